@@ -1,0 +1,42 @@
+#include <ostream>
+
+#include "cli/cliCommands.h"
+#include "model/teachersXmlLoader.h"
+#include "model/timeTable.h"
+
+namespace {
+
+template <class T>
+void printNames(const fetMapPtr<T>& names, std::ostream& out)
+{
+    for (const auto& entry : names)
+        out << entry.first << '\n';
+}
+
+} // namespace
+
+int runListCommand(const argumentList& args, std::ostream& out, std::ostream& err)
+{
+    if (args.size() != 2) {
+        printUsage(err);
+        return exitUsage;
+    }
+    const std::string& kind = args[0];
+    if (kind != "teachers" && kind != "students" && kind != "rooms") {
+        printUsage(err);
+        return exitUsage;
+    }
+    std::unique_ptr<timeTable> table = loadTeachersFile(args[1]);
+    if (!table) {
+        err << xmlReadErrorText << '\n';
+        return exitFailure;
+    }
+    if (kind == "teachers")
+        printNames(table->teachers, out);
+    else if (kind == "students")
+        printNames(table->students, out);
+    else
+        printNames(table->rooms, out);
+    out.flush();
+    return exitOk;
+}

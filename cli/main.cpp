@@ -1,0 +1,46 @@
+#include <iostream>
+#include <string>
+
+#include "cli/cliCommands.h"
+
+void printUsage(std::ostream& out)
+{
+    out << "Usage: orvalis-cli list {teachers|students|rooms} FILE\n"
+           "       orvalis-cli page {teacher|students|room} NAME FILE\n"
+           "       orvalis-cli stats FILE\n"
+           "       orvalis-cli --help | --version\n"
+           "\n"
+           "FILE is a teachers timetable XML file written by FET (*_teachers.xml).\n"
+           "  list    prints the names of one kind, one per line, in name order\n"
+           "  page    prints the HTML page of one teacher, students set or room\n"
+           "  stats   prints each teacher's hours, hole hours and day distances,\n"
+           "          tab-separated\n";
+}
+
+int main(int argc, char** argv)
+{
+    std::ios::sync_with_stdio(false);
+    argumentList args(argv + 1, argv + argc);
+    if (args.empty()) {
+        printUsage(std::cerr);
+        return exitUsage;
+    }
+    const std::string command = args.front();
+    const argumentList rest(args.begin() + 1, args.end());
+    if (command == "--help" || command == "-h") {
+        printUsage(std::cout);
+        return exitOk;
+    }
+    if (command == "--version") {
+        std::cout << "orvalis-cli " << ORVALIS_VERSION << "\n";
+        return exitOk;
+    }
+    if (command == "list")
+        return runListCommand(rest, std::cout, std::cerr);
+    if (command == "page")
+        return runPageCommand(rest, std::cout, std::cerr);
+    if (command == "stats")
+        return runStatsCommand(rest, std::cout, std::cerr);
+    printUsage(std::cerr);
+    return exitUsage;
+}

@@ -1,0 +1,36 @@
+#include <ostream>
+
+#include "cli/cliCommands.h"
+#include "model/teachersXmlLoader.h"
+#include "model/timeTable.h"
+#include "views/htmlPage.h"
+
+int runPageCommand(const argumentList& args, std::ostream& out, std::ostream& err)
+{
+    if (args.size() != 3) {
+        printUsage(err);
+        return exitUsage;
+    }
+    pageView view;
+    if (args[0] == "teacher")
+        view = pageView::teachers;
+    else if (args[0] == "students")
+        view = pageView::students;
+    else if (args[0] == "room")
+        view = pageView::rooms;
+    else {
+        printUsage(err);
+        return exitUsage;
+    }
+    std::unique_ptr<timeTable> table = loadTeachersFile(args[2]);
+    if (!table) {
+        err << xmlReadErrorText << '\n';
+        return exitFailure;
+    }
+    std::optional<std::string> page = schedulePageText(*table, view, args[1]);
+    if (!page)
+        return exitFailure;
+    out << *page;
+    out.flush();
+    return exitOk;
+}

@@ -1,0 +1,28 @@
+#include <ostream>
+
+#include "cli/cliCommands.h"
+#include "model/teachersXmlLoader.h"
+#include "model/timeTable.h"
+#include "views/teacherStats.h"
+
+int runStatsCommand(const argumentList& args, std::ostream& out, std::ostream& err)
+{
+    if (args.size() != 1) {
+        printUsage(err);
+        return exitUsage;
+    }
+    std::unique_ptr<timeTable> table = loadTeachersFile(args[0]);
+    if (!table) {
+        err << xmlReadErrorText << '\n';
+        return exitFailure;
+    }
+    for (const auto& [name, owner] : table->teachers) {
+        teacherStats stats;
+        table->teacherStatistics(name, stats);
+        out << name << '\t' << stats.totalHours << '\t' << stats.holeHours << '\t' << stats.holeText << '\t'
+            << stats.minDaysBetween << '\t' << (stats.minDaysBetween >= 0 ? stats.minDaysSet : "") << '\t'
+            << stats.maxDaysBetween << '\t' << (stats.maxDaysBetween >= 0 ? stats.maxDaysSet : "") << '\n';
+    }
+    out.flush();
+    return exitOk;
+}

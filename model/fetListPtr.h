@@ -1,0 +1,40 @@
+#pragma once
+
+#include <cstddef>
+#include <list>
+
+// A list of pointers in insertion order that deletes its items on
+// destruction when it owns them. Duplicates are allowed.
+template <class T>
+class fetListPtr {
+public:
+    using container = std::list<T*>;
+    using const_iterator = typename container::const_iterator;
+
+    explicit fetListPtr(bool owns) : ownsItems(owns) {}
+    fetListPtr(const fetListPtr&) = delete;
+    fetListPtr& operator=(const fetListPtr&) = delete;
+
+    virtual ~fetListPtr()
+    {
+        if (!ownsItems)
+            return;
+        // Front to back, each item deleted before it is unlinked.
+        while (!items.empty()) {
+            delete items.front();
+            items.pop_front();
+        }
+    }
+
+    void append(T* item) { items.push_back(item); }
+    std::size_t count() const { return items.size(); }
+    bool empty() const { return items.empty(); }
+    const_iterator begin() const { return items.begin(); }
+    const_iterator end() const { return items.end(); }
+    T* front() const { return items.empty() ? nullptr : items.front(); }
+
+    const bool ownsItems;
+
+private:
+    container items;
+};

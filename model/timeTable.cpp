@@ -1,0 +1,17 @@
+#include "model/timeTable.h"
+
+timeTable::timeTable() = default;
+
+timeTable::~timeTable() = default;
+
+teacher* timeTable::findTeacher(const std::string& name) const
+{
+    return teachers.find(name);
+}
+
+void timeTable::setFont(const std::string& faceName, int size)
+{
+    customFont = true;
+    fontName = faceName;
+    fontSize = size;
+}

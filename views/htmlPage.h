@@ -1,0 +1,26 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+class timeTable;
+
+// Which kind of entity a page shows; the values are the window's view choice.
+enum class pageView { teachers = 0, students = 1, rooms = 2 };
+
+// A complete page with an empty body, shown before anything is selected.
+extern const char* const blankPageText;
+
+// Everything of a timetable page up to and including the opening body tag.
+extern const char* const pageHeadText;
+
+// Writes "&", "<" and ">" as entities, so that no name adds markup.
+std::string escapeMarkup(const std::string& text);
+
+// Replaces the UTF-8 encodings of a few accented letters and quotation marks
+// by their named entities; every other byte passes through.
+std::string& replaceEntities(std::string& text);
+
+// The page of one teacher, students set or room, or nothing when the name
+// gives no grid.
+std::optional<std::string> schedulePageText(const timeTable& table, pageView view, const std::string& name);

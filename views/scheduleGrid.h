@@ -1,0 +1,20 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+// The week of a teacher, students set or room: rows x cols strings,
+// row-major, row 0 the day names, column 0 the hour names.
+struct scheduleGrid {
+    std::vector<std::string> cells;
+    int rows = 0;
+    int cols = 0;
+
+    std::string& at(int row, int col) { return cells[static_cast<std::size_t>(row) * cols + col]; }
+    const std::string& at(int row, int col) const
+    {
+        return cells[static_cast<std::size_t>(row) * cols + col];
+    }
+};
+
+inline constexpr const char* gridCornerText = "hour\\day";

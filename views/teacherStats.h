@@ -1,0 +1,30 @@
+#pragma once
+
+#include <string>
+
+#include "model/namedObjects.h"
+
+class teacher;
+
+// The figures listed under a teacher's page.
+struct teacherStats {
+    int totalHours = 0;
+    int holeHours = 0;
+    std::string holeText;      // each gap's size in week order, joined by " + "
+    int minDaysBetween = -1;   // -1: no distance found
+    std::string minDaysSet;
+    int maxDaysBetween = -1;
+    std::string maxDaysSet;
+};
+
+// Day distance from day position d (1-based) back to the nearest earlier day
+// with an hour of that students set, or -1.
+int daysSincePrevious(const teacher& owner, const namedObjects<std::string>* studentsSet, int dayPosition);
+
+// Day distance from day position d forward to the nearest later day with an
+// hour of that students set, or -1.
+int daysUntilNext(const teacher& owner, const namedObjects<std::string>* studentsSet, int dayPosition);
+
+// Fills the figures of one teacher. The set names are written only when the
+// matching distance is found; holeText is appended to.
+void computeTeacherStats(const teacher& owner, teacherStats& stats);

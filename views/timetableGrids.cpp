@@ -1,0 +1,168 @@
+#include "views/timetableGrids.h"
+
+#include <algorithm>
+
+#include "model/timeTable.h"
+
+namespace {
+
+using nameRef = const namedObjects<std::string>*;
+using hourMember = namedObjects<std::string>* hour::*;
+
+void appendPart(std::string& text, const std::string& part)
+{
+    if (!text.empty())
+        text += " / ";
+    text += part;
+}
+
+bool teacherHas(const teacher& owner, hourMember member, nameRef wanted)
+{
+    for (const teacherDay* day : owner.days)
+        for (const hour* slot : day->hours)
+            if (slot->*member == wanted)
+                return true;
+    return false;
+}
+
+void placeMatchingHours(const teacher& owner, scheduleGrid& grid, hourMember member, nameRef wanted,
+                        fieldSet fields)
+{
+    int col = 1;
+    for (const teacherDay* day : owner.days) {
+        int row = 1;
+        for (const hour* slot : day->hours) {
+            if (slot->*member == wanted)
+                grid.at(row, col) = cellText(*slot, owner, fields);
+            ++row;
+        }
+        ++col;
+    }
+}
+
+// Shared by the students set and room grids: the qualifying teachers in
+// name order, the first of them giving the headers.
+bool fillSharedGrid(const timeTable& table, hourMember member, nameRef wanted, scheduleGrid& grid,
+                    fieldSet fields)
+{
+    if (wanted == nullptr)
+        return false;
+    fetListPtr<teacher> qualifying(false);
+    std::uint32_t days = 0;
+    std::uint32_t hours = 0;
+    for (const auto& [name, candidate] : table.teachers) {
+        if (!teacherHas(*candidate, member, wanted))
+            continue;
+        qualifying.append(candidate);
+        days = std::max(days, candidate->dayCount);
+        hours = std::max(hours, candidate->maxHoursPerDay);
+    }
+    if (days == 0 || hours == 0 || qualifying.empty())
+        return false;
+    initGridHeaders(grid, *qualifying.front(), static_cast<int>(hours), static_cast<int>(days));
+    for (const teacher* owner : qualifying)
+        placeMatchingHours(*owner, grid, member, wanted, fields);
+    return true;
+}
+
+} // namespace
+
+std::string cellText(const hour& slot, const teacher& owner, fieldSet fields)
+{
+    std::string text;
+    if ((fields & fieldStudents) && slot.students)
+        appendPart(text, slot.students->name);
+    if ((fields & fieldSubject) && slot.subject)
+        appendPart(text, slot.subject->name);
+    if (fields & fieldTeacher)
+        appendPart(text, owner.name);
+    if ((fields & fieldRooms) && slot.room)
+        appendPart(text, slot.room->name);
+    return text;
+}
+
+void initGridHeaders(scheduleGrid& grid, const teacher& headerTeacher, int hourRows, int dayCols)
+{
+    grid.rows = hourRows + 1;
+    grid.cols = dayCols + 1;
+    grid.cells.assign(static_cast<std::size_t>(grid.rows) * grid.cols, std::string());
+    grid.at(0, 0) = gridCornerText;
+    int col = 1;
+    for (const teacherDay* day : headerTeacher.days) {
+        if (col >= grid.cols)
+            break;
+        grid.at(0, col++) = day->name;
+    }
+    if (headerTeacher.longestDay == nullptr)
+        return;
+    int row = 1;
+    for (const hour* slot : headerTeacher.longestDay->hours) {
+        if (row >= grid.rows)
+            break;
+        grid.at(row++, 0) = slot->name;
+    }
+}
+
+void fillTeacherGrid(const teacher& owner, scheduleGrid& grid, fieldSet fields)
+{
+    initGridHeaders(grid, owner, static_cast<int>(owner.maxHoursPerDay), static_cast<int>(owner.dayCount));
+    int col = 1;
+    for (const teacherDay* day : owner.days) {
+        int row = 1;
+        for (const hour* slot : day->hours) {
+            if (slot->students)
+                grid.at(row, col) = cellText(*slot, owner, fields);
+            ++row;
+        }
+        ++col;
+    }
+}
+
+bool fillStudentsGrid(const timeTable& table, const namedObjects<std::string>* studentsSet,
+                      scheduleGrid& grid, fieldSet fields)
+{
+    return fillSharedGrid(table, &hour::students, studentsSet, grid, fields);
+}
+
+bool fillRoomGrid(const timeTable& table, const namedObjects<std::string>* room, scheduleGrid& grid,
+                  fieldSet fields)
+{
+    return fillSharedGrid(table, &hour::room, room, grid, fields);
+}
+
+void placeStudentsHours(const teacher& owner, scheduleGrid& grid,
+                        const namedObjects<std::string>* studentsSet, fieldSet fields)
+{
+    placeMatchingHours(owner, grid, &hour::students, studentsSet, fields);
+}
+
+void placeRoomHours(const teacher& owner, scheduleGrid& grid, const namedObjects<std::string>* room,
+                    fieldSet fields)
+{
+    placeMatchingHours(owner, grid, &hour::room, room, fields);
+}
+
+bool timeTable::teacherGrid(const std::string& name, scheduleGrid& grid, fieldSet fields) const
+{
+    const teacher* found = findTeacher(name);
+    if (found == nullptr)
+        return false;
+    fillTeacherGrid(*found, grid, fields);
+    return true;
+}
+
+bool timeTable::studentsGrid(const std::string& name, scheduleGrid& grid, fieldSet fields) const
+{
+    const namedObjects<std::string>* found = students.find(name);
+    if (found == nullptr)
+        return false;
+    return fillStudentsGrid(*this, found, grid, fields);
+}
+
+bool timeTable::roomGrid(const std::string& name, scheduleGrid& grid, fieldSet fields) const
+{
+    const namedObjects<std::string>* found = rooms.find(name);
+    if (found == nullptr)
+        return false;
+    return fillRoomGrid(*this, found, grid, fields);
+}

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <string>
+
+#include "model/namedObjects.h"
+#include "views/fieldFlags.h"
+#include "views/scheduleGrid.h"
+
+class hour;
+class teacher;
+class timeTable;
+
+// The text of one occupied cell: students set, subject, teacher and room,
+// in that order, as far as selected and present, joined by " / ".
+std::string cellText(const hour& slot, const teacher& owner, fieldSet fields);
+
+// Reshapes the grid to (hourRows + 1) x (dayCols + 1), empties it and writes
+// the corner, the header teacher's day names and its longest day's hour names.
+void initGridHeaders(scheduleGrid& grid, const teacher& headerTeacher, int hourRows, int dayCols);
+
+// The week of one teacher; free hours (no students set) stay empty.
+void fillTeacherGrid(const teacher& owner, scheduleGrid& grid, fieldSet fields);
+
+// The week of one students set or room across all teachers. False, grid
+// untouched, when the set or room is absent or no teacher has an hour with it.
+bool fillStudentsGrid(const timeTable& table, const namedObjects<std::string>* studentsSet,
+                      scheduleGrid& grid, fieldSet fields);
+bool fillRoomGrid(const timeTable& table, const namedObjects<std::string>* room, scheduleGrid& grid,
+                  fieldSet fields);
+
+// Write one teacher's hours with that students set (or room) into a shaped
+// grid, overwriting what is there.
+void placeStudentsHours(const teacher& owner, scheduleGrid& grid,
+                        const namedObjects<std::string>* studentsSet, fieldSet fields);
+void placeRoomHours(const teacher& owner, scheduleGrid& grid, const namedObjects<std::string>* room,
+                    fieldSet fields);
