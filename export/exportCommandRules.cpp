@@ -1,0 +1,76 @@
+#include "export/exportCommandRules.h"
+
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+
+fieldSet offeredFields(exportKind kind)
+{
+    switch (kind) {
+    case exportKind::students:
+        return fieldTeacher | fieldSubject | fieldRooms;
+    case exportKind::rooms:
+        return fieldTeacher | fieldStudents | fieldSubject;
+    case exportKind::teachers:
+        break;
+    }
+    return fieldStudents | fieldSubject | fieldRooms;
+}
+
+fieldSet defaultCheckedFields(exportKind kind)
+{
+    switch (kind) {
+    case exportKind::students:
+        return fieldTeacher | fieldSubject | fieldRooms;
+    case exportKind::rooms:
+        return fieldTeacher | fieldSubject;
+    case exportKind::teachers:
+        break;
+    }
+    return fieldStudents | fieldSubject;
+}
+
+fieldSet checkedFields(const std::vector<bool>& itemChecks, fieldSet offered)
+{
+    fieldSet result = 0;
+    std::size_t item = 0;
+    for (const fieldFlagEntry& entry : fieldFlagTable) {
+        if (!(offered & entry.flag))
+            continue;
+        if (item < itemChecks.size() && itemChecks[item])
+            result |= entry.flag;
+        ++item;
+    }
+    return result;
+}
+
+std::optional<std::string> defaultExportFileName(const std::string& loadedFilePath, exportKind kind)
+{
+    const std::string::size_type cut = loadedFilePath.find("_teachers.");
+    if (cut == std::string::npos)
+        return std::nullopt;
+    const char* suffix = "_Teachers.xlsx";
+    if (kind == exportKind::students)
+        suffix = "_Students.xlsx";
+    else if (kind == exportKind::rooms)
+        suffix = "_Rooms.xlsx";
+    return loadedFilePath.substr(0, cut) + suffix;
+}
+
+std::optional<std::pair<std::string, int>> exportFontFor(const std::optional<std::string>& faceName,
+                                                         const std::optional<std::string>& sizeText)
+{
+    if (!faceName || !sizeText || sizeText->empty())
+        return std::nullopt;
+    if (*faceName == "Calibri" && *sizeText == "11")
+        return std::nullopt;
+    // Like "%d": leading white space and a sign allowed, digits up to the
+    // first other character.
+    const char* start = sizeText->c_str();
+    char* end = nullptr;
+    errno = 0;
+    long value = std::strtol(start, &end, 10);
+    if (end == start || errno == ERANGE || value <= 0 || value > INT_MAX)
+        return std::nullopt;
+    return std::make_pair(*faceName, static_cast<int>(value));
+}

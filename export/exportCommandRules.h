@@ -1,0 +1,36 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "views/fieldFlags.h"
+
+// The three kinds of export and what differs between them.
+enum class exportKind { teachers, students, rooms };
+
+// The fields each kind offers, and the ones checked when the window opens.
+fieldSet offeredFields(exportKind kind);
+fieldSet defaultCheckedFields(exportKind kind);
+
+// The field set of a field-selection combo: item i belongs to the i-th flag
+// of fieldFlagTable that the offered set holds. Items past the end of
+// itemChecks count as unchecked.
+fieldSet checkedFields(const std::vector<bool>& itemChecks, fieldSet offered);
+
+// The proposed workbook name: loadedFilePath cut before its first
+// "_teachers." followed by "_Teachers.xlsx", "_Students.xlsx" or
+// "_Rooms.xlsx"; nothing when the path has no "_teachers.".
+std::optional<std::string> defaultExportFileName(const std::string& loadedFilePath, exportKind kind);
+
+// The font to hand to timeTable::setFont for a chosen face name and size
+// text, or nothing when the choice leaves the export font as it is: no
+// face or size chosen, an empty size, Calibri 11, or a size that does not
+// start with a positive decimal number.
+std::optional<std::pair<std::string, int>> exportFontFor(const std::optional<std::string>& faceName,
+                                                         const std::optional<std::string>& sizeText);
+
+inline constexpr const char* noFieldsText = "Please select wath print!";
+inline constexpr const char* fileSavedText = "File saved";
+inline constexpr const char* exportErrorText = "Error exporting data";
