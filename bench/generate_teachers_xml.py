@@ -67,6 +67,8 @@ SUBJECTS = [
     "Geology", "Literature", "Choir", "Orchestra", "Sport <Swimming>", "Tutorial",
 ]
 
+DUTIES = ["Supervision", "Staff meeting", "Mentoring"]
+
 TAGS = ["Lab", "Double", "Exam prep", "Group work", "Support", "Advanced", "Outdoor", "Online"]
 
 ROOM_KINDS = ["R", "Lab", "Studio", "Gym", "Hall", "ICT"]
@@ -219,7 +221,11 @@ def build_week(rng, teachers, days, hours, set_count, room_count):
                 if not free_sets:
                     continue
                 sets = []
-                for _ in range(min(len(free_sets), 1 + rng.below(3) // 2 + rng.below(5) // 4)):
+                # A few activities are duties without students: FET writes
+                # them with a subject and no <Students>.
+                duty = rng.chance(1, 80)
+                count = 0 if duty else min(len(free_sets), 1 + rng.below(3) // 2 + rng.below(5) // 4)
+                for _ in range(count):
                     pick = free_sets.pop(rng.below(len(free_sets)))
                     sets.append(pick)
                 taken_sets[school_of[t]].update(sets)
@@ -233,7 +239,8 @@ def build_week(rng, teachers, days, hours, set_count, room_count):
                     tags.append(TAGS[rng.below(len(TAGS))])
                     if rng.chance(1, 8):
                         tags.append(TAGS[rng.below(len(TAGS))])
-                activity = Activity(next_id, subjects_of[t][rng.below(2)], tags, sets, room)
+                subject = DUTIES[rng.below(len(DUTIES))] if duty else subjects_of[t][rng.below(2)]
+                activity = Activity(next_id, subject, tags, sets, room)
                 activity.continues = h + 1 < hours and rng.chance(1, 4)
                 next_id += 1
                 week[t][d][h] = activity
