@@ -6,7 +6,6 @@
 
 #include "cli/cliCommands.h"
 #include "export/exportCommandRules.h"
-#include "model/teachersXmlLoader.h"
 #include "model/timeTable.h"
 
 namespace {
@@ -147,11 +146,9 @@ int runExportCommand(const argumentList& args, std::ostream& out, std::ostream& 
         }
         parsed.output = *proposed;
     }
-    std::unique_ptr<timeTable> table = loadTeachersFile(parsed.input);
-    if (!table) {
-        err << xmlReadErrorText << '\n';
+    std::unique_ptr<timeTable> table = loadTimetableOrReport(parsed.input, err);
+    if (!table)
         return exitFailure;
-    }
     if (parsed.fields == 0) {
         err << noFieldsText << '\n';
         return exitFailure;
