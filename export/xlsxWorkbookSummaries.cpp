@@ -4,12 +4,11 @@
 
 #include "export/xlsxWorkbook.h"
 #include "model/timeTable.h"
+#include "views/hourIndex.h"
 #include "views/scheduleGrid.h"
 #include "views/timetableGrids.h"
 
 namespace {
-
-using sharedGridBuilder = bool (*)(const timeTable&, const namedObjects<std::string>*, scheduleGrid&, fieldSet);
 
 struct summaryLayout {
     int maxDays = 0;
@@ -52,12 +51,12 @@ void writeSummaryRow(scheduleGrid& summary, const summaryLayout& layout, int pos
 
 // The maxima over every entity's grid, built one at a time; false when a
 // grid cannot be built.
-bool sharedLayout(const timeTable& table, const fetMapPtr<namedObjects<std::string>>& entities,
-                  sharedGridBuilder build, fieldSet fields, summaryLayout& layout)
+bool sharedLayout(const hourIndex& index, const fetMapPtr<namedObjects<std::string>>& entities, fieldSet fields,
+                  summaryLayout& layout)
 {
     scheduleGrid grid;
     for (const auto& [name, entity] : entities) {
-        if (!build(table, entity, grid, fields))
+        if (!index.fillGrid(entity, grid, fields))
             return false;
         layout.maxDays = std::max(layout.maxDays, grid.cols - 1);
         layout.maxHours = std::max(layout.maxHours, grid.rows - 1);
@@ -65,12 +64,11 @@ bool sharedLayout(const timeTable& table, const fetMapPtr<namedObjects<std::stri
     return true;
 }
 
-bool writeSharedSummary(xlsxWorkbook& book, const timeTable& table,
-                        const fetMapPtr<namedObjects<std::string>>& entities, sharedGridBuilder build,
-                        fieldSet fields)
+bool writeSharedSummary(xlsxWorkbook& book, const hourIndex& index,
+                        const fetMapPtr<namedObjects<std::string>>& entities, fieldSet fields)
 {
     summaryLayout layout;
-    if (entities.empty() || !sharedLayout(table, entities, build, fields, layout) || layout.maxDays == 0 ||
+    if (entities.empty() || !sharedLayout(index, entities, fields, layout) || layout.maxDays == 0 ||
         layout.maxHours == 0)
         return false;
     scheduleGrid summary;
@@ -78,7 +76,7 @@ bool writeSharedSummary(xlsxWorkbook& book, const timeTable& table,
     scheduleGrid grid;
     int position = 0;
     for (const auto& [name, entity] : entities) {
-        if (!build(table, entity, grid, fields))
+        if (!index.fillGrid(entity, grid, fields))
             return false;
         if (position == 0)
             writeSummaryHeaders(summary, layout, grid);
@@ -113,10 +111,20 @@ bool xlsxWorkbook::writeAllTeachers(const timeTable& table, fieldSet fields)
 
 bool xlsxWorkbook::writeAllStudents(const timeTable& table, fieldSet fields)
 {
-    return writeSharedSummary(*this, table, table.students, fillStudentsGrid, fields);
+    return writeAllStudents(table, hourIndex(table, hourIndex::key::students), fields);
 }
 
 bool xlsxWorkbook::writeAllRooms(const timeTable& table, fieldSet fields)
 {
-    return writeSharedSummary(*this, table, table.rooms, fillRoomGrid, fields);
+    return writeAllRooms(table, hourIndex(table, hourIndex::key::rooms), fields);
+}
+
+bool xlsxWorkbook::writeAllStudents(const timeTable& table, const hourIndex& index, fieldSet fields)
+{
+    return writeSharedSummary(*this, index, table.students, fields);
+}
+
+bool xlsxWorkbook::writeAllRooms(const timeTable& table, const hourIndex& index, fieldSet fields)
+{
+    return writeSharedSummary(*this, index, table.rooms, fields);
 }
