@@ -50,6 +50,9 @@ struct stepFigures {
 
 struct exportFigures {
     stepFigures dump;
+    stepFigures exported;
+    stepFigures check;
+    bool sameCells = false;
     stepFigures bare;
     stepFigures bareConstant;
     stepFigures openpyxl;
@@ -63,6 +66,8 @@ struct sizeFigures {
     std::map<std::string, stepFigures> pages;
     std::map<std::string, exportFigures> exports;
 };
+
+std::string number(double value, const char* format = "%.0f");
 
 void progress(const std::string& text)
 {
@@ -149,6 +154,7 @@ void measureExport(const options& opts, const std::string& self, const std::stri
                    const std::string& work, const std::string& kind, exportFigures& out)
 {
     const std::string dump = work + "/" + kind + ".cells";
+    const std::string exportOut = work + "/" + kind + "_export.xlsx";
     const std::string bareOut = work + "/" + kind + "_bare.xlsx";
     const std::string bareConstantOut = work + "/" + kind + "_bare_constant.xlsx";
     const std::string pythonOut = work + "/" + kind + "_openpyxl.xlsx";
@@ -156,19 +162,27 @@ void measureExport(const options& opts, const std::string& self, const std::stri
     out.dump = runRepeated(stepArgs(self, {"dump", kind, file, dump}), 1);
     if (!out.dump.ok)
         return;
-    progress("  " + kind + ": bare libxlsxwriter");
+    progress("  " + kind + ": export against bare libxlsxwriter");
     std::vector<stepFigures> writers = runInterleaved(
-        {stepArgs(self, {"bare", dump, bareOut, "default"}), stepArgs(self, {"bare", dump, bareConstantOut, "constant"})},
+        {stepArgs(self, {"export", kind, file, exportOut}), stepArgs(self, {"bare", dump, bareOut, "default"}),
+         stepArgs(self, {"bare", dump, bareConstantOut, "constant"})},
         opts.repeat);
-    out.bare = writers[0];
-    out.bareConstant = writers[1];
+    out.exported = writers[0];
+    out.bare = writers[1];
+    out.bareConstant = writers[2];
+    if (out.exported.ok)
+        out.check = runRepeated(stepArgs(self, {"check", exportOut, number(out.dump.value("sheets"))}), opts.repeat);
     if (opts.withPython) {
         progress("  " + kind + ": openpyxl");
         out.openpyxl = runRepeated({python, std::string(ORVALIS_BENCH_SOURCE) + "/bare_openpyxl.py", dump, pythonOut},
                                    opts.pythonRepeat);
     }
-    if (opts.verify && out.bare.ok && out.bareConstant.ok)
-        compareWorkbooks(bareOut, bareConstantOut);
+    if (!opts.verify)
+        return;
+    // Every baseline must have written exactly the export's cells.
+    out.sameCells = out.exported.ok && out.bare.ok && compareWorkbooks(exportOut, bareOut) &&
+                    (!out.bareConstant.ok || compareWorkbooks(exportOut, bareConstantOut)) &&
+                    (!out.openpyxl.ok || compareWorkbooks(exportOut, pythonOut));
 }
 
 sizeFigures measureSize(const options& opts, const std::string& self, const std::string& size)
@@ -204,7 +218,7 @@ std::string megabytes(double kb)
     return text;
 }
 
-std::string number(double value, const char* format = "%.0f")
+std::string number(double value, const char* format)
 {
     if (value < 0)
         return "-";
@@ -263,23 +277,43 @@ void printPagesTable(const std::vector<sizeFigures>& all)
         }
 }
 
-void printExportTable(const std::vector<sizeFigures>& all)
+void printExportTable(const std::vector<sizeFigures>& all, bool verified)
 {
-    std::printf("\n### Export baselines (the export's cells, offered fields, default font)\n\n");
-    std::printf("| size | kind | sheets | cells | libxlsxwriter ms | constant-memory ms | openpyxl write-only ms | "
-                "summary grid MB | libxlsxwriter buffers MB | constant-memory buffers MB | openpyxl peak MB |\n");
-    std::printf("|---|---|---|---|---|---|---|---|---|---|---|\n");
+    std::printf("\n### Exports (offered fields, default font)\n\n");
+    std::printf("| size | kind | sheets | cells | export ms | of it the save's check ms | bare libxlsxwriter ms | "
+                "export / bare | constant-memory ms | openpyxl write-only ms | export / openpyxl |%s\n",
+                verified ? " same cells |" : "");
+    std::printf("|---|---|---|---|---|---|---|---|---|---|---|%s\n", verified ? "---|" : "");
     for (const sizeFigures& s : all)
         for (const char* kind : kinds) {
             auto it = s.exports.find(kind);
             if (it == s.exports.end() || !it->second.dump.ok)
                 continue;
             const exportFigures& e = it->second;
-            std::printf("| %s | %s | %s | %s | %s | %s | %s | %s | %s | %s | %s |\n", s.name.c_str(), kind,
+            std::printf("| %s | %s | %s | %s | %s | %s | %s | %s | %s | %s | %s |%s\n", s.name.c_str(), kind,
                         number(e.dump.value("sheets")).c_str(), number(e.dump.value("cells")).c_str(),
-                        milliseconds(e.bare).c_str(), milliseconds(e.bareConstant).c_str(),
-                        milliseconds(e.openpyxl).c_str(), megabytes(e.dump.value("summary_kb")).c_str(),
-                        megabytes(e.bare.extraKb()).c_str(), megabytes(e.bareConstant.extraKb()).c_str(),
+                        milliseconds(e.exported).c_str(), milliseconds(e.check).c_str(),
+                        milliseconds(e.bare).c_str(), ratio(e.exported, e.bare).c_str(),
+                        milliseconds(e.bareConstant).c_str(), milliseconds(e.openpyxl).c_str(),
+                        ratio(e.exported, e.openpyxl).c_str(),
+                        verified ? (e.sameCells ? " yes |" : " NO |") : "");
+        }
+    std::printf("\n### Export memory (MB; the export's peak over the loaded model against what it may hold)\n\n");
+    std::printf("| size | kind | model | export peak | export over model | summary grid | libxlsxwriter buffers | "
+                "summary + buffers | constant-memory buffers | openpyxl peak |\n");
+    std::printf("|---|---|---|---|---|---|---|---|---|---|\n");
+    for (const sizeFigures& s : all)
+        for (const char* kind : kinds) {
+            auto it = s.exports.find(kind);
+            if (it == s.exports.end() || !it->second.dump.ok)
+                continue;
+            const exportFigures& e = it->second;
+            const double summary = e.dump.value("summary_kb");
+            std::printf("| %s | %s | %s | %s | %s | %s | %s | %s | %s | %s |\n", s.name.c_str(), kind,
+                        megabytes(e.exported.baseKb).c_str(), megabytes(e.exported.peakKb).c_str(),
+                        megabytes(e.exported.extraKb()).c_str(), megabytes(summary).c_str(),
+                        megabytes(e.bare.extraKb()).c_str(), megabytes(summary + e.bare.extraKb()).c_str(),
+                        megabytes(e.bareConstant.extraKb()).c_str(),
                         e.openpyxl.ok ? megabytes(e.openpyxl.maxRssKb).c_str() : "-");
         }
 }
@@ -344,6 +378,6 @@ int runDriver(const std::vector<std::string>& args, const std::string& self)
                 sysconf(_SC_NPROCESSORS_ONLN), opts.repeat, opts.pageRepeat, opts.pythonRepeat);
     printLoadTable(all);
     printPagesTable(all);
-    printExportTable(all);
+    printExportTable(all, opts.verify);
     return 0;
 }

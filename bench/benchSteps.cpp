@@ -11,6 +11,7 @@
 #include "bareWriter.h"
 #include "cellDumpReader.h"
 #include "cellDumpWriter.h"
+#include "export/packageCheck.h"
 #include "exportCells.h"
 #include "memoryProbe.h"
 #include "model/teachersXmlLoader.h"
@@ -200,6 +201,45 @@ int bareStep(const std::string& dumpPath, const std::string& outPath, const std:
     return 0;
 }
 
+bool runExport(const timeTable& table, exportKind kind, const std::string& outPath)
+{
+    const fieldSet fields = offeredFields(kind);
+    switch (kind) {
+    case exportKind::students:
+        return table.exportStudents(outPath, fields);
+    case exportKind::rooms:
+        return table.exportRooms(outPath, fields);
+    case exportKind::teachers:
+        break;
+    }
+    return table.exportTeachers(outPath, fields);
+}
+
+int exportStep(exportKind kind, const std::string& path, const std::string& outPath)
+{
+    std::unique_ptr<timeTable> table = loadOrReport(path);
+    if (!table)
+        return 1;
+    memoryProbe::restartPeak();
+    const long base = memoryProbe::statusKb("VmRSS");
+    const auto start = clockType::now();
+    if (!runExport(*table, kind, outPath))
+        return failure("the export failed");
+    print("ms", millisecondsSince(start));
+    printMemory(base);
+    return 0;
+}
+
+// The check the export's save runs over the finished package, on its own.
+int checkStep(const std::string& workbookPath, const std::string& sheets)
+{
+    const auto start = clockType::now();
+    if (!isCompleteWorkbookPackage(workbookPath, static_cast<std::size_t>(std::stoul(sheets))))
+        return failure("the workbook is not complete");
+    print("ms", millisecondsSince(start));
+    return 0;
+}
+
 } // namespace
 
 int runStep(const std::vector<std::string>& args)
@@ -211,6 +251,8 @@ int runStep(const std::vector<std::string>& args)
         return loadStep(args[1]);
     if (count == 4 && args[0] == "bare")
         return bareStep(args[1], args[2], args[3]);
+    if (count == 3 && args[0] == "check")
+        return checkStep(args[1], args[2]);
     if (count < 3)
         return failure("unknown step");
     const std::optional<exportKind> kind = kindNamed(args[1]);
@@ -220,5 +262,7 @@ int runStep(const std::vector<std::string>& args)
         return pagesStep(*kind, args[2]);
     if (count == 4 && args[0] == "dump")
         return dumpStep(*kind, args[2], args[3]);
+    if (count == 4 && args[0] == "export")
+        return exportStep(*kind, args[2], args[3]);
     return failure("unknown step");
 }

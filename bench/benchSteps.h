@@ -12,6 +12,8 @@
 //   pages KIND FILE             schedulePageText of every entity of the kind
 //   dump KIND FILE DUMP         the export's cells into a dump (not timed)
 //   bare DUMP OUT MODE          libxlsxwriter writing the dump; MODE default|constant
+//   export KIND FILE OUT        the export with the kind's offered fields
+//   check XLSX SHEETS           the package check of the export's save, alone
 //
 // KIND is teachers, students or rooms. Times are in milliseconds, memory in
 // kilobytes: base_kb is the resident size when the timed work starts,
