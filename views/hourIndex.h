@@ -34,6 +34,10 @@ public:
     // fillRoomGrid (key rooms) on the timetable the index was built from.
     bool fillGrid(const namedObjects<std::string>* wanted, scheduleGrid& grid, fieldSet fields) const;
 
+    // The rows and cols fillGrid would give, without building the grid;
+    // false, rows and cols untouched, where fillGrid fails.
+    bool gridShape(const namedObjects<std::string>* wanted, int& rows, int& cols) const;
+
 private:
     struct placedHour {
         const hour* slot;
@@ -48,9 +52,11 @@ private:
         const teacher* lastOwner = nullptr;
         std::uint32_t days = 0;
         std::uint32_t hours = 0;
+        std::size_t expected = 0;
         std::vector<placedHour> placed;
     };
 
+    const entry* find(const namedObjects<std::string>* wanted) const;
     void add(const namedObjects<std::string>* wanted, const teacher& owner, const hour& slot, int row,
              int col);
 

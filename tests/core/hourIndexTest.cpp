@@ -32,6 +32,11 @@ void expectSameGrids(const timeTable& table, const nameMap& names, hourIndex::ke
             scheduleGrid indexed = sentinelGrid();
             const bool expectedOk = plain(table, entity, expected, fields);
             EXPECT_EQ(index.fillGrid(entity, indexed, fields), expectedOk) << name;
+            int rows = -1;
+            int cols = -1;
+            EXPECT_EQ(index.gridShape(entity, rows, cols), expectedOk) << name;
+            EXPECT_EQ(rows, expectedOk ? expected.rows : -1) << name;
+            EXPECT_EQ(cols, expectedOk ? expected.cols : -1) << name;
             EXPECT_EQ(indexed.rows, expected.rows) << name << " fields " << fields;
             EXPECT_EQ(indexed.cols, expected.cols) << name << " fields " << fields;
             EXPECT_EQ(indexed.cells, expected.cells) << name << " fields " << fields;
@@ -117,6 +122,10 @@ TEST(hourIndexTest, failsWithoutTouchingTheGrid)
         scheduleGrid grid = sentinelGrid();
         EXPECT_FALSE(students.fillGrid(wanted, grid, fieldTeacher));
         EXPECT_EQ(grid.cells, sentinelGrid().cells);
+        int rows = -1;
+        int cols = -1;
+        EXPECT_FALSE(students.gridShape(wanted, rows, cols));
+        EXPECT_EQ(rows + cols, -2);
     }
     scheduleGrid grid = sentinelGrid();
     EXPECT_FALSE(rooms.fillGrid(table->students.find("5a"), grid, fieldTeacher));
