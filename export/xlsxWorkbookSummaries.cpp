@@ -49,17 +49,18 @@ void writeSummaryRow(scheduleGrid& summary, const summaryLayout& layout, int pos
             summary.at(row, layout.blockStart(day) + hourRow - 1) = grid.at(hourRow, day);
 }
 
-// The maxima over every entity's grid, built one at a time; false when a
-// grid cannot be built.
-bool sharedLayout(const hourIndex& index, const fetMapPtr<namedObjects<std::string>>& entities, fieldSet fields,
+// The maxima over every entity's grid; false when a grid cannot be built.
+// The index knows each grid's shape without building it.
+bool sharedLayout(const hourIndex& index, const fetMapPtr<namedObjects<std::string>>& entities,
                   summaryLayout& layout)
 {
-    scheduleGrid grid;
     for (const auto& [name, entity] : entities) {
-        if (!index.fillGrid(entity, grid, fields))
+        int rows = 0;
+        int cols = 0;
+        if (!index.gridShape(entity, rows, cols))
             return false;
-        layout.maxDays = std::max(layout.maxDays, grid.cols - 1);
-        layout.maxHours = std::max(layout.maxHours, grid.rows - 1);
+        layout.maxDays = std::max(layout.maxDays, cols - 1);
+        layout.maxHours = std::max(layout.maxHours, rows - 1);
     }
     return true;
 }
@@ -68,7 +69,7 @@ bool writeSharedSummary(xlsxWorkbook& book, const hourIndex& index,
                         const fetMapPtr<namedObjects<std::string>>& entities, fieldSet fields)
 {
     summaryLayout layout;
-    if (entities.empty() || !sharedLayout(index, entities, fields, layout) || layout.maxDays == 0 ||
+    if (entities.empty() || !sharedLayout(index, entities, layout) || layout.maxDays == 0 ||
         layout.maxHours == 0)
         return false;
     scheduleGrid summary;
