@@ -1,6 +1,7 @@
 #include "benchSteps.h"
 
 #include <chrono>
+#include <ctime>
 #include <cstdio>
 #include <map>
 #include <memory>
@@ -25,6 +26,14 @@ using clockType = std::chrono::steady_clock;
 double millisecondsSince(clockType::time_point start)
 {
     return std::chrono::duration<double, std::milli>(clockType::now() - start).count();
+}
+
+// Processor time of this process, user and system, in milliseconds.
+double processorMilliseconds()
+{
+    timespec now {};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) * 1000.0 + static_cast<double>(now.tv_nsec) / 1e6;
 }
 
 void print(const char* key, double value)
@@ -62,6 +71,7 @@ int parseStep(const std::string& path)
     memoryProbe::restartPeak();
     const long base = memoryProbe::statusKb("VmRSS");
     const auto start = clockType::now();
+    const double cpuStart = processorMilliseconds();
     std::size_t nodes = 0;
     std::size_t nameBytes = 0;
     {
@@ -81,6 +91,7 @@ int parseStep(const std::string& path)
         }
     }
     print("ms", millisecondsSince(start));
+    print("cpu_ms", processorMilliseconds() - cpuStart);
     printMemory(base);
     print("hours", static_cast<double>(nodes));
     print("named", static_cast<double>(nameBytes));
@@ -101,11 +112,14 @@ int loadStep(const std::string& path)
     const long base = memoryProbe::statusKb("VmRSS");
     const std::size_t heapBefore = memoryProbe::heapInUse();
     const auto start = clockType::now();
+    const double cpuStart = processorMilliseconds();
     std::unique_ptr<timeTable> table = loadTeachersFile(path);
     const double ms = millisecondsSince(start);
+    const double cpu = processorMilliseconds() - cpuStart;
     if (!table)
         return failure("the file does not load");
     print("ms", ms);
+    print("cpu_ms", cpu);
     printMemory(base);
     print("model_kb", static_cast<double>(memoryProbe::heapInUse() - heapBefore) / 1024.0);
     std::size_t hours = 0;
@@ -193,9 +207,11 @@ int bareStep(const std::string& dumpPath, const std::string& outPath, const std:
     memoryProbe::restartPeak();
     const long base = memoryProbe::statusKb("VmRSS");
     const auto start = clockType::now();
+    const double cpuStart = processorMilliseconds();
     if (!writeBareWorkbook(cells, outPath, mode == "constant"))
         return failure("the bare workbook could not be written");
     print("ms", millisecondsSince(start));
+    print("cpu_ms", processorMilliseconds() - cpuStart);
     printMemory(base);
     print("dump_kb", static_cast<double>(cells.size()) / 1024.0);
     return 0;
@@ -223,9 +239,11 @@ int exportStep(exportKind kind, const std::string& path, const std::string& outP
     memoryProbe::restartPeak();
     const long base = memoryProbe::statusKb("VmRSS");
     const auto start = clockType::now();
+    const double cpuStart = processorMilliseconds();
     if (!runExport(*table, kind, outPath))
         return failure("the export failed");
     print("ms", millisecondsSince(start));
+    print("cpu_ms", processorMilliseconds() - cpuStart);
     printMemory(base);
     return 0;
 }
@@ -234,9 +252,11 @@ int exportStep(exportKind kind, const std::string& path, const std::string& outP
 int checkStep(const std::string& workbookPath, const std::string& sheets)
 {
     const auto start = clockType::now();
+    const double cpuStart = processorMilliseconds();
     if (!isCompleteWorkbookPackage(workbookPath, static_cast<std::size_t>(std::stoul(sheets))))
         return failure("the workbook is not complete");
     print("ms", millisecondsSince(start));
+    print("cpu_ms", processorMilliseconds() - cpuStart);
     return 0;
 }
 
