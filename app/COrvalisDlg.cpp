@@ -76,6 +76,9 @@ COrvalisDlg::COrvalisDlg(CUserDialogs& dialogs, QWidget* parent)
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                    | Qt::WindowCloseButtonHint);
     setAcceptDrops(true);
+    QFont dialogFont = font();
+    dialogFont.setPointSize(orvalisDialogFontPointSize);
+    setFont(dialogFont);
     m_icon.addFile(QStringLiteral(":/icons/orvalis.svg"));
     m_icon.addFile(QStringLiteral(":/icons/orvalis.png"));
     createControls();

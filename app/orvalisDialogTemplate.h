@@ -52,6 +52,8 @@ struct dialogItem {
 inline constexpr const char* orvalisDialogCaption = "Orvalis";
 inline constexpr int orvalisDialogWidth = 589;
 inline constexpr int orvalisDialogHeight = 296;
+// The template's font is the platform's dialog font at this size.
+inline constexpr int orvalisDialogFontPointSize = 8;
 
 // The controls in tab order.
 inline constexpr std::array<dialogItem, 19> orvalisDialogItems{{
