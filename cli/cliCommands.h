@@ -1,6 +1,7 @@
 #pragma once
 
 #include <iosfwd>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -15,5 +16,12 @@ inline constexpr int exitUsage = 2;
 int runListCommand(const argumentList& args, std::ostream& out, std::ostream& err);
 int runPageCommand(const argumentList& args, std::ostream& out, std::ostream& err);
 int runStatsCommand(const argumentList& args, std::ostream& out, std::ostream& err);
+int runExportCommand(const argumentList& args, std::ostream& out, std::ostream& err);
 
 void printUsage(std::ostream& out);
+
+class timeTable;
+
+// Loads the teachers file, or prints "Error reading XML file!" on err and
+// returns null.
+std::unique_ptr<timeTable> loadTimetableOrReport(const std::string& path, std::ostream& err);
