@@ -111,7 +111,7 @@ void CHtmlCtrl::contextMenuEvent(QContextMenuEvent* event)
 
 bool CHtmlCtrl::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() == QEvent::ChildAdded)
+    if (event->type() == QEvent::ChildAdded || event->type() == QEvent::ChildPolished)
         refuseDrops(static_cast<QChildEvent*>(event)->child());
     return QWebEngineView::eventFilter(watched, event);
 }
@@ -121,7 +121,8 @@ void CHtmlCtrl::refuseDrops(QObject* object)
     auto* widget = qobject_cast<QWidget*>(object);
     if (!widget)
         return;
-    // The browser creates its render widget later; watch for it.
+    // The browser creates its render widget later, and that one accepts
+    // drops; watch for it.
     widget->setAcceptDrops(false);
     widget->installEventFilter(this);
     for (QObject* child : widget->children())

@@ -17,12 +17,6 @@ if [ -n "${DISPLAY:-}" ] || [ -n "${WAYLAND_DISPLAY:-}" ]; then
 fi
 
 echo "No display (DISPLAY and WAYLAND_DISPLAY are empty), so the window cannot open."
-CLI=build/release/cli/orvalis-cli
-if "$CLI" --help | grep -q "orvalis-cli export"; then
-    OUT=build/khartoum_Teachers.xlsx
-    "$CLI" export teachers "$SAMPLE" "$OUT"
-    echo "Exported the sample's teachers to $OUT instead."
-else
-    echo "Listing the sample's teachers instead:"
-    "$CLI" list teachers "$SAMPLE"
-fi
+OUT=build/khartoum_Teachers.xlsx
+build/release/cli/orvalis-cli export teachers "$SAMPLE" -o "$OUT"
+echo "Exported the sample's teachers to $OUT instead."

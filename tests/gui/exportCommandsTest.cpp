@@ -269,6 +269,18 @@ private slots:
         QVERIFY(!table().customFont);
     }
 
+    void aFontIsAppliedOnlyWithTheCheckBoxTicked()
+    {
+        load("school_teachers.xml");
+        chooseFont("Arial", "12");
+        click(IDC_SET_FONT); // cleared again before any export
+        const QString path = answerSave("plain.xlsx");
+        click(IDC_EXPORT_TEACHERS);
+        QCOMPARE(dialogs->messages, QStringList({"File saved"}));
+        QVERIFY(!table().customFont);
+        QCOMPARE(readWorkbook(path)["font"].toString(), QStringLiteral("Calibri"));
+    }
+
     void calibriElevenLeavesTheDefaultFormat()
     {
         load("school_teachers.xml");

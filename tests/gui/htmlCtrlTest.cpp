@@ -136,6 +136,22 @@ private slots:
         QVERIFY(!anyMenuVisible());
     }
 
+    void dropsAreLeftToTheParent()
+    {
+        // Qt hands a drop to the innermost widget that accepts drops; none
+        // inside the view may, or the page would swallow dropped files.
+        QWidget parent;
+        parent.setAcceptDrops(true);
+        auto* view = new CHtmlCtrl(&parent);
+        parent.show();
+        view->showPage(page("<p>x</p>"));
+        QVERIFY(waitForPage(view));
+        QVERIFY(!view->findChildren<QWidget*>().isEmpty());
+        QVERIFY(!view->acceptDrops());
+        for (QWidget* child : view->findChildren<QWidget*>())
+            QVERIFY2(!child->acceptDrops(), child->metaObject()->className());
+    }
+
     void takesThePlaceOfADialogItem()
     {
         QDialog dialog;
