@@ -280,20 +280,24 @@ void printPagesTable(const std::vector<sizeFigures>& all)
 void printExportTable(const std::vector<sizeFigures>& all, bool verified)
 {
     std::printf("\n### Exports (offered fields, default font)\n\n");
-    std::printf("| size | kind | sheets | cells | export ms | of it the save's check ms | bare libxlsxwriter ms | "
-                "export / bare | constant-memory ms | openpyxl write-only ms | export / openpyxl |%s\n",
+    std::printf("| size | kind | sheets | cells | export ms | the save's check alone ms | bare libxlsxwriter ms | "
+                "export / bare | export / (bare + check) | constant-memory ms | openpyxl write-only ms | "
+                "export / openpyxl |%s\n",
                 verified ? " same cells |" : "");
-    std::printf("|---|---|---|---|---|---|---|---|---|---|---|%s\n", verified ? "---|" : "");
+    std::printf("|---|---|---|---|---|---|---|---|---|---|---|---|%s\n", verified ? "---|" : "");
     for (const sizeFigures& s : all)
         for (const char* kind : kinds) {
             auto it = s.exports.find(kind);
             if (it == s.exports.end() || !it->second.dump.ok)
                 continue;
             const exportFigures& e = it->second;
-            std::printf("| %s | %s | %s | %s | %s | %s | %s | %s | %s | %s | %s |%s\n", s.name.c_str(), kind,
+            stepFigures bareAndCheck = e.bare;
+            bareAndCheck.ms += e.check.ok ? e.check.ms : 0;
+            std::printf("| %s | %s | %s | %s | %s | %s | %s | %s | %s | %s | %s | %s |%s\n", s.name.c_str(), kind,
                         number(e.dump.value("sheets")).c_str(), number(e.dump.value("cells")).c_str(),
                         milliseconds(e.exported).c_str(), milliseconds(e.check).c_str(),
                         milliseconds(e.bare).c_str(), ratio(e.exported, e.bare).c_str(),
+                        e.check.ok ? ratio(e.exported, bareAndCheck).c_str() : "-",
                         milliseconds(e.bareConstant).c_str(), milliseconds(e.openpyxl).c_str(),
                         ratio(e.exported, e.openpyxl).c_str(),
                         verified ? (e.sameCells ? " yes |" : " NO |") : "");
