@@ -2,6 +2,7 @@
 
 #include "export/xlsxWorkbook.h"
 #include "model/timeTable.h"
+#include "views/hourIndex.h"
 #include "views/scheduleGrid.h"
 #include "views/timetableGrids.h"
 
@@ -10,12 +11,12 @@ namespace {
 using sheetBuilder = bool (*)(const timeTable&, xlsxWorkbook&, fieldSet);
 
 // Writes the students set's grid with one field when that field is selected.
-bool writeStudentsTable(const timeTable& table, xlsxWorkbook& book, const namedObjects<std::string>* set,
+bool writeStudentsTable(const hourIndex& index, xlsxWorkbook& book, const namedObjects<std::string>* set,
                         scheduleGrid& grid, fieldSet fields, fieldFlag field)
 {
     if (!(fields & field))
         return true;
-    return fillStudentsGrid(table, set, grid, field) && book.writeGrid(grid);
+    return index.fillGrid(set, grid, field) && book.writeGrid(grid);
 }
 
 bool writeTeacherTable(xlsxWorkbook& book, const teacher& owner, scheduleGrid& grid, fieldSet fields,
@@ -56,13 +57,16 @@ bool writeTeacherSheets(const timeTable& table, xlsxWorkbook& book, fieldSet fie
 
 bool writeStudentSheets(const timeTable& table, xlsxWorkbook& book, fieldSet fields)
 {
-    if (!book.addSheet("All students") || !book.writeAllStudents(table, fields))
+    // One walk over all teachers for every grid of the export (the grids are
+    // those of fillStudentsGrid).
+    const hourIndex index(table, hourIndex::key::students);
+    if (!book.addSheet("All students") || !book.writeAllStudents(table, index, fields))
         return false;
     scheduleGrid grid;
     for (const auto& [name, set] : table.students) {
-        if (!book.addSheet(name) || !writeStudentsTable(table, book, set, grid, fields, fieldSubject) ||
-            !book.addEmptyRows() || !writeStudentsTable(table, book, set, grid, fields, fieldTeacher) ||
-            !book.addEmptyRows() || !writeStudentsTable(table, book, set, grid, fields, fieldRooms))
+        if (!book.addSheet(name) || !writeStudentsTable(index, book, set, grid, fields, fieldSubject) ||
+            !book.addEmptyRows() || !writeStudentsTable(index, book, set, grid, fields, fieldTeacher) ||
+            !book.addEmptyRows() || !writeStudentsTable(index, book, set, grid, fields, fieldRooms))
             return false;
     }
     return true;
@@ -70,11 +74,13 @@ bool writeStudentSheets(const timeTable& table, xlsxWorkbook& book, fieldSet fie
 
 bool writeRoomSheets(const timeTable& table, xlsxWorkbook& book, fieldSet fields)
 {
-    if (!book.addSheet("All rooms") || !book.writeAllRooms(table, fields))
+    // The grids are those of fillRoomGrid.
+    const hourIndex index(table, hourIndex::key::rooms);
+    if (!book.addSheet("All rooms") || !book.writeAllRooms(table, index, fields))
         return false;
     scheduleGrid grid;
     for (const auto& [name, room] : table.rooms) {
-        if (!book.addSheet(name) || !fillRoomGrid(table, room, grid, fields) || !book.writeGrid(grid))
+        if (!book.addSheet(name) || !index.fillGrid(room, grid, fields) || !book.writeGrid(grid))
             return false;
     }
     return true;

@@ -1,5 +1,7 @@
 #include "export/packageCheck.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <map>
 #include <set>
 #include <string_view>
@@ -48,6 +50,10 @@ bool readMember(unzFile archive, std::string& content)
     if (unzOpenCurrentFile(archive) != UNZ_OK)
         return false;
     content.clear();
+    // Room for the member at once instead of growing chunk by chunk; the
+    // size comes from the archive, so a damaged one is not trusted far.
+    constexpr std::uint64_t reserveLimit = std::uint64_t{1} << 26;
+    content.reserve(static_cast<std::size_t>(std::min<std::uint64_t>(info.uncompressed_size, reserveLimit)));
     char buffer[65536];
     int got = 0;
     while ((got = unzReadCurrentFile(archive, buffer, sizeof buffer)) > 0)
@@ -86,12 +92,13 @@ std::vector<std::string> sheetLinksOf(const pugi::xml_node& workbook)
     return links;
 }
 
-bool checkXmlPart(const std::string& name, const std::string& content, packageParts& parts)
+bool checkXmlPart(const std::string& name, std::string& content, packageParts& parts)
 {
     if (name == "[Content_Types].xml" || endsWith(name, ".rels"))
         return parts.xmlParts[name].load_buffer(content.data(), content.size());
+    // Only checked, not kept: parsed where it lies, without a copy.
     pugi::xml_document part;
-    if (!part.load_buffer(content.data(), content.size()))
+    if (!part.load_buffer_inplace(content.data(), content.size()))
         return false;
     if (localName(part.document_element()) == "workbook")
         parts.sheetLinks[name] = sheetLinksOf(part.document_element());

@@ -119,6 +119,34 @@ std::string workbookText(std::string_view bytes)
     return text;
 }
 
+bool isWorkbookText(std::string_view bytes, std::size_t& units)
+{
+    std::size_t counted = 0;
+    std::size_t at = 0;
+    while (at < bytes.size()) {
+        const auto lead = static_cast<unsigned char>(bytes[at]);
+        if (lead < 0x80) {
+            // Most cell text is ASCII: one byte, one unit, only NUL refused.
+            if (lead == 0)
+                return false;
+            ++counted;
+            ++at;
+            continue;
+        }
+        int badLength = 0;
+        const int length = sequenceAt(bytes, at, badLength);
+        if (length == 0)
+            return false;
+        const char32_t code = codeOf(bytes, at, length);
+        if (!allowedInXml(code))
+            return false;
+        counted += utf16Units(code);
+        at += length;
+    }
+    units = counted;
+    return true;
+}
+
 std::u32string decodeUtf8(std::string_view text)
 {
     std::u32string codes;

@@ -12,6 +12,11 @@
 // unchanged.
 std::string workbookText(std::string_view bytes);
 
+// Whether workbookText would give the bytes back unchanged, found in one
+// pass without a copy; if so, units gets their number of UTF-16 code units
+// (utf16Length). Cell texts are nearly always such text.
+bool isWorkbookText(std::string_view bytes, std::size_t& units);
+
 // Decodes valid UTF-8 (as workbookText returns it) to code points.
 std::u32string decodeUtf8(std::string_view text);
 

@@ -38,6 +38,14 @@ std::string withLiteralEscapes(const std::string& text)
     return escaped;
 }
 
+bool holdsEscape(const std::string& text)
+{
+    for (std::size_t at = text.find("_x"); at != std::string::npos; at = text.find("_x", at + 1))
+        if (startsEscape(text, at))
+            return true;
+    return false;
+}
+
 } // namespace
 
 writerSheet::writerSheet(lxw_worksheet* sheet, const std::vector<lxw_format*>& workbookStyles)
@@ -75,11 +83,19 @@ bool writerSheet::addCell(const textCellRecord& cell)
         return false;
     if (row >= LXW_ROW_MAX || at >= LXW_COL_MAX)
         return false;
+    // Text that needs no repair and no escaping goes to the writer as it
+    // is; the copies below are for the rest.
+    std::size_t units = 0;
+    if (isWorkbookText(cell.value, units) && !holdsEscape(cell.value))
+        return units <= maxCellUnits && writeText(at, cell.value.c_str(), cell.styleIndex);
     const std::string text = workbookText(cell.value);
     if (utf16Length(text) > maxCellUnits)
         return false;
-    const lxw_error result =
-        worksheet_write_string(worksheet, static_cast<lxw_row_t>(row), static_cast<lxw_col_t>(at),
-                               withLiteralEscapes(text).c_str(), styles[cell.styleIndex]);
-    return result == LXW_NO_ERROR;
+    return writeText(at, withLiteralEscapes(text).c_str(), cell.styleIndex);
+}
+
+bool writerSheet::writeText(std::int64_t at, const char* text, std::uint32_t styleIndex)
+{
+    return worksheet_write_string(worksheet, static_cast<lxw_row_t>(row), static_cast<lxw_col_t>(at), text,
+                                  styles[styleIndex]) == LXW_NO_ERROR;
 }

@@ -36,6 +36,8 @@ public:
     void detach();
 
 private:
+    bool writeText(std::int64_t at, const char* text, std::uint32_t styleIndex);
+
     lxw_worksheet* worksheet;
     const std::vector<lxw_format*>& styles;
     std::int64_t row = -1;

@@ -9,6 +9,7 @@
 #include "export/writerWorkbook.h"
 #include "views/fieldFlags.h"
 
+class hourIndex;
 struct scheduleGrid;
 class timeTable;
 
@@ -51,6 +52,13 @@ public:
     bool writeAllTeachers(const timeTable& table, fieldSet fields);
     bool writeAllStudents(const timeTable& table, fieldSet fields);
     bool writeAllRooms(const timeTable& table, fieldSet fields);
+
+    // The same summaries from an hourIndex of the timetable (keyed by
+    // students sets, or by rooms) that the export builds once for the
+    // summary and all sheets: the same cells, without a walk over every
+    // teacher for each grid.
+    bool writeAllStudents(const timeTable& table, const hourIndex& index, fieldSet fields);
+    bool writeAllRooms(const timeTable& table, const hourIndex& index, fieldSet fields);
 
     std::unique_ptr<writerWorkbook> workbook;
     writerSheet* sheet = nullptr;

@@ -4,12 +4,11 @@
 
 #include "export/xlsxWorkbook.h"
 #include "model/timeTable.h"
+#include "views/hourIndex.h"
 #include "views/scheduleGrid.h"
 #include "views/timetableGrids.h"
 
 namespace {
-
-using sharedGridBuilder = bool (*)(const timeTable&, const namedObjects<std::string>*, scheduleGrid&, fieldSet);
 
 struct summaryLayout {
     int maxDays = 0;
@@ -50,27 +49,27 @@ void writeSummaryRow(scheduleGrid& summary, const summaryLayout& layout, int pos
             summary.at(row, layout.blockStart(day) + hourRow - 1) = grid.at(hourRow, day);
 }
 
-// The maxima over every entity's grid, built one at a time; false when a
-// grid cannot be built.
-bool sharedLayout(const timeTable& table, const fetMapPtr<namedObjects<std::string>>& entities,
-                  sharedGridBuilder build, fieldSet fields, summaryLayout& layout)
+// The maxima over every entity's grid; false when a grid cannot be built.
+// The index knows each grid's shape without building it.
+bool sharedLayout(const hourIndex& index, const fetMapPtr<namedObjects<std::string>>& entities,
+                  summaryLayout& layout)
 {
-    scheduleGrid grid;
     for (const auto& [name, entity] : entities) {
-        if (!build(table, entity, grid, fields))
+        int rows = 0;
+        int cols = 0;
+        if (!index.gridShape(entity, rows, cols))
             return false;
-        layout.maxDays = std::max(layout.maxDays, grid.cols - 1);
-        layout.maxHours = std::max(layout.maxHours, grid.rows - 1);
+        layout.maxDays = std::max(layout.maxDays, cols - 1);
+        layout.maxHours = std::max(layout.maxHours, rows - 1);
     }
     return true;
 }
 
-bool writeSharedSummary(xlsxWorkbook& book, const timeTable& table,
-                        const fetMapPtr<namedObjects<std::string>>& entities, sharedGridBuilder build,
-                        fieldSet fields)
+bool writeSharedSummary(xlsxWorkbook& book, const hourIndex& index,
+                        const fetMapPtr<namedObjects<std::string>>& entities, fieldSet fields)
 {
     summaryLayout layout;
-    if (entities.empty() || !sharedLayout(table, entities, build, fields, layout) || layout.maxDays == 0 ||
+    if (entities.empty() || !sharedLayout(index, entities, layout) || layout.maxDays == 0 ||
         layout.maxHours == 0)
         return false;
     scheduleGrid summary;
@@ -78,7 +77,7 @@ bool writeSharedSummary(xlsxWorkbook& book, const timeTable& table,
     scheduleGrid grid;
     int position = 0;
     for (const auto& [name, entity] : entities) {
-        if (!build(table, entity, grid, fields))
+        if (!index.fillGrid(entity, grid, fields))
             return false;
         if (position == 0)
             writeSummaryHeaders(summary, layout, grid);
@@ -113,10 +112,20 @@ bool xlsxWorkbook::writeAllTeachers(const timeTable& table, fieldSet fields)
 
 bool xlsxWorkbook::writeAllStudents(const timeTable& table, fieldSet fields)
 {
-    return writeSharedSummary(*this, table, table.students, fillStudentsGrid, fields);
+    return writeAllStudents(table, hourIndex(table, hourIndex::key::students), fields);
 }
 
 bool xlsxWorkbook::writeAllRooms(const timeTable& table, fieldSet fields)
 {
-    return writeSharedSummary(*this, table, table.rooms, fillRoomGrid, fields);
+    return writeAllRooms(table, hourIndex(table, hourIndex::key::rooms), fields);
+}
+
+bool xlsxWorkbook::writeAllStudents(const timeTable& table, const hourIndex& index, fieldSet fields)
+{
+    return writeSharedSummary(*this, index, table.students, fields);
+}
+
+bool xlsxWorkbook::writeAllRooms(const timeTable& table, const hourIndex& index, fieldSet fields)
+{
+    return writeSharedSummary(*this, index, table.rooms, fields);
 }

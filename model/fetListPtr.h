@@ -1,14 +1,16 @@
 #pragma once
 
 #include <cstddef>
-#include <list>
+#include <vector>
 
 // A list of pointers in insertion order that deletes its items on
-// destruction when it owns them. Duplicates are allowed.
+// destruction when it owns them. Duplicates are allowed. The pointers sit
+// in one array: a loaded timetable holds one list per day and per teacher,
+// and walking them is what every grid does.
 template <class T>
 class fetListPtr {
 public:
-    using container = std::list<T*>;
+    using container = std::vector<T*>;
     using const_iterator = typename container::const_iterator;
 
     explicit fetListPtr(bool owns) : ownsItems(owns) {}
@@ -19,14 +21,16 @@ public:
     {
         if (!ownsItems)
             return;
-        // Front to back, each item deleted before it is unlinked.
-        while (!items.empty()) {
-            delete items.front();
-            items.pop_front();
+        // Front to back, each item deleted before the list lets go of it.
+        for (T*& item : items) {
+            delete item;
+            item = nullptr;
         }
     }
 
     void append(T* item) { items.push_back(item); }
+    // Makes room for that many items in all, so that appending them allocates once.
+    void reserve(std::size_t total) { items.reserve(total); }
     std::size_t count() const { return items.size(); }
     bool empty() const { return items.empty(); }
     const_iterator begin() const { return items.begin(); }

@@ -9,13 +9,6 @@ namespace {
 using nameRef = const namedObjects<std::string>*;
 using hourMember = namedObjects<std::string>* hour::*;
 
-void appendPart(std::string& text, const std::string& part)
-{
-    if (!text.empty())
-        text += " / ";
-    text += part;
-}
-
 bool teacherHas(const teacher& owner, hourMember member, nameRef wanted)
 {
     for (const teacherDay* day : owner.days)
@@ -32,8 +25,11 @@ void placeMatchingHours(const teacher& owner, scheduleGrid& grid, hourMember mem
     for (const teacherDay* day : owner.days) {
         int row = 1;
         for (const hour* slot : day->hours) {
-            if (slot->*member == wanted)
-                grid.at(row, col) = cellText(*slot, owner, fields);
+            if (slot->*member == wanted) {
+                std::string& cell = grid.at(row, col);
+                cell.clear();
+                appendCellText(cell, *slot, owner, fields);
+            }
             ++row;
         }
         ++col;
@@ -70,15 +66,38 @@ bool fillSharedGrid(const timeTable& table, hourMember member, nameRef wanted, s
 std::string cellText(const hour& slot, const teacher& owner, fieldSet fields)
 {
     std::string text;
-    if ((fields & fieldStudents) && slot.students)
-        appendPart(text, slot.students->name);
-    if ((fields & fieldSubject) && slot.subject)
-        appendPart(text, slot.subject->name);
-    if (fields & fieldTeacher)
-        appendPart(text, owner.name);
-    if ((fields & fieldRooms) && slot.room)
-        appendPart(text, slot.room->name);
+    appendCellText(text, slot, owner, fields);
     return text;
+}
+
+void appendCellText(std::string& text, const hour& slot, const teacher& owner, fieldSet fields)
+{
+    // An export builds a cell text for every busy hour of every grid: make
+    // room once instead of growing the text part by part.
+    std::size_t length = text.size();
+    if ((fields & fieldStudents) && slot.students)
+        length += slot.students->name.size() + 3;
+    if ((fields & fieldSubject) && slot.subject)
+        length += slot.subject->name.size() + 3;
+    if (fields & fieldTeacher)
+        length += owner.name.size() + 3;
+    if ((fields & fieldRooms) && slot.room)
+        length += slot.room->name.size() + 3;
+    text.reserve(length);
+    const std::size_t start = text.size();
+    const auto part = [&text, start](const std::string& name) {
+        if (text.size() > start)
+            text += " / ";
+        text += name;
+    };
+    if ((fields & fieldStudents) && slot.students)
+        part(slot.students->name);
+    if ((fields & fieldSubject) && slot.subject)
+        part(slot.subject->name);
+    if (fields & fieldTeacher)
+        part(owner.name);
+    if ((fields & fieldRooms) && slot.room)
+        part(slot.room->name);
 }
 
 void initGridHeaders(scheduleGrid& grid, const teacher& headerTeacher, int hourRows, int dayCols)
@@ -111,7 +130,7 @@ void fillTeacherGrid(const teacher& owner, scheduleGrid& grid, fieldSet fields)
         int row = 1;
         for (const hour* slot : day->hours) {
             if (slot->students)
-                grid.at(row, col) = cellText(*slot, owner, fields);
+                appendCellText(grid.at(row, col), *slot, owner, fields);
             ++row;
         }
         ++col;

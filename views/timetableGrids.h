@@ -14,6 +14,10 @@ class timeTable;
 // in that order, as far as selected and present, joined by " / ".
 std::string cellText(const hour& slot, const teacher& owner, fieldSet fields);
 
+// cellText appended to text. The grid builders write into the (emptied)
+// cell in place, so that a reused grid keeps its cells' storage.
+void appendCellText(std::string& text, const hour& slot, const teacher& owner, fieldSet fields);
+
 // Reshapes the grid to (hourRows + 1) x (dayCols + 1), empties it and writes
 // the corner, the header teacher's day names and its longest day's hour names.
 void initGridHeaders(scheduleGrid& grid, const teacher& headerTeacher, int hourRows, int dayCols);

@@ -61,6 +61,9 @@ TEST_P(cellTextTest, joinsPresentPartsInFixedOrder)
     if (c.withRoom)
         slot->room = table.rooms.findOrAdd("R1");
     EXPECT_EQ(cellText(*slot, *owner, c.fields), c.expected);
+    std::string appended = "kept";
+    appendCellText(appended, *slot, *owner, c.fields);
+    EXPECT_EQ(appended, std::string("kept") + c.expected) << "appended as is, with no separator before it";
 }
 
 INSTANTIATE_TEST_SUITE_P(grids, cellTextTest,

@@ -21,6 +21,15 @@ TEST_P(workbookTextTest, replacesEachMaximalBadSubpartByOneReplacementCharacter)
     EXPECT_EQ(workbookText(GetParam().bytes), GetParam().expected);
 }
 
+TEST_P(workbookTextTest, isWorkbookTextExactlyWhenNothingIsReplaced)
+{
+    const textCase& c = GetParam();
+    std::size_t units = 12345;
+    const bool asIs = isWorkbookText(c.bytes, units);
+    EXPECT_EQ(asIs, c.expected == c.bytes);
+    EXPECT_EQ(units, asIs ? utf16Length(c.bytes) : 12345u) << "units are written only for text kept as is";
+}
+
 INSTANTIATE_TEST_SUITE_P(
     sequences, workbookTextTest,
     ::testing::Values(

@@ -1,0 +1,387 @@
+#include "benchDriver.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <sstream>
+#include <unistd.h>
+
+#include "childProcess.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const char* const python = "/usr/bin/python3";
+const char* const kinds[] = {"teachers", "students", "rooms"};
+
+struct options {
+    std::string dataDir = "bench-data";
+    std::string workDir = "bench-work";
+    std::vector<std::string> sizes{"school", "town", "city", "district"};
+    int repeat = 5;
+    int pageRepeat = 1;
+    int pythonRepeat = 1;
+    bool withPython = true;
+    bool verify = true;
+};
+
+// The figures of one step over its repetitions: the best and the median
+// time, and the highest peaks.
+struct stepFigures {
+    bool ok = false;
+    double ms = 0;
+    double medianMs = 0;
+    std::vector<double> times;
+    double baseKb = 0;
+    double peakKb = 0;
+    double maxRssKb = 0;
+    std::map<std::string, double> values;
+
+    double value(const std::string& key) const
+    {
+        auto it = values.find(key);
+        return it == values.end() ? -1.0 : it->second;
+    }
+    double extraKb() const { return std::max(0.0, peakKb - baseKb); }
+};
+
+struct exportFigures {
+    stepFigures dump;
+    stepFigures exported;
+    stepFigures check;
+    bool sameCells = false;
+    stepFigures bare;
+    stepFigures bareConstant;
+    stepFigures openpyxl;
+};
+
+struct sizeFigures {
+    std::string name;
+    double fileBytes = 0;
+    stepFigures parse;
+    stepFigures load;
+    std::map<std::string, stepFigures> pages;
+    std::map<std::string, exportFigures> exports;
+};
+
+std::string number(double value, const char* format = "%.0f");
+
+void progress(const std::string& text)
+{
+    std::fprintf(stderr, "%s\n", text.c_str());
+}
+
+void addRun(stepFigures& figures, const childResult& run)
+{
+    figures.times.push_back(run.value("ms"));
+    figures.baseKb = std::max(figures.baseKb, run.value("base_kb"));
+    figures.peakKb = std::max(figures.peakKb, run.value("peak_kb"));
+    figures.maxRssKb = std::max(figures.maxRssKb, static_cast<double>(run.maxRssKb));
+    for (const auto& [key, number] : run.values)
+        figures.values[key] = number;
+}
+
+void settle(stepFigures& figures)
+{
+    std::sort(figures.times.begin(), figures.times.end());
+    figures.ok = !figures.times.empty();
+    figures.ms = figures.ok ? figures.times.front() : 0;
+    figures.medianMs = figures.ok ? figures.times[figures.times.size() / 2] : 0;
+}
+
+// Runs the steps in turn, times over, so that a busy moment of the machine
+// falls on all of them alike. A step that fails once counts as failed.
+std::vector<stepFigures> runInterleaved(const std::vector<std::vector<std::string>>& steps, int times)
+{
+    std::vector<stepFigures> figures(steps.size());
+    std::vector<bool> failed(steps.size(), false);
+    for (int i = 0; i < times; ++i)
+        for (std::size_t s = 0; s < steps.size(); ++s) {
+            if (failed[s])
+                continue;
+            const childResult run = runChild(steps[s]);
+            if (!run.ok) {
+                progress("  failed: " + steps[s][0] + (steps[s].size() > 2 ? " " + steps[s][1] + " " + steps[s][2] : ""));
+                failed[s] = true;
+                continue;
+            }
+            addRun(figures[s], run);
+        }
+    for (std::size_t s = 0; s < steps.size(); ++s) {
+        if (failed[s])
+            figures[s] = stepFigures{};
+        else
+            settle(figures[s]);
+    }
+    return figures;
+}
+
+stepFigures runRepeated(const std::vector<std::string>& argv, int times)
+{
+    return runInterleaved({argv}, times).front();
+}
+
+std::vector<std::string> stepArgs(const std::string& self, std::initializer_list<std::string> rest)
+{
+    std::vector<std::string> argv{self, "step"};
+    argv.insert(argv.end(), rest);
+    return argv;
+}
+
+bool ensureTeachersFile(const std::string& size, const std::string& path)
+{
+    if (fs::exists(path))
+        return true;
+    progress("generating " + path);
+    const childResult run =
+        runChild({python, std::string(ORVALIS_BENCH_SOURCE) + "/generate_teachers_xml.py", size, path});
+    return run.ok && fs::exists(path);
+}
+
+bool compareWorkbooks(const std::string& first, const std::string& second)
+{
+    const childResult run =
+        runChild({python, std::string(ORVALIS_BENCH_SOURCE) + "/compare_workbooks.py", first, second});
+    if (!run.ok)
+        progress("  DIFFERENT: " + first + " and " + second + ": " + run.output);
+    return run.ok;
+}
+
+void measureExport(const options& opts, const std::string& self, const std::string& file,
+                   const std::string& work, const std::string& kind, exportFigures& out)
+{
+    const std::string dump = work + "/" + kind + ".cells";
+    const std::string exportOut = work + "/" + kind + "_export.xlsx";
+    const std::string bareOut = work + "/" + kind + "_bare.xlsx";
+    const std::string bareConstantOut = work + "/" + kind + "_bare_constant.xlsx";
+    const std::string pythonOut = work + "/" + kind + "_openpyxl.xlsx";
+    progress("  " + kind + ": cells");
+    out.dump = runRepeated(stepArgs(self, {"dump", kind, file, dump}), 1);
+    if (!out.dump.ok)
+        return;
+    progress("  " + kind + ": export against bare libxlsxwriter");
+    std::vector<stepFigures> writers = runInterleaved(
+        {stepArgs(self, {"export", kind, file, exportOut}), stepArgs(self, {"bare", dump, bareOut, "default"}),
+         stepArgs(self, {"bare", dump, bareConstantOut, "constant"})},
+        opts.repeat);
+    out.exported = writers[0];
+    out.bare = writers[1];
+    out.bareConstant = writers[2];
+    if (out.exported.ok)
+        out.check = runRepeated(stepArgs(self, {"check", exportOut, number(out.dump.value("sheets"))}), opts.repeat);
+    if (opts.withPython) {
+        progress("  " + kind + ": openpyxl");
+        out.openpyxl = runRepeated({python, std::string(ORVALIS_BENCH_SOURCE) + "/bare_openpyxl.py", dump, pythonOut},
+                                   opts.pythonRepeat);
+    }
+    if (!opts.verify)
+        return;
+    // Every baseline must have written exactly the export's cells.
+    out.sameCells = out.exported.ok && out.bare.ok && compareWorkbooks(exportOut, bareOut) &&
+                    (!out.bareConstant.ok || compareWorkbooks(exportOut, bareConstantOut)) &&
+                    (!out.openpyxl.ok || compareWorkbooks(exportOut, pythonOut));
+}
+
+sizeFigures measureSize(const options& opts, const std::string& self, const std::string& size)
+{
+    sizeFigures figures;
+    figures.name = size;
+    const std::string file = opts.dataDir + "/" + size + "_teachers.xml";
+    if (!ensureTeachersFile(size, file)) {
+        progress("cannot generate " + file);
+        return figures;
+    }
+    figures.fileBytes = static_cast<double>(fs::file_size(file));
+    const std::string work = opts.workDir + "/" + size;
+    fs::create_directories(work);
+    progress(size + ": load");
+    std::vector<stepFigures> load =
+        runInterleaved({stepArgs(self, {"parse", file}), stepArgs(self, {"load", file})}, opts.repeat);
+    figures.parse = load[0];
+    figures.load = load[1];
+    progress(size + ": pages");
+    for (const char* kind : kinds)
+        figures.pages[kind] = runRepeated(stepArgs(self, {"pages", kind, file}), opts.pageRepeat);
+    progress(size + ": exports");
+    for (const char* kind : kinds)
+        measureExport(opts, self, file, work, kind, figures.exports[kind]);
+    return figures;
+}
+
+std::string megabytes(double kb)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "%.1f", kb / 1024.0);
+    return text;
+}
+
+std::string number(double value, const char* format)
+{
+    if (value < 0)
+        return "-";
+    char text[32];
+    std::snprintf(text, sizeof text, format, value);
+    return text;
+}
+
+std::string milliseconds(const stepFigures& step)
+{
+    if (!step.ok)
+        return "-";
+    return number(step.ms, step.ms < 10 ? "%.2f" : step.ms < 100 ? "%.1f" : "%.0f");
+}
+
+std::string ratio(const stepFigures& top, const stepFigures& bottom)
+{
+    if (!top.ok || !bottom.ok || bottom.ms <= 0)
+        return "-";
+    return number(top.ms / bottom.ms, "%.2f");
+}
+
+void printLoadTable(const std::vector<sizeFigures>& all)
+{
+    std::printf("\n### Load\n\n");
+    std::printf("| size | teachers | students sets | rooms | hours (busy) | file MB | bare parse ms | load ms | "
+                "load / bare | bare parse peak MB | load peak MB | model MB |\n");
+    std::printf("|---|---|---|---|---|---|---|---|---|---|---|---|\n");
+    for (const sizeFigures& s : all) {
+        const stepFigures& l = s.load;
+        std::printf("| %s | %s | %s | %s | %s (%s) | %s | %s | %s | %s | %s | %s | %s |\n", s.name.c_str(),
+                    number(l.value("teachers")).c_str(), number(l.value("students")).c_str(),
+                    number(l.value("rooms")).c_str(), number(l.value("hours")).c_str(),
+                    number(l.value("busy")).c_str(), megabytes(s.fileBytes / 1024.0).c_str(),
+                    milliseconds(s.parse).c_str(), milliseconds(l).c_str(), ratio(l, s.parse).c_str(),
+                    megabytes(s.parse.peakKb).c_str(), megabytes(l.peakKb).c_str(),
+                    megabytes(l.value("model_kb")).c_str());
+    }
+}
+
+void printPagesTable(const std::vector<sizeFigures>& all)
+{
+    std::printf("\n### Pages (schedulePageText of every entity)\n\n");
+    std::printf("| size | kind | pages | total ms | mean ms | slowest ms | peak over model MB |\n");
+    std::printf("|---|---|---|---|---|---|---|\n");
+    for (const sizeFigures& s : all)
+        for (const char* kind : kinds) {
+            auto it = s.pages.find(kind);
+            if (it == s.pages.end() || !it->second.ok)
+                continue;
+            const stepFigures& p = it->second;
+            const double pages = p.value("pages");
+            std::printf("| %s | %s | %s | %s | %s | %s | %s |\n", s.name.c_str(), kind, number(pages).c_str(),
+                        milliseconds(p).c_str(), number(pages > 0 ? p.ms / pages : -1, "%.3f").c_str(),
+                        number(p.value("max_ms"), "%.3f").c_str(), megabytes(p.extraKb()).c_str());
+        }
+}
+
+void printExportTable(const std::vector<sizeFigures>& all, bool verified)
+{
+    std::printf("\n### Exports (offered fields, default font)\n\n");
+    std::printf("| size | kind | sheets | cells | export ms | the save's check alone ms | bare libxlsxwriter ms | "
+                "export / bare | export / (bare + check) | constant-memory ms | openpyxl write-only ms | "
+                "export / openpyxl |%s\n",
+                verified ? " same cells |" : "");
+    std::printf("|---|---|---|---|---|---|---|---|---|---|---|---|%s\n", verified ? "---|" : "");
+    for (const sizeFigures& s : all)
+        for (const char* kind : kinds) {
+            auto it = s.exports.find(kind);
+            if (it == s.exports.end() || !it->second.dump.ok)
+                continue;
+            const exportFigures& e = it->second;
+            stepFigures bareAndCheck = e.bare;
+            bareAndCheck.ms += e.check.ok ? e.check.ms : 0;
+            std::printf("| %s | %s | %s | %s | %s | %s | %s | %s | %s | %s | %s | %s |%s\n", s.name.c_str(), kind,
+                        number(e.dump.value("sheets")).c_str(), number(e.dump.value("cells")).c_str(),
+                        milliseconds(e.exported).c_str(), milliseconds(e.check).c_str(),
+                        milliseconds(e.bare).c_str(), ratio(e.exported, e.bare).c_str(),
+                        e.check.ok ? ratio(e.exported, bareAndCheck).c_str() : "-",
+                        milliseconds(e.bareConstant).c_str(), milliseconds(e.openpyxl).c_str(),
+                        ratio(e.exported, e.openpyxl).c_str(),
+                        verified ? (e.sameCells ? " yes |" : " NO |") : "");
+        }
+    std::printf("\n### Export memory (MB; the export's peak over the loaded model against what it may hold)\n\n");
+    std::printf("| size | kind | model | export peak | export over model | summary grid | libxlsxwriter buffers | "
+                "summary + buffers | constant-memory buffers | openpyxl peak |\n");
+    std::printf("|---|---|---|---|---|---|---|---|---|---|\n");
+    for (const sizeFigures& s : all)
+        for (const char* kind : kinds) {
+            auto it = s.exports.find(kind);
+            if (it == s.exports.end() || !it->second.dump.ok)
+                continue;
+            const exportFigures& e = it->second;
+            const double summary = e.dump.value("summary_kb");
+            std::printf("| %s | %s | %s | %s | %s | %s | %s | %s | %s | %s |\n", s.name.c_str(), kind,
+                        megabytes(e.exported.baseKb).c_str(), megabytes(e.exported.peakKb).c_str(),
+                        megabytes(e.exported.extraKb()).c_str(), megabytes(summary).c_str(),
+                        megabytes(e.bare.extraKb()).c_str(), megabytes(summary + e.bare.extraKb()).c_str(),
+                        megabytes(e.bareConstant.extraKb()).c_str(),
+                        e.openpyxl.ok ? megabytes(e.openpyxl.maxRssKb).c_str() : "-");
+        }
+}
+
+bool parseOptions(const std::vector<std::string>& args, options& opts)
+{
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        const bool hasValue = i + 1 < args.size();
+        if (arg == "--data" && hasValue)
+            opts.dataDir = args[++i];
+        else if (arg == "--work" && hasValue)
+            opts.workDir = args[++i];
+        else if (arg == "--sizes" && hasValue) {
+            opts.sizes.clear();
+            std::istringstream list(args[++i]);
+            std::string size;
+            while (std::getline(list, size, ','))
+                opts.sizes.push_back(size);
+        } else if (arg == "--repeat" && hasValue)
+            opts.repeat = std::max(1, std::atoi(args[++i].c_str()));
+        else if (arg == "--page-repeat" && hasValue)
+            opts.pageRepeat = std::max(1, std::atoi(args[++i].c_str()));
+        else if (arg == "--python-repeat" && hasValue)
+            opts.pythonRepeat = std::max(1, std::atoi(args[++i].c_str()));
+        else if (arg == "--no-python")
+            opts.withPython = false;
+        else if (arg == "--no-verify")
+            opts.verify = false;
+        else
+            return false;
+    }
+    return true;
+}
+
+std::string selfPath(const std::string& given)
+{
+    std::error_code error;
+    const fs::path resolved = fs::read_symlink(given, error);
+    return error ? given : resolved.string();
+}
+
+} // namespace
+
+int runDriver(const std::vector<std::string>& args, const std::string& self)
+{
+    options opts;
+    if (!parseOptions(args, opts)) {
+        std::fprintf(stderr,
+                     "usage: orvalis-bench [--data DIR] [--work DIR] [--sizes school,town,city,district]\n"
+                     "                     [--repeat N] [--page-repeat N] [--python-repeat N] [--no-python] [--no-verify]\n");
+        return 2;
+    }
+    fs::create_directories(opts.dataDir);
+    fs::create_directories(opts.workDir);
+    const std::string program = selfPath(self);
+    std::vector<sizeFigures> all;
+    for (const std::string& size : opts.sizes)
+        all.push_back(measureSize(opts, program, size));
+    std::printf("Machine: %ld cores (nproc). Each step runs in a fresh process; times are the best of %d runs "
+                "(pages: %d, openpyxl: %d), steps that are compared run in turn; peaks are the highest.\n",
+                sysconf(_SC_NPROCESSORS_ONLN), opts.repeat, opts.pageRepeat, opts.pythonRepeat);
+    printLoadTable(all);
+    printPagesTable(all);
+    printExportTable(all, opts.verify);
+    return 0;
+}

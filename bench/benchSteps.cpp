@@ -1,0 +1,288 @@
+#include "benchSteps.h"
+
+#include <chrono>
+#include <ctime>
+#include <cstdio>
+#include <map>
+#include <memory>
+#include <optional>
+
+#include <pugixml.hpp>
+
+#include "bareWriter.h"
+#include "cellDumpReader.h"
+#include "cellDumpWriter.h"
+#include "export/packageCheck.h"
+#include "exportCells.h"
+#include "memoryProbe.h"
+#include "model/teachersXmlLoader.h"
+#include "model/timeTable.h"
+#include "views/htmlPage.h"
+
+namespace {
+
+using clockType = std::chrono::steady_clock;
+
+double millisecondsSince(clockType::time_point start)
+{
+    return std::chrono::duration<double, std::milli>(clockType::now() - start).count();
+}
+
+// Processor time of this process, user and system, in milliseconds.
+double processorMilliseconds()
+{
+    timespec now {};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) * 1000.0 + static_cast<double>(now.tv_nsec) / 1e6;
+}
+
+void print(const char* key, double value)
+{
+    std::printf("%s %.6f\n", key, value);
+}
+
+void printMemory(long baseKb)
+{
+    print("base_kb", static_cast<double>(baseKb));
+    print("peak_kb", static_cast<double>(memoryProbe::statusKb("VmHWM")));
+}
+
+std::optional<exportKind> kindNamed(const std::string& name)
+{
+    if (name == "teachers")
+        return exportKind::teachers;
+    if (name == "students")
+        return exportKind::students;
+    if (name == "rooms")
+        return exportKind::rooms;
+    return std::nullopt;
+}
+
+int failure(const char* what)
+{
+    std::fprintf(stderr, "orvalis-bench: %s\n", what);
+    return 1;
+}
+
+// What a program that only reads the file would do at least: parse it with
+// the same options and visit every teacher, day and hour with its name.
+int parseStep(const std::string& path)
+{
+    memoryProbe::restartPeak();
+    const long base = memoryProbe::statusKb("VmRSS");
+    const auto start = clockType::now();
+    const double cpuStart = processorMilliseconds();
+    std::size_t nodes = 0;
+    std::size_t nameBytes = 0;
+    {
+        pugi::xml_document document;
+        if (!document.load_file(path.c_str()))
+            return failure("the file does not parse");
+        const pugi::xml_node root = document.child("Teachers_Timetable");
+        for (pugi::xml_node t = root.first_child(); t; t = t.next_sibling()) {
+            nameBytes += *t.attribute("name").value() != 0;
+            for (pugi::xml_node d = t.first_child(); d; d = d.next_sibling()) {
+                nameBytes += *d.attribute("name").value() != 0;
+                for (pugi::xml_node h = d.first_child(); h; h = h.next_sibling()) {
+                    nameBytes += *h.attribute("name").value() != 0;
+                    ++nodes;
+                }
+            }
+        }
+    }
+    print("ms", millisecondsSince(start));
+    print("cpu_ms", processorMilliseconds() - cpuStart);
+    printMemory(base);
+    print("hours", static_cast<double>(nodes));
+    print("named", static_cast<double>(nameBytes));
+    return 0;
+}
+
+std::unique_ptr<timeTable> loadOrReport(const std::string& path)
+{
+    std::unique_ptr<timeTable> table = loadTeachersFile(path);
+    if (!table)
+        failure("the file does not load");
+    return table;
+}
+
+int loadStep(const std::string& path)
+{
+    memoryProbe::restartPeak();
+    const long base = memoryProbe::statusKb("VmRSS");
+    const std::size_t heapBefore = memoryProbe::heapInUse();
+    const auto start = clockType::now();
+    const double cpuStart = processorMilliseconds();
+    std::unique_ptr<timeTable> table = loadTeachersFile(path);
+    const double ms = millisecondsSince(start);
+    const double cpu = processorMilliseconds() - cpuStart;
+    if (!table)
+        return failure("the file does not load");
+    print("ms", ms);
+    print("cpu_ms", cpu);
+    printMemory(base);
+    print("model_kb", static_cast<double>(memoryProbe::heapInUse() - heapBefore) / 1024.0);
+    std::size_t hours = 0;
+    std::size_t busy = 0;
+    for (const auto& [name, owner] : table->teachers)
+        for (const teacherDay* day : owner->days)
+            for (const hour* slot : day->hours) {
+                ++hours;
+                busy += slot->students != nullptr;
+            }
+    print("teachers", static_cast<double>(table->teachers.count()));
+    print("students", static_cast<double>(table->students.count()));
+    print("rooms", static_cast<double>(table->rooms.count()));
+    print("hours", static_cast<double>(hours));
+    print("busy", static_cast<double>(busy));
+    return 0;
+}
+
+template <class Map>
+int timePages(const timeTable& table, const Map& names, pageView view)
+{
+    memoryProbe::restartPeak();
+    const long base = memoryProbe::statusKb("VmRSS");
+    double total = 0;
+    double longest = 0;
+    std::size_t bytes = 0;
+    for (const auto& entry : names) {
+        const auto start = clockType::now();
+        std::optional<std::string> page = schedulePageText(table, view, entry.first);
+        const double ms = millisecondsSince(start);
+        if (!page)
+            return failure("a page could not be built");
+        bytes += page->size();
+        total += ms;
+        longest = std::max(longest, ms);
+    }
+    print("ms", total);
+    print("max_ms", longest);
+    print("pages", static_cast<double>(names.count()));
+    print("bytes", static_cast<double>(bytes));
+    printMemory(base);
+    return 0;
+}
+
+int pagesStep(exportKind kind, const std::string& path)
+{
+    std::unique_ptr<timeTable> table = loadOrReport(path);
+    if (!table)
+        return 1;
+    switch (kind) {
+    case exportKind::students:
+        return timePages(*table, table->students, pageView::students);
+    case exportKind::rooms:
+        return timePages(*table, table->rooms, pageView::rooms);
+    case exportKind::teachers:
+        break;
+    }
+    return timePages(*table, table->teachers, pageView::teachers);
+}
+
+int dumpStep(exportKind kind, const std::string& path, const std::string& dumpPath)
+{
+    std::unique_ptr<timeTable> table = loadOrReport(path);
+    if (!table)
+        return 1;
+    cellDumpWriter out(dumpPath);
+    std::size_t summaryBytes = 0;
+    if (!dumpExportCells(*table, kind, offeredFields(kind), out, summaryBytes))
+        return failure("nothing to export");
+    const std::uint64_t cells = out.cellCount();
+    const std::uint64_t sheets = out.sheetCount();
+    if (!out.finish())
+        return failure("the cell dump could not be written");
+    print("cells", static_cast<double>(cells));
+    print("sheets", static_cast<double>(sheets));
+    print("summary_kb", static_cast<double>(summaryBytes) / 1024.0);
+    return 0;
+}
+
+int bareStep(const std::string& dumpPath, const std::string& outPath, const std::string& mode)
+{
+    cellDumpReader cells;
+    if (!cells.load(dumpPath))
+        return failure("the cell dump could not be read");
+    memoryProbe::restartPeak();
+    const long base = memoryProbe::statusKb("VmRSS");
+    const auto start = clockType::now();
+    const double cpuStart = processorMilliseconds();
+    if (!writeBareWorkbook(cells, outPath, mode == "constant"))
+        return failure("the bare workbook could not be written");
+    print("ms", millisecondsSince(start));
+    print("cpu_ms", processorMilliseconds() - cpuStart);
+    printMemory(base);
+    print("dump_kb", static_cast<double>(cells.size()) / 1024.0);
+    return 0;
+}
+
+bool runExport(const timeTable& table, exportKind kind, const std::string& outPath)
+{
+    const fieldSet fields = offeredFields(kind);
+    switch (kind) {
+    case exportKind::students:
+        return table.exportStudents(outPath, fields);
+    case exportKind::rooms:
+        return table.exportRooms(outPath, fields);
+    case exportKind::teachers:
+        break;
+    }
+    return table.exportTeachers(outPath, fields);
+}
+
+int exportStep(exportKind kind, const std::string& path, const std::string& outPath)
+{
+    std::unique_ptr<timeTable> table = loadOrReport(path);
+    if (!table)
+        return 1;
+    memoryProbe::restartPeak();
+    const long base = memoryProbe::statusKb("VmRSS");
+    const auto start = clockType::now();
+    const double cpuStart = processorMilliseconds();
+    if (!runExport(*table, kind, outPath))
+        return failure("the export failed");
+    print("ms", millisecondsSince(start));
+    print("cpu_ms", processorMilliseconds() - cpuStart);
+    printMemory(base);
+    return 0;
+}
+
+// The check the export's save runs over the finished package, on its own.
+int checkStep(const std::string& workbookPath, const std::string& sheets)
+{
+    const auto start = clockType::now();
+    const double cpuStart = processorMilliseconds();
+    if (!isCompleteWorkbookPackage(workbookPath, static_cast<std::size_t>(std::stoul(sheets))))
+        return failure("the workbook is not complete");
+    print("ms", millisecondsSince(start));
+    print("cpu_ms", processorMilliseconds() - cpuStart);
+    return 0;
+}
+
+} // namespace
+
+int runStep(const std::vector<std::string>& args)
+{
+    const std::size_t count = args.size();
+    if (count == 2 && args[0] == "parse")
+        return parseStep(args[1]);
+    if (count == 2 && args[0] == "load")
+        return loadStep(args[1]);
+    if (count == 4 && args[0] == "bare")
+        return bareStep(args[1], args[2], args[3]);
+    if (count == 3 && args[0] == "check")
+        return checkStep(args[1], args[2]);
+    if (count < 3)
+        return failure("unknown step");
+    const std::optional<exportKind> kind = kindNamed(args[1]);
+    if (!kind)
+        return failure("unknown kind");
+    if (count == 3 && args[0] == "pages")
+        return pagesStep(*kind, args[2]);
+    if (count == 4 && args[0] == "dump")
+        return dumpStep(*kind, args[2], args[3]);
+    if (count == 4 && args[0] == "export")
+        return exportStep(*kind, args[2], args[3]);
+    return failure("unknown step");
+}

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <cstddef>
+
+#include "export/exportCommandRules.h"
+#include "views/fieldFlags.h"
+
+class cellDumpWriter;
+class timeTable;
+
+// The cells an export of that kind writes, sheet by sheet and row by row:
+// the summary sheet with one row per entity under the day and hour names,
+// then one sheet per entity with its tables and the empty rows between
+// them. Built here from the grids, independently of the export code, so
+// that the bare writers get the same cells without running the export.
+// summaryBytes gets the heap the summary grid took. False when the kind
+// has nothing to export.
+bool dumpExportCells(const timeTable& table, exportKind kind, fieldSet fields, cellDumpWriter& out,
+                     std::size_t& summaryBytes);

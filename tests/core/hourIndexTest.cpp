@@ -1,0 +1,135 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "model/timeTable.h"
+#include "testSupport.h"
+#include "views/hourIndex.h"
+#include "views/timetableGrids.h"
+
+namespace {
+
+using nameMap = fetMapPtr<namedObjects<std::string>>;
+using plainBuilder = bool (*)(const timeTable&, const namedObjects<std::string>*, scheduleGrid&, fieldSet);
+
+// A grid that no builder makes, to see whether a failing builder touched it.
+scheduleGrid sentinelGrid()
+{
+    scheduleGrid grid;
+    grid.rows = 1;
+    grid.cols = 2;
+    grid.cells = {"untouched", "grid"};
+    return grid;
+}
+
+void expectSameGrids(const timeTable& table, const nameMap& names, hourIndex::key by, plainBuilder plain)
+{
+    const hourIndex index(table, by);
+    for (fieldSet fields = 0; fields < 16; ++fields) {
+        for (const auto& [name, entity] : names) {
+            scheduleGrid expected = sentinelGrid();
+            scheduleGrid indexed = sentinelGrid();
+            const bool expectedOk = plain(table, entity, expected, fields);
+            EXPECT_EQ(index.fillGrid(entity, indexed, fields), expectedOk) << name;
+            int rows = -1;
+            int cols = -1;
+            EXPECT_EQ(index.gridShape(entity, rows, cols), expectedOk) << name;
+            EXPECT_EQ(rows, expectedOk ? expected.rows : -1) << name;
+            EXPECT_EQ(cols, expectedOk ? expected.cols : -1) << name;
+            EXPECT_EQ(indexed.rows, expected.rows) << name << " fields " << fields;
+            EXPECT_EQ(indexed.cols, expected.cols) << name << " fields " << fields;
+            EXPECT_EQ(indexed.cells, expected.cells) << name << " fields " << fields;
+        }
+    }
+}
+
+class hourIndexFixtureTest : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(hourIndexFixtureTest, givesThePlainGridsOfEverySetAndRoom)
+{
+    auto table = loadFixture(GetParam());
+    ASSERT_TRUE(table);
+    expectSameGrids(*table, table->students, hourIndex::key::students, fillStudentsGrid);
+    expectSameGrids(*table, table->rooms, hourIndex::key::rooms, fillRoomGrid);
+}
+
+INSTANTIATE_TEST_SUITE_P(fixtures, hourIndexFixtureTest,
+                         ::testing::Values("fet/small-school_teachers.xml", "fet/Khartoum-2010-02-13_teachers.xml",
+                                           "fet/MSA_teachers.xml", "fet/GYR_teachers.xml", "loader/duplicate_teachers.xml",
+                                           "loader/text_nodes.xml", "loader/students_without_name.xml"),
+                         [](const auto& info) {
+                             std::string name = info.param;
+                             name = name.substr(name.find('/') + 1);
+                             return name.substr(0, name.find_first_of("-_."));
+                         });
+
+// Shared sets, a header teacher shorter than a later one, a teacher split
+// over two elements and a set only in a free-standing teacher: the cases
+// where the order of the walk decides the grid.
+const char* const sharedSetsXml = R"(<?xml version="1.0" encoding="UTF-8"?>
+<Teachers_Timetable>
+  <Teacher name="Cleo">
+    <Day name="Mon">
+      <Hour name="1"><Subject name="Art"/><Students name="5a"/><Room name="R1"/></Hour>
+      <Hour name="2"/>
+    </Day>
+  </Teacher>
+  <Teacher name="Ann">
+    <Day name="Mon">
+      <Hour name="1"><Subject name="Maths"/><Students name="5a"/><Room name="R1"/></Hour>
+    </Day>
+  </Teacher>
+  <Teacher name="Bob">
+    <Day name="Mon"><Hour name="1"/><Hour name="2"/><Hour name="3"/></Day>
+    <Day name="Tue"><Hour name="1"/><Hour name="2"><Students name="5a"/><Room name="R2"/></Hour></Day>
+  </Teacher>
+  <Teacher name="Ann">
+    <Day name="Wed"><Hour name="9"><Subject name="Latin"/><Students name="5b"/><Room name="R1"/></Hour></Day>
+  </Teacher>
+</Teachers_Timetable>
+)";
+
+TEST(hourIndexTest, keepsTheWalkOrderOfThePlainBuilders)
+{
+    auto table = loadXmlText(sharedSetsXml);
+    ASSERT_TRUE(table);
+    expectSameGrids(*table, table->students, hourIndex::key::students, fillStudentsGrid);
+    expectSameGrids(*table, table->rooms, hourIndex::key::rooms, fillRoomGrid);
+
+    // Ann heads 5a with the days of both its elements, Bob makes it three
+    // hours high, Cleo comes last in name order and overwrites Ann at Mon 1.
+    const hourIndex index(*table, hourIndex::key::students);
+    scheduleGrid grid;
+    ASSERT_TRUE(index.fillGrid(table->students.find("5a"), grid, fieldSubject | fieldTeacher));
+    EXPECT_EQ(grid.rows, 4);
+    EXPECT_EQ(grid.cols, 3);
+    EXPECT_EQ(grid.cells, (std::vector<std::string>{"hour\\day", "Mon", "Wed", //
+                                                    "1", "Art / Cleo", "",  //
+                                                    "", "", "Bob",          //
+                                                    "", "", ""}));
+}
+
+TEST(hourIndexTest, failsWithoutTouchingTheGrid)
+{
+    auto table = loadXmlText(sharedSetsXml);
+    ASSERT_TRUE(table);
+    const hourIndex students(*table, hourIndex::key::students);
+    const hourIndex rooms(*table, hourIndex::key::rooms);
+    const namedObjects<std::string> stranger("5a");
+    const std::vector<const namedObjects<std::string>*> notSets{nullptr, &stranger, table->rooms.find("R1")};
+    for (const namedObjects<std::string>* wanted : notSets) {
+        scheduleGrid grid = sentinelGrid();
+        EXPECT_FALSE(students.fillGrid(wanted, grid, fieldTeacher));
+        EXPECT_EQ(grid.cells, sentinelGrid().cells);
+        int rows = -1;
+        int cols = -1;
+        EXPECT_FALSE(students.gridShape(wanted, rows, cols));
+        EXPECT_EQ(rows + cols, -2);
+    }
+    scheduleGrid grid = sentinelGrid();
+    EXPECT_FALSE(rooms.fillGrid(table->students.find("5a"), grid, fieldTeacher));
+    EXPECT_EQ(grid.cells, sentinelGrid().cells);
+}
+
+} // namespace
