@@ -1,0 +1,196 @@
+// Files no one should hand the program, and what it does with them: either
+// the load fails with the read error, or the timetable loads, every page of
+// it can be shown and the exports either save or fail cleanly. Nothing may
+// crash, hang or leak (the sanitizer build runs these too).
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <fstream>
+#include <functional>
+#include <random>
+#include <string>
+
+#include "fuzz/wholePathRun.h"
+#include "model/teachersXmlLoader.h"
+#include "model/timeTable.h"
+#include "testSupport.h"
+
+namespace {
+
+// One hour of Ann on Monday, with whatever comes inside the hour element.
+std::string oneHourFile(const std::string& teacherName, const std::string& hourContent)
+{
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Teachers_Timetable><Teacher name=\"" + teacherName +
+           "\"><Day name=\"Mon\"><Hour name=\"1\">" + hourContent + "</Hour></Day></Teacher></Teachers_Timetable>\n";
+}
+
+const std::string oneLesson = "<Subject name=\"Math\"/><Students name=\"5a\"/><Room name=\"R1\"/>";
+
+std::string randomBytes()
+{
+    std::mt19937 engine(20100213); // the standard fixes its output sequence
+    std::string bytes(64 * 1024, '\0');
+    for (char& byte : bytes)
+        byte = static_cast<char>(engine() & 0xFF);
+    return bytes;
+}
+
+std::string truncatedFetFile()
+{
+    std::string whole = readFile(fixturePath("fet/small-school_teachers.xml"));
+    return whole.substr(0, whole.size() / 2);
+}
+
+// The text as UTF-16 code units, without a byte-order mark. Only the BMP
+// characters used below are needed.
+std::string utf16(const std::u16string& text, bool bigEndian)
+{
+    std::string bytes;
+    for (char16_t unit : text) {
+        char high = static_cast<char>(unit >> 8);
+        char low = static_cast<char>(unit & 0xFF);
+        bytes += bigEndian ? high : low;
+        bytes += bigEndian ? low : high;
+    }
+    return bytes;
+}
+
+const std::u16string utf16Text =
+    u"<?xml version=\"1.0\" encoding=\"UTF-16\"?>\n<Teachers_Timetable><Teacher name=\"Zo\u00EB\">"
+    u"<Day name=\"\u0394\u03B5\u03C5\"><Hour name=\"1\"><Students name=\"5\u03B1\"/><Room name=\"R1\"/></Hour>"
+    u"</Day></Teacher></Teachers_Timetable>";
+
+std::string manyTeachersWithoutDays()
+{
+    std::string xml = "<Teachers_Timetable>";
+    for (int i = 0; i < 100000; ++i)
+        xml += "<Teacher name=\"T" + std::to_string(i) + "\"/>";
+    return xml + "</Teachers_Timetable>";
+}
+
+std::string deepNesting(int levels)
+{
+    std::string open;
+    std::string close;
+    open.reserve(levels * 3);
+    close.reserve(levels * 4);
+    for (int i = 0; i < levels; ++i) {
+        open += "<x>";
+        close += "</x>";
+    }
+    return oneHourFile("Ann", oneLesson + open + close);
+}
+
+// Below the root every level is a teacher, day or hour, whatever its name.
+std::string deepNestingFromTheRoot(int levels)
+{
+    std::string xml = "<Teachers_Timetable>";
+    for (int i = 0; i < levels; ++i)
+        xml += "<x name=\"n" + std::to_string(i % 3) + "\">";
+    for (int i = 0; i < levels; ++i)
+        xml += "</x>";
+    return xml + "</Teachers_Timetable>";
+}
+
+struct badInputCase {
+    const char* name;
+    std::function<std::string()> content;
+    bool loads;
+    std::function<void(const timeTable&)> check; // what the loaded timetable holds
+};
+
+void PrintTo(const badInputCase& c, std::ostream* out) { *out << c.name; }
+
+std::string teacherNameOf(const timeTable& table)
+{
+    return table.teachers.count() == 1 ? table.teachers.begin()->first : std::string("(not one teacher)");
+}
+
+const badInputCase badInputCases[] = {
+    {"emptyFile", [] { return std::string(); }, false, nullptr},
+    {"randomBytes", randomBytes, false, nullptr},
+    {"truncatedXml", truncatedFetFile, false, nullptr},
+    {"unclosedRoot", [] { return std::string("<Teachers_Timetable><Teacher name=\"Ann\">"); }, false, nullptr},
+    {"onlyADeclaration", [] { return std::string("<?xml version=\"1.0\"?>\n"); }, false, nullptr},
+    {"utf16LittleEndianWithoutBom", [] { return utf16(utf16Text, false); }, true,
+     [](const timeTable& t) {
+         EXPECT_EQ(teacherNameOf(t), "Zo\xC3\xAB");
+         EXPECT_EQ(t.teachers.begin()->second->days.front()->name, "\xCE\x94\xCE\xB5\xCF\x85");
+         EXPECT_NE(t.students.find("5\xCE\xB1"), nullptr);
+     }},
+    {"utf16BigEndianWithoutBom", [] { return utf16(utf16Text, true); }, true,
+     [](const timeTable& t) { EXPECT_EQ(teacherNameOf(t), "Zo\xC3\xAB"); }},
+    {"nameOf100MB", [] { return oneHourFile(std::string(100 * 1024 * 1024, 'N'), oneLesson); }, true,
+     [](const timeTable& t) { EXPECT_EQ(teacherNameOf(t).size(), 100u * 1024 * 1024); }},
+    {"nameOf40000Characters", [] { return oneHourFile(std::string(40000, 'N'), oneLesson); }, true,
+     [](const timeTable& t) { EXPECT_EQ(teacherNameOf(t), std::string(40000, 'N')); }},
+    {"100000TeachersWithoutDays", manyTeachersWithoutDays, true,
+     [](const timeTable& t) {
+         EXPECT_EQ(t.teachers.count(), 100000u);
+         EXPECT_EQ(t.findTeacher("T99999")->dayCount, 0u);
+     }},
+    {"nesting100000LevelsInsideAnHour", [] { return deepNesting(100000); }, true,
+     [](const timeTable& t) {
+         EXPECT_EQ(teacherNameOf(t), "Ann");
+         EXPECT_NE(t.rooms.find("R1"), nullptr);
+     }},
+    {"nesting100000LevelsFromTheRoot", [] { return deepNestingFromTheRoot(100000); }, true,
+     [](const timeTable& t) {
+         EXPECT_EQ(teacherNameOf(t), "n0");
+         EXPECT_EQ(t.teachers.begin()->second->maxHoursPerDay, 1u);
+         EXPECT_EQ(t.students.count(), 0u);
+     }},
+    {"controlCharactersInNames",
+     [] {
+         return oneHourFile("a&#1;b\x02" "c\x1F&#9;\x7F",
+                            "<Subject name=\"&#27;[0m\"/><Students name=\"\x01\"/><Room name=\"R&#8;1\"/>");
+     },
+     true,
+     [](const timeTable& t) {
+         EXPECT_EQ(teacherNameOf(t), "a\x01" "b\x02" "c\x1F\t\x7F");
+         EXPECT_NE(t.students.find("\x01"), nullptr);
+         EXPECT_NE(t.rooms.find("R\x08" "1"), nullptr);
+     }},
+    {"namesOfCharactersSheetTitlesForbid",
+     [] {
+         return oneHourFile("[]:*?/\\",
+                            "<Subject name=\"*\"/><Students name=\"/\"/><Room name=\"'\"/>") ;
+     },
+     true,
+     [](const timeTable& t) {
+         EXPECT_EQ(teacherNameOf(t), "[]:*?/\\");
+         EXPECT_NE(t.rooms.find("'"), nullptr);
+     }},
+};
+
+class badInputTest : public ::testing::TestWithParam<badInputCase> {};
+
+TEST_P(badInputTest, loadsAndShowsEveryPageOrFailsToRead)
+{
+    const badInputCase& c = GetParam();
+    tempFolder folder;
+    const std::string input = folder.file("bad_teachers.xml");
+    writeFile(input, c.content());
+
+    wholePathReport report = runWholePath(input);
+    EXPECT_EQ(report.loaded, c.loads);
+    for (const std::string& fault : report.faults)
+        ADD_FAILURE() << fault;
+    if (!c.loads) {
+        commandResult cli = runCommand(shellQuote(ORVALIS_CLI) + " list teachers " + shellQuote(input));
+        EXPECT_NE(cli.status, 0);
+        EXPECT_EQ(cli.err, std::string(xmlReadErrorText) + "\n");
+        return;
+    }
+
+    std::unique_ptr<timeTable> table = loadTeachersFile(input);
+    ASSERT_TRUE(table);
+    EXPECT_EQ(report.pages, table->teachers.count() + table->students.count() + table->rooms.count());
+    c.check(*table);
+}
+
+INSTANTIATE_TEST_SUITE_P(corpus, badInputTest, ::testing::ValuesIn(badInputCases),
+                         [](const ::testing::TestParamInfo<badInputCase>& info) { return std::string(info.param.name); });
+
+} // namespace
