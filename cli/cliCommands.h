@@ -1,6 +1,7 @@
 #pragma once
 
 #include <iosfwd>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -17,3 +18,9 @@ int runPageCommand(const argumentList& args, std::ostream& out, std::ostream& er
 int runStatsCommand(const argumentList& args, std::ostream& out, std::ostream& err);
 
 void printUsage(std::ostream& out);
+
+class timeTable;
+
+// Loads the teachers file, or prints "Error reading XML file!" on err and
+// returns null.
+std::unique_ptr<timeTable> loadTimetableOrReport(const std::string& path, std::ostream& err);

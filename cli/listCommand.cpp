@@ -1,7 +1,6 @@
 #include <ostream>
 
 #include "cli/cliCommands.h"
-#include "model/teachersXmlLoader.h"
 #include "model/timeTable.h"
 
 namespace {
@@ -26,11 +25,9 @@ int runListCommand(const argumentList& args, std::ostream& out, std::ostream& er
         printUsage(err);
         return exitUsage;
     }
-    std::unique_ptr<timeTable> table = loadTeachersFile(args[1]);
-    if (!table) {
-        err << xmlReadErrorText << '\n';
+    std::unique_ptr<timeTable> table = loadTimetableOrReport(args[1], err);
+    if (!table)
         return exitFailure;
-    }
     if (kind == "teachers")
         printNames(table->teachers, out);
     else if (kind == "students")

@@ -1,7 +1,6 @@
 #include <ostream>
 
 #include "cli/cliCommands.h"
-#include "model/teachersXmlLoader.h"
 #include "model/timeTable.h"
 #include "views/htmlPage.h"
 
@@ -22,11 +21,9 @@ int runPageCommand(const argumentList& args, std::ostream& out, std::ostream& er
         printUsage(err);
         return exitUsage;
     }
-    std::unique_ptr<timeTable> table = loadTeachersFile(args[2]);
-    if (!table) {
-        err << xmlReadErrorText << '\n';
+    std::unique_ptr<timeTable> table = loadTimetableOrReport(args[2], err);
+    if (!table)
         return exitFailure;
-    }
     std::optional<std::string> page = schedulePageText(*table, view, args[1]);
     if (!page)
         return exitFailure;

@@ -1,7 +1,6 @@
 #include <ostream>
 
 #include "cli/cliCommands.h"
-#include "model/teachersXmlLoader.h"
 #include "model/timeTable.h"
 #include "views/teacherStats.h"
 
@@ -11,11 +10,9 @@ int runStatsCommand(const argumentList& args, std::ostream& out, std::ostream& e
         printUsage(err);
         return exitUsage;
     }
-    std::unique_ptr<timeTable> table = loadTeachersFile(args[0]);
-    if (!table) {
-        err << xmlReadErrorText << '\n';
+    std::unique_ptr<timeTable> table = loadTimetableOrReport(args[0], err);
+    if (!table)
         return exitFailure;
-    }
     for (const auto& [name, owner] : table->teachers) {
         teacherStats stats;
         table->teacherStatistics(name, stats);

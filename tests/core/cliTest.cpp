@@ -94,3 +94,63 @@ TEST(cliTest, helpAndVersion)
 }
 
 } // namespace
+
+namespace {
+
+TEST(cliPageTest, writesThePageExactlyAndNothingForAnUnknownName)
+{
+    const std::string file = shellQuote(fixturePath("fet/small-school_teachers.xml"));
+    commandResult r = runCommand(cli("page students Agathe " + file));
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(r.out.substr(0, 15), "<!DOCTYPE html>");
+    EXPECT_NE(r.out.find("<td>15.50 - 16.50</td><td>Vokal een</td>"), std::string::npos);
+    EXPECT_EQ(r.out.substr(r.out.size() - 22), "</table></body></html>") << "nothing added";
+
+    for (const std::string& arguments : {"page teacher Nobody " + file, "page room Agathe " + file,
+                                         "page students glenda " + file}) {
+        commandResult none = runCommand(cli(arguments));
+        EXPECT_EQ(none.status, 1) << arguments;
+        EXPECT_EQ(none.out, "");
+        EXPECT_EQ(none.err, "");
+    }
+    commandResult broken = runCommand(cli("page teacher Glenda " + shellQuote(fixturePath("loader/malformed.xml"))));
+    EXPECT_EQ(broken.status, 1);
+    EXPECT_EQ(broken.err, "Error reading XML file!\n");
+    commandResult usage = runCommand(cli("page teachers Glenda " + file));
+    EXPECT_EQ(usage.status, 2);
+}
+
+TEST(cliPageTest, namesWithBlanksAndNonAsciiPassThroughTheArguments)
+{
+    const std::string file = shellQuote(fixturePath("fet/Khartoum-2010-02-13_teachers.xml"));
+    commandResult r = runCommand(cli("page students " + shellQuote("Junior English PM ") + " " + file));
+    EXPECT_EQ(r.status, 0) << "the trailing blank is part of FET's name";
+    commandResult greek = runCommand(cli("page teacher " + shellQuote("Αλεξόπουλος") + " " +
+                                         shellQuote(fixturePath("fet/MSA_teachers.xml"))));
+    EXPECT_EQ(greek.status, 0);
+    EXPECT_NE(greek.out.find("<li>Total hours "), std::string::npos);
+}
+
+TEST(cliStatsTest, oneTabSeparatedLinePerTeacher)
+{
+    auto path = fixturePath("loader/duplicate_teachers.xml");
+    commandResult r = runCommand(cli("stats " + shellQuote(path)));
+    EXPECT_EQ(r.status, 0);
+    // Ann: 5a on Mon and Tue, 5b on Tue; Bob teaches nothing.
+    EXPECT_EQ(r.out, "Ann\t3\t0\t\t1\t5a\t1\t5a\n"
+                     "Bob\t0\t0\t\t-1\t\t-1\t\n");
+
+    commandResult danish = runCommand(cli("stats " + shellQuote(fixturePath("fet/small-school_teachers.xml"))));
+    EXPECT_EQ(danish.status, 0);
+    EXPECT_EQ(danish.out.substr(0, danish.out.find('\n', danish.out.find('\n') + 1) + 1),
+              "Glenda\t4\t0\t\t-1\t\t-1\t\n"
+              "Hans\t2\t1\t1\t-1\t\t-1\t\n");
+
+    commandResult broken = runCommand(cli("stats " + shellQuote(fixturePath("loader/empty.xml"))));
+    EXPECT_EQ(broken.status, 1);
+    EXPECT_EQ(broken.err, "Error reading XML file!\n");
+    EXPECT_EQ(runCommand(cli("stats")).status, 2);
+}
+
+} // namespace

@@ -41,7 +41,8 @@ TEST(loaderTest, unreadableFilesFail)
 {
     tempFolder folder;
     for (const std::string& path : {fixturePath("loader/empty.xml"), fixturePath("loader/malformed.xml"),
-                                    fixturePath("loader"), folder.file("missing_teachers.xml"), std::string()})
+                                    fixturePath("loader"), folder.file("missing_teachers.xml"), std::string(),
+                                    std::string("/dev/null")})
         EXPECT_EQ(loadTeachersFile(path), nullptr) << path;
 }
 

@@ -1,0 +1,172 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "model/timeTable.h"
+#include "testSupport.h"
+#include "views/htmlPage.h"
+
+namespace {
+
+const std::string head = pageHeadText;
+const std::string tail = "</body></html>";
+
+std::string page(const timeTable& table, pageView view, const std::string& name)
+{
+    std::optional<std::string> text = schedulePageText(table, view, name);
+    EXPECT_TRUE(text) << name;
+    return text.value_or("");
+}
+
+// True when the text is well-formed UTF-8.
+bool validUtf8(const std::string& text)
+{
+    size_t i = 0;
+    while (i < text.size()) {
+        auto lead = static_cast<unsigned char>(text[i]);
+        size_t length = lead < 0x80 ? 1 : (lead >> 5) == 6 ? 2 : (lead >> 4) == 14 ? 3 : (lead >> 3) == 30 ? 4 : 0;
+        if (length == 0 || i + length > text.size())
+            return false;
+        for (size_t k = 1; k < length; ++k)
+            if ((static_cast<unsigned char>(text[i + k]) & 0xC0) != 0x80)
+                return false;
+        i += length;
+    }
+    return true;
+}
+
+TEST(pageTest, fixedTexts)
+{
+    EXPECT_EQ(std::string(blankPageText).size(), 245u);
+    EXPECT_EQ(head.size(), 413u);
+    EXPECT_EQ(head.rfind("<body>"), head.size() - 6);
+    EXPECT_NE(head.find("tr.d0 td{    background-color: #CCC;"), std::string::npos);
+    EXPECT_NE(std::string(blankPageText).find("font-size: 0.95em;  }</style></head><body></body></html>"),
+              std::string::npos);
+}
+
+// Worked out by hand from the XML of FET's Danish example: Glenda teaches
+// one day of four hours; the first students set of each hour is shown.
+TEST(pageTest, teacherPageOfARealTimetable)
+{
+    auto table = loadFixture("fet/small-school_teachers.xml");
+    ASSERT_TRUE(table);
+    EXPECT_EQ(page(*table, pageView::teachers, "Glenda"),
+              head +
+                  "<table><tr class=\"d1\"><th>hour\\day</th><th>Daily</th></tr>"
+                  "<tr class=\"d0\"><td>13.30 - 14.30</td><td>Lothen</td></tr>"
+                  "<tr class=\"d1\"><td>14.40 - 15.40</td><td>Agathe</td></tr>"
+                  "<tr class=\"d0\"><td>15.50 - 16.50</td><td>Jorgen</td></tr>"
+                  "<tr class=\"d1\"><td>17.00 - 18.00</td><td>Anne-Lise</td></tr></table>"
+                  "<ul><li>Total hours 4</li><li>Num hole hours 0 (  )</li></ul>" +
+                  tail);
+}
+
+// Agathe is the first students set of one hour of Glenda and one of Joergen.
+TEST(pageTest, studentsPageOfARealTimetable)
+{
+    auto table = loadFixture("fet/small-school_teachers.xml");
+    ASSERT_TRUE(table);
+    EXPECT_EQ(page(*table, pageView::students, "Agathe"),
+              head +
+                  "<table><tr class=\"d1\"><th>hour\\day</th><th>Daily</th></tr>"
+                  "<tr class=\"d0\"><td>13.30 - 14.30</td><td></td></tr>"
+                  "<tr class=\"d1\"><td>14.40 - 15.40</td><td>Air</td></tr>"
+                  "<tr class=\"d0\"><td>15.50 - 16.50</td><td>Vokal een</td></tr>"
+                  "<tr class=\"d1\"><td>17.00 - 18.00</td><td></td></tr></table>" +
+                  tail);
+}
+
+// The office of the Khartoum example is used by one teacher on three days;
+// the "/" of the subject and of the separator become line breaks.
+TEST(pageTest, roomPageOfARealTimetable)
+{
+    auto table = loadFixture("fet/Khartoum-2010-02-13_teachers.xml");
+    ASSERT_TRUE(table);
+    const std::string cell = "<td>OT 910<br>911 Hebrew 2<br>3 <br> Rev. Michael Aban</td>";
+    EXPECT_EQ(page(*table, pageView::rooms, "Office Reg"),
+              head +
+                  "<table><tr class=\"d1\"><th>hour\\day</th><th>Monday</th><th>Tuesday</th><th>Wednesday</th>"
+                  "<th>Thursday</th><th>Saturday</th></tr>"
+                  "<tr class=\"d0\"><td>1st</td>" + cell + cell + "<td></td>" + cell + "<td></td></tr>"
+                  "<tr class=\"d1\"><td>2nd</td><td></td>" + cell + "<td></td><td></td><td></td></tr>"
+                  "<tr class=\"d0\"><td>3rd</td><td></td><td></td><td></td><td></td><td></td></tr></table>" +
+                  tail);
+}
+
+TEST(pageTest, smallestPageAndFullStatisticsList)
+{
+    auto table = loadXmlText(R"(<Teachers_Timetable><Teacher name="A&amp;B">
+        <Day name="Mo/Di"><Hour name="1"><Students name="x&lt;y&gt;"/></Hour><Hour name="2"/><Hour name="3"><Students name="x&lt;y&gt;"/></Hour></Day>
+        <Day name="Mi"><Hour name="1"><Students name="x&lt;y&gt;"/></Hour></Day>
+      </Teacher></Teachers_Timetable>)");
+    ASSERT_TRUE(table);
+    EXPECT_EQ(page(*table, pageView::teachers, "A&B"),
+              head +
+                  "<table><tr class=\"d1\"><th>hour\\day</th><th>Mo<br>Di</th><th>Mi</th></tr>"
+                  "<tr class=\"d0\"><td>1</td><td>x&lt;y&gt;</td><td>x&lt;y&gt;</td></tr>"
+                  "<tr class=\"d1\"><td>2</td><td></td><td></td></tr>"
+                  "<tr class=\"d0\"><td>3</td><td>x&lt;y&gt;</td><td></td></tr></table>"
+                  "<ul><li>Total hours 3</li><li>Num hole hours 1 ( 1 )</li>"
+                  "<li>N. min Day Between Activities 1 ( x&lt;y&gt; )</li>"
+                  "<li>N. max Day Between Activities 1 ( x&lt;y&gt; )</li></ul>" +
+                  tail);
+
+    auto tiny = loadXmlText("<Teachers_Timetable><T name='t'><D name='d'><H name='h'/></D></T></Teachers_Timetable>");
+    ASSERT_TRUE(tiny);
+    EXPECT_EQ(page(*tiny, pageView::teachers, "t"),
+              head + "<table><tr class=\"d1\"><th>hour\\day</th><th>d</th></tr><tr class=\"d0\"><td>h</td><td></td></tr></table>"
+                     "<ul><li>Total hours 0</li><li>Num hole hours 0 (  )</li></ul>" + tail);
+}
+
+TEST(pageTest, selectionsWithoutAGridGiveNoPage)
+{
+    auto table = loadFixture("fet/small-school_teachers.xml");
+    ASSERT_TRUE(table);
+    EXPECT_FALSE(schedulePageText(*table, pageView::teachers, "glenda"));
+    EXPECT_FALSE(schedulePageText(*table, pageView::students, "Glenda"));
+    EXPECT_FALSE(schedulePageText(*table, pageView::rooms, "Agathe")) << "the Danish example has no rooms";
+}
+
+struct entityCase {
+    const char* name;
+    const char* expected;
+};
+
+class entityTest : public ::testing::TestWithParam<entityCase> {};
+
+TEST_P(entityTest, accentedLettersBecomeEntitiesAndOtherScriptsStay)
+{
+    const std::string name = GetParam().name;
+    auto table = loadXmlText("<Teachers_Timetable><T name='" + name + "'><D name='" + name + "'><H name='1'><Students name='" +
+                             name + "'/></H><H name='2'/></D><D name='d2'><H name='1'><Students name='" + name +
+                             "'/></H></D></T></Teachers_Timetable>");
+    ASSERT_TRUE(table);
+    const std::string text = page(*table, pageView::teachers, name);
+    EXPECT_TRUE(validUtf8(text));
+    const std::string expectedCell = std::string("<td>") + GetParam().expected + "</td>";
+    EXPECT_NE(text.find(expectedCell), std::string::npos) << text;
+    EXPECT_NE(text.find(std::string("<th>") + GetParam().expected + "</th>"), std::string::npos);
+    // The statistics line carries the name unchanged.
+    EXPECT_NE(text.find("<li>N. min Day Between Activities 1 ( " + name + " )</li>"), std::string::npos);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    pages, entityTest,
+    ::testing::Values(entityCase{"Γιώργος Γεωργίου", "Γιώργος Γεωργίου"},
+                      entityCase{"Иван Петров", "Иван Петров"},
+                      entityCase{"Łucja Żółć", "Łucja Ż&oacute;łć"},
+                      entityCase{"ÓSCAR", "ÓSCAR"},
+                      entityCase{"Cœur d’Été", "Cœur d&rsquo;Ét&eacute;"},
+                      entityCase{"王小明 김민수", "王小明 김민수"},
+                      entityCase{"éèàáìíòóùúÈ", "&eacute;&egrave;&agrave;&aacute;&igrave;&iacute;&ograve;&oacute;&ugrave;&uacute;&Egrave;"},
+                      entityCase{"“Quote”", "&ldquo;Quote&rdquo;"}));
+
+TEST(pageTest, replaceEntitiesPassesOtherBytesThrough)
+{
+    std::string text = "\xE9\x92\x93 caf\xC3\xA9 \xCE\x93";
+    EXPECT_EQ(replaceEntities(text), "\xE9\x92\x93 caf&eacute; \xCE\x93");
+    EXPECT_EQ(escapeMarkup("a&b<c>d&amp;"), "a&amp;b&lt;c&gt;d&amp;amp;");
+}
+
+} // namespace
