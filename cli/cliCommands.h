@@ -16,6 +16,7 @@ inline constexpr int exitUsage = 2;
 int runListCommand(const argumentList& args, std::ostream& out, std::ostream& err);
 int runPageCommand(const argumentList& args, std::ostream& out, std::ostream& err);
 int runStatsCommand(const argumentList& args, std::ostream& out, std::ostream& err);
+int runExportCommand(const argumentList& args, std::ostream& out, std::ostream& err);
 
 void printUsage(std::ostream& out);
 

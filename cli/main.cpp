@@ -8,13 +8,28 @@ void printUsage(std::ostream& out)
     out << "Usage: orvalis-cli list {teachers|students|rooms} FILE\n"
            "       orvalis-cli page {teacher|students|room} NAME FILE\n"
            "       orvalis-cli stats FILE\n"
+           "       orvalis-cli export {teachers|students|rooms} FILE [-o OUT.xlsx] [--fields LIST]\n"
+           "                          [--font NAME --size N]\n"
            "       orvalis-cli --help | --version\n"
            "\n"
            "FILE is a teachers timetable XML file written by FET (*_teachers.xml).\n"
            "  list    prints the names of one kind, one per line, in name order\n"
            "  page    prints the HTML page of one teacher, students set or room\n"
            "  stats   prints each teacher's hours, hole hours and day distances,\n"
-           "          tab-separated\n";
+           "          tab-separated\n"
+           "  export  writes an .xlsx workbook: a summary sheet, then one sheet per\n"
+           "          teacher, students set or room\n"
+           "          -o       the workbook; replaced if it exists. Default: FILE cut\n"
+           "                   before \"_teachers.\" plus _Teachers.xlsx, _Students.xlsx\n"
+           "                   or _Rooms.xlsx\n"
+           "          --fields what goes into the cells, comma-separated, out of\n"
+           "                   teacher, students, subject, rooms. teachers offer\n"
+           "                   students,subject,rooms (default students,subject);\n"
+           "                   students offer teacher,subject,rooms (default all);\n"
+           "                   rooms offer teacher,students,subject (default\n"
+           "                   teacher,subject)\n"
+           "          --font, --size  the font of every cell, centred; Calibri 11\n"
+           "                   keeps the default format\n";
 }
 
 int main(int argc, char** argv)
@@ -41,6 +56,8 @@ int main(int argc, char** argv)
         return runPageCommand(rest, std::cout, std::cerr);
     if (command == "stats")
         return runStatsCommand(rest, std::cout, std::cerr);
+    if (command == "export")
+        return runExportCommand(rest, std::cout, std::cerr);
     printUsage(std::cerr);
     return exitUsage;
 }

@@ -6,8 +6,8 @@ set -eu
 
 PACKAGES="
 build-essential cmake ninja-build pkg-config
-libpugixml-dev libxlsxwriter-dev
-libgtest-dev libgmock-dev libbenchmark-dev
+libpugixml-dev libxlsxwriter-dev libminizip-dev
+libgtest-dev libgmock-dev libbenchmark-dev nlohmann-json3-dev unicode-data
 qt6-base-dev qt6-webengine-dev libqt6svg6
 fonts-crosextra-carlito fonts-liberation
 fet

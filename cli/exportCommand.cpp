@@ -1,0 +1,174 @@
+#include <algorithm>
+#include <array>
+#include <optional>
+#include <ostream>
+#include <sstream>
+
+#include "cli/cliCommands.h"
+#include "export/exportCommandRules.h"
+#include "model/timeTable.h"
+
+namespace {
+
+struct exportArguments {
+    exportKind kind = exportKind::teachers;
+    std::string input;
+    std::string output;
+    fieldSet fields = 0;
+    std::optional<std::string> fontName;
+    std::optional<std::string> fontSize;
+};
+
+struct fieldName {
+    const char* name;
+    fieldFlag flag;
+};
+
+// In the order of fieldFlagTable.
+constexpr std::array<fieldName, 4> fieldNames{
+    {{"teacher", fieldTeacher}, {"students", fieldStudents}, {"subject", fieldSubject}, {"rooms", fieldRooms}}};
+
+// Excel's range of font sizes.
+constexpr int largestFontSize = 409;
+
+std::optional<exportKind> kindNamed(const std::string& name)
+{
+    if (name == "teachers")
+        return exportKind::teachers;
+    if (name == "students")
+        return exportKind::students;
+    if (name == "rooms")
+        return exportKind::rooms;
+    return std::nullopt;
+}
+
+std::string offeredNames(exportKind kind)
+{
+    std::string names;
+    for (const fieldName& field : fieldNames)
+        if (offeredFields(kind) & field.flag)
+            names += std::string(names.empty() ? "" : ", ") + field.name;
+    return names;
+}
+
+// The comma-separated field names as a field set; an empty list is the
+// empty set. Prints why and gives nothing for a name the kind does not offer.
+std::optional<fieldSet> parseFields(const std::string& list, exportKind kind, std::ostream& err)
+{
+    fieldSet fields = 0;
+    if (list.empty())
+        return fields;
+    std::istringstream items(list + ",");
+    std::string item;
+    while (std::getline(items, item, ',')) {
+        auto found = std::find_if(fieldNames.begin(), fieldNames.end(),
+                                  [&](const fieldName& field) { return item == field.name; });
+        if (found == fieldNames.end() || !(offeredFields(kind) & found->flag)) {
+            err << "orvalis-cli export: unknown field \"" << item << "\"; this kind offers " << offeredNames(kind)
+                << "\n";
+            return std::nullopt;
+        }
+        fields |= found->flag;
+    }
+    return fields;
+}
+
+bool isFontSize(const std::string& text)
+{
+    if (text.empty() || text.size() > 3 || text.find_first_not_of("0123456789") != std::string::npos)
+        return false;
+    const int size = std::stoi(text);
+    return size >= 1 && size <= largestFontSize;
+}
+
+// Fills the arguments; prints why and returns false on a usage error.
+bool parseArguments(const argumentList& args, exportArguments& parsed, std::ostream& err)
+{
+    if (args.empty() || !kindNamed(args[0]))
+        return false;
+    parsed.kind = *kindNamed(args[0]);
+    parsed.fields = defaultCheckedFields(parsed.kind);
+    std::vector<std::string> files;
+    for (std::size_t i = 1; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        const bool takesValue = arg == "-o" || arg == "--fields" || arg == "--font" || arg == "--size";
+        if (!takesValue) {
+            if (!arg.empty() && arg.front() == '-')
+                return false;
+            files.push_back(arg);
+            continue;
+        }
+        if (++i == args.size())
+            return false;
+        const std::string& value = args[i];
+        if (arg == "-o") {
+            if (value.empty())
+                return false;
+            parsed.output = value;
+        } else if (arg == "--fields") {
+            std::optional<fieldSet> fields = parseFields(value, parsed.kind, err);
+            if (!fields)
+                return false;
+            parsed.fields = *fields;
+        } else if (arg == "--font") {
+            parsed.fontName = value;
+        } else {
+            parsed.fontSize = value;
+        }
+    }
+    if (files.size() != 1 || parsed.fontName.has_value() != parsed.fontSize.has_value())
+        return false;
+    if (parsed.fontName && (parsed.fontName->empty() || !isFontSize(*parsed.fontSize))) {
+        err << "orvalis-cli export: --font needs a name and --size a whole number from 1 to " << largestFontSize
+            << "\n";
+        return false;
+    }
+    parsed.input = files.front();
+    return true;
+}
+
+} // namespace
+
+int runExportCommand(const argumentList& args, std::ostream& out, std::ostream& err)
+{
+    exportArguments parsed;
+    if (!parseArguments(args, parsed, err)) {
+        printUsage(err);
+        return exitUsage;
+    }
+    if (parsed.output.empty()) {
+        std::optional<std::string> proposed = defaultExportFileName(parsed.input, parsed.kind);
+        if (!proposed) {
+            err << "orvalis-cli export: \"" << parsed.input
+                << "\" has no \"_teachers.\" in its name, so there is no default workbook name; "
+                   "give one with -o OUT.xlsx\n";
+            return exitUsage;
+        }
+        parsed.output = *proposed;
+    }
+    std::unique_ptr<timeTable> table = loadTimetableOrReport(parsed.input, err);
+    if (!table)
+        return exitFailure;
+    if (parsed.fields == 0) {
+        err << noFieldsText << '\n';
+        return exitFailure;
+    }
+    if (parsed.fontName) {
+        if (auto font = exportFontFor(parsed.fontName, parsed.fontSize))
+            table->setFont(font->first, font->second);
+    }
+    bool saved = false;
+    if (parsed.kind == exportKind::teachers)
+        saved = table->exportTeachers(parsed.output, parsed.fields);
+    else if (parsed.kind == exportKind::students)
+        saved = table->exportStudents(parsed.output, parsed.fields);
+    else
+        saved = table->exportRooms(parsed.output, parsed.fields);
+    if (!saved) {
+        err << exportErrorText << '\n';
+        return exitFailure;
+    }
+    out << fileSavedText << '\n';
+    out.flush();
+    return exitOk;
+}

@@ -1,0 +1,260 @@
+#include "export/packageCheck.h"
+
+#include <map>
+#include <set>
+#include <string_view>
+#include <vector>
+
+#include <pugixml.hpp>
+#include <unzip.h>
+
+namespace {
+
+// Parts are known by name without the leading "/" that part names carry.
+// Only the parts that describe the package stay parsed; of a workbook part
+// only the relationship ids of its sheets are kept.
+struct packageParts {
+    std::set<std::string> names;
+    std::map<std::string, pugi::xml_document> xmlParts; // [Content_Types].xml and relationship parts
+    std::map<std::string, std::vector<std::string>> sheetLinks; // relationship ids of the sheets, by workbook part
+};
+
+bool endsWith(std::string_view text, std::string_view tail)
+{
+    return text.size() >= tail.size() && text.substr(text.size() - tail.size()) == tail;
+}
+
+std::string_view localName(const pugi::xml_node& node)
+{
+    std::string_view name = node.name();
+    const std::size_t colon = name.find(':');
+    return colon == std::string_view::npos ? name : name.substr(colon + 1);
+}
+
+std::vector<pugi::xml_node> childrenNamed(const pugi::xml_node& parent, std::string_view name)
+{
+    std::vector<pugi::xml_node> found;
+    for (pugi::xml_node child = parent.first_child(); child; child = child.next_sibling())
+        if (child.type() == pugi::node_element && localName(child) == name)
+            found.push_back(child);
+    return found;
+}
+
+bool readMember(unzFile archive, std::string& content)
+{
+    unz_file_info64 info;
+    if (unzGetCurrentFileInfo64(archive, &info, nullptr, 0, nullptr, 0, nullptr, 0) != UNZ_OK)
+        return false;
+    if (unzOpenCurrentFile(archive) != UNZ_OK)
+        return false;
+    content.clear();
+    char buffer[65536];
+    int got = 0;
+    while ((got = unzReadCurrentFile(archive, buffer, sizeof buffer)) > 0)
+        content.append(buffer, static_cast<std::size_t>(got));
+    // Closing after the whole member was read checks its CRC.
+    const bool closed = unzCloseCurrentFile(archive) == UNZ_OK;
+    return got == 0 && closed && content.size() == info.uncompressed_size;
+}
+
+std::string memberName(unzFile archive)
+{
+    unz_file_info64 info;
+    char name[1024];
+    if (unzGetCurrentFileInfo64(archive, &info, name, sizeof name, nullptr, 0, nullptr, 0) != UNZ_OK ||
+        info.size_filename >= sizeof name)
+        return {};
+    return name;
+}
+
+// The relationship id of each sheet (its r:id attribute), in order.
+std::vector<std::string> sheetLinksOf(const pugi::xml_node& workbook)
+{
+    std::vector<std::string> links;
+    const std::vector<pugi::xml_node> sheetLists = childrenNamed(workbook, "sheets");
+    if (sheetLists.size() != 1)
+        return links;
+    for (const pugi::xml_node& sheet : childrenNamed(sheetLists.front(), "sheet")) {
+        std::string link;
+        for (pugi::xml_attribute attribute = sheet.first_attribute(); attribute; attribute = attribute.next_attribute()) {
+            const std::string_view name = attribute.name();
+            if (name.size() > 3 && name.substr(name.size() - 3) == ":id")
+                link = attribute.value();
+        }
+        links.push_back(link);
+    }
+    return links;
+}
+
+bool checkXmlPart(const std::string& name, const std::string& content, packageParts& parts)
+{
+    if (name == "[Content_Types].xml" || endsWith(name, ".rels"))
+        return parts.xmlParts[name].load_buffer(content.data(), content.size());
+    pugi::xml_document part;
+    if (!part.load_buffer(content.data(), content.size()))
+        return false;
+    if (localName(part.document_element()) == "workbook")
+        parts.sheetLinks[name] = sheetLinksOf(part.document_element());
+    return true;
+}
+
+bool readParts(const std::string& path, packageParts& parts)
+{
+    unzFile archive = unzOpen64(path.c_str());
+    if (archive == nullptr)
+        return false;
+    bool ok = unzGoToFirstFile(archive) == UNZ_OK;
+    std::string content;
+    while (ok) {
+        const std::string name = memberName(archive);
+        ok = !name.empty() && parts.names.insert(name).second && readMember(archive, content);
+        if (ok && (endsWith(name, ".xml") || endsWith(name, ".rels")))
+            ok = checkXmlPart(name, content, parts);
+        if (!ok)
+            break;
+        const int next = unzGoToNextFile(archive);
+        if (next == UNZ_END_OF_LIST_OF_FILE)
+            break;
+        ok = next == UNZ_OK;
+    }
+    return unzClose(archive) == UNZ_OK && ok;
+}
+
+std::string extensionOf(const std::string& name)
+{
+    const std::size_t dot = name.rfind('.');
+    const std::size_t slash = name.rfind('/');
+    if (dot == std::string::npos || (slash != std::string::npos && dot < slash))
+        return {};
+    return name.substr(dot + 1);
+}
+
+std::string asciiLower(std::string text)
+{
+    for (char& ch : text)
+        if (ch >= 'A' && ch <= 'Z')
+            ch = static_cast<char>(ch - 'A' + 'a');
+    return text;
+}
+
+bool contentTypesComplete(const packageParts& parts)
+{
+    auto found = parts.xmlParts.find("[Content_Types].xml");
+    if (found == parts.xmlParts.end())
+        return false;
+    const pugi::xml_node types = found->second.document_element();
+    if (localName(types) != "Types")
+        return false;
+    std::set<std::string> defaults;
+    for (const pugi::xml_node& entry : childrenNamed(types, "Default"))
+        defaults.insert(asciiLower(entry.attribute("Extension").value()));
+    std::set<std::string> overridden;
+    for (const pugi::xml_node& entry : childrenNamed(types, "Override")) {
+        std::string_view partName = entry.attribute("PartName").value();
+        if (partName.empty() || partName.front() != '/' || !parts.names.count(std::string(partName.substr(1))))
+            return false;
+        overridden.insert(std::string(partName.substr(1)));
+    }
+    for (const std::string& name : parts.names)
+        if (name != "[Content_Types].xml" && !overridden.count(name) && !defaults.count(asciiLower(extensionOf(name))))
+            return false;
+    return true;
+}
+
+// Resolves a relationship target against the folder of its source part,
+// given the name of the relationship part ("xl/_rels/workbook.xml.rels").
+std::string resolvedTarget(const std::string& relsName, std::string_view target)
+{
+    std::vector<std::string> segments;
+    if (target.empty() || target.front() != '/') {
+        const std::size_t relsFolder = relsName.rfind("_rels/");
+        std::string_view base = std::string_view(relsName).substr(0, relsFolder);
+        std::size_t start = 0;
+        while (start < base.size()) {
+            std::size_t slash = base.find('/', start);
+            if (slash == std::string_view::npos)
+                slash = base.size();
+            if (slash > start)
+                segments.emplace_back(base.substr(start, slash - start));
+            start = slash + 1;
+        }
+    }
+    std::size_t start = 0;
+    while (start <= target.size()) {
+        std::size_t slash = target.find('/', start);
+        if (slash == std::string_view::npos)
+            slash = target.size();
+        std::string_view segment = target.substr(start, slash - start);
+        if (segment == "..") {
+            if (!segments.empty())
+                segments.pop_back();
+        } else if (!segment.empty() && segment != ".") {
+            segments.emplace_back(segment);
+        }
+        start = slash + 1;
+    }
+    std::string resolved;
+    for (const std::string& segment : segments)
+        resolved += (resolved.empty() ? "" : "/") + segment;
+    return resolved;
+}
+
+bool relationshipsComplete(const packageParts& parts, std::string& workbookPart)
+{
+    if (!parts.xmlParts.count("_rels/.rels"))
+        return false;
+    for (const auto& [name, document] : parts.xmlParts) {
+        if (!endsWith(name, ".rels"))
+            continue;
+        const pugi::xml_node root = document.document_element();
+        if (localName(root) != "Relationships")
+            return false;
+        for (const pugi::xml_node& link : childrenNamed(root, "Relationship")) {
+            if (std::string_view(link.attribute("TargetMode").value()) == "External")
+                continue;
+            const std::string target = resolvedTarget(name, link.attribute("Target").value());
+            if (!parts.names.count(target))
+                return false;
+            if (name == "_rels/.rels" && endsWith(link.attribute("Type").value(), "/officeDocument"))
+                workbookPart = target;
+        }
+    }
+    return !workbookPart.empty();
+}
+
+// The relationship part of a part: "xl/workbook.xml" has "xl/_rels/workbook.xml.rels".
+std::string relationshipPartOf(const std::string& part)
+{
+    const std::size_t slash = part.rfind('/');
+    const std::size_t nameStart = slash == std::string::npos ? 0 : slash + 1;
+    return part.substr(0, nameStart) + "_rels/" + part.substr(nameStart) + ".rels";
+}
+
+// The workbook lists the expected number of sheets, and each sheet is a
+// relationship of the workbook (whose target relationshipsComplete found).
+bool sheetsComplete(const packageParts& parts, const std::string& workbookPart, std::size_t expectedSheets)
+{
+    auto links = parts.sheetLinks.find(workbookPart);
+    auto relationships = parts.xmlParts.find(relationshipPartOf(workbookPart));
+    if (links == parts.sheetLinks.end() || relationships == parts.xmlParts.end() ||
+        links->second.size() != expectedSheets)
+        return false;
+    std::set<std::string> ids;
+    for (const pugi::xml_node& link : childrenNamed(relationships->second.document_element(), "Relationship"))
+        ids.insert(link.attribute("Id").value());
+    for (const std::string& link : links->second)
+        if (!ids.count(link))
+            return false;
+    return true;
+}
+
+} // namespace
+
+bool isCompleteWorkbookPackage(const std::string& path, std::size_t expectedSheets)
+{
+    packageParts parts;
+    if (!readParts(path, parts) || !contentTypesComplete(parts))
+        return false;
+    std::string workbookPart;
+    return relationshipsComplete(parts, workbookPart) && sheetsComplete(parts, workbookPart, expectedSheets);
+}

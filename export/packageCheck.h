@@ -1,0 +1,12 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+// Whether the file is a complete workbook package: a readable zip archive
+// whose every member passes its checksum, whose XML parts and relationship
+// parts are all well-formed, that holds [Content_Types].xml with a content
+// type for every part, every part named there, every internal target of
+// every relationship part, a workbook part, and a workbook that lists
+// exactly expectedSheets sheets, each one a relationship of the workbook.
+bool isCompleteWorkbookPackage(const std::string& path, std::size_t expectedSheets);

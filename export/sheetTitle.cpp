@@ -1,0 +1,55 @@
+#include "export/sheetTitle.h"
+
+#include "export/utf8Text.h"
+
+namespace {
+
+bool isControl(char32_t code)
+{
+    return code < 0x20 || (code >= 0x7F && code <= 0x9F);
+}
+
+bool isForbidden(char32_t code)
+{
+    switch (code) {
+    case U'[':
+    case U']':
+    case U':':
+    case U'*':
+    case U'?':
+    case U'/':
+    case U'\\':
+        return true;
+    default:
+        return isControl(code);
+    }
+}
+
+void stripApostrophes(std::u32string& codes)
+{
+    const std::size_t first = codes.find_first_not_of(U'\'');
+    if (first == std::u32string::npos) {
+        codes.clear();
+        return;
+    }
+    codes = codes.substr(first, codes.find_last_not_of(U'\'') - first + 1);
+}
+
+} // namespace
+
+std::string cleanSheetTitle(std::string_view text)
+{
+    std::u32string codes = decodeUtf8(workbookText(text));
+    for (char32_t& code : codes)
+        if (isForbidden(code))
+            code = U'_';
+    // Cut before stripping, so that the cut cannot leave an apostrophe at the end.
+    codes = prefixWithinUnits(codes, maxSheetTitleUnits);
+    stripApostrophes(codes);
+    if (codes.empty())
+        return "Sheet";
+    std::string title;
+    for (char32_t code : codes)
+        appendUtf8(title, code);
+    return title;
+}

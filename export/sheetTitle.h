@@ -1,0 +1,15 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+// Excel's limit on the length of a sheet title, in UTF-16 code units.
+inline constexpr std::size_t maxSheetTitleUnits = 31;
+
+// A title that Excel and the writer accept, made from any text: invalid
+// UTF-8 becomes U+FFFD; each of [ ] : * ? / \ and each control character
+// becomes "_"; the title is cut to its first 31 UTF-16 code units without
+// splitting a character; leading and trailing apostrophes are removed; an
+// empty title becomes "Sheet". Uniqueness is sheetTitleSet's business.
+std::string cleanSheetTitle(std::string_view text);

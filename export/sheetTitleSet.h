@@ -1,0 +1,26 @@
+#pragma once
+
+#include <set>
+#include <string>
+
+// The sheet titles used in one workbook, compared as Excel compares them:
+// ignoring case character by character (simple case folding), so "Café"
+// and "CAFÉ" clash while "Straße" and "STRASSE" do not. "History" counts
+// as used from the start because Excel reserves it.
+class sheetTitleSet {
+public:
+    sheetTitleSet();
+
+    // A title that clashes with none recorded: the clean title
+    // (cleanSheetTitle) itself when it is free, else its longest prefix
+    // that fits in 31 UTF-16 code units together with " (2)", " (3)", ...,
+    // using the first number that gives a free title.
+    std::string freeTitle(const std::string& cleanTitle) const;
+
+    void record(const std::string& title);
+
+private:
+    bool isFree(const std::u32string& codes) const;
+
+    std::set<std::u32string> foldedTitles;
+};

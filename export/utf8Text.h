@@ -1,0 +1,34 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+// Text as it may go into a workbook part: valid UTF-8 holding only
+// characters that XML allows. Each maximal ill-formed subsequence (a byte
+// that cannot start a character, a sequence cut short, an overlong form, a
+// surrogate or a value past U+10FFFF) becomes one U+FFFD, as do U+0000,
+// U+FFFE and U+FFFF, which no XML document may hold. Valid text comes back
+// unchanged.
+std::string workbookText(std::string_view bytes);
+
+// Decodes valid UTF-8 (as workbookText returns it) to code points.
+std::u32string decodeUtf8(std::string_view text);
+
+// Appends the UTF-8 form of one code point.
+void appendUtf8(std::string& text, char32_t code);
+
+// Number of UTF-16 code units that the code point takes: 1 or 2.
+inline std::size_t utf16Units(char32_t code)
+{
+    return code >= 0x10000 ? 2 : 1;
+}
+
+// Number of UTF-16 code units of valid UTF-8 text.
+std::size_t utf16Length(std::string_view text);
+
+// The longest prefix that takes at most maxUnits UTF-16 code units; a
+// character is kept whole or not at all.
+std::u32string prefixWithinUnits(const std::u32string& codes, std::size_t maxUnits);
+
+inline constexpr char32_t replacementCharacter = 0xFFFD;

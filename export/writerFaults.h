@@ -1,0 +1,22 @@
+#pragma once
+
+// A seam for tests: makes one chosen call of a writer operation fail, so
+// that failure paths that real data cannot reach (a sheet the writer does
+// not add, a package cut short while the writer reports success) can be
+// tested. Nothing fails unless a test arms it.
+enum class writerOperation {
+    addStyle, // writerWorkbook::addStyle returns -1
+    addSheet, // writerWorkbook::addSheet returns null
+    addCell,  // writerSheet::addCell of a non-empty text returns false
+    package,  // the saved package is cut to half its size after the writer reported success
+};
+
+class writerFaults {
+public:
+    // The failingCall-th call of the operation from now on (1: the next one) fails.
+    static void arm(writerOperation operation, int failingCall);
+    static void disarm();
+
+    // Counts one call of the operation; true when this call must fail.
+    static bool strikes(writerOperation operation);
+};

@@ -1,0 +1,85 @@
+#include "export/writerSheet.h"
+
+#include <cctype>
+#include <string>
+
+#include <xlsxwriter.h>
+
+#include "export/utf8Text.h"
+#include "export/writerFaults.h"
+
+namespace {
+
+// The most characters a cell can hold, counted as Excel counts them.
+constexpr std::size_t maxCellUnits = 32767;
+
+bool startsEscape(const std::string& text, std::size_t at)
+{
+    if (text.compare(at, 2, "_x") != 0 || at + 7 > text.size() || text[at + 6] != '_')
+        return false;
+    for (std::size_t i = at + 2; i < at + 6; ++i)
+        if (!std::isxdigit(static_cast<unsigned char>(text[i])))
+            return false;
+    return true;
+}
+
+// Excel reads "_xHHHH_" in a cell text as the character U+HHHH. A text that
+// holds such a sequence literally keeps it by escaping its underscore as
+// "_x005F_".
+std::string withLiteralEscapes(const std::string& text)
+{
+    std::string escaped;
+    escaped.reserve(text.size());
+    for (std::size_t at = 0; at < text.size(); ++at) {
+        if (startsEscape(text, at))
+            escaped += "_x005F";
+        escaped += text[at];
+    }
+    return escaped;
+}
+
+} // namespace
+
+writerSheet::writerSheet(lxw_worksheet* sheet, const std::vector<lxw_format*>& workbookStyles)
+    : worksheet(sheet), styles(workbookStyles)
+{
+}
+
+void writerSheet::beginRow()
+{
+    endRow();
+    ++row;
+    column = 0;
+    rowOpen = true;
+}
+
+void writerSheet::endRow()
+{
+    rowOpen = false;
+}
+
+void writerSheet::detach()
+{
+    worksheet = nullptr;
+    rowOpen = false;
+}
+
+bool writerSheet::addCell(const textCellRecord& cell)
+{
+    if (worksheet == nullptr || !rowOpen || cell.styleIndex >= styles.size())
+        return false;
+    const std::int64_t at = column++;
+    if (cell.value.empty())
+        return true;
+    if (writerFaults::strikes(writerOperation::addCell))
+        return false;
+    if (row >= LXW_ROW_MAX || at >= LXW_COL_MAX)
+        return false;
+    const std::string text = workbookText(cell.value);
+    if (utf16Length(text) > maxCellUnits)
+        return false;
+    const lxw_error result =
+        worksheet_write_string(worksheet, static_cast<lxw_row_t>(row), static_cast<lxw_col_t>(at),
+                               withLiteralEscapes(text).c_str(), styles[cell.styleIndex]);
+    return result == LXW_NO_ERROR;
+}

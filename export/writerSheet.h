@@ -1,0 +1,44 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "export/cellRecords.h"
+
+typedef struct lxw_worksheet lxw_worksheet;
+typedef struct lxw_format lxw_format;
+
+// One sheet of a writerWorkbook, written row by row and cell by cell from
+// the top left. The workbook owns it; it stops writing once the workbook
+// is saved.
+class writerSheet {
+public:
+    writerSheet(lxw_worksheet* worksheet, const std::vector<lxw_format*>& styles);
+    writerSheet(const writerSheet&) = delete;
+    writerSheet& operator=(const writerSheet&) = delete;
+
+    // Starts the row below the last one begun (the first row is row 1),
+    // closing an open row first; the next cell goes to column A.
+    void beginRow();
+
+    // Stores the text as a text cell at the next column of the open row, in
+    // the given style (0: the default format). An empty text stores no cell
+    // but uses up its column. False, with nothing stored, when no row is
+    // open, the style is unknown, the text is longer than the 32,767
+    // characters a cell can hold, the cell lies outside the sheet or the
+    // writer refuses it.
+    bool addCell(const textCellRecord& cell);
+
+    // Closes the open row, if any.
+    void endRow();
+
+    // Called by the workbook when it is saved or released.
+    void detach();
+
+private:
+    lxw_worksheet* worksheet;
+    const std::vector<lxw_format*>& styles;
+    std::int64_t row = -1;
+    std::int64_t column = 0;
+    bool rowOpen = false;
+};

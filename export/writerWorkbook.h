@@ -1,0 +1,54 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "export/sheetTitleSet.h"
+#include "export/writerSheet.h"
+#include "export/writerStyle.h"
+
+typedef struct lxw_workbook lxw_workbook;
+
+// The workbook writer: an .xlsx workbook built in memory on libxlsxwriter,
+// its sheets in the order added, then saved once. Errors are results; the
+// destination is touched only by a save that fully succeeds.
+class writerWorkbook {
+public:
+    // An empty workbook whose style 0 is the default cell format; null
+    // when the writer cannot create one.
+    static std::unique_ptr<writerWorkbook> create();
+
+    ~writerWorkbook();
+    writerWorkbook(const writerWorkbook&) = delete;
+    writerWorkbook& operator=(const writerWorkbook&) = delete;
+
+    // Adds a cell style and returns its index (1 or more), or -1 when the
+    // style cannot be added (no font name, a size that is not positive).
+    std::int32_t addStyle(const writerStyle& style);
+
+    // Adds a sheet after all earlier ones and returns it, or null. The
+    // title is made valid (cleanSheetTitle) and unique in this workbook
+    // (sheetTitleSet), so the stored title may differ from the one given.
+    writerSheet* addSheet(const std::string& title);
+
+    // The titles of the sheets as stored, in order.
+    const std::vector<std::string>& sheetTitles() const { return titlesInOrder; }
+
+    // Writes the package into a new file in the folder of path, checks that
+    // it is complete and renames it over path. Whatever the result, the
+    // workbook is used up: later calls fail. On failure path is left as it
+    // was and no new file remains.
+    bool save(const std::string& path);
+
+private:
+    explicit writerWorkbook(lxw_workbook* created);
+    void release();
+
+    lxw_workbook* book;
+    std::vector<lxw_format*> styles{nullptr};
+    std::vector<std::unique_ptr<writerSheet>> sheets;
+    std::vector<std::string> titlesInOrder;
+    sheetTitleSet titles;
+};

@@ -1,0 +1,383 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <string>
+
+#include "export/exportSheets.h"
+#include "export/sheetTitle.h"
+#include "export/writerFaults.h"
+#include "export/xlsxWorkbook.h"
+#include "model/timeTable.h"
+#include "testSupport.h"
+#include "views/scheduleGrid.h"
+#include "workbookReader.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using titles = std::vector<std::string>;
+
+// Two teachers over two days with different numbers of hours; students
+// sets 5A and 5B, rooms R1 and R2; Ann's Art lesson has no room.
+const char* twoTeachersXml = R"(<?xml version="1.0" encoding="UTF-8"?>
+<Teachers_Timetable>
+ <Teacher name="Ann">
+  <Day name="Mon">
+   <Hour name="1"><Subject name="Math"/><Students name="5A"/><Room name="R1"/></Hour>
+   <Hour name="2"></Hour>
+   <Hour name="3"><Subject name="Art"/><Students name="5B"/></Hour>
+  </Day>
+  <Day name="Tue">
+   <Hour name="1"><Subject name="Math"/><Students name="5A"/><Room name="R2"/></Hour>
+   <Hour name="2"></Hour>
+   <Hour name="3"></Hour>
+  </Day>
+ </Teacher>
+ <Teacher name="Bob">
+  <Day name="Mon">
+   <Hour name="1"></Hour>
+   <Hour name="2"><Subject name="Bio"/><Students name="5A"/><Room name="R1"/></Hour>
+  </Day>
+  <Day name="Tue">
+   <Hour name="1"><Subject name="Bio"/><Students name="5B"/><Room name="R1"/></Hour>
+   <Hour name="2"></Hour>
+  </Day>
+ </Teacher>
+</Teachers_Timetable>
+)";
+
+std::string teacherXml(const std::string& name, const std::string& days)
+{
+    return "<Teacher name=\"" + name + "\">" + days + "</Teacher>";
+}
+
+std::string timetableXml(const std::string& teachers)
+{
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Teachers_Timetable>" + teachers + "</Teachers_Timetable>\n";
+}
+
+// One lesson of the given students set in the given room.
+std::string lessonDay(const std::string& day, const std::string& students, const std::string& room)
+{
+    return "<Day name=\"" + day + "\"><Hour name=\"1\"><Subject name=\"S\"/><Students name=\"" + students +
+           "\"/>" + (room.empty() ? "" : "<Room name=\"" + room + "\"/>") + "</Hour></Day>";
+}
+
+class exportSheetsTest : public ::testing::Test {
+protected:
+    void TearDown() override { writerFaults::disarm(); }
+
+    std::optional<workbookDump> exported(const timeTable& table, bool (timeTable::*exportKind)(const std::string&, fieldSet) const,
+                                         fieldSet fields)
+    {
+        const std::string path = folder.file("book.xlsx");
+        EXPECT_TRUE((table.*exportKind)(path, fields));
+        return readWorkbook(path);
+    }
+
+    // Checks that a failed export left the folder as it was: empty.
+    void expectNoFile() { EXPECT_TRUE(fs::is_empty(folder.path())); }
+
+    tempFolder folder;
+};
+
+TEST_F(exportSheetsTest, teacherSummaryInDayBlocksAndSheetsWithTheirTables)
+{
+    auto table = loadXmlText(twoTeachersXml);
+    ASSERT_TRUE(table);
+    auto dump = exported(*table, &timeTable::exportTeachers, fieldStudents | fieldSubject | fieldRooms);
+    ASSERT_TRUE(dump);
+    EXPECT_EQ(dump->titles(), (titles{"All teachers", "Ann", "Bob"}));
+    EXPECT_EQ(dump->sheets[0].rows(), tableRows({"|Mon|||Tue", "|1|2|3|1|2|3",
+                                                 "Ann|5A / Math / R1||5B / Art|5A / Math / R2",
+                                                 "Bob||5A / Bio / R1||5B / Bio / R1"}))
+        << "Bob's two hours start each block, the third column stays empty";
+    EXPECT_EQ(dump->sheets[1].rows(),
+              tableRows({"hour\\day|Mon|Tue", "1|5A|5A", "2", "3|5B", "", "",   // students
+                         "hour\\day|Mon|Tue", "1|Math|Math", "2", "3|Art", "", "", // subject
+                         "hour\\day|Mon|Tue", "1|R1|R2", "2", "3"}));               // rooms
+    EXPECT_EQ(dump->sheets[2].rows(),
+              tableRows({"hour\\day|Mon|Tue", "1||5B", "2|5A", "", "", "hour\\day|Mon|Tue", "1||Bio", "2|Bio", "", "",
+                         "hour\\day|Mon|Tue", "1||R1", "2|R1"}));
+}
+
+TEST_F(exportSheetsTest, emptyRowPairsStandWhereTablesAreLeftOut)
+{
+    auto table = loadXmlText(twoTeachersXml);
+    ASSERT_TRUE(table);
+    auto subjectAndRooms = exported(*table, &timeTable::exportTeachers, fieldSubject | fieldRooms);
+    ASSERT_TRUE(subjectAndRooms);
+    EXPECT_EQ(subjectAndRooms->sheets[1].rows(),
+              tableRows({"", "", "hour\\day|Mon|Tue", "1|Math|Math", "2", "3|Art", "", "", "hour\\day|Mon|Tue",
+                         "1|R1|R2", "2", "3"}));
+    auto studentsAndRooms = exported(*table, &timeTable::exportTeachers, fieldStudents | fieldRooms);
+    ASSERT_TRUE(studentsAndRooms);
+    EXPECT_EQ(studentsAndRooms->sheets[1].rows(),
+              tableRows({"hour\\day|Mon|Tue", "1|5A|5A", "2", "3|5B", "", "", "", "", "hour\\day|Mon|Tue", "1|R1|R2", "2",
+                         "3"}));
+    EXPECT_EQ(studentsAndRooms->sheets[0].rows()[2], (std::vector<std::string>{"Ann", "5A / R1", "", "5B", "5A / R2"}));
+}
+
+TEST_F(exportSheetsTest, oneTeacherWithStudentsOnly)
+{
+    auto table = loadXmlText(timetableXml(teacherXml("Solo", lessonDay("Mon", "7C", "R9"))));
+    ASSERT_TRUE(table);
+    auto dump = exported(*table, &timeTable::exportTeachers, fieldStudents);
+    ASSERT_TRUE(dump);
+    EXPECT_EQ(dump->titles(), (titles{"All teachers", "Solo"}));
+    EXPECT_EQ(dump->sheets[0].rows(), tableRows({"|Mon", "|1", "Solo|7C"}));
+    EXPECT_EQ(dump->sheets[1].rows(), tableRows({"hour\\day|Mon", "1|7C"}));
+}
+
+TEST_F(exportSheetsTest, studentsSheetsHoldSubjectTeacherAndRoomTables)
+{
+    auto table = loadXmlText(twoTeachersXml);
+    ASSERT_TRUE(table);
+    auto dump = exported(*table, &timeTable::exportStudents, fieldTeacher | fieldSubject | fieldRooms);
+    ASSERT_TRUE(dump);
+    EXPECT_EQ(dump->titles(), (titles{"All students", "5A", "5B"}));
+    EXPECT_EQ(dump->sheets[0].rows(), tableRows({"|Mon|||Tue", "|1|2|3|1|2|3",
+                                                 "5A|Math / Ann / R1|Bio / Bob / R1||Math / Ann / R2",
+                                                 "5B|||Art / Ann|Bio / Bob / R1"}));
+    EXPECT_EQ(dump->sheets[1].rows(),
+              tableRows({"hour\\day|Mon|Tue", "1|Math|Math", "2|Bio", "3", "", "",
+                         "hour\\day|Mon|Tue", "1|Ann|Ann", "2|Bob", "3", "", "",
+                         "hour\\day|Mon|Tue", "1|R1|R2", "2|R1", "3"}));
+    auto teacherOnly = exported(*table, &timeTable::exportStudents, fieldTeacher);
+    ASSERT_TRUE(teacherOnly);
+    EXPECT_EQ(teacherOnly->sheets[2].rows(), tableRows({"", "", "hour\\day|Mon|Tue", "1||Bob", "2", "3|Ann"}));
+}
+
+TEST_F(exportSheetsTest, roomSheetsHoldOneTableWithAllFields)
+{
+    auto table = loadXmlText(twoTeachersXml);
+    ASSERT_TRUE(table);
+    auto dump = exported(*table, &timeTable::exportRooms, fieldTeacher | fieldSubject);
+    ASSERT_TRUE(dump);
+    EXPECT_EQ(dump->titles(), (titles{"All rooms", "R1", "R2"}));
+    EXPECT_EQ(dump->sheets[0].rows(), tableRows({"|Mon|||Tue", "|1|2|3|1|2|3", "R1|Math / Ann|Bio / Bob||Bio / Bob",
+                                                 "R2||||Math / Ann"}));
+    EXPECT_EQ(dump->sheets[1].rows(), tableRows({"hour\\day|Mon|Tue", "1|Math / Ann|Bio / Bob", "2|Bio / Bob", "3"}));
+    EXPECT_EQ(dump->sheets[2].rows(), tableRows({"hour\\day|Mon|Tue", "1||Math / Ann", "2", "3"}));
+}
+
+TEST_F(exportSheetsTest, fiveDaysOfSixHoursGiveThirtyOneSummaryColumns)
+{
+    std::string days;
+    for (const char* day : {"D1", "D2", "D3", "D4", "D5"}) {
+        days += std::string("<Day name=\"") + day + "\">";
+        for (int h = 1; h <= 6; ++h)
+            days += "<Hour name=\"h" + std::to_string(h) + "\"><Subject name=\"S\"/><Students name=\"" + day + "h" +
+                    std::to_string(h) + "\"/></Hour>";
+        days += "</Day>";
+    }
+    auto table = loadXmlText(timetableXml(teacherXml("Ann", days)));
+    ASSERT_TRUE(table);
+    auto dump = exported(*table, &timeTable::exportTeachers, fieldStudents);
+    ASSERT_TRUE(dump);
+    const auto rows = dump->sheets[0].rows();
+    ASSERT_EQ(rows.size(), 3u);
+    EXPECT_EQ(rows[0], (std::vector<std::string>{"", "D1", "", "", "", "", "", "D2", "", "", "", "", "", "D3", "", "",
+                                                 "", "", "", "D4", "", "", "", "", "", "D5"}))
+        << "day names in B1, H1, N1, T1 and Z1";
+    ASSERT_EQ(rows[1].size(), 31u) << "hour names up to AE2";
+    ASSERT_EQ(rows[2].size(), 31u);
+    EXPECT_EQ(dump->sheets[0].cellAt(1, 1), nullptr) << "A1 stays empty";
+    EXPECT_EQ(dump->sheets[0].cellAt(2, 1), nullptr) << "A2 stays empty";
+    for (int column = 1; column < 31; ++column) {
+        EXPECT_EQ(rows[1][column], "h" + std::to_string((column - 1) % 6 + 1));
+        EXPECT_EQ(rows[2][column], "D" + std::to_string((column - 1) / 6 + 1) + "h" + std::to_string((column - 1) % 6 + 1));
+    }
+}
+
+TEST_F(exportSheetsTest, sheetTitlesOfAwkwardNames)
+{
+    const std::string longName(40, 'L');
+    auto table = loadXmlText(timetableXml(
+        teacherXml(longName, lessonDay("Mon", "2B1", "Lab 1/2")) + teacherXml("History", lessonDay("Tue", "2b1", "All rooms")) +
+        teacherXml("Zed", lessonDay("Wed", "Jos\xE9", "[x]"))));
+    ASSERT_TRUE(table);
+    auto teachers = exported(*table, &timeTable::exportTeachers, fieldStudents);
+    ASSERT_TRUE(teachers);
+    EXPECT_EQ(teachers->titles(), (titles{"All teachers", "History (2)", std::string(31, 'L'), "Zed"}));
+    auto students = exported(*table, &timeTable::exportStudents, fieldTeacher);
+    ASSERT_TRUE(students);
+    EXPECT_EQ(students->titles(), (titles{"All students", "2B1", "2b1 (2)", "Jos\xEF\xBF\xBD"}));
+    EXPECT_EQ(students->sheets[0].rows()[4][0], "Jos\xEF\xBF\xBD") << "names in cells are made valid too";
+    auto rooms = exported(*table, &timeTable::exportRooms, fieldTeacher);
+    ASSERT_TRUE(rooms);
+    EXPECT_EQ(rooms->titles(), (titles{"All rooms", "All rooms (2)", "Lab 1_2", "_x_"}));
+}
+
+TEST_F(exportSheetsTest, exportFontOnEveryNonEmptyCellOfEverySheet)
+{
+    auto table = loadXmlText(twoTeachersXml);
+    ASSERT_TRUE(table);
+    table->setFont("Arial", 14);
+    for (auto kind : {&timeTable::exportTeachers, &timeTable::exportStudents, &timeTable::exportRooms}) {
+        auto dump = exported(*table, kind, fieldTeacher | fieldStudents | fieldSubject | fieldRooms);
+        ASSERT_TRUE(dump);
+        for (const sheetDump& sheet : dump->sheets) {
+            ASSERT_FALSE(sheet.cells.empty()) << sheet.title;
+            for (const cellDump& cell : sheet.cells) {
+                EXPECT_FALSE(cell.value.empty());
+                EXPECT_TRUE(cell.fontName == "Arial" && cell.fontSize == 14 && cell.horizontal == "center" &&
+                            cell.vertical == "center")
+                    << sheet.title << " " << cell.value;
+            }
+        }
+    }
+}
+
+TEST_F(exportSheetsTest, defaultFormatWithoutExportFont)
+{
+    auto table = loadXmlText(twoTeachersXml);
+    ASSERT_TRUE(table);
+    auto dump = exported(*table, &timeTable::exportRooms, fieldTeacher);
+    ASSERT_TRUE(dump);
+    for (const sheetDump& sheet : dump->sheets)
+        for (const cellDump& cell : sheet.cells)
+            EXPECT_FALSE(cell.styled) << sheet.title << " " << cell.value;
+}
+
+TEST_F(exportSheetsTest, timetableWithoutRoomsExportsTeachersButNotRooms)
+{
+    auto table = loadXmlText(timetableXml(teacherXml("Ann", lessonDay("Mon", "5A", ""))));
+    ASSERT_TRUE(table);
+    EXPECT_FALSE(table->exportRooms(folder.file("rooms.xlsx"), fieldTeacher));
+    expectNoFile();
+    EXPECT_TRUE(table->exportTeachers(folder.file("teachers.xlsx"), fieldStudents));
+    EXPECT_TRUE(fs::exists(folder.file("teachers.xlsx")));
+}
+
+TEST_F(exportSheetsTest, failuresWriteNoFile)
+{
+    using exporter = bool (timeTable::*)(const std::string&, fieldSet) const;
+    struct failureCase {
+        const char* label;
+        std::string xml;
+        std::function<void(timeTable&)> spoil;
+        exporter exportKind;
+    };
+    const auto nothing = [](timeTable&) {};
+    const std::vector<failureCase> cases{
+        {"noTeacher", timetableXml(""), nothing, &timeTable::exportTeachers},
+        {"noHour", timetableXml(teacherXml("Ann", "<Day name=\"Mon\"></Day>")), nothing, &timeTable::exportTeachers},
+        {"noStudentsSet", timetableXml(teacherXml("Ann", "<Day name=\"Mon\"><Hour name=\"1\"/></Day>")), nothing,
+         &timeTable::exportStudents},
+        {"studentsSetNoHourUses", twoTeachersXml, [](timeTable& t) { t.students.findOrAdd("ghost"); },
+         &timeTable::exportStudents},
+        {"roomNoHourUses", twoTeachersXml, [](timeTable& t) { t.rooms.findOrAdd("ghost"); }, &timeTable::exportRooms},
+        {"nameLongerThanACellHolds", timetableXml(teacherXml(std::string(40000, 'n'), lessonDay("Mon", "5A", "R1"))),
+         nothing, &timeTable::exportTeachers},
+        {"sheetNotAdded", twoTeachersXml, [](timeTable&) { writerFaults::arm(writerOperation::addSheet, 3); },
+         &timeTable::exportTeachers},
+        {"cellNotWritten", twoTeachersXml, [](timeTable&) { writerFaults::arm(writerOperation::addCell, 40); },
+         &timeTable::exportStudents},
+        {"savedPackageIncomplete", twoTeachersXml, [](timeTable&) { writerFaults::arm(writerOperation::package, 1); },
+         &timeTable::exportRooms},
+    };
+    for (const failureCase& entry : cases) {
+        auto table = loadXmlText(entry.xml);
+        ASSERT_TRUE(table) << entry.label;
+        entry.spoil(*table);
+        EXPECT_FALSE(((*table).*entry.exportKind)(folder.file("book.xlsx"), fieldTeacher | fieldStudents | fieldSubject))
+            << entry.label;
+        writerFaults::disarm();
+        expectNoFile();
+    }
+}
+
+// The sheet of an entity as the grids of its tables with two empty rows
+// between them; a table left out leaves only its empty rows.
+textRows tablesWithGaps(const std::vector<std::optional<scheduleGrid>>& tables)
+{
+    textRows rows;
+    for (std::size_t i = 0; i < tables.size(); ++i) {
+        if (i > 0)
+            rows += textRows(2);
+        if (tables[i]) {
+            // Keep every grid row, even an empty one, so that the rows line up.
+            textRows table;
+            for (int r = 0; r < tables[i]->rows; ++r) {
+                std::vector<std::string> row(tables[i]->cells.begin() + r * tables[i]->cols,
+                                             tables[i]->cells.begin() + (r + 1) * tables[i]->cols);
+                table.push_back(row);
+            }
+            rows += table;
+        }
+    }
+    return trimmed(rows);
+}
+
+class fixtureExportTest : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(fixtureExportTest, entitySheetsHoldTheGridsOfTheTimetable)
+{
+    auto table = loadFixture(GetParam());
+    ASSERT_TRUE(table);
+    tempFolder folder;
+    using grid = std::optional<scheduleGrid>;
+    const auto built = [](bool found, const scheduleGrid& g) { return found ? grid(g) : grid(); };
+
+    ASSERT_TRUE(table->exportTeachers(folder.file("t.xlsx"), fieldStudents | fieldRooms));
+    auto teachers = readWorkbook(folder.file("t.xlsx"));
+    ASSERT_TRUE(teachers);
+    titles expectedTitles{"All teachers"};
+    for (const std::string& name : teacherNames(*table))
+        expectedTitles.push_back(cleanSheetTitle(name));
+    EXPECT_EQ(teachers->titles(), expectedTitles);
+    EXPECT_EQ(teachers->sheets[0].rows().size(), table->teachers.count() + 2);
+    std::size_t index = 1;
+    for (const std::string& name : teacherNames(*table)) {
+        scheduleGrid students, rooms;
+        table->teacherGrid(name, students, fieldStudents);
+        table->teacherGrid(name, rooms, fieldRooms);
+        EXPECT_EQ(teachers->sheets[index++].rows(), tablesWithGaps({students, grid(), rooms})) << name;
+    }
+
+    ASSERT_TRUE(table->exportStudents(folder.file("s.xlsx"), fieldTeacher | fieldSubject | fieldRooms));
+    auto students = readWorkbook(folder.file("s.xlsx"));
+    ASSERT_TRUE(students);
+    ASSERT_EQ(students->sheets.size(), table->students.count() + 1);
+    index = 1;
+    for (const std::string& name : studentsNames(*table)) {
+        scheduleGrid subject, teacher, room;
+        const bool found = table->studentsGrid(name, subject, fieldSubject) &&
+                           table->studentsGrid(name, teacher, fieldTeacher) && table->studentsGrid(name, room, fieldRooms);
+        EXPECT_EQ(students->sheets[index++].rows(),
+                  tablesWithGaps({built(found, subject), built(found, teacher), built(found, room)}))
+            << name;
+    }
+
+    if (table->rooms.empty()) {
+        EXPECT_FALSE(table->exportRooms(folder.file("r.xlsx"), fieldTeacher | fieldStudents | fieldSubject));
+        EXPECT_FALSE(fs::exists(folder.file("r.xlsx")));
+        return;
+    }
+    ASSERT_TRUE(table->exportRooms(folder.file("r.xlsx"), fieldTeacher | fieldStudents | fieldSubject));
+    auto rooms = readWorkbook(folder.file("r.xlsx"));
+    ASSERT_TRUE(rooms);
+    ASSERT_EQ(rooms->sheets.size(), table->rooms.count() + 1);
+    index = 1;
+    for (const std::string& name : roomNames(*table)) {
+        scheduleGrid room;
+        const bool found = table->roomGrid(name, room, fieldTeacher | fieldStudents | fieldSubject);
+        EXPECT_EQ(rooms->sheets[index++].rows(), tablesWithGaps({built(found, room)})) << name;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(fet, fixtureExportTest,
+                         ::testing::Values("fet/small-school_teachers.xml", "fet/Khartoum-2010-02-13_teachers.xml",
+                                           "fet/MSA_teachers.xml"),
+                         [](const auto& info) {
+                             std::string name = info.param;
+                             name = name.substr(4, name.find('_') - 4);
+                             for (char& ch : name)
+                                 if (!isalnum(static_cast<unsigned char>(ch)))
+                                     ch = '_';
+                             return name;
+                         });
+
+} // namespace

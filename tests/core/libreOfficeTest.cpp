@@ -1,0 +1,127 @@
+// Acceptance: LibreOffice opens the workbooks of real FET timetables (MSA
+// and small-school have no rooms, so Khartoum's rooms stand in) and converts
+// every sheet, with the same cells that openpyxl reads.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "model/timeTable.h"
+#include "testSupport.h"
+#include "workbookReader.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// LibreOffice's CSV filter: comma, double quotes, UTF-8, from line 1, and
+// (the last token) every sheet into a file of its own.
+const char* csvEverySheet = "csv:Text - txt - csv (StarCalc):44,34,76,1,,0,false,true,false,false,false,-1";
+
+textRows readCsv(const std::string& path)
+{
+    const std::string text = readFile(path);
+    textRows rows;
+    std::vector<std::string> row;
+    std::string field;
+    bool quoted = false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char ch = text[i];
+        if (quoted) {
+            if (ch == '"' && i + 1 < text.size() && text[i + 1] == '"')
+                field += text[++i];
+            else if (ch == '"')
+                quoted = false;
+            else
+                field += ch;
+        } else if (ch == '"') {
+            quoted = true;
+        } else if (ch == ',') {
+            row.push_back(field);
+            field.clear();
+        } else if (ch == '\n') {
+            row.push_back(field);
+            field.clear();
+            rows.push_back(row);
+            row.clear();
+        } else if (ch != '\r') {
+            field += ch;
+        }
+    }
+    if (!field.empty() || !row.empty()) {
+        row.push_back(field);
+        rows.push_back(row);
+    }
+    return trimmed(rows);
+}
+
+std::size_t occurrences(const std::string& text, const std::string& part)
+{
+    std::size_t count = 0;
+    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
+        ++count;
+    return count;
+}
+
+struct acceptanceCase {
+    const char* fixture;
+    const char* kind;
+};
+
+class libreOfficeTest : public ::testing::TestWithParam<acceptanceCase> {};
+
+TEST_P(libreOfficeTest, opensTheWorkbookAndConvertsEverySheet)
+{
+    auto table = loadFixture(GetParam().fixture);
+    ASSERT_TRUE(table);
+    tempFolder folder;
+    const std::string workbook = folder.file("book.xlsx");
+    const std::string kind = GetParam().kind;
+    table->setFont("Liberation Sans", 10);
+    bool saved = false;
+    if (kind == "teachers")
+        saved = table->exportTeachers(workbook, fieldStudents | fieldSubject | fieldRooms);
+    else if (kind == "students")
+        saved = table->exportStudents(workbook, fieldTeacher | fieldSubject | fieldRooms);
+    else
+        saved = table->exportRooms(workbook, fieldTeacher | fieldStudents | fieldSubject);
+    ASSERT_TRUE(saved);
+    auto dump = readWorkbook(workbook);
+    ASSERT_TRUE(dump);
+
+    // A private profile, so that runs side by side do not share one.
+    const std::string converted = folder.file("csv");
+    const commandResult office = runCommand(
+        "timeout 300 soffice -env:UserInstallation=file://" + folder.file("profile") + " --headless --convert-to " +
+        shellQuote(csvEverySheet) + " --outdir " + shellQuote(converted) + " " + shellQuote(workbook));
+    ASSERT_EQ(office.status, 0) << office.err;
+    // LibreOffice exits 0 even when it cannot load a file; it says so instead.
+    const std::string said = office.out + office.err;
+    EXPECT_EQ(said.find("Error"), std::string::npos) << said;
+    EXPECT_EQ(occurrences(said, "Writing sheet"), dump->sheets.size()) << said;
+    ASSERT_TRUE(fs::is_directory(converted));
+    EXPECT_EQ(static_cast<std::size_t>(std::distance(fs::directory_iterator(converted), fs::directory_iterator())),
+              dump->sheets.size());
+    for (const sheetDump& sheet : dump->sheets) {
+        const std::string csv = converted + "/book-" + sheet.title + ".csv";
+        ASSERT_TRUE(fs::exists(csv)) << sheet.title;
+        EXPECT_EQ(readCsv(csv), sheet.rows()) << sheet.title;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(fet, libreOfficeTest,
+                         ::testing::Values(acceptanceCase{"fet/GYR_teachers.xml", "teachers"},
+                                           acceptanceCase{"fet/GYR_teachers.xml", "students"},
+                                           acceptanceCase{"fet/GYR_teachers.xml", "rooms"},
+                                           acceptanceCase{"fet/MSA_teachers.xml", "teachers"},
+                                           acceptanceCase{"fet/MSA_teachers.xml", "students"},
+                                           acceptanceCase{"fet/Khartoum-2010-02-13_teachers.xml", "rooms"}),
+                         [](const auto& info) {
+                             std::string name = info.param.fixture;
+                             name = name.substr(4, name.find_first_of("-_", 4) - 4) + "_" + info.param.kind;
+                             return name;
+                         });
+
+} // namespace

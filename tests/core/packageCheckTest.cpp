@@ -1,0 +1,89 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "export/packageCheck.h"
+#include "export/xlsxWorkbook.h"
+#include "testSupport.h"
+#include "workbookReader.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class packageCheckTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        xlsxWorkbook book;
+        ASSERT_TRUE(book.addSheet("One") && book.writeGrid(gridOf({"a|b"})));
+        ASSERT_TRUE(book.addSheet("Two") && book.writeGrid(gridOf({"c"})));
+        ASSERT_TRUE(book.save(good));
+    }
+
+    tempFolder folder;
+    const std::string good = folder.file("good.xlsx");
+    const std::string damaged = folder.file("damaged.xlsx");
+};
+
+TEST_F(packageCheckTest, completePackageWithTheExpectedSheets)
+{
+    EXPECT_TRUE(isCompleteWorkbookPackage(good, 2));
+    EXPECT_FALSE(isCompleteWorkbookPackage(good, 1));
+    EXPECT_FALSE(isCompleteWorkbookPackage(good, 3));
+    ASSERT_TRUE(mutatePackage(good, damaged, "replace", "docProps/app.xml", "<Properties/>"));
+    EXPECT_TRUE(isCompleteWorkbookPackage(damaged, 2)) << "a rewritten zip with every part still passes";
+}
+
+TEST_F(packageCheckTest, filesThatAreNoPackage)
+{
+    writeFile(damaged, "");
+    EXPECT_FALSE(isCompleteWorkbookPackage(damaged, 2));
+    writeFile(damaged, "<?xml version=\"1.0\"?><workbook/>");
+    EXPECT_FALSE(isCompleteWorkbookPackage(damaged, 2));
+    const std::string whole = readFile(good);
+    for (std::size_t keep : {whole.size() / 2, whole.size() - 10}) {
+        writeFile(damaged, whole.substr(0, keep));
+        EXPECT_FALSE(isCompleteWorkbookPackage(damaged, 2)) << "cut to " << keep << " bytes";
+    }
+    EXPECT_FALSE(isCompleteWorkbookPackage(folder.file("missing.xlsx"), 2));
+    EXPECT_FALSE(isCompleteWorkbookPackage(folder.path(), 2));
+}
+
+struct damage {
+    const char* label;
+    const char* action;
+    const char* member;
+    const char* text;
+};
+
+class packageDamageTest : public packageCheckTest, public ::testing::WithParamInterface<damage> {};
+
+TEST_P(packageDamageTest, damagedPackageIsIncomplete)
+{
+    ASSERT_TRUE(mutatePackage(good, damaged, GetParam().action, GetParam().member, GetParam().text));
+    EXPECT_FALSE(isCompleteWorkbookPackage(damaged, 2));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    damages, packageDamageTest,
+    ::testing::Values(
+        damage{"sheetMissing", "drop", "xl/worksheets/sheet2.xml", ""},
+        damage{"stylesMissing", "drop", "xl/styles.xml", ""},
+        damage{"contentTypesMissing", "drop", "[Content_Types].xml", ""},
+        damage{"packageRelationshipsMissing", "drop", "_rels/.rels", ""},
+        damage{"workbookRelationshipsMissing", "drop", "xl/_rels/workbook.xml.rels", ""},
+        damage{"sharedStringsMissing", "drop", "xl/sharedStrings.xml", ""},
+        damage{"sheetCutShort", "replace", "xl/worksheets/sheet1.xml",
+               "<?xml version=\"1.0\"?><worksheet><sheetData><row r=\"1\"><c r=\"A1\" t=\"s\"><v>0</v></c>"},
+        damage{"sharedStringsNotXml", "replace", "xl/sharedStrings.xml", "not xml"},
+        damage{"workbookWithoutSheets", "replace", "xl/workbook.xml", "<workbook><sheets/></workbook>"},
+        damage{"partWithoutContentType", "add", "xl/extra.bin", "data"},
+        damage{"relationshipToNothing", "replace", "_rels/.rels",
+               "<Relationships><Relationship Id=\"r1\" Type=\"x/officeDocument\" Target=\"xl/workbook.xml\"/>"
+               "<Relationship Id=\"r2\" Type=\"x/other\" Target=\"docProps/none.xml\"/></Relationships>"},
+        damage{"checksumWrong", "badcrc", "xl/workbook.xml", ""}),
+    [](const auto& info) { return std::string(info.param.label); });
+
+} // namespace

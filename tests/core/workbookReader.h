@@ -1,0 +1,67 @@
+#pragma once
+
+#include <optional>
+
+#include "views/scheduleGrid.h"
+#include <string>
+#include <vector>
+
+// A workbook as openpyxl (Debian's python3-openpyxl, run by /usr/bin/python3)
+// reads it, independently of the writer.
+struct cellDump {
+    int row = 0; // from 1
+    int col = 0; // from 1
+    std::string value;
+    std::string type; // openpyxl's data type: "s" text, "n" number, "f" formula, ...
+    bool styled = false;
+    std::string fontName;
+    double fontSize = 0;
+    std::string colorType;
+    int colorTheme = -1;
+    bool fontAttributes = false; // bold, italic, underline or strike-out
+    std::string horizontal;      // empty: not set
+    std::string vertical;
+    bool wrap = false;
+    std::string fill; // empty: none
+};
+
+struct sheetDump {
+    std::string title;
+    std::vector<cellDump> cells;
+
+    // The sheet as text rows from row 1 to the last row with a cell; each
+    // row as long as its last cell, missing cells as empty texts.
+    std::vector<std::vector<std::string>> rows() const; // trimmed
+    const cellDump* cellAt(int row, int col) const;
+};
+
+struct workbookDump {
+    std::vector<sheetDump> sheets;
+    std::vector<std::string> titles() const;
+    const sheetDump* sheet(const std::string& title) const;
+};
+
+// Nothing, with the reason added as a test failure, when openpyxl cannot read it.
+std::optional<workbookDump> readWorkbook(const std::string& path);
+
+// A copy of the package with one change (see tests/tools/mutatePackage.py).
+bool mutatePackage(const std::string& from, const std::string& to, const std::string& action,
+                   const std::string& member, const std::string& text = "");
+
+using textRows = std::vector<std::vector<std::string>>;
+
+// Rows of a table: each string is one row with cells separated by '|'.
+textRows tableRows(const std::vector<std::string>& lines);
+
+// Rows as a sheet stores them: without empty cells at the end of a row,
+// and without empty rows at the end.
+textRows trimmed(textRows rows);
+
+// A grid's rows, trimmed, as the sheet rows it should become.
+textRows gridRows(const scheduleGrid& grid);
+
+// A grid from table rows of equal length.
+scheduleGrid gridOf(const std::vector<std::string>& lines);
+
+// Rows appended to rows.
+textRows& operator+=(textRows& rows, const textRows& more);

@@ -1,0 +1,230 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "export/writerFaults.h"
+#include "export/xlsxWorkbook.h"
+#include "testSupport.h"
+#include "workbookReader.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string repeated(const std::string& text, std::size_t times)
+{
+    std::string result;
+    for (std::size_t i = 0; i < times; ++i)
+        result += text;
+    return result;
+}
+
+// Saves the workbook into a fresh folder and reads it back.
+std::optional<workbookDump> savedAndRead(xlsxWorkbook& book, const tempFolder& folder)
+{
+    const std::string path = folder.file("book.xlsx");
+    EXPECT_TRUE(book.save(path));
+    return readWorkbook(path);
+}
+
+TEST(xlsxWorkbookTest, rowsFollowEachOtherWithExactlyTwoEmptyRowsBetweenGrids)
+{
+    tempFolder folder;
+    xlsxWorkbook book;
+    ASSERT_TRUE(book.addSheet("Grid"));
+    EXPECT_TRUE(book.writeGrid(gridOf({"hour\\day|Mon|Tue", "1|a|", "2||c"})));
+    EXPECT_TRUE(book.addEmptyRows());
+    EXPECT_TRUE(book.writeGrid(gridOf({"x|y|z"})));
+    EXPECT_TRUE(book.writeGrid(gridOf({"", "", ""}))) << "rows without columns";
+    EXPECT_TRUE(book.writeGrid(gridOf({"last"})));
+    auto dump = savedAndRead(book, folder);
+    ASSERT_TRUE(dump);
+    ASSERT_EQ(dump->titles(), (std::vector<std::string>{"Grid"}));
+    const sheetDump& sheet = dump->sheets.front();
+    EXPECT_EQ(sheet.rows(), tableRows({"hour\\day|Mon|Tue", "1|a", "2||c", "", "", "x|y|z", "", "", "", "last"}));
+    EXPECT_EQ(sheet.cellAt(3, 2), nullptr) << "an empty text stores no cell";
+    EXPECT_EQ(sheet.cellAt(2, 3), nullptr);
+    ASSERT_NE(sheet.cellAt(3, 3), nullptr) << "the cell after an empty one keeps its column";
+}
+
+TEST(xlsxWorkbookTest, gridWithoutRowsWritesNothingEvenWithoutASheet)
+{
+    xlsxWorkbook book;
+    EXPECT_TRUE(book.writeGrid(scheduleGrid{}));
+    EXPECT_FALSE(book.writeGrid(gridOf({"a"}))) << "no current sheet";
+    EXPECT_FALSE(book.addEmptyRows());
+}
+
+TEST(xlsxWorkbookTest, withoutAWriterWorkbookEverythingFails)
+{
+    tempFolder folder;
+    xlsxWorkbook book;
+    ASSERT_TRUE(book.addSheet("Sheet"));
+    book.workbook.reset();
+    EXPECT_EQ(book.addFontStyle("Arial", 12), -1);
+    EXPECT_FALSE(book.writeGrid(gridOf({"a"})));
+    EXPECT_FALSE(book.addEmptyRows());
+    EXPECT_FALSE(book.addSheet("Other"));
+    EXPECT_FALSE(book.save(folder.file("book.xlsx")));
+    EXPECT_TRUE(fs::is_empty(folder.path()));
+}
+
+TEST(xlsxWorkbookTest, saveWithoutASheetFailsAndCreatesNoFile)
+{
+    tempFolder folder;
+    xlsxWorkbook book;
+    EXPECT_FALSE(book.save(folder.file("book.xlsx")));
+    EXPECT_TRUE(fs::is_empty(folder.path()));
+}
+
+TEST(xlsxWorkbookTest, everyTextIsStoredAsTextWhateverItLooksLike)
+{
+    tempFolder folder;
+    xlsxWorkbook book;
+    ASSERT_TRUE(book.addSheet("Texts"));
+    const std::vector<std::string> texts{"=1+2", "=SUM(A1:A3)", "123", "0012", "1e5", "-4", "TRUE",
+                                         "2024-01-01", "12:30", " padded ", "_x0041_", "@x", "Jos\xE9"};
+    for (const std::string& text : texts) {
+        scheduleGrid grid;
+        grid.rows = 1;
+        grid.cols = 1;
+        grid.cells = {text};
+        ASSERT_TRUE(book.writeGrid(grid));
+    }
+    auto dump = savedAndRead(book, folder);
+    ASSERT_TRUE(dump);
+    const sheetDump& sheet = dump->sheets.front();
+    ASSERT_EQ(sheet.cells.size(), texts.size());
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+        const cellDump& cell = sheet.cells[i];
+        EXPECT_EQ(cell.type, "s") << texts[i];
+        if (i + 1 < texts.size()) {
+            EXPECT_EQ(cell.value, texts[i]);
+        }
+    }
+    EXPECT_EQ(sheet.cells.back().value, "Jos\xEF\xBF\xBD") << "invalid UTF-8 becomes U+FFFD";
+}
+
+TEST(xlsxWorkbookTest, cellTextUpToTheExcelLimit)
+{
+    struct lengthCase {
+        std::string text;
+        bool fits;
+    };
+    const std::string emoji = "\xF0\x9F\x98\x80";
+    const std::vector<lengthCase> cases{{repeated("x", 32767), true},
+                                        {repeated("x", 32768), false},
+                                        {repeated(emoji, 16383) + "x", true},
+                                        {repeated(emoji, 16384), false}};
+    for (const lengthCase& entry : cases) {
+        tempFolder folder;
+        xlsxWorkbook book;
+        ASSERT_TRUE(book.addSheet("Long"));
+        scheduleGrid grid{{entry.text}, 1, 1};
+        EXPECT_EQ(book.writeGrid(grid), entry.fits) << entry.text.size() << " bytes";
+        if (!entry.fits)
+            continue;
+        auto dump = savedAndRead(book, folder);
+        ASSERT_TRUE(dump);
+        EXPECT_EQ(dump->sheets.front().cells.front().value, entry.text);
+    }
+}
+
+TEST(xlsxWorkbookTest, defaultFormatWithoutFontStyle)
+{
+    tempFolder folder;
+    xlsxWorkbook book;
+    ASSERT_TRUE(book.addSheet("Plain"));
+    EXPECT_EQ(book.textCell.styleIndex, 0u);
+    ASSERT_TRUE(book.writeGrid(gridOf({"hour\\day|Mon", "1|Ann"})));
+    auto dump = savedAndRead(book, folder);
+    ASSERT_TRUE(dump);
+    for (const cellDump& cell : dump->sheets.front().cells) {
+        EXPECT_FALSE(cell.styled) << cell.value;
+        EXPECT_EQ(cell.fontName, "Calibri");
+        EXPECT_EQ(cell.fontSize, 11);
+        EXPECT_EQ(cell.horizontal, "");
+        EXPECT_EQ(cell.vertical, "");
+    }
+}
+
+TEST(xlsxWorkbookTest, fontStyleGivesEveryNonEmptyCellTheFontCentred)
+{
+    tempFolder folder;
+    xlsxWorkbook book;
+    const std::int32_t index = book.addFontStyle("Arial", 14);
+    ASSERT_GE(index, 0);
+    EXPECT_EQ(book.lastStyleIndex, index);
+    EXPECT_EQ(book.textCell.styleIndex, 0u) << "the caller hands the index on";
+    book.useStyle(static_cast<std::uint32_t>(index));
+    EXPECT_EQ(book.intCell.styleIndex, static_cast<std::uint32_t>(index));
+    EXPECT_EQ(book.floatCell.styleIndex, static_cast<std::uint32_t>(index));
+    ASSERT_TRUE(book.addSheet("Styled"));
+    ASSERT_TRUE(book.writeGrid(gridOf({"hour\\day|Mon|Tue", "1||Ann"})));
+    auto dump = savedAndRead(book, folder);
+    ASSERT_TRUE(dump);
+    const sheetDump& sheet = dump->sheets.front();
+    EXPECT_EQ(sheet.cells.size(), 5u) << "the empty text stays without a cell";
+    for (const cellDump& cell : sheet.cells) {
+        EXPECT_TRUE(cell.styled) << cell.value;
+        EXPECT_EQ(cell.fontName, "Arial");
+        EXPECT_EQ(cell.fontSize, 14);
+        EXPECT_EQ(cell.colorType, "theme");
+        EXPECT_EQ(cell.colorTheme, 1);
+        EXPECT_FALSE(cell.fontAttributes);
+        EXPECT_EQ(cell.horizontal, "center");
+        EXPECT_EQ(cell.vertical, "center");
+        EXPECT_FALSE(cell.wrap);
+        EXPECT_EQ(cell.fill, "");
+    }
+}
+
+TEST(xlsxWorkbookTest, sheetTitlesAreMadeValidAndUnique)
+{
+    tempFolder folder;
+    xlsxWorkbook book;
+    const std::vector<std::string> given{"All rooms", repeated("abcdefghij", 4), "Lab 1/2", "ALL ROOMS", "", "'x'"};
+    for (const std::string& title : given) {
+        ASSERT_TRUE(book.addSheet(title)) << title;
+        ASSERT_TRUE(book.writeGrid(gridOf({title.empty() ? "-" : title})));
+    }
+    auto dump = savedAndRead(book, folder);
+    ASSERT_TRUE(dump);
+    EXPECT_EQ(dump->titles(), (std::vector<std::string>{"All rooms", "abcdefghijabcdefghijabcdefghija", "Lab 1_2",
+                                                        "ALL ROOMS (2)", "Sheet", "x"}));
+    EXPECT_EQ(book.workbook->sheetTitles(), dump->titles());
+}
+
+TEST(xlsxWorkbookTest, writerIsUsedUpBySave)
+{
+    tempFolder folder;
+    std::unique_ptr<writerWorkbook> writer = writerWorkbook::create();
+    ASSERT_TRUE(writer);
+    writerSheet* sheet = writer->addSheet("Only");
+    ASSERT_NE(sheet, nullptr);
+    sheet->beginRow();
+    EXPECT_FALSE(sheet->addCell({"x", 7})) << "an unknown style";
+    EXPECT_TRUE(sheet->addCell({"x", 0}));
+    EXPECT_TRUE(writer->save(folder.file("first.xlsx")));
+    EXPECT_FALSE(writer->save(folder.file("second.xlsx")));
+    EXPECT_EQ(writer->addSheet("Later"), nullptr);
+    EXPECT_EQ(writer->addStyle(writerStyle{}), -1);
+    sheet->beginRow();
+    EXPECT_FALSE(sheet->addCell({"y", 0})) << "the sheet went with the save";
+    EXPECT_FALSE(fs::exists(folder.file("second.xlsx")));
+}
+
+TEST(xlsxWorkbookTest, cellOutsideAnOpenRowFails)
+{
+    std::unique_ptr<writerWorkbook> writer = writerWorkbook::create();
+    ASSERT_TRUE(writer);
+    writerSheet* sheet = writer->addSheet("Rows");
+    ASSERT_NE(sheet, nullptr);
+    EXPECT_FALSE(sheet->addCell({"x", 0}));
+    sheet->beginRow();
+    sheet->endRow();
+    EXPECT_FALSE(sheet->addCell({"x", 0}));
+}
+
+} // namespace
