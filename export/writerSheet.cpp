@@ -75,6 +75,11 @@ bool writerSheet::addCell(const textCellRecord& cell)
         return false;
     if (row >= LXW_ROW_MAX || at >= LXW_COL_MAX)
         return false;
+    // Every character or ill-formed sequence of at most 3 bytes counts at
+    // least one unit, so a longer text cannot fit; refusing it here spares
+    // converting a name of any size.
+    if (cell.value.size() > 3 * maxCellUnits)
+        return false;
     const std::string text = workbookText(cell.value);
     if (utf16Length(text) > maxCellUnits)
         return false;

@@ -35,6 +35,19 @@ public:
     }
     std::string file(const char* name) const { return (folder / name).string(); }
 
+    // An empty folder for this input's workbooks.
+    std::string freshFolder(const char* name) const
+    {
+        const fs::path made = folder / name;
+        std::error_code error;
+        fs::remove_all(made, error);
+        if (!fs::create_directory(made, error)) {
+            std::perror("orvalis-fuzz: cannot create a workbook folder");
+            std::abort();
+        }
+        return made.string();
+    }
+
 private:
     fs::path folder;
 };
@@ -58,7 +71,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             std::abort();
         }
     }
-    wholePathReport report = runWholePath(input);
+    wholePathReport report = runWholePath(input, scratch().freshFolder("workbooks"));
     if (!report.faults.empty()) {
         for (const std::string& fault : report.faults)
             std::fprintf(stderr, "orvalis-fuzz: %s\n", fault.c_str());

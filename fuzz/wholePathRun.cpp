@@ -1,8 +1,11 @@
 #include "wholePathRun.h"
 
+#include <filesystem>
 #include <memory>
 #include <optional>
 
+#include "export/exportCommandRules.h"
+#include "export/packageCheck.h"
 #include "model/teachersXmlLoader.h"
 #include "model/timeTable.h"
 #include "views/htmlPage.h"
@@ -89,9 +92,63 @@ void checkStatistics(const timeTable& table, wholePathReport& report)
     }
 }
 
+struct exportRun {
+    exportKind kind;
+    const char* fileName;
+    bool (timeTable::*write)(const std::string&, fieldSet) const;
+};
+
+constexpr exportRun exportRuns[] = {
+    {exportKind::teachers, "Teachers.xlsx", &timeTable::exportTeachers},
+    {exportKind::students, "Students.xlsx", &timeTable::exportStudents},
+    {exportKind::rooms, "Rooms.xlsx", &timeTable::exportRooms},
+};
+
+std::size_t entityCount(const timeTable& table, exportKind kind)
+{
+    switch (kind) {
+    case exportKind::students: return table.students.count();
+    case exportKind::rooms: return table.rooms.count();
+    case exportKind::teachers: break;
+    }
+    return table.teachers.count();
+}
+
+void checkExports(timeTable& table, const std::string& folder, wholePathReport& report)
+{
+    namespace fs = std::filesystem;
+    std::size_t expectedFiles = 0;
+    for (std::size_t i = 0; i < std::size(exportRuns); ++i) {
+        const exportRun& run = exportRuns[i];
+        // The rooms go out in an export font, so that both the default
+        // and a chosen cell style are written.
+        if (run.kind == exportKind::rooms)
+            table.setFont("DejaVu Sans", 9);
+        const std::string path = (fs::path(folder) / run.fileName).string();
+        exportOutcome& outcome = report.exports[i];
+        outcome.saved = (table.*run.write)(path, offeredFields(run.kind));
+        std::error_code error;
+        const bool exists = fs::exists(path, error);
+        if (outcome.saved) {
+            outcome.path = path;
+            ++expectedFiles;
+            if (!isCompleteWorkbookPackage(path, 1 + entityCount(table, run.kind)))
+                report.faults.push_back(std::string(run.fileName) + " saved but not a complete workbook");
+        } else if (exists) {
+            report.faults.push_back(std::string(run.fileName) + " failed but left a file");
+        }
+    }
+    std::error_code error;
+    std::size_t files = 0;
+    for (auto it = fs::directory_iterator(folder, error); !error && it != fs::directory_iterator(); it.increment(error))
+        ++files;
+    if (files != expectedFiles)
+        report.faults.push_back("the exports left files other than the saved workbooks");
+}
+
 } // namespace
 
-wholePathReport runWholePath(const std::string& xmlPath)
+wholePathReport runWholePath(const std::string& xmlPath, const std::string& workbookFolder)
 {
     wholePathReport report;
     std::unique_ptr<timeTable> table = loadTeachersFile(xmlPath);
@@ -102,5 +159,6 @@ wholePathReport runWholePath(const std::string& xmlPath)
     checkPages(*table, table->students, pageView::students, report);
     checkPages(*table, table->rooms, pageView::rooms, report);
     checkStatistics(*table, report);
+    checkExports(*table, workbookFolder, report);
     return report;
 }

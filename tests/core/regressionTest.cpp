@@ -11,6 +11,7 @@
 
 #include "fuzz/wholePathRun.h"
 #include "testSupport.h"
+#include "workbookReader.h"
 
 namespace {
 
@@ -29,9 +30,13 @@ class regressionTest : public ::testing::TestWithParam<std::string> {};
 
 TEST_P(regressionTest, runsThroughTheWholePathWithoutAFault)
 {
-    wholePathReport report = runWholePath(fixturePath("regressions/" + GetParam()));
+    tempFolder workbooks;
+    wholePathReport report = runWholePath(fixturePath("regressions/" + GetParam()), workbooks.path());
     for (const std::string& fault : report.faults)
         ADD_FAILURE() << fault;
+    for (const exportOutcome& outcome : report.exports)
+        if (outcome.saved)
+            EXPECT_TRUE(readWorkbook(outcome.path));
 }
 
 INSTANTIATE_TEST_SUITE_P(kept, regressionTest, ::testing::ValuesIn(regressionInputs()),
