@@ -1,5 +1,7 @@
 #!/bin/sh
-# Builds Orvalis and runs it on the bundled sample timetable.
+# Builds Orvalis and starts its window on the bundled sample timetable.
+# Where there is no display, says so and exports the sample's teachers to a
+# workbook in build/ with the command-line tool instead.
 set -eu
 cd "$(dirname "$0")/.."
 
@@ -9,4 +11,12 @@ cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release -DORVALIS_BUILD_
 cmake --build build/release -j "$(nproc)"
 
 SAMPLE=examples/khartoum_teachers.xml
-build/release/cli/orvalis-cli list teachers "$SAMPLE"
+
+if [ -n "${DISPLAY:-}" ] || [ -n "${WAYLAND_DISPLAY:-}" ]; then
+    exec build/release/app/orvalis "$SAMPLE"
+fi
+
+echo "No display (DISPLAY and WAYLAND_DISPLAY are empty), so the window cannot open."
+OUT=build/khartoum_Teachers.xlsx
+build/release/cli/orvalis-cli export teachers "$SAMPLE" -o "$OUT"
+echo "Exported the sample's teachers to $OUT instead."

@@ -188,8 +188,9 @@ TEST_P(fetFixtureTest, loadsEveryTeacherWithItsWeek)
         maxHours = std::max(maxHours, t->maxHoursPerDay);
         for (const teacherDay* d : t->days)
             for (const hour* h : d->hours) {
-                if (h->students)
+                if (h->students) {
                     EXPECT_EQ(table->students.find(h->students->name), h->students);
+                }
             }
     }
     EXPECT_EQ(maxHours, f.maxHours);

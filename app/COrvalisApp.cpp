@@ -1,0 +1,64 @@
+#include "app/COrvalisApp.h"
+
+#include <cstdio>
+
+#include <QCommandLineParser>
+#include <QFileInfo>
+#include <QIcon>
+
+#include "app/COrvalisDlg.h"
+#include "app/CQtUserDialogs.h"
+
+COrvalisApp::COrvalisApp(int& argc, char** argv) : QApplication(argc, argv)
+{
+    setApplicationName(QStringLiteral("Orvalis"));
+    setApplicationVersion(QStringLiteral(ORVALIS_VERSION));
+    setDesktopFileName(QStringLiteral("orvalis"));
+    setWindowIcon(QIcon(QStringLiteral(":/icons/orvalis.svg")));
+}
+
+int COrvalisApp::initInstance()
+{
+    CQtUserDialogs dialogs;
+    return run(arguments(), dialogs);
+}
+
+int COrvalisApp::run(const QStringList& arguments, CUserDialogs& dialogs)
+{
+    QCommandLineParser parser;
+    parser.setApplicationDescription(
+        QStringLiteral("Shows the week of a teacher, students set or room of a FET teachers timetable\n"
+                       "and exports all of them to Excel workbooks."));
+    parser.addHelpOption();
+    parser.addVersionOption();
+    parser.addPositionalArgument(QStringLiteral("file"),
+                                 QStringLiteral("A teachers timetable XML file written by FET (*_teachers.xml)."),
+                                 QStringLiteral("[file]"));
+    if (!parser.parse(arguments)) {
+        std::fprintf(stderr, "orvalis: %s\n", qPrintable(parser.errorText()));
+        return 2;
+    }
+    if (parser.isSet(QStringLiteral("help")))
+        parser.showHelp(0);
+    if (parser.isSet(QStringLiteral("version")))
+        parser.showVersion();
+    const QStringList files = parser.positionalArguments();
+    if (files.size() > 1) {
+        std::fprintf(stderr, "orvalis: give at most one file\n");
+        return 2;
+    }
+
+    COrvalisDlg dialog(dialogs);
+    dialog.show();
+    // Loaded once the window shows, so that a message box about the file
+    // appears over it.
+    if (!files.isEmpty())
+        dialog.setXmlFilePath(QFileInfo(files.front()).absoluteFilePath());
+    runDialog(dialog);
+    return 0;
+}
+
+void COrvalisApp::runDialog(COrvalisDlg& dialog)
+{
+    dialog.exec();
+}

@@ -1,0 +1,98 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include <QIcon>
+
+#include "controls/CResizableDialog.h"
+#include "export/exportCommandRules.h"
+#include "views/fieldFlags.h"
+
+class CCheckComboBox;
+class CEditBrowseCtrl;
+class CHtmlCtrl;
+class CUserDialogs;
+class QButtonGroup;
+class QCheckBox;
+class QComboBox;
+class QFontComboBox;
+class timeTable;
+struct dialogItem;
+
+// The main window: pick a FET teachers XML file, look at the week of a
+// teacher, students set or room, and export all of one kind to a workbook.
+class COrvalisDlg : public CResizableDialog {
+    Q_OBJECT
+public:
+    // dialogs answers the message boxes and file dialogs.
+    explicit COrvalisDlg(CUserDialogs& dialogs, QWidget* parent = nullptr);
+    ~COrvalisDlg() override;
+
+    // Puts a path into the file field, which loads it; the path the field
+    // already holds is loaded again.
+    void setXmlFilePath(const QString& path);
+
+    const timeTable* currentTimeTable() const { return m_timeTable.get(); }
+    const std::string& loadedPath() const { return loadedFilePath; }
+    int viewChoice() const { return m_view; }
+    int selectionIndex() const { return m_selection; }
+    CHtmlCtrl* htmlView() const { return m_htmlView; }
+
+    // Handlers.
+    void OnChangeXmlFile();
+    void OnBrowseXmlFile();
+    void OnViewChoice();
+    void OnSelChangeSelection();
+    void OnClickedSetFont();
+    void OnSelChangeFont();
+    void OnClickedExportTeachers();
+    void OnClickedExportStudents();
+    void OnClickedExportRooms();
+
+    // Operations the handlers share.
+    void updateData(bool saveAndValidate);
+    void updateControlStates();
+    void fillSelectionCombo();
+    void fillFieldCombo(CCheckComboBox* combo, fieldSet offeredMask, fieldSet checkedMask);
+    void fillFontSizeCombo();
+    void applyExportFont();
+    void showSchedulePage();
+
+protected:
+    void onInitDialog() override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+
+private:
+    void createControls();
+    QWidget* createControl(const dialogItem& item);
+    void bindControls();
+    void connectHandlers();
+    void exportCommand(exportKind kind);
+    void message(const char* text, bool information = false);
+
+    CUserDialogs& m_dialogs;
+
+    std::unique_ptr<timeTable> m_timeTable;
+    std::string loadedFilePath;
+    int m_view = 0;
+    int m_selection = 0;
+    bool m_setFont = false;
+    fieldSet m_teacherFieldMask = 0;
+    fieldSet m_studentsFieldMask = 0;
+    fieldSet m_roomFieldMask = 0;
+    QIcon m_icon;
+
+    CEditBrowseCtrl* m_fileEdit = nullptr;
+    QComboBox* m_selectionCombo = nullptr;
+    QComboBox* m_fontSizeCombo = nullptr;
+    QFontComboBox* m_fontCombo = nullptr;
+    CCheckComboBox* m_teacherFieldsCombo = nullptr;
+    CCheckComboBox* m_studentsFieldsCombo = nullptr;
+    CCheckComboBox* m_roomFieldsCombo = nullptr;
+    CHtmlCtrl* m_htmlView = nullptr;
+    QCheckBox* m_setFontCheck = nullptr;
+    QButtonGroup* m_viewGroup = nullptr;
+};

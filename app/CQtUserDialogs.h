@@ -1,0 +1,21 @@
+#pragma once
+
+#include <memory>
+
+#include "app/CUserDialogs.h"
+
+class QFileDialog;
+class QMessageBox;
+
+// Message boxes and file dialogs of Qt.
+class CQtUserDialogs : public CUserDialogs {
+public:
+    void showMessage(QWidget* parent, const QString& text, bool information) override;
+    QString openFileName(QWidget* parent, const fileDialogRequest& request) override;
+    QString saveFileName(QWidget* parent, const fileDialogRequest& request) override;
+
+    // The dialogs as shown, before they run.
+    static std::unique_ptr<QMessageBox> makeMessageBox(QWidget* parent, const QString& text, bool information);
+    static std::unique_ptr<QFileDialog> makeOpenDialog(QWidget* parent, const fileDialogRequest& request);
+    static std::unique_ptr<QFileDialog> makeSaveDialog(QWidget* parent, const fileDialogRequest& request);
+};

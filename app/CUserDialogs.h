@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+class QWidget;
+
+// What a file dialog is asked for.
+struct fileDialogRequest {
+    QString proposedPath; // empty: the dialog starts without a file name
+    QStringList nameFilters;
+    QString defaultSuffix;
+};
+
+// The questions the main window puts to the user: message boxes and file
+// dialogs. The program uses CQtUserDialogs; tests answer through their own
+// implementation.
+class CUserDialogs {
+public:
+    virtual ~CUserDialogs() = default;
+
+    // A message box with only an OK button. information: a confirmation
+    // rather than a warning.
+    virtual void showMessage(QWidget* parent, const QString& text, bool information) = 0;
+
+    // The chosen file, or an empty string when the user cancelled.
+    virtual QString openFileName(QWidget* parent, const fileDialogRequest& request) = 0;
+
+    // The chosen file, or an empty string when the user cancelled. An
+    // existing file is chosen only once the user has confirmed replacing it.
+    virtual QString saveFileName(QWidget* parent, const fileDialogRequest& request) = 0;
+};

@@ -1,0 +1,79 @@
+#pragma once
+
+#include <array>
+
+// Ids of the main dialog, its icon and its controls.
+inline constexpr int IDD_ORVALIS_DIALOG = 102;
+inline constexpr int IDR_MAINFRAME = 128;
+
+inline constexpr int IDC_STATIC = -1;
+inline constexpr int IDOK = 1;
+inline constexpr int IDC_XML_FILE = 1000;
+inline constexpr int IDC_HTML_VIEW = 1001;
+inline constexpr int IDC_VIEW_TEACHERS = 1002;
+inline constexpr int IDC_VIEW_STUDENTS = 1003;
+inline constexpr int IDC_SELECTION = 1004;
+inline constexpr int IDC_EXPORT_TEACHERS = 1005;
+inline constexpr int IDC_EXPORT_STUDENTS = 1006;
+inline constexpr int IDC_SET_FONT = 1007;
+inline constexpr int IDC_FONT = 1008;
+inline constexpr int IDC_FONT_SIZE = 1009;
+inline constexpr int IDC_EXPORT_LABEL = 1010;
+inline constexpr int IDC_VIEW_ROOMS = 1011;
+inline constexpr int IDC_EXPORT_ROOMS = 1013;
+inline constexpr int IDC_TEACHER_FIELDS = 1015;
+inline constexpr int IDC_STUDENTS_FIELDS = 1016;
+inline constexpr int IDC_ROOM_FIELDS = 1017;
+
+enum class dialogItemKind {
+    label,
+    editBrowse,
+    radioFirst, // first radio button of a group
+    radio,
+    dropDownList,
+    listView, // a placeholder, replaced by the HTML view
+    pushButton,
+    defaultPushButton,
+    checkCombo,
+    checkBox,
+    fontCombo,
+};
+
+// One control of the dialog template, placed in dialog units. For combo
+// boxes the height is that of the open list; the closed control takes the
+// height its font needs.
+struct dialogItem {
+    int id;
+    dialogItemKind kind;
+    const char* text;
+    int x, y, width, height;
+};
+
+inline constexpr const char* orvalisDialogCaption = "Orvalis";
+inline constexpr int orvalisDialogWidth = 589;
+inline constexpr int orvalisDialogHeight = 296;
+// The template's font is the platform's dialog font at this size.
+inline constexpr int orvalisDialogFontPointSize = 8;
+
+// The controls in tab order.
+inline constexpr std::array<dialogItem, 19> orvalisDialogItems{{
+    {IDC_STATIC, dialogItemKind::label, "Teacher XML file :", 7, 10, 58, 8},
+    {IDC_XML_FILE, dialogItemKind::editBrowse, "", 75, 7, 507, 14},
+    {IDC_STATIC, dialogItemKind::label, "Show time schedule for:", 7, 28, 78, 8},
+    {IDC_VIEW_TEACHERS, dialogItemKind::radioFirst, "Teacher's", 97, 27, 47, 10},
+    {IDC_VIEW_STUDENTS, dialogItemKind::radio, "Students", 153, 27, 45, 10},
+    {IDC_VIEW_ROOMS, dialogItemKind::radio, "Room", 203, 27, 34, 10},
+    {IDC_SELECTION, dialogItemKind::dropDownList, "", 246, 26, 280, 262},
+    {IDC_HTML_VIEW, dialogItemKind::listView, "", 7, 48, 575, 207},
+    {IDC_EXPORT_LABEL, dialogItemKind::label, "Export to Excel:", 7, 262, 52, 8},
+    {IDC_EXPORT_TEACHERS, dialogItemKind::pushButton, "Teacher's", 71, 259, 43, 14},
+    {IDC_TEACHER_FIELDS, dialogItemKind::checkCombo, "", 121, 260, 80, 75},
+    {IDC_EXPORT_STUDENTS, dialogItemKind::pushButton, "Students", 207, 259, 43, 14},
+    {IDC_STUDENTS_FIELDS, dialogItemKind::checkCombo, "", 258, 260, 80, 77},
+    {IDC_EXPORT_ROOMS, dialogItemKind::pushButton, "Room's", 347, 259, 43, 14},
+    {IDC_ROOM_FIELDS, dialogItemKind::checkCombo, "", 398, 260, 80, 75},
+    {IDC_SET_FONT, dialogItemKind::checkBox, "Set font in Excel Workbook", 7, 278, 102, 10},
+    {IDC_FONT, dialogItemKind::fontCombo, "", 110, 277, 147, 215},
+    {IDC_FONT_SIZE, dialogItemKind::dropDownList, "", 261, 277, 49, 262},
+    {IDOK, dialogItemKind::defaultPushButton, "Exit", 532, 275, 50, 14},
+}};

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <QComboBox>
+
+class QPainter;
+class QStyleOptionViewItem;
+
+// A drop-down list whose items carry check boxes. A click on an item's
+// square, in the closed control or in the open list, toggles its check, and
+// so does Space (once per press, not per auto-repeat); a click on the text of
+// an item in the open list selects it and closes the list as usual.
+class CCheckComboBox : public QComboBox {
+    Q_OBJECT
+public:
+    explicit CCheckComboBox(QWidget* parent = nullptr);
+
+    // Stores the check of an existing item and returns the previous one;
+    // repaints only when the check changes. Items start unchecked.
+    bool setItemChecked(int index, bool checked);
+    bool isItemChecked(int index) const;
+
+    // Width of the check box square at the left of an item, for a font.
+    static int checkBoxWidth(const QFontMetrics& metrics);
+
+    // Where the check box square of the selection field lies, in the
+    // control's coordinates.
+    QRect selectionCheckBoxRect() const;
+
+    // Draws one item (square and text) into rect; shared by the list and the
+    // selection field.
+    static void drawItem(QPainter* painter, const QStyleOptionViewItem& option, const QString& text, bool checked);
+
+    void showPopup() override;
+
+signals:
+    // The user toggled the check of item index.
+    void toggled(int index);
+    // A click in the open list chose item index; sent before any toggle.
+    void selectionChange(int index);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void toggleByUser(int index);
+    bool listMousePress(class QMouseEvent* event);
+    bool listKeyPress(class QKeyEvent* event);
+    void watchList();
+
+    bool m_swallowNextRelease = false;
+};

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include <QPointer>
+#include <QRect>
+#include <QWidget>
+
+// Anchor flags of a registered control.
+inline constexpr std::uint32_t ANCHOR_LEFT = 0x01;   // left edge keeps its position
+inline constexpr std::uint32_t ANCHOR_TOP = 0x02;    // top edge keeps its position
+inline constexpr std::uint32_t ANCHOR_RIGHT = 0x04;  // right edge keeps its distance to the parent's right
+inline constexpr std::uint32_t ANCHOR_BOTTOM = 0x08; // bottom edge keeps its distance to the parent's bottom
+// Carried along for callers that state them; a control anchored on both
+// sides of a direction stretches in it whether or not these are set.
+inline constexpr std::uint32_t ANCHOR_SCALE_WIDTH = 0x10;
+inline constexpr std::uint32_t ANCHOR_SCALE_HEIGHT = 0x20;
+
+// One registered control.
+struct DlgItemAnchor {
+    std::uint32_t flags = 0;
+    QPointer<QWidget> control;
+    QRect initialRect; // in the parent's client coordinates, at registration
+};
+
+// Moves and sizes registered controls when their parent changes size, each
+// by its anchor flags, in pixels relative to the parent's size when the
+// first control was registered.
+class CDlgItemResizer {
+public:
+    CDlgItemResizer() = default;
+    CDlgItemResizer(const CDlgItemResizer&) = delete;
+    CDlgItemResizer& operator=(const CDlgItemResizer&) = delete;
+    virtual ~CDlgItemResizer();
+
+    // Ignored for a null control, one without a parent, or flags 0.
+    void add(QWidget* control, std::uint32_t flags);
+
+    // Lays out every registered control that still exists for the parent's
+    // current size; nothing while the parent is minimised.
+    void resize(QWidget* parent);
+
+    std::size_t count() const { return m_items.size(); }
+    int initialWidth() const { return m_initialWidth; }
+    int initialHeight() const { return m_initialHeight; }
+
+private:
+    std::vector<std::unique_ptr<DlgItemAnchor>> m_items;
+    int m_initialWidth = 0;
+    int m_initialHeight = 0;
+};

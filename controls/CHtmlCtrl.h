@@ -1,0 +1,64 @@
+#pragma once
+
+#include <QByteArray>
+#include <QUrl>
+#include <QWebEngineView>
+
+class CHtmlCtrlPage;
+class CHtmlRequestInterceptor;
+class CHtmlSchemeHandler;
+class QWebEngineProfile;
+
+// A browser view that sits in a dialog like any control and shows a page
+// handed over as complete HTML text. The text is generated, so the view is
+// locked down: no JavaScript, nothing loaded from anywhere but the control
+// itself, no navigation away, no new windows, no context menu. Each control
+// has its own off-the-record profile, so nothing is written to disk.
+class CHtmlCtrl : public QWebEngineView {
+    Q_OBJECT
+public:
+    explicit CHtmlCtrl(QWidget* parent = nullptr);
+    ~CHtmlCtrl() override;
+
+    // Must run before the QApplication is created. Registers the scheme the
+    // pages are served from and lets the browser share OpenGL contexts.
+    // When the process runs as root it also switches the browser's sandbox
+    // off, since QtWebEngine refuses to start as root with it.
+    static void prepareApplication();
+
+    // Replaces the child of dialog with the control id itemId by a new view
+    // with the same geometry and id. Null, and nothing changed, when the
+    // dialog has no such child.
+    static CHtmlCtrl* createInPlaceOfItem(QWidget* dialog, int itemId);
+
+    // Shows a complete page given as UTF-8 HTML text. It replaces the page
+    // before it whole, whatever its size.
+    void showPage(const QByteArray& html);
+
+    // The page last handed over, and whether it has finished loading.
+    const QByteArray& pageText() const { return m_pageText; }
+    bool isPageLoaded() const { return m_loaded; }
+
+    static const QByteArray& pageScheme();
+
+signals:
+    // The page last handed over has finished loading.
+    void pageShown(bool ok);
+
+protected:
+    void contextMenuEvent(QContextMenuEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void onLoadFinished(bool ok);
+    void refuseDrops(QObject* object);
+
+    QWebEngineProfile* m_profile;
+    CHtmlSchemeHandler* m_handler;
+    CHtmlRequestInterceptor* m_interceptor;
+    CHtmlCtrlPage* m_page;
+    QByteArray m_pageText;
+    QUrl m_pageUrl;
+    quint64 m_pageSerial = 0;
+    bool m_loaded = false;
+};

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <QApplication>
+#include <QString>
+#include <QtTest>
+
+#include "controls/CHtmlCtrl.h"
+
+class QWidget;
+
+// Runs one QtTest class on the offscreen platform (unless the environment
+// names another), with the browser prepared as the program prepares it.
+#define ORVALIS_GUI_TEST_MAIN(TestClass)                                                                     \
+    int main(int argc, char** argv)                                                                          \
+    {                                                                                                        \
+        if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))                                                   \
+            qputenv("QT_QPA_PLATFORM", "offscreen");                                                         \
+        CHtmlCtrl::prepareApplication();                                                                     \
+        QApplication app(argc, argv);                                                                        \
+        app.setAttribute(Qt::AA_DontUseNativeDialogs);                                                       \
+        TestClass test;                                                                                      \
+        return QTest::qExec(&test, argc, argv);                                                              \
+    }
+
+// Paths below tests/fixtures and examples.
+QString fixturePath(const QString& relative);
+QString examplePath(const QString& name);
+
+// The lines of a text file, without their line ends.
+QStringList readLines(const QString& path);
+
+// Writes a text file; false when it cannot be written.
+bool writeTextFile(const QString& path, const QByteArray& content);
+
+// The names a timetable lists for one kind, as the command-line tool's
+// expected "list" output in tests/fixtures/expected has them.
+QStringList expectedNames(const QString& fixtureStem, const QString& kind);
+
+// Waits until the page last handed to view has loaded; false on timeout.
+bool waitForPage(CHtmlCtrl* view);
+
+// The document the view shows, serialised by the browser.
+QString renderedHtml(CHtmlCtrl* view);
+
+// Text of the elements matching a CSS selector in the shown document, one
+// entry per element; read from the browser's DOM in a world of its own, so
+// the page's own scripts stay off.
+QStringList renderedTexts(CHtmlCtrl* view, const QString& selector);
+
+// Whether a menu is open anywhere in the application.
+bool anyMenuVisible();

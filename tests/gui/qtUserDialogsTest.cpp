@@ -1,0 +1,110 @@
+// CQtUserDialogs: the message boxes and file dialogs the program shows.
+#include <QAbstractButton>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include "app/CQtUserDialogs.h"
+#include "guiTestSupport.h"
+
+namespace {
+
+const fileDialogRequest excelRequest(const QString& proposed)
+{
+    return {proposed, {"Excel Files (*.xlsx)", "All Files (*)"}, "xlsx"};
+}
+
+// Answers the next message box that opens within a second with button, and
+// keeps its text.
+void answerNextMessageBox(QMessageBox::StandardButton button, QString* text, int triesLeft = 100)
+{
+    QTimer::singleShot(10, [=] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box) {
+            if (triesLeft > 0)
+                answerNextMessageBox(button, text, triesLeft - 1);
+            return;
+        }
+        *text = box->text();
+        box->button(button)->click();
+    });
+}
+
+} // namespace
+
+class qtUserDialogsTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void messageBoxesHaveOnlyAnOkButton_data()
+    {
+        QTest::addColumn<bool>("information");
+        QTest::addColumn<int>("icon");
+        QTest::newRow("warning") << false << int(QMessageBox::Warning);
+        QTest::newRow("confirmation") << true << int(QMessageBox::Information);
+    }
+
+    void messageBoxesHaveOnlyAnOkButton()
+    {
+        QFETCH(bool, information);
+        QFETCH(int, icon);
+        const auto box = CQtUserDialogs::makeMessageBox(nullptr, "File saved", information);
+        QCOMPARE(box->text(), QStringLiteral("File saved"));
+        QCOMPARE(box->standardButtons(), QMessageBox::StandardButtons(QMessageBox::Ok));
+        QCOMPARE(int(box->icon()), icon);
+        QCOMPARE(box->windowTitle(), QStringLiteral("Orvalis"));
+    }
+
+    void theSaveDialogStartsAtTheProposedFile()
+    {
+        QTemporaryDir folder;
+        const auto dialog = CQtUserDialogs::makeSaveDialog(nullptr, excelRequest(folder.filePath("a_Rooms.xlsx")));
+        QCOMPARE(dialog->acceptMode(), QFileDialog::AcceptSave);
+        QCOMPARE(dialog->nameFilters(), QStringList({"Excel Files (*.xlsx)", "All Files (*)"}));
+        QCOMPARE(dialog->defaultSuffix(), QStringLiteral("xlsx"));
+        QCOMPARE(QFileInfo(dialog->directory().path()), QFileInfo(folder.path()));
+        QCOMPARE(dialog->findChild<QLineEdit*>("fileNameEdit")->text(), QStringLiteral("a_Rooms.xlsx"));
+        QVERIFY(!dialog->testOption(QFileDialog::DontConfirmOverwrite));
+
+        const auto unnamed = CQtUserDialogs::makeSaveDialog(nullptr, excelRequest(QString()));
+        QCOMPARE(unnamed->findChild<QLineEdit*>("fileNameEdit")->text(), QString());
+    }
+
+    void anExistingFileIsReplacedOnlyOnceConfirmed()
+    {
+        QTemporaryDir folder;
+        const QString existing = folder.filePath("school_Teachers.xlsx");
+        QVERIFY(writeTextFile(existing, "old"));
+        const auto dialog = CQtUserDialogs::makeSaveDialog(nullptr, excelRequest(existing));
+        dialog->show();
+        QVERIFY(QTest::qWaitForWindowExposed(dialog.get()));
+
+        QString asked;
+        answerNextMessageBox(QMessageBox::No, &asked);
+        QMetaObject::invokeMethod(dialog.get(), "accept");
+        QVERIFY(asked.contains("school_Teachers.xlsx"));
+        QVERIFY(dialog->isVisible());
+        QCOMPARE(dialog->result(), 0);
+
+        asked.clear();
+        answerNextMessageBox(QMessageBox::Yes, &asked);
+        QMetaObject::invokeMethod(dialog.get(), "accept");
+        QVERIFY(!asked.isEmpty());
+        QCOMPARE(dialog->result(), int(QDialog::Accepted));
+        QCOMPARE(QFileInfo(dialog->selectedFiles().value(0)), QFileInfo(existing));
+    }
+
+    void theOpenDialogWantsAnExistingFile()
+    {
+        const auto dialog = CQtUserDialogs::makeOpenDialog(
+            nullptr, {QString(), {"XML files (*.xml)", "All files (*)"}, "xml"});
+        QCOMPARE(dialog->acceptMode(), QFileDialog::AcceptOpen);
+        QCOMPARE(dialog->fileMode(), QFileDialog::ExistingFile);
+        QCOMPARE(dialog->nameFilters(), QStringList({"XML files (*.xml)", "All files (*)"}));
+    }
+};
+
+ORVALIS_GUI_TEST_MAIN(qtUserDialogsTest)
+#include "qtUserDialogsTest.moc"
