@@ -8,11 +8,10 @@
 #include <array>
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
 #include <functional>
-#include <random>
 #include <string>
 
+#include "badInputFiles.h"
 #include "export/exportCommandRules.h"
 #include "fuzz/wholePathRun.h"
 #include "model/teachersXmlLoader.h"
@@ -21,81 +20,6 @@
 #include "workbookReader.h"
 
 namespace {
-
-// One hour of Ann on Monday, with whatever comes inside the hour element.
-std::string oneHourFile(const std::string& teacherName, const std::string& hourContent)
-{
-    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Teachers_Timetable><Teacher name=\"" + teacherName +
-           "\"><Day name=\"Mon\"><Hour name=\"1\">" + hourContent + "</Hour></Day></Teacher></Teachers_Timetable>\n";
-}
-
-const std::string oneLesson = "<Subject name=\"Math\"/><Students name=\"5a\"/><Room name=\"R1\"/>";
-
-std::string randomBytes()
-{
-    std::mt19937 engine(20100213); // the standard fixes its output sequence
-    std::string bytes(64 * 1024, '\0');
-    for (char& byte : bytes)
-        byte = static_cast<char>(engine() & 0xFF);
-    return bytes;
-}
-
-std::string truncatedFetFile()
-{
-    std::string whole = readFile(fixturePath("fet/small-school_teachers.xml"));
-    return whole.substr(0, whole.size() / 2);
-}
-
-// The text as UTF-16 code units, without a byte-order mark. Only the BMP
-// characters used below are needed.
-std::string utf16(const std::u16string& text, bool bigEndian)
-{
-    std::string bytes;
-    for (char16_t unit : text) {
-        char high = static_cast<char>(unit >> 8);
-        char low = static_cast<char>(unit & 0xFF);
-        bytes += bigEndian ? high : low;
-        bytes += bigEndian ? low : high;
-    }
-    return bytes;
-}
-
-const std::u16string utf16Text =
-    u"<?xml version=\"1.0\" encoding=\"UTF-16\"?>\n<Teachers_Timetable><Teacher name=\"Zo\u00EB\">"
-    u"<Day name=\"\u0394\u03B5\u03C5\"><Hour name=\"1\"><Students name=\"5\u03B1\"/><Room name=\"R1\"/></Hour>"
-    u"</Day></Teacher></Teachers_Timetable>";
-
-std::string manyTeachersWithoutDays()
-{
-    std::string xml = "<Teachers_Timetable>";
-    for (int i = 0; i < 100000; ++i)
-        xml += "<Teacher name=\"T" + std::to_string(i) + "\"/>";
-    return xml + "</Teachers_Timetable>";
-}
-
-std::string deepNesting(int levels)
-{
-    std::string open;
-    std::string close;
-    open.reserve(levels * 3);
-    close.reserve(levels * 4);
-    for (int i = 0; i < levels; ++i) {
-        open += "<x>";
-        close += "</x>";
-    }
-    return oneHourFile("Ann", oneLesson + open + close);
-}
-
-// Below the root every level is a teacher, day or hour, whatever its name.
-std::string deepNestingFromTheRoot(int levels)
-{
-    std::string xml = "<Teachers_Timetable>";
-    for (int i = 0; i < levels; ++i)
-        xml += "<x name=\"n" + std::to_string(i % 3) + "\">";
-    for (int i = 0; i < levels; ++i)
-        xml += "</x>";
-    return xml + "</Teachers_Timetable>";
-}
 
 // Whether the export of teachers, students sets and rooms saves a workbook.
 using exportResults = std::array<bool, 3>;
@@ -120,17 +44,17 @@ std::string teacherNameOf(const timeTable& table)
 const badInputCase badInputCases[] = {
     {"emptyFile", [] { return std::string(); }, false, nullptr},
     {"randomBytes", randomBytes, false, nullptr},
-    {"truncatedXml", truncatedFetFile, false, nullptr},
+    {"truncatedXml", [] { return truncatedXml(readFile(fixturePath("fet/small-school_teachers.xml"))); }, false, nullptr},
     {"unclosedRoot", [] { return std::string("<Teachers_Timetable><Teacher name=\"Ann\">"); }, false, nullptr},
     {"onlyADeclaration", [] { return std::string("<?xml version=\"1.0\"?>\n"); }, false, nullptr},
-    {"utf16LittleEndianWithoutBom", [] { return utf16(utf16Text, false); }, true,
+    {"utf16LittleEndianWithoutBom", [] { return utf16WithoutBom(false); }, true,
      [](const timeTable& t) {
          EXPECT_EQ(teacherNameOf(t), "Zo\xC3\xAB");
          EXPECT_EQ(t.teachers.begin()->second->days.front()->name, "\xCE\x94\xCE\xB5\xCF\x85");
          EXPECT_NE(t.students.find("5\xCE\xB1"), nullptr);
      },
      allSave},
-    {"utf16BigEndianWithoutBom", [] { return utf16(utf16Text, true); }, true,
+    {"utf16BigEndianWithoutBom", [] { return utf16WithoutBom(true); }, true,
      [](const timeTable& t) { EXPECT_EQ(teacherNameOf(t), "Zo\xC3\xAB"); }, allSave},
     // A cell holds at most 32,767 characters, and every export writes the
     // teacher's name into one (the summary row, or the Teacher field).
@@ -143,40 +67,34 @@ const badInputCase badInputCases[] = {
     {"nameOf32767Characters", [] { return oneHourFile(std::string(32767, 'N'), oneLesson); }, true,
      [](const timeTable& t) { EXPECT_EQ(teacherNameOf(t).size(), 32767u); }, exportResults{true, false, false}},
     // Without a day there is nothing to export of any kind.
-    {"100000TeachersWithoutDays", manyTeachersWithoutDays, true,
+    {"100000TeachersWithoutDays", [] { return teachersWithoutDays(100000); }, true,
      [](const timeTable& t) {
          EXPECT_EQ(t.teachers.count(), 100000u);
          EXPECT_EQ(t.findTeacher("T99999")->dayCount, 0u);
      },
      noneSaves},
-    {"nesting100000LevelsInsideAnHour", [] { return deepNesting(100000); }, true,
+    {"nesting100000LevelsInsideAnHour", [] { return nestedInsideAnHour(100000); }, true,
      [](const timeTable& t) {
          EXPECT_EQ(teacherNameOf(t), "Ann");
          EXPECT_NE(t.rooms.find("R1"), nullptr);
      },
      allSave},
     // One teacher with one free hour, and neither students sets nor rooms.
-    {"nesting100000LevelsFromTheRoot", [] { return deepNestingFromTheRoot(100000); }, true,
+    {"nesting100000LevelsFromTheRoot", [] { return nestedFromTheRoot(100000); }, true,
      [](const timeTable& t) {
          EXPECT_EQ(teacherNameOf(t), "n0");
          EXPECT_EQ(t.teachers.begin()->second->maxHoursPerDay, 1u);
          EXPECT_EQ(t.students.count() + t.rooms.count(), 0u);
      },
      exportResults{true, false, false}},
-    {"controlCharactersInNames",
-     [] {
-         return oneHourFile("a&#1;b\x02" "c\x1F&#9;\x7F",
-                            "<Subject name=\"&#27;[0m\"/><Students name=\"\x01\"/><Room name=\"R&#8;1\"/>");
-     },
-     true,
+    {"controlCharactersInNames", controlCharacterNames, true,
      [](const timeTable& t) {
          EXPECT_EQ(teacherNameOf(t), "a\x01" "b\x02" "c\x1F\t\x7F");
          EXPECT_NE(t.students.find("\x01"), nullptr);
          EXPECT_NE(t.rooms.find("R\x08" "1"), nullptr);
      },
      allSave},
-    {"namesOfCharactersSheetTitlesForbid",
-     [] { return oneHourFile("[]:*?/\\", "<Subject name=\"*\"/><Students name=\"/\"/><Room name=\"'\"/>"); }, true,
+    {"namesOfCharactersSheetTitlesForbid", sheetTitleForbiddenNames, true,
      [](const timeTable& t) {
          EXPECT_EQ(teacherNameOf(t), "[]:*?/\\");
          EXPECT_NE(t.rooms.find("'"), nullptr);

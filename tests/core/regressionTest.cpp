@@ -34,9 +34,11 @@ TEST_P(regressionTest, runsThroughTheWholePathWithoutAFault)
     wholePathReport report = runWholePath(fixturePath("regressions/" + GetParam()), workbooks.path());
     for (const std::string& fault : report.faults)
         ADD_FAILURE() << fault;
-    for (const exportOutcome& outcome : report.exports)
-        if (outcome.saved)
+    for (const exportOutcome& outcome : report.exports) {
+        if (outcome.saved) {
             EXPECT_TRUE(readWorkbook(outcome.path));
+        }
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(kept, regressionTest, ::testing::ValuesIn(regressionInputs()),
