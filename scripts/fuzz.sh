@@ -1,9 +1,10 @@
 #!/bin/sh
 # Fuzzes the whole path from a teachers file to pages, statistics and
 # workbooks for SECONDS seconds (default 60), starting from the loader, FET
-# and regression fixtures. Fails when an input crashes, trips a sanitizer,
-# runs past its time or breaks a promise of the program; the input is then
-# kept under build/fuzz/run/artifacts/ (add it to tests/fixtures/regressions/).
+# and regression fixtures and the hand-made seeds in fuzz/seeds/. Fails
+# when an input crashes, trips a sanitizer, runs past its time or breaks a
+# promise of the program; the input is then kept under
+# build/fuzz/run/artifacts/ (add it to tests/fixtures/regressions/).
 set -eu
 cd "$(dirname "$0")/.."
 
@@ -33,7 +34,7 @@ ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
     build/fuzz/orvalis-fuzz -fork="$WORKERS" -max_total_time="$TIME" -timeout=20 -rss_limit_mb=2048 -ignore_timeouts=0 -ignore_ooms=0 \
         -dict=fuzz/teachers.dict -print_final_stats=1 -artifact_prefix="$RUN/artifacts/" \
-        "$RUN/corpus" tests/fixtures/loader tests/fixtures/fet tests/fixtures/regressions \
+        "$RUN/corpus" tests/fixtures/loader tests/fixtures/fet tests/fixtures/regressions fuzz/seeds \
         >"$RUN/fuzz.log" 2>&1 || status=$?
 rm -rf "$RUN/tmp"
 tail -n 20 "$RUN/fuzz.log"
