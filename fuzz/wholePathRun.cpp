@@ -1,5 +1,6 @@
 #include "wholePathRun.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -9,6 +10,7 @@
 #include "model/teachersXmlLoader.h"
 #include "model/timeTable.h"
 #include "views/htmlPage.h"
+#include "views/scheduleGrid.h"
 #include "views/teacherStats.h"
 
 namespace {
@@ -28,16 +30,51 @@ bool endsWith(const std::string& text, const std::string& tail)
     return text.size() >= tail.size() && text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
 }
 
-// Every name a view lists comes from an hour, so every one of them has a page.
+bool teaches(const teacher& owner, pageView view, const namedObjects<std::string>* entity)
+{
+    for (const teacherDay* day : owner.days)
+        for (const hour* slot : day->hours)
+            if ((view == pageView::students ? slot->students : slot->room) == entity)
+                return true;
+    return false;
+}
+
+// Whether the grid of a listed name stays within maxGridCells: for a teacher
+// its own week; for a students set or room the most days and the longest
+// day among the teachers with an hour of it.
+bool gridFits(const timeTable& table, pageView view, const std::string& name)
+{
+    if (view == pageView::teachers) {
+        const teacher* owner = table.findTeacher(name);
+        return gridShapeFits(owner->maxHoursPerDay + 1LL, owner->dayCount + 1LL);
+    }
+    const namedObjects<std::string>* entity = view == pageView::students ? table.students.find(name) : table.rooms.find(name);
+    long long days = 0;
+    long long hours = 0;
+    for (const auto& [teacherName, owner] : table.teachers) {
+        if (teaches(*owner, view, entity)) {
+            days = std::max<long long>(days, owner->dayCount);
+            hours = std::max<long long>(hours, owner->maxHoursPerDay);
+        }
+    }
+    return gridShapeFits(hours + 1, days + 1);
+}
+
+// Every name a view lists comes from an hour, so every one of them has a
+// page, unless its grid would be too large to build.
 template <class T>
 void checkPages(const timeTable& table, const fetMapPtr<T>& names, pageView view, wholePathReport& report)
 {
     for (const auto& entry : names) {
         std::optional<std::string> page = schedulePageText(table, view, entry.first);
-        if (!page) {
-            report.faults.push_back(std::string("no page for a listed ") + viewName(view));
+        const bool fits = gridFits(table, view, entry.first);
+        if (page.has_value() != fits) {
+            report.faults.push_back(std::string(fits ? "no page for a listed " : "a page beyond the grid limit for a ") +
+                                    viewName(view));
             continue;
         }
+        if (!page)
+            continue;
         if (page->rfind(pageHeadText, 0) != 0 || !endsWith(*page, "</body></html>"))
             report.faults.push_back(std::string("incomplete page for a ") + viewName(view));
         ++report.pages;

@@ -27,8 +27,8 @@ struct wholePathReport {
 // workbookFolder (an empty folder), where the saved workbooks stay.
 //
 // Checks what the program promises on the way, and records each breach in
-// faults: every listed name gives a page, the statistics agree with the
-// hours, a saved workbook is a complete package with a sheet per entity
-// and the summary (the check the save itself makes), and a failed export
-// leaves no file behind.
+// faults: every listed name gives a page (unless its grid would exceed
+// maxGridCells), the statistics agree with the hours, a saved workbook is a
+// complete package with a sheet per entity and the summary (the check the
+// save itself makes), and a failed export leaves no file behind.
 wholePathReport runWholePath(const std::string& xmlPath, const std::string& workbookFolder);

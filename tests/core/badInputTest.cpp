@@ -32,6 +32,7 @@ struct badInputCase {
     bool loads;
     std::function<void(const timeTable&)> check; // what the loaded timetable holds
     exportResults saves = noneSaves;
+    std::size_t pagesNotShown = 0; // names whose grids exceed maxGridCells
 };
 
 void PrintTo(const badInputCase& c, std::ostream* out) { *out << c.name; }
@@ -87,6 +88,12 @@ const badInputCase badInputCases[] = {
          EXPECT_EQ(t.students.count() + t.rooms.count(), 0u);
      },
      exportResults{true, false, false}},
+    // Weeks whose grids would need billions of cells are neither shown nor
+    // exported (inputs the fuzz target's sanitizers stopped at).
+    {"weekOf46400DaysBy46400Hours", [] { return readFile(fixturePath("regressions/huge_teacher_week.xml")); }, true,
+     [](const timeTable& t) { EXPECT_EQ(t.findTeacher("A")->dayCount, 46401u); }, noneSaves, 3},
+    {"sharedWeekOf46400DaysBy46400Hours", [] { return readFile(fixturePath("regressions/huge_shared_week.xml")); },
+     true, [](const timeTable& t) { EXPECT_EQ(t.students.count(), 1u); }, noneSaves, 2},
     {"controlCharactersInNames", controlCharacterNames, true,
      [](const timeTable& t) {
          EXPECT_EQ(teacherNameOf(t), "a\x01" "b\x02" "c\x1F\t\x7F");
@@ -131,7 +138,7 @@ TEST_P(badInputTest, failsToLoadOrShowsEveryPageAndExports)
     std::unique_ptr<timeTable> table = loadTeachersFile(input);
     ASSERT_TRUE(table);
     c.check(*table);
-    EXPECT_EQ(report.pages, table->teachers.count() + table->students.count() + table->rooms.count());
+    EXPECT_EQ(report.pages + c.pagesNotShown, table->teachers.count() + table->students.count() + table->rooms.count());
     for (std::size_t kind = 0; kind < 3; ++kind) {
         SCOPED_TRACE(kindNames[kind]);
         EXPECT_EQ(report.exports[kind].saved, c.saves[kind]);
