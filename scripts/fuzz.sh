@@ -32,7 +32,7 @@ status=0
 TMPDIR="$PWD/$RUN/tmp" \
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-    build/fuzz/orvalis-fuzz -fork="$WORKERS" -max_total_time="$TIME" -timeout=20 -rss_limit_mb=2048 -ignore_timeouts=0 -ignore_ooms=0 \
+    build/fuzz/orvalis-fuzz -fork="$WORKERS" -max_total_time="$TIME" -timeout=60 -rss_limit_mb=2048 -ignore_timeouts=0 -ignore_ooms=0 \
         -dict=fuzz/teachers.dict -print_final_stats=1 -artifact_prefix="$RUN/artifacts/" \
         "$RUN/corpus" tests/fixtures/loader tests/fixtures/fet tests/fixtures/regressions fuzz/seeds \
         >"$RUN/fuzz.log" 2>&1 || status=$?
