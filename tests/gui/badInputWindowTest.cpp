@@ -95,6 +95,9 @@ private slots:
             << bytes(oneHourFile(std::string(40000, 'N'), oneLesson)) << true << 1 << "NNN";
         QTest::newRow("100,000 teachers without days") << bytes(teachersWithoutDays(100000)) << true << 100000 << "NNN";
         QTest::newRow("nesting 100,000 levels") << bytes(nestedFromTheRoot(100000)) << true << 1 << "YNN";
+        // Too large a week to show or export: the page shown before stays.
+        QTest::newRow("week of 46,400 days by 46,400 hours")
+            << fixtureBytes(QStringLiteral("regressions/huge_teacher_week.xml")) << true << 1 << "NNN";
         QTest::newRow("control characters") << bytes(controlCharacterNames()) << true << 1 << "YYY";
         QTest::newRow("sheet title characters") << bytes(sheetTitleForbiddenNames()) << true << 1 << "YYY";
     }
