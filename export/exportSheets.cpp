@@ -24,8 +24,7 @@ bool writeTeacherTable(xlsxWorkbook& book, const teacher& owner, scheduleGrid& g
 {
     if (!(fields & field))
         return true;
-    fillTeacherGrid(owner, grid, field);
-    return book.writeGrid(grid);
+    return fillTeacherGrid(owner, grid, field) && book.writeGrid(grid);
 }
 
 bool exportWorkbook(const timeTable& table, const std::string& path, fieldSet fields, sheetBuilder build)

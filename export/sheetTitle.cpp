@@ -37,9 +37,14 @@ void stripApostrophes(std::u32string& codes)
 
 } // namespace
 
+// The title keeps at most 31 UTF-16 units and each unit comes from at most
+// 4 bytes, so the first bytes decide it whatever follows; converting only
+// those keeps a name of any size cheap.
+constexpr std::size_t titleDecidingBytes = 4 * (maxSheetTitleUnits + 2);
+
 std::string cleanSheetTitle(std::string_view text)
 {
-    std::u32string codes = decodeUtf8(workbookText(text));
+    std::u32string codes = decodeUtf8(workbookText(text.substr(0, titleDecidingBytes)));
     for (char32_t& code : codes)
         if (isForbidden(code))
             code = U'_';

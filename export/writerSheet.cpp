@@ -83,6 +83,11 @@ bool writerSheet::addCell(const textCellRecord& cell)
         return false;
     if (row >= LXW_ROW_MAX || at >= LXW_COL_MAX)
         return false;
+    // Every character or ill-formed sequence of at most 3 bytes counts at
+    // least one unit, so a longer text cannot fit; refusing it here spares
+    // converting a name of any size.
+    if (cell.value.size() > 3 * maxCellUnits)
+        return false;
     // Text that needs no repair and no escaping goes to the writer as it
     // is; the copies below are for the rest.
     std::size_t units = 0;

@@ -17,11 +17,17 @@ struct summaryLayout {
     int blockStart(int day) const { return 1 + (day - 1) * maxHours; }
 };
 
-void shapeSummary(scheduleGrid& summary, const summaryLayout& layout, std::size_t entities)
+// False, summary untouched, when the shape exceeds maxGridCells.
+bool shapeSummary(scheduleGrid& summary, const summaryLayout& layout, std::size_t entities)
 {
-    summary.rows = static_cast<int>(entities) + 2;
-    summary.cols = layout.maxHours * layout.maxDays + 1;
-    summary.cells.assign(static_cast<std::size_t>(summary.rows) * summary.cols, std::string());
+    const long long rows = static_cast<long long>(entities) + 2;
+    const long long cols = static_cast<long long>(layout.maxHours) * layout.maxDays + 1;
+    if (!gridShapeFits(rows, cols))
+        return false;
+    summary.rows = static_cast<int>(rows);
+    summary.cols = static_cast<int>(cols);
+    summary.cells.assign(static_cast<std::size_t>(rows * cols), std::string());
+    return true;
 }
 
 // Row 0 gets the day names in the first column of each block, row 1 the
@@ -73,7 +79,8 @@ bool writeSharedSummary(xlsxWorkbook& book, const hourIndex& index,
         layout.maxHours == 0)
         return false;
     scheduleGrid summary;
-    shapeSummary(summary, layout, entities.count());
+    if (!shapeSummary(summary, layout, entities.count()))
+        return false;
     scheduleGrid grid;
     int position = 0;
     for (const auto& [name, entity] : entities) {
@@ -98,11 +105,13 @@ bool xlsxWorkbook::writeAllTeachers(const timeTable& table, fieldSet fields)
     if (table.teachers.empty() || layout.maxDays == 0 || layout.maxHours == 0)
         return false;
     scheduleGrid summary;
-    shapeSummary(summary, layout, table.teachers.count());
+    if (!shapeSummary(summary, layout, table.teachers.count()))
+        return false;
     scheduleGrid grid;
     int position = 0;
     for (const auto& [name, owner] : table.teachers) {
-        fillTeacherGrid(*owner, grid, fields);
+        if (!fillTeacherGrid(*owner, grid, fields))
+            return false;
         if (position == 0)
             writeSummaryHeaders(summary, layout, grid);
         writeSummaryRow(summary, layout, position++, name, grid);

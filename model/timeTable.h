@@ -31,7 +31,8 @@ public:
     teacher* findTeacher(const std::string& name) const;
     void setFont(const std::string& faceName, int size);
 
-    // Grids by exact name; false (grid untouched) when there is nothing to show.
+    // Grids by exact name; false (grid untouched) when there is nothing to
+    // show or the grid would exceed maxGridCells.
     bool teacherGrid(const std::string& name, scheduleGrid& grid, fieldSet fields) const;
     bool studentsGrid(const std::string& name, scheduleGrid& grid, fieldSet fields) const;
     bool roomGrid(const std::string& name, scheduleGrid& grid, fieldSet fields) const;

@@ -1,6 +1,7 @@
 #!/bin/sh
 # Builds Orvalis and runs every test: the full build with the window, then
-# the core again under AddressSanitizer and UndefinedBehaviorSanitizer.
+# the core again under AddressSanitizer and UndefinedBehaviorSanitizer, and
+# a minute of fuzzing the whole path.
 set -eu
 cd "$(dirname "$0")/.."
 
@@ -21,3 +22,6 @@ cmake -S . -B build/asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DORVALIS_CORE_ONLY=O
 cmake --build build/asan -j "$JOBS"
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
     ctest --test-dir build/asan --output-on-failure -j "$JOBS"
+
+echo "== a minute of fuzzing"
+scripts/fuzz.sh 60

@@ -73,7 +73,8 @@ bool hourIndex::fillGrid(const namedObjects<std::string>* wanted, scheduleGrid& 
     const entry* found = find(wanted);
     if (found == nullptr)
         return false;
-    initGridHeaders(grid, *found->header, static_cast<int>(found->hours), static_cast<int>(found->days));
+    if (!initGridHeaders(grid, *found->header, static_cast<int>(found->hours), static_cast<int>(found->days)))
+        return false;
     for (const placedHour& placed : found->placed) {
         // A later teacher at the same place overwrites the earlier one.
         std::string& cell = grid.at(placed.row, placed.col);

@@ -18,3 +18,14 @@ struct scheduleGrid {
 };
 
 inline constexpr const char* gridCornerText = "hour\\day";
+
+// The most cells a grid may have. Real timetables need a few thousand; a
+// file with thousands of days and thousands of hours in a day would ask for
+// billions, more memory than there is, so such grids are not built.
+inline constexpr long long maxGridCells = 1LL << 20;
+
+// Whether a grid of that shape stays within maxGridCells.
+inline bool gridShapeFits(long long rows, long long cols)
+{
+    return rows >= 0 && cols >= 0 && (cols == 0 || rows <= maxGridCells / cols);
+}

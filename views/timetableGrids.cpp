@@ -55,7 +55,8 @@ bool fillSharedGrid(const timeTable& table, hourMember member, nameRef wanted, s
     }
     if (days == 0 || hours == 0 || qualifying.empty())
         return false;
-    initGridHeaders(grid, *qualifying.front(), static_cast<int>(hours), static_cast<int>(days));
+    if (!initGridHeaders(grid, *qualifying.front(), static_cast<int>(hours), static_cast<int>(days)))
+        return false;
     for (const teacher* owner : qualifying)
         placeMatchingHours(*owner, grid, member, wanted, fields);
     return true;
@@ -100,8 +101,10 @@ void appendCellText(std::string& text, const hour& slot, const teacher& owner, f
         part(slot.room->name);
 }
 
-void initGridHeaders(scheduleGrid& grid, const teacher& headerTeacher, int hourRows, int dayCols)
+bool initGridHeaders(scheduleGrid& grid, const teacher& headerTeacher, int hourRows, int dayCols)
 {
+    if (!gridShapeFits(hourRows + 1LL, dayCols + 1LL))
+        return false;
     grid.rows = hourRows + 1;
     grid.cols = dayCols + 1;
     grid.cells.assign(static_cast<std::size_t>(grid.rows) * grid.cols, std::string());
@@ -113,18 +116,20 @@ void initGridHeaders(scheduleGrid& grid, const teacher& headerTeacher, int hourR
         grid.at(0, col++) = day->name;
     }
     if (headerTeacher.longestDay == nullptr)
-        return;
+        return true;
     int row = 1;
     for (const hour* slot : headerTeacher.longestDay->hours) {
         if (row >= grid.rows)
             break;
         grid.at(row++, 0) = slot->name;
     }
+    return true;
 }
 
-void fillTeacherGrid(const teacher& owner, scheduleGrid& grid, fieldSet fields)
+bool fillTeacherGrid(const teacher& owner, scheduleGrid& grid, fieldSet fields)
 {
-    initGridHeaders(grid, owner, static_cast<int>(owner.maxHoursPerDay), static_cast<int>(owner.dayCount));
+    if (!initGridHeaders(grid, owner, static_cast<int>(owner.maxHoursPerDay), static_cast<int>(owner.dayCount)))
+        return false;
     int col = 1;
     for (const teacherDay* day : owner.days) {
         int row = 1;
@@ -135,6 +140,7 @@ void fillTeacherGrid(const teacher& owner, scheduleGrid& grid, fieldSet fields)
         }
         ++col;
     }
+    return true;
 }
 
 bool fillStudentsGrid(const timeTable& table, const namedObjects<std::string>* studentsSet,
@@ -166,8 +172,7 @@ bool timeTable::teacherGrid(const std::string& name, scheduleGrid& grid, fieldSe
     const teacher* found = findTeacher(name);
     if (found == nullptr)
         return false;
-    fillTeacherGrid(*found, grid, fields);
-    return true;
+    return fillTeacherGrid(*found, grid, fields);
 }
 
 bool timeTable::studentsGrid(const std::string& name, scheduleGrid& grid, fieldSet fields) const

@@ -19,14 +19,17 @@ std::string cellText(const hour& slot, const teacher& owner, fieldSet fields);
 void appendCellText(std::string& text, const hour& slot, const teacher& owner, fieldSet fields);
 
 // Reshapes the grid to (hourRows + 1) x (dayCols + 1), empties it and writes
-// the corner, the header teacher's day names and its longest day's hour names.
-void initGridHeaders(scheduleGrid& grid, const teacher& headerTeacher, int hourRows, int dayCols);
+// the corner, the header teacher's day names and its longest day's hour
+// names. False, grid untouched, when that shape exceeds maxGridCells.
+bool initGridHeaders(scheduleGrid& grid, const teacher& headerTeacher, int hourRows, int dayCols);
 
-// The week of one teacher; free hours (no students set) stay empty.
-void fillTeacherGrid(const teacher& owner, scheduleGrid& grid, fieldSet fields);
+// The week of one teacher; free hours (no students set) stay empty. False,
+// grid untouched, when the week exceeds maxGridCells.
+bool fillTeacherGrid(const teacher& owner, scheduleGrid& grid, fieldSet fields);
 
 // The week of one students set or room across all teachers. False, grid
-// untouched, when the set or room is absent or no teacher has an hour with it.
+// untouched, when the set or room is absent, no teacher has an hour with it
+// or the week exceeds maxGridCells.
 bool fillStudentsGrid(const timeTable& table, const namedObjects<std::string>* studentsSet,
                       scheduleGrid& grid, fieldSet fields);
 bool fillRoomGrid(const timeTable& table, const namedObjects<std::string>* room, scheduleGrid& grid,

@@ -112,6 +112,7 @@ TEST_F(exportFaultTest, successReplacesTheDestinationAndKeepsItsPermissions)
     EXPECT_EQ(fs::status(fresh).permissions() & fs::perms::all,
               fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read | fs::perms::others_read)
         << "a new workbook gets the permissions of any new file, not those of a private temporary one";
+    EXPECT_TRUE(readWorkbook(fresh));
 }
 
 // The export in a child process whose files may not grow past the limit,
@@ -138,6 +139,7 @@ TEST(exportFullDiskTest, fullDiskLeavesTheDestinationAsItWas)
     tempFolder folder;
     const std::string path = folder.file("book.xlsx");
     ASSERT_TRUE(table->exportTeachers(folder.file("unlimited.xlsx"), fieldStudents | fieldSubject));
+    ASSERT_TRUE(readWorkbook(folder.file("unlimited.xlsx")));
     const auto packed = fs::file_size(folder.file("unlimited.xlsx"));
     fs::remove(folder.file("unlimited.xlsx"));
     writeFile(path, "the previous workbook");

@@ -248,7 +248,7 @@ TEST_F(exportSheetsTest, timetableWithoutRoomsExportsTeachersButNotRooms)
     EXPECT_FALSE(table->exportRooms(folder.file("rooms.xlsx"), fieldTeacher));
     expectNoFile();
     EXPECT_TRUE(table->exportTeachers(folder.file("teachers.xlsx"), fieldStudents));
-    EXPECT_TRUE(fs::exists(folder.file("teachers.xlsx")));
+    EXPECT_TRUE(readWorkbook(folder.file("teachers.xlsx")));
 }
 
 TEST_F(exportSheetsTest, failuresWriteNoFile)

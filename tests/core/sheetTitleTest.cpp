@@ -50,7 +50,10 @@ INSTANTIATE_TEST_SUITE_P(
         cleanCase{"forbiddenBeforeApostrophes", "'[x]'", "_x_"},
         cleanCase{"onlyApostrophes", "'''", "Sheet"},
         cleanCase{"empty", "", "Sheet"},
-        cleanCase{"invalidUtf8", "Jos\xE9", "Jos\xEF\xBF\xBD"}),
+        cleanCase{"invalidUtf8", "Jos\xE9", "Jos\xEF\xBF\xBD"},
+        cleanCase{"hugeNameOfPairs", repeated(emoji, 40) + repeated("x", 1 << 20), repeated(emoji, 15)},
+        cleanCase{"hugeNameOfCutSequences", repeated("\xF0\x9F\x98", 40) + repeated("x", 1 << 20),
+                  repeated("\xEF\xBF\xBD", 31)}),
     [](const auto& info) { return std::string(info.param.label); });
 
 struct uniqueCase {

@@ -4,6 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "export/packageCheck.h"
 #include "testSupport.h"
 
 namespace {
@@ -101,6 +102,12 @@ std::optional<workbookDump> readWorkbook(const std::string& path)
         for (const nlohmann::json& cell : sheet["cells"])
             sheetRead.cells.push_back(cellOf(cell));
         dump.sheets.push_back(std::move(sheetRead));
+    }
+    // Whatever openpyxl forgives, the workbook must also pass the check the
+    // save itself makes.
+    if (!isCompleteWorkbookPackage(path, dump.sheets.size())) {
+        ADD_FAILURE() << path << " is not a complete workbook package";
+        return std::nullopt;
     }
     return dump;
 }

@@ -41,7 +41,8 @@ struct workbookDump {
     const sheetDump* sheet(const std::string& title) const;
 };
 
-// Nothing, with the reason added as a test failure, when openpyxl cannot read it.
+// Nothing, with the reason added as a test failure, when openpyxl cannot read
+// it or it fails the package check that the save makes.
 std::optional<workbookDump> readWorkbook(const std::string& path);
 
 // A copy of the package with one change (see tests/tools/mutatePackage.py).

@@ -113,10 +113,14 @@ TEST(xlsxWorkbookTest, cellTextUpToTheExcelLimit)
         bool fits;
     };
     const std::string emoji = "\xF0\x9F\x98\x80";
+    const std::string euro = "\xE2\x82\xAC"; // three bytes, one unit
     const std::vector<lengthCase> cases{{repeated("x", 32767), true},
                                         {repeated("x", 32768), false},
                                         {repeated(emoji, 16383) + "x", true},
-                                        {repeated(emoji, 16384), false}};
+                                        {repeated(emoji, 16384), false},
+                                        {repeated(euro, 32767), true},
+                                        {repeated(euro, 32768), false},
+                                        {repeated("x", 100 * 32767), false}};
     for (const lengthCase& entry : cases) {
         tempFolder folder;
         xlsxWorkbook book;

@@ -1,0 +1,201 @@
+#include "wholePathRun.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <memory>
+#include <optional>
+
+#include "export/exportCommandRules.h"
+#include "export/packageCheck.h"
+#include "model/teachersXmlLoader.h"
+#include "model/timeTable.h"
+#include "views/htmlPage.h"
+#include "views/scheduleGrid.h"
+#include "views/teacherStats.h"
+
+namespace {
+
+const char* viewName(pageView view)
+{
+    switch (view) {
+    case pageView::students: return "students set";
+    case pageView::rooms: return "room";
+    case pageView::teachers: break;
+    }
+    return "teacher";
+}
+
+bool endsWith(const std::string& text, const std::string& tail)
+{
+    return text.size() >= tail.size() && text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
+}
+
+bool teaches(const teacher& owner, pageView view, const namedObjects<std::string>* entity)
+{
+    for (const teacherDay* day : owner.days)
+        for (const hour* slot : day->hours)
+            if ((view == pageView::students ? slot->students : slot->room) == entity)
+                return true;
+    return false;
+}
+
+// Whether the grid of a listed name stays within maxGridCells: for a teacher
+// its own week; for a students set or room the most days and the longest
+// day among the teachers with an hour of it.
+bool gridFits(const timeTable& table, pageView view, const std::string& name)
+{
+    if (view == pageView::teachers) {
+        const teacher* owner = table.findTeacher(name);
+        return gridShapeFits(owner->maxHoursPerDay + 1LL, owner->dayCount + 1LL);
+    }
+    const namedObjects<std::string>* entity = view == pageView::students ? table.students.find(name) : table.rooms.find(name);
+    long long days = 0;
+    long long hours = 0;
+    for (const auto& [teacherName, owner] : table.teachers) {
+        if (teaches(*owner, view, entity)) {
+            days = std::max<long long>(days, owner->dayCount);
+            hours = std::max<long long>(hours, owner->maxHoursPerDay);
+        }
+    }
+    return gridShapeFits(hours + 1, days + 1);
+}
+
+// Every name a view lists comes from an hour, so every one of them has a
+// page, unless its grid would be too large to build.
+template <class T>
+void checkPages(const timeTable& table, const fetMapPtr<T>& names, pageView view, wholePathReport& report)
+{
+    for (const auto& entry : names) {
+        std::optional<std::string> page = schedulePageText(table, view, entry.first);
+        const bool fits = gridFits(table, view, entry.first);
+        if (page.has_value() != fits) {
+            report.faults.push_back(std::string(fits ? "no page for a listed " : "a page beyond the grid limit for a ") +
+                                    viewName(view));
+            continue;
+        }
+        if (!page)
+            continue;
+        if (page->rfind(pageHeadText, 0) != 0 || !endsWith(*page, "</body></html>"))
+            report.faults.push_back(std::string("incomplete page for a ") + viewName(view));
+        ++report.pages;
+    }
+}
+
+int busyHours(const teacher& owner)
+{
+    int busy = 0;
+    for (const teacherDay* day : owner.days)
+        for (const hour* slot : day->hours)
+            busy += slot->students != nullptr;
+    return busy;
+}
+
+// The hole text lists the gaps whose sizes add up to the hole hours.
+long long holeTextSum(const std::string& holeText)
+{
+    long long sum = 0;
+    long long number = 0;
+    for (char ch : holeText) {
+        if (ch >= '0' && ch <= '9') {
+            number = number * 10 + (ch - '0');
+        } else {
+            sum += number;
+            number = 0;
+        }
+    }
+    return sum + number;
+}
+
+void checkStatistics(const timeTable& table, wholePathReport& report)
+{
+    for (const auto& [name, owner] : table.teachers) {
+        teacherStats stats;
+        if (!table.teacherStatistics(name, stats)) {
+            report.faults.push_back("no statistics for a listed teacher");
+            continue;
+        }
+        const int busy = busyHours(*owner);
+        if (stats.totalHours != busy)
+            report.faults.push_back("total hours differ from the busy hours");
+        if (stats.holeHours < 0 || stats.holeHours > static_cast<long long>(owner->maxHoursPerDay) * owner->dayCount)
+            report.faults.push_back("hole hours out of range");
+        if (holeTextSum(stats.holeText) != stats.holeHours)
+            report.faults.push_back("hole text does not add up to the hole hours");
+        const bool noMin = stats.minDaysBetween < 0;
+        const bool noMax = stats.maxDaysBetween < 0;
+        if (noMin != noMax || (!noMin && (stats.minDaysBetween < 1 || stats.minDaysBetween > stats.maxDaysBetween ||
+                                          stats.maxDaysBetween >= static_cast<long long>(owner->dayCount))))
+            report.faults.push_back("day distances out of range");
+    }
+}
+
+struct exportRun {
+    exportKind kind;
+    const char* fileName;
+    bool (timeTable::*write)(const std::string&, fieldSet) const;
+};
+
+constexpr exportRun exportRuns[] = {
+    {exportKind::teachers, "Teachers.xlsx", &timeTable::exportTeachers},
+    {exportKind::students, "Students.xlsx", &timeTable::exportStudents},
+    {exportKind::rooms, "Rooms.xlsx", &timeTable::exportRooms},
+};
+
+std::size_t entityCount(const timeTable& table, exportKind kind)
+{
+    switch (kind) {
+    case exportKind::students: return table.students.count();
+    case exportKind::rooms: return table.rooms.count();
+    case exportKind::teachers: break;
+    }
+    return table.teachers.count();
+}
+
+void checkExports(timeTable& table, const std::string& folder, wholePathReport& report)
+{
+    namespace fs = std::filesystem;
+    std::size_t expectedFiles = 0;
+    for (std::size_t i = 0; i < std::size(exportRuns); ++i) {
+        const exportRun& run = exportRuns[i];
+        // The rooms go out in an export font, so that both the default
+        // and a chosen cell style are written.
+        if (run.kind == exportKind::rooms)
+            table.setFont("DejaVu Sans", 9);
+        const std::string path = (fs::path(folder) / run.fileName).string();
+        exportOutcome& outcome = report.exports[i];
+        outcome.saved = (table.*run.write)(path, offeredFields(run.kind));
+        std::error_code error;
+        const bool exists = fs::exists(path, error);
+        if (outcome.saved) {
+            outcome.path = path;
+            ++expectedFiles;
+            if (!isCompleteWorkbookPackage(path, 1 + entityCount(table, run.kind)))
+                report.faults.push_back(std::string(run.fileName) + " saved but not a complete workbook");
+        } else if (exists) {
+            report.faults.push_back(std::string(run.fileName) + " failed but left a file");
+        }
+    }
+    std::error_code error;
+    std::size_t files = 0;
+    for (auto it = fs::directory_iterator(folder, error); !error && it != fs::directory_iterator(); it.increment(error))
+        ++files;
+    if (files != expectedFiles)
+        report.faults.push_back("the exports left files other than the saved workbooks");
+}
+
+} // namespace
+
+wholePathReport runWholePath(const std::string& xmlPath, const std::string& workbookFolder)
+{
+    wholePathReport report;
+    std::unique_ptr<timeTable> table = loadTeachersFile(xmlPath);
+    if (!table)
+        return report;
+    report.loaded = true;
+    checkPages(*table, table->teachers, pageView::teachers, report);
+    checkPages(*table, table->students, pageView::students, report);
+    checkPages(*table, table->rooms, pageView::rooms, report);
+    checkStatistics(*table, report);
+    checkExports(*table, workbookFolder, report);
+    return report;
+}

@@ -1,0 +1,181 @@
+// Files no one should hand the program, and what it does with them: either
+// the load fails with the read error, or the timetable loads, every page of
+// it can be shown and the exports either save or fail cleanly. Nothing may
+// crash, hang or leak (the sanitizer build runs these too).
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <string>
+
+#include "badInputFiles.h"
+#include "export/exportCommandRules.h"
+#include "fuzz/wholePathRun.h"
+#include "model/teachersXmlLoader.h"
+#include "model/timeTable.h"
+#include "testSupport.h"
+#include "workbookReader.h"
+
+namespace {
+
+// Whether the export of teachers, students sets and rooms saves a workbook.
+using exportResults = std::array<bool, 3>;
+constexpr exportResults allSave{true, true, true};
+constexpr exportResults noneSaves{false, false, false};
+
+struct badInputCase {
+    const char* name;
+    std::function<std::string()> content;
+    bool loads;
+    std::function<void(const timeTable&)> check; // what the loaded timetable holds
+    exportResults saves = noneSaves;
+    std::size_t pagesNotShown = 0; // names whose grids exceed maxGridCells
+};
+
+void PrintTo(const badInputCase& c, std::ostream* out) { *out << c.name; }
+
+std::string teacherNameOf(const timeTable& table)
+{
+    return table.teachers.count() == 1 ? table.teachers.begin()->first : std::string("(not one teacher)");
+}
+
+const badInputCase badInputCases[] = {
+    {"emptyFile", [] { return std::string(); }, false, nullptr},
+    {"randomBytes", randomBytes, false, nullptr},
+    {"truncatedXml", [] { return truncatedXml(readFile(fixturePath("fet/small-school_teachers.xml"))); }, false, nullptr},
+    {"unclosedRoot", [] { return std::string("<Teachers_Timetable><Teacher name=\"Ann\">"); }, false, nullptr},
+    {"onlyADeclaration", [] { return std::string("<?xml version=\"1.0\"?>\n"); }, false, nullptr},
+    {"utf16LittleEndianWithoutBom", [] { return utf16WithoutBom(false); }, true,
+     [](const timeTable& t) {
+         EXPECT_EQ(teacherNameOf(t), "Zo\xC3\xAB");
+         EXPECT_EQ(t.teachers.begin()->second->days.front()->name, "\xCE\x94\xCE\xB5\xCF\x85");
+         EXPECT_NE(t.students.find("5\xCE\xB1"), nullptr);
+     },
+     allSave},
+    {"utf16BigEndianWithoutBom", [] { return utf16WithoutBom(true); }, true,
+     [](const timeTable& t) { EXPECT_EQ(teacherNameOf(t), "Zo\xC3\xAB"); }, allSave},
+    // A cell holds at most 32,767 characters, and every export writes the
+    // teacher's name into one (the summary row, or the Teacher field).
+    {"nameOf100MB", [] { return oneHourFile(std::string(100 * 1024 * 1024, 'N'), oneLesson); }, true,
+     [](const timeTable& t) { EXPECT_EQ(teacherNameOf(t).size(), 100u * 1024 * 1024); }, noneSaves},
+    {"nameOf40000Characters", [] { return oneHourFile(std::string(40000, 'N'), oneLesson); }, true,
+     [](const timeTable& t) { EXPECT_EQ(teacherNameOf(t), std::string(40000, 'N')); }, noneSaves},
+    // The name alone just fits the summary; joined with subject and room in
+    // the cells of the students sets and rooms it no longer does.
+    {"nameOf32767Characters", [] { return oneHourFile(std::string(32767, 'N'), oneLesson); }, true,
+     [](const timeTable& t) { EXPECT_EQ(teacherNameOf(t).size(), 32767u); }, exportResults{true, false, false}},
+    // Without a day there is nothing to export of any kind.
+    {"100000TeachersWithoutDays", [] { return teachersWithoutDays(100000); }, true,
+     [](const timeTable& t) {
+         EXPECT_EQ(t.teachers.count(), 100000u);
+         EXPECT_EQ(t.findTeacher("T99999")->dayCount, 0u);
+     },
+     noneSaves},
+    {"nesting100000LevelsInsideAnHour", [] { return nestedInsideAnHour(100000); }, true,
+     [](const timeTable& t) {
+         EXPECT_EQ(teacherNameOf(t), "Ann");
+         EXPECT_NE(t.rooms.find("R1"), nullptr);
+     },
+     allSave},
+    // One teacher with one free hour, and neither students sets nor rooms.
+    {"nesting100000LevelsFromTheRoot", [] { return nestedFromTheRoot(100000); }, true,
+     [](const timeTable& t) {
+         EXPECT_EQ(teacherNameOf(t), "n0");
+         EXPECT_EQ(t.teachers.begin()->second->maxHoursPerDay, 1u);
+         EXPECT_EQ(t.students.count() + t.rooms.count(), 0u);
+     },
+     exportResults{true, false, false}},
+    // Weeks whose grids would need billions of cells are neither shown nor
+    // exported (inputs the fuzz target's sanitizers stopped at).
+    {"weekOf46400DaysBy46400Hours", [] { return readFile(fixturePath("regressions/huge_teacher_week.xml")); }, true,
+     [](const timeTable& t) { EXPECT_EQ(t.findTeacher("A")->dayCount, 46401u); }, noneSaves, 3},
+    {"sharedWeekOf46400DaysBy46400Hours", [] { return readFile(fixturePath("regressions/huge_shared_week.xml")); },
+     true, [](const timeTable& t) { EXPECT_EQ(t.students.count(), 1u); }, noneSaves, 2},
+    {"controlCharactersInNames", controlCharacterNames, true,
+     [](const timeTable& t) {
+         EXPECT_EQ(teacherNameOf(t), "a\x01" "b\x02" "c\x1F\t\x7F");
+         EXPECT_NE(t.students.find("\x01"), nullptr);
+         EXPECT_NE(t.rooms.find("R\x08" "1"), nullptr);
+     },
+     allSave},
+    {"namesOfCharactersSheetTitlesForbid", sheetTitleForbiddenNames, true,
+     [](const timeTable& t) {
+         EXPECT_EQ(teacherNameOf(t), "[]:*?/\\");
+         EXPECT_NE(t.rooms.find("'"), nullptr);
+     },
+     allSave},
+};
+
+const char* const kindNames[] = {"teachers", "students", "rooms"};
+
+std::size_t entityCount(const timeTable& table, std::size_t kind)
+{
+    return kind == 0 ? table.teachers.count() : kind == 1 ? table.students.count() : table.rooms.count();
+}
+
+class badInputTest : public ::testing::TestWithParam<badInputCase> {};
+
+TEST_P(badInputTest, failsToLoadOrShowsEveryPageAndExports)
+{
+    namespace fs = std::filesystem;
+    const badInputCase& c = GetParam();
+    tempFolder folder;
+    const std::string input = folder.file("bad_teachers.xml");
+    writeFile(input, c.content());
+    const std::string workbooks = folder.file("workbooks");
+    fs::create_directory(workbooks);
+
+    wholePathReport report = runWholePath(input, workbooks);
+    EXPECT_EQ(report.loaded, c.loads);
+    for (const std::string& fault : report.faults)
+        ADD_FAILURE() << fault;
+    if (!c.loads)
+        return;
+
+    std::unique_ptr<timeTable> table = loadTeachersFile(input);
+    ASSERT_TRUE(table);
+    c.check(*table);
+    EXPECT_EQ(report.pages + c.pagesNotShown, table->teachers.count() + table->students.count() + table->rooms.count());
+    for (std::size_t kind = 0; kind < 3; ++kind) {
+        SCOPED_TRACE(kindNames[kind]);
+        EXPECT_EQ(report.exports[kind].saved, c.saves[kind]);
+        if (!report.exports[kind].saved)
+            continue;
+        std::optional<workbookDump> read = readWorkbook(report.exports[kind].path);
+        ASSERT_TRUE(read);
+        EXPECT_EQ(read->sheets.size(), 1 + entityCount(*table, kind));
+    }
+}
+
+// What the user is told: the command line reports a load or an export as
+// the window does, and a failure writes no workbook.
+TEST_P(badInputTest, exportCommandReportsTheOutcome)
+{
+    const badInputCase& c = GetParam();
+    tempFolder folder;
+    const std::string input = folder.file("bad_teachers.xml");
+    writeFile(input, c.content());
+    for (std::size_t kind = 0; kind < 3; ++kind) {
+        SCOPED_TRACE(kindNames[kind]);
+        const std::string out = folder.file(std::string(kindNames[kind]) + ".xlsx");
+        commandResult cli = runCommand(shellQuote(ORVALIS_CLI) + " export " + kindNames[kind] + " " + shellQuote(input) +
+                                       " -o " + shellQuote(out));
+        if (c.loads && c.saves[kind]) {
+            EXPECT_EQ(cli.status, 0);
+            EXPECT_EQ(cli.out, std::string(fileSavedText) + "\n");
+            EXPECT_TRUE(readWorkbook(out));
+            continue;
+        }
+        EXPECT_NE(cli.status, 0);
+        EXPECT_EQ(cli.err, std::string(c.loads ? exportErrorText : xmlReadErrorText) + "\n");
+        EXPECT_FALSE(std::filesystem::exists(out)) << "a failure leaves no workbook";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(corpus, badInputTest, ::testing::ValuesIn(badInputCases),
+                         [](const ::testing::TestParamInfo<badInputCase>& info) { return std::string(info.param.name); });
+
+} // namespace
