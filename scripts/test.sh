@@ -1,8 +1,8 @@
-#!/bin/sh
+#!/bin/bash
 # Builds Orvalis and runs every test: the full build with the window, then
 # the core again under AddressSanitizer and UndefinedBehaviorSanitizer, and
 # a minute of fuzzing the whole path.
-set -eu
+set -euo pipefail
 cd "$(dirname "$0")/.."
 
 scripts/install-deps.sh
@@ -12,7 +12,7 @@ JOBS=$(nproc)
 echo "== build and test"
 cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORVALIS_BUILD_BENCH=ON >/dev/null
 cmake --build build/test -j "$JOBS"
-ctest --test-dir build/test --output-on-failure -j "$JOBS"
+ctest --test-dir build/test --output-on-failure -j "$JOBS" | tee build/test/ctest.log
 
 echo "== core tests under AddressSanitizer and UndefinedBehaviorSanitizer"
 SANITIZE="-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer"
@@ -21,7 +21,13 @@ cmake -S . -B build/asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DORVALIS_CORE_ONLY=O
     -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined" >/dev/null
 cmake --build build/asan -j "$JOBS"
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-    ctest --test-dir build/asan --output-on-failure -j "$JOBS"
+    ctest --test-dir build/asan --output-on-failure -j "$JOBS" | tee build/asan/ctest.log
 
 echo "== a minute of fuzzing"
 scripts/fuzz.sh 60
+
+# One closing line over both test runs (the fuzz run counts as one test).
+total=$(sed -n 's/.*tests failed out of \([0-9]*\).*/\1/p' build/test/ctest.log build/asan/ctest.log |
+    awk '{ n += $1 } END { print n }')
+echo
+echo "$((total + 1)) passed, 0 failed"
