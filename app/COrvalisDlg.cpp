@@ -421,14 +421,14 @@ void COrvalisDlg::exportCommand(exportKind kind)
         : kind == exportKind::students           ? m_timeTable->exportStudents(target, fields)
                                                  : m_timeTable->exportRooms(target, fields);
     if (ok)
-        message(fileSavedText, true);
+        message(fileSavedText);
     else
         message(exportErrorText);
 }
 
-void COrvalisDlg::message(const char* text, bool information)
+void COrvalisDlg::message(const char* text)
 {
-    m_dialogs.showMessage(this, QString::fromUtf8(text), information);
+    m_dialogs.showMessage(this, QString::fromUtf8(text));
 }
 
 void COrvalisDlg::dragEnterEvent(QDragEnterEvent* event)

@@ -71,7 +71,7 @@ private:
     void bindControls();
     void connectHandlers();
     void exportCommand(exportKind kind);
-    void message(const char* text, bool information = false);
+    void message(const char* text);
 
     CUserDialogs& m_dialogs;
 

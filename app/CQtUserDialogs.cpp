@@ -31,10 +31,10 @@ QString runFileDialog(QFileDialog& dialog)
 
 } // namespace
 
-std::unique_ptr<QMessageBox> CQtUserDialogs::makeMessageBox(QWidget* parent, const QString& text, bool information)
+std::unique_ptr<QMessageBox> CQtUserDialogs::makeMessageBox(QWidget* parent, const QString& text)
 {
-    auto box = std::make_unique<QMessageBox>(information ? QMessageBox::Information : QMessageBox::Warning,
-                                             QStringLiteral("Orvalis"), text, QMessageBox::Ok, parent);
+    auto box = std::make_unique<QMessageBox>(QMessageBox::NoIcon, QStringLiteral("Orvalis"), text, QMessageBox::Ok,
+                                             parent);
     return box;
 }
 
@@ -51,9 +51,9 @@ std::unique_ptr<QFileDialog> CQtUserDialogs::makeSaveDialog(QWidget* parent, con
     return dialog;
 }
 
-void CQtUserDialogs::showMessage(QWidget* parent, const QString& text, bool information)
+void CQtUserDialogs::showMessage(QWidget* parent, const QString& text)
 {
-    makeMessageBox(parent, text, information)->exec();
+    makeMessageBox(parent, text)->exec();
 }
 
 QString CQtUserDialogs::openFileName(QWidget* parent, const fileDialogRequest& request)

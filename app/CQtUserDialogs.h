@@ -10,12 +10,12 @@ class QMessageBox;
 // Message boxes and file dialogs of Qt.
 class CQtUserDialogs : public CUserDialogs {
 public:
-    void showMessage(QWidget* parent, const QString& text, bool information) override;
+    void showMessage(QWidget* parent, const QString& text) override;
     QString openFileName(QWidget* parent, const fileDialogRequest& request) override;
     QString saveFileName(QWidget* parent, const fileDialogRequest& request) override;
 
     // The dialogs as shown, before they run.
-    static std::unique_ptr<QMessageBox> makeMessageBox(QWidget* parent, const QString& text, bool information);
+    static std::unique_ptr<QMessageBox> makeMessageBox(QWidget* parent, const QString& text);
     static std::unique_ptr<QFileDialog> makeOpenDialog(QWidget* parent, const fileDialogRequest& request);
     static std::unique_ptr<QFileDialog> makeSaveDialog(QWidget* parent, const fileDialogRequest& request);
 };

@@ -19,9 +19,8 @@ class CUserDialogs {
 public:
     virtual ~CUserDialogs() = default;
 
-    // A message box with only an OK button. information: a confirmation
-    // rather than a warning.
-    virtual void showMessage(QWidget* parent, const QString& text, bool information) = 0;
+    // A message box with only an OK button and no icon.
+    virtual void showMessage(QWidget* parent, const QString& text) = 0;
 
     // The chosen file, or an empty string when the user cancelled.
     virtual QString openFileName(QWidget* parent, const fileDialogRequest& request) = 0;

@@ -1,6 +1,6 @@
 #include "CScriptedUserDialogs.h"
 
-void CScriptedUserDialogs::showMessage(QWidget*, const QString& text, bool)
+void CScriptedUserDialogs::showMessage(QWidget*, const QString& text)
 {
     messages << text;
 }

@@ -9,7 +9,7 @@
 // Answers the window's questions from a script and records them.
 class CScriptedUserDialogs : public CUserDialogs {
 public:
-    void showMessage(QWidget* parent, const QString& text, bool information) override;
+    void showMessage(QWidget* parent, const QString& text) override;
     QString openFileName(QWidget* parent, const fileDialogRequest& request) override;
     QString saveFileName(QWidget* parent, const fileDialogRequest& request) override;
 

@@ -38,22 +38,12 @@ class qtUserDialogsTest : public QObject {
     Q_OBJECT
 
 private slots:
-    void messageBoxesHaveOnlyAnOkButton_data()
+    void messageBoxesHaveOnlyAnOkButtonAndNoIcon()
     {
-        QTest::addColumn<bool>("information");
-        QTest::addColumn<int>("icon");
-        QTest::newRow("warning") << false << int(QMessageBox::Warning);
-        QTest::newRow("confirmation") << true << int(QMessageBox::Information);
-    }
-
-    void messageBoxesHaveOnlyAnOkButton()
-    {
-        QFETCH(bool, information);
-        QFETCH(int, icon);
-        const auto box = CQtUserDialogs::makeMessageBox(nullptr, "File saved", information);
+        const auto box = CQtUserDialogs::makeMessageBox(nullptr, "File saved");
         QCOMPARE(box->text(), QStringLiteral("File saved"));
         QCOMPARE(box->standardButtons(), QMessageBox::StandardButtons(QMessageBox::Ok));
-        QCOMPARE(int(box->icon()), icon);
+        QCOMPARE(box->icon(), QMessageBox::NoIcon);
         QCOMPARE(box->windowTitle(), QStringLiteral("Orvalis"));
     }
 
