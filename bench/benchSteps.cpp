@@ -47,17 +47,6 @@ void printMemory(long baseKb)
     print("peak_kb", static_cast<double>(memoryProbe::statusKb("VmHWM")));
 }
 
-std::optional<exportKind> kindNamed(const std::string& name)
-{
-    if (name == "teachers")
-        return exportKind::teachers;
-    if (name == "students")
-        return exportKind::students;
-    if (name == "rooms")
-        return exportKind::rooms;
-    return std::nullopt;
-}
-
 int failure(const char* what)
 {
     std::fprintf(stderr, "orvalis-bench: %s\n", what);
@@ -275,7 +264,7 @@ int runStep(const std::vector<std::string>& args)
         return checkStep(args[1], args[2]);
     if (count < 3)
         return failure("unknown step");
-    const std::optional<exportKind> kind = kindNamed(args[1]);
+    const std::optional<exportKind> kind = exportKindNamed(args[1]);
     if (!kind)
         return failure("unknown kind");
     if (count == 3 && args[0] == "pages")

@@ -31,17 +31,6 @@ constexpr std::array<fieldName, 4> fieldNames{
 // Excel's range of font sizes.
 constexpr int largestFontSize = 409;
 
-std::optional<exportKind> kindNamed(const std::string& name)
-{
-    if (name == "teachers")
-        return exportKind::teachers;
-    if (name == "students")
-        return exportKind::students;
-    if (name == "rooms")
-        return exportKind::rooms;
-    return std::nullopt;
-}
-
 std::string offeredNames(exportKind kind)
 {
     std::string names;
@@ -84,9 +73,9 @@ bool isFontSize(const std::string& text)
 // Fills the arguments; prints why and returns false on a usage error.
 bool parseArguments(const argumentList& args, exportArguments& parsed, std::ostream& err)
 {
-    if (args.empty() || !kindNamed(args[0]))
+    if (args.empty() || !exportKindNamed(args[0]))
         return false;
-    parsed.kind = *kindNamed(args[0]);
+    parsed.kind = *exportKindNamed(args[0]);
     parsed.fields = defaultCheckedFields(parsed.kind);
     std::vector<std::string> files;
     for (std::size_t i = 1; i < args.size(); ++i) {

@@ -4,6 +4,17 @@
 #include <climits>
 #include <cstdlib>
 
+std::optional<exportKind> exportKindNamed(const std::string& name)
+{
+    if (name == "teachers")
+        return exportKind::teachers;
+    if (name == "students")
+        return exportKind::students;
+    if (name == "rooms")
+        return exportKind::rooms;
+    return std::nullopt;
+}
+
 fieldSet offeredFields(exportKind kind)
 {
     switch (kind) {

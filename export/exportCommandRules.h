@@ -10,6 +10,9 @@
 // The three kinds of export and what differs between them.
 enum class exportKind { teachers, students, rooms };
 
+// The kind called "teachers", "students" or "rooms", or nothing.
+std::optional<exportKind> exportKindNamed(const std::string& name);
+
 // The fields each kind offers, and the ones checked when the window opens.
 fieldSet offeredFields(exportKind kind);
 fieldSet defaultCheckedFields(exportKind kind);

@@ -36,14 +36,6 @@ QList<int> sizes(int count)
     return values;
 }
 
-QStringList itemTexts(const QComboBox* combo)
-{
-    QStringList texts;
-    for (int i = 0; i < combo->count(); ++i)
-        texts << combo->itemText(i);
-    return texts;
-}
-
 } // namespace
 
 class fontControlsTest : public QObject {

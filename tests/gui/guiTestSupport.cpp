@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include <QComboBox>
 #include <QEventLoop>
 #include <QFile>
 #include <QMenu>
@@ -88,4 +89,12 @@ bool anyMenuVisible()
             return true;
     }
     return QApplication::activePopupWidget() != nullptr;
+}
+
+QStringList itemTexts(const QComboBox* combo)
+{
+    QStringList texts;
+    for (int i = 0; i < combo->count(); ++i)
+        texts << combo->itemText(i);
+    return texts;
 }

@@ -6,6 +6,7 @@
 
 #include "controls/CHtmlCtrl.h"
 
+class QComboBox;
 class QWidget;
 
 // Runs one QtTest class on the offscreen platform (unless the environment
@@ -35,6 +36,9 @@ bool writeTextFile(const QString& path, const QByteArray& content);
 // The names a timetable lists for one kind, as the command-line tool's
 // expected "list" output in tests/fixtures/expected has them.
 QStringList expectedNames(const QString& fixtureStem, const QString& kind);
+
+// The texts of a combo box's items, in order.
+QStringList itemTexts(const QComboBox* combo);
 
 // Waits until the page last handed to view has loaded; false on timeout.
 bool waitForPage(CHtmlCtrl* view);

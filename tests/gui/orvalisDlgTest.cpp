@@ -30,14 +30,6 @@ const QList<int> timetableControls{IDC_VIEW_TEACHERS,   IDC_VIEW_STUDENTS,   IDC
                                    IDC_HTML_VIEW,       IDC_TEACHER_FIELDS,  IDC_STUDENTS_FIELDS, IDC_ROOM_FIELDS,
                                    IDC_EXPORT_TEACHERS, IDC_EXPORT_STUDENTS, IDC_EXPORT_ROOMS};
 
-QStringList itemTexts(const QComboBox* combo)
-{
-    QStringList texts;
-    for (int i = 0; i < combo->count(); ++i)
-        texts << combo->itemText(i);
-    return texts;
-}
-
 } // namespace
 
 class orvalisDlgTest : public QObject {
