@@ -25,6 +25,7 @@
 #include "controls/CHtmlCtrl.h"
 #include "controls/CPushToggleCtrlGroup.h"
 #include "controls/controlId.h"
+#include "export/exportSheets.h"
 #include "model/teachersXmlLoader.h"
 #include "model/timeTable.h"
 #include "views/htmlPage.h"
@@ -417,10 +418,7 @@ void COrvalisDlg::exportCommand(exportKind kind)
         return;
     applyExportFont();
     const std::string target = toLocal8Bit(path);
-    const bool ok = kind == exportKind::teachers ? m_timeTable->exportTeachers(target, fields)
-        : kind == exportKind::students           ? m_timeTable->exportStudents(target, fields)
-                                                 : m_timeTable->exportRooms(target, fields);
-    if (ok)
+    if (exportKindTo(*m_timeTable, kind, target, fields))
         message(fileSavedText);
     else
         message(exportErrorText);

@@ -12,6 +12,7 @@
 #include "bareWriter.h"
 #include "cellDumpReader.h"
 #include "cellDumpWriter.h"
+#include "export/exportSheets.h"
 #include "export/packageCheck.h"
 #include "exportCells.h"
 #include "memoryProbe.h"
@@ -208,16 +209,7 @@ int bareStep(const std::string& dumpPath, const std::string& outPath, const std:
 
 bool runExport(const timeTable& table, exportKind kind, const std::string& outPath)
 {
-    const fieldSet fields = offeredFields(kind);
-    switch (kind) {
-    case exportKind::students:
-        return table.exportStudents(outPath, fields);
-    case exportKind::rooms:
-        return table.exportRooms(outPath, fields);
-    case exportKind::teachers:
-        break;
-    }
-    return table.exportTeachers(outPath, fields);
+    return exportKindTo(table, kind, outPath, offeredFields(kind));
 }
 
 int exportStep(exportKind kind, const std::string& path, const std::string& outPath)

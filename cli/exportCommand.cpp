@@ -6,6 +6,7 @@
 
 #include "cli/cliCommands.h"
 #include "export/exportCommandRules.h"
+#include "export/exportSheets.h"
 #include "model/timeTable.h"
 
 namespace {
@@ -146,14 +147,7 @@ int runExportCommand(const argumentList& args, std::ostream& out, std::ostream& 
         if (auto font = exportFontFor(parsed.fontName, parsed.fontSize))
             table->setFont(font->first, font->second);
     }
-    bool saved = false;
-    if (parsed.kind == exportKind::teachers)
-        saved = table->exportTeachers(parsed.output, parsed.fields);
-    else if (parsed.kind == exportKind::students)
-        saved = table->exportStudents(parsed.output, parsed.fields);
-    else
-        saved = table->exportRooms(parsed.output, parsed.fields);
-    if (!saved) {
+    if (!exportKindTo(*table, parsed.kind, parsed.output, parsed.fields)) {
         err << exportErrorText << '\n';
         return exitFailure;
     }

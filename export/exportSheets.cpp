@@ -99,3 +99,16 @@ bool timeTable::exportRooms(const std::string& path, fieldSet fields) const
 {
     return exportWorkbook(*this, path, fields, writeRoomSheets);
 }
+
+bool exportKindTo(const timeTable& table, exportKind kind, const std::string& path, fieldSet fields)
+{
+    switch (kind) {
+    case exportKind::students:
+        return table.exportStudents(path, fields);
+    case exportKind::rooms:
+        return table.exportRooms(path, fields);
+    case exportKind::teachers:
+        break;
+    }
+    return table.exportTeachers(path, fields);
+}

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <string>
+
+#include "export/exportCommandRules.h"
 #include "views/fieldFlags.h"
 
 class timeTable;
@@ -16,3 +19,7 @@ class xlsxWorkbook;
 bool writeTeacherSheets(const timeTable& table, xlsxWorkbook& book, fieldSet fields);
 bool writeStudentSheets(const timeTable& table, xlsxWorkbook& book, fieldSet fields);
 bool writeRoomSheets(const timeTable& table, xlsxWorkbook& book, fieldSet fields);
+
+// The export of that kind: timeTable::exportTeachers, exportStudents or
+// exportRooms.
+bool exportKindTo(const timeTable& table, exportKind kind, const std::string& path, fieldSet fields);

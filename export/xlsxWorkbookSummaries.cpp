@@ -55,6 +55,27 @@ void writeSummaryRow(scheduleGrid& summary, const summaryLayout& layout, int pos
             summary.at(row, layout.blockStart(day) + hourRow - 1) = grid.at(hourRow, day);
 }
 
+// Shapes the summary and fills its rows from each entity's grid, built by
+// buildGrid(entity, grid); the first grid also gives the headers. False when
+// the summary is too large or a grid cannot be built.
+template <class T, class BuildGrid>
+bool fillSummary(scheduleGrid& summary, const summaryLayout& layout, const fetMapPtr<T>& entities,
+                 BuildGrid buildGrid)
+{
+    if (!shapeSummary(summary, layout, entities.count()))
+        return false;
+    scheduleGrid grid;
+    int position = 0;
+    for (const auto& [name, entity] : entities) {
+        if (!buildGrid(*entity, grid))
+            return false;
+        if (position == 0)
+            writeSummaryHeaders(summary, layout, grid);
+        writeSummaryRow(summary, layout, position++, name, grid);
+    }
+    return true;
+}
+
 // The maxima over every entity's grid; false when a grid cannot be built.
 // The index knows each grid's shape without building it.
 bool sharedLayout(const hourIndex& index, const fetMapPtr<namedObjects<std::string>>& entities,
@@ -79,18 +100,10 @@ bool writeSharedSummary(xlsxWorkbook& book, const hourIndex& index,
         layout.maxHours == 0)
         return false;
     scheduleGrid summary;
-    if (!shapeSummary(summary, layout, entities.count()))
-        return false;
-    scheduleGrid grid;
-    int position = 0;
-    for (const auto& [name, entity] : entities) {
-        if (!index.fillGrid(entity, grid, fields))
-            return false;
-        if (position == 0)
-            writeSummaryHeaders(summary, layout, grid);
-        writeSummaryRow(summary, layout, position++, name, grid);
-    }
-    return book.writeGrid(summary);
+    const auto buildGrid = [&index, fields](const namedObjects<std::string>& entity, scheduleGrid& grid) {
+        return index.fillGrid(&entity, grid, fields);
+    };
+    return fillSummary(summary, layout, entities, buildGrid) && book.writeGrid(summary);
 }
 
 } // namespace
@@ -105,18 +118,10 @@ bool xlsxWorkbook::writeAllTeachers(const timeTable& table, fieldSet fields)
     if (table.teachers.empty() || layout.maxDays == 0 || layout.maxHours == 0)
         return false;
     scheduleGrid summary;
-    if (!shapeSummary(summary, layout, table.teachers.count()))
-        return false;
-    scheduleGrid grid;
-    int position = 0;
-    for (const auto& [name, owner] : table.teachers) {
-        if (!fillTeacherGrid(*owner, grid, fields))
-            return false;
-        if (position == 0)
-            writeSummaryHeaders(summary, layout, grid);
-        writeSummaryRow(summary, layout, position++, name, grid);
-    }
-    return writeGrid(summary);
+    const auto buildGrid = [fields](const teacher& owner, scheduleGrid& grid) {
+        return fillTeacherGrid(owner, grid, fields);
+    };
+    return fillSummary(summary, layout, table.teachers, buildGrid) && writeGrid(summary);
 }
 
 bool xlsxWorkbook::writeAllStudents(const timeTable& table, fieldSet fields)

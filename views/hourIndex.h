@@ -35,7 +35,8 @@ public:
     bool fillGrid(const namedObjects<std::string>* wanted, scheduleGrid& grid, fieldSet fields) const;
 
     // The rows and cols fillGrid would give, without building the grid;
-    // false, rows and cols untouched, where fillGrid fails.
+    // false, rows and cols untouched, where no teacher has an hour with it.
+    // A shape beyond maxGridCells is still given: fillGrid refuses it.
     bool gridShape(const namedObjects<std::string>* wanted, int& rows, int& cols) const;
 
 private:
