@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <utility>
 
@@ -10,6 +11,12 @@
 class hour {
 public:
     explicit hour(std::string hourName) : name(std::move(hourName)) {}
+
+    // Hours come from a pool of slots rather than one heap block each; see
+    // slotPool. Sanitizer builds use the plain heap so that every hour's
+    // lifetime stays checked.
+    static void* operator new(std::size_t size);
+    static void operator delete(void* object, std::size_t size) noexcept;
 
     std::string name;
     namedObjects<std::string>* students = nullptr;

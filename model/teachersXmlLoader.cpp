@@ -2,10 +2,11 @@
 
 #include <pugixml.hpp>
 
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <string_view>
-#include <unordered_map>
+#include <vector>
 #include <sys/stat.h>
 
 #include "model/timeTable.h"
@@ -15,33 +16,104 @@ namespace {
 // findOrAdd of one name map, with a hash table of the names seen so far in
 // front of it. A large file names the same few thousand sets and rooms tens
 // of thousands of times; the ordered map then costs a string copy and a
-// dozen comparisons per hour, the hash table one probe on the parser's own
-// text. The map stays the one place the objects are kept and ordered.
+// dozen comparisons per hour, the table one probe on the parser's own text.
+// The table is open-addressed and keeps a copy of each name in one block,
+// so that a probe touches two small arrays instead of a chain of nodes. The
+// map stays the one place the objects are kept and ordered.
 class nameLookup {
 public:
     using nameMap = fetMapPtr<namedObjects<std::string>>;
+    using object = namedObjects<std::string>;
 
     explicit nameLookup(nameMap& target) : names(target)
     {
-        for (const auto& [name, object] : names)
-            seen.emplace(object->name, object);
+        slots.resize(minimumSlots);
+        for (const auto& [name, existing] : names)
+            remember(name, hashOf(name), existing);
     }
 
-    namedObjects<std::string>* findOrAdd(const char* name)
+    object* findOrAdd(const char* name)
     {
         const std::string_view key(name);
-        auto it = seen.find(key);
-        if (it != seen.end())
-            return it->second;
-        namedObjects<std::string>* object = names.findOrAdd(std::string(key));
-        // The key views the object's own name, which lives as long as the map.
-        seen.emplace(object->name, object);
-        return object;
+        const std::uint64_t hash = hashOf(key);
+        for (std::size_t at = hash & (slots.size() - 1);; at = (at + 1) & (slots.size() - 1)) {
+            const slot& probe = slots[at];
+            if (probe.target == nullptr)
+                break;
+            if (probe.hash == hash && probe.length == key.size()
+                && std::memcmp(text.data() + probe.offset, key.data(), key.size()) == 0)
+                return probe.target;
+        }
+        object* added = names.findOrAdd(std::string(key));
+        remember(key, hash, added);
+        return added;
     }
 
 private:
+    struct slot {
+        std::uint64_t hash = 0;
+        std::size_t offset = 0;
+        std::size_t length = 0;
+        object* target = nullptr;
+    };
+
+    static constexpr std::size_t minimumSlots = 64;
+
+    // Eight bytes at a time, then a full avalanche: the table indexes by the
+    // low bits, and names such as "7B G1" and "7B G2" differ only in a last
+    // byte that the multiplication alone carries only into the high bits.
+    static std::uint64_t hashOf(std::string_view key)
+    {
+        constexpr std::uint64_t multiplier = 0x9E3779B97F4A7C15ull;
+        std::uint64_t hash = key.size();
+        std::size_t at = 0;
+        for (; at + 8 <= key.size(); at += 8) {
+            std::uint64_t word;
+            std::memcpy(&word, key.data() + at, 8);
+            hash = (hash ^ word) * multiplier;
+        }
+        std::uint64_t tail = 0;
+        for (std::size_t shift = 0; at < key.size(); ++at, shift += 8)
+            tail |= std::uint64_t{static_cast<unsigned char>(key[at])} << shift;
+        hash = (hash ^ tail) * multiplier;
+        // The finalizer of MurmurHash3.
+        hash ^= hash >> 33;
+        hash *= 0xFF51AFD7ED558CCDull;
+        hash ^= hash >> 33;
+        hash *= 0xC4CEB9FE1A85EC53ull;
+        return hash ^ (hash >> 33);
+    }
+
+    void remember(std::string_view key, std::uint64_t hash, object* target)
+    {
+        if ((used + 1) * 2 > slots.size())
+            grow();
+        place(slot{hash, text.size(), key.size(), target});
+        text.append(key);
+        ++used;
+    }
+
+    void place(const slot& entry)
+    {
+        std::size_t at = entry.hash & (slots.size() - 1);
+        while (slots[at].target != nullptr)
+            at = (at + 1) & (slots.size() - 1);
+        slots[at] = entry;
+    }
+
+    void grow()
+    {
+        std::vector<slot> old(slots.size() * 2);
+        old.swap(slots);
+        for (const slot& entry : old)
+            if (entry.target != nullptr)
+                place(entry);
+    }
+
     nameMap& names;
-    std::unordered_map<std::string_view, namedObjects<std::string>*> seen;
+    std::vector<slot> slots;
+    std::string text;
+    std::size_t used = 0;
 };
 
 struct hourReferences {
@@ -50,38 +122,50 @@ struct hourReferences {
     nameLookup rooms;
 };
 
+// Which of the three names an element's name is, looked at from its first
+// two letters before any full comparison: the other children of a busy hour
+// (Activity, Activity_Tag, Real_Room) are ruled out after a byte or two.
+enum class hourChild { other, subject, students, room };
+
+hourChild hourChildNamed(const char* element)
+{
+    if (element[0] == 'S') {
+        if (element[1] == 'u' && std::strcmp(element + 2, "bject") == 0)
+            return hourChild::subject;
+        if (element[1] == 't' && std::strcmp(element + 2, "udents") == 0)
+            return hourChild::students;
+    } else if (element[0] == 'R' && std::strcmp(element + 1, "oom") == 0) {
+        return hourChild::room;
+    }
+    return hourChild::other;
+}
+
 // The first child element named Subject, Students and Room of an hour, in
-// one pass over its children instead of one search per name.
+// one pass over its children instead of one search per name. The name is
+// looked at first: only a matching name needs the check that the node is
+// an element (a processing instruction can carry the same name).
 void readHourContent(const pugi::xml_node& hourNode, hour& slot, hourReferences& lookups)
 {
     bool subjectSeen = false;
     bool studentsSeen = false;
     bool roomSeen = false;
     for (pugi::xml_node child = hourNode.first_child(); child; child = child.next_sibling()) {
-        if (child.type() != pugi::node_element)
+        const hourChild kind = hourChildNamed(child.name());
+        if (kind == hourChild::other || child.type() != pugi::node_element)
             continue;
-        const char* element = child.name();
-        if (!subjectSeen && std::strcmp(element, "Subject") == 0) {
+        if (kind == hourChild::subject && !subjectSeen) {
             subjectSeen = true;
             slot.subject = lookups.subjects.findOrAdd(child.attribute("name").value());
-        } else if (!studentsSeen && std::strcmp(element, "Students") == 0) {
+        } else if (kind == hourChild::students && !studentsSeen) {
             studentsSeen = true;
             slot.students = lookups.students.findOrAdd(child.attribute("name").value());
-        } else if (!roomSeen && std::strcmp(element, "Room") == 0) {
+        } else if (kind == hourChild::room && !roomSeen) {
             roomSeen = true;
             slot.room = lookups.rooms.findOrAdd(child.attribute("name").value());
         }
         if (subjectSeen && studentsSeen && roomSeen)
             break;
     }
-}
-
-std::size_t childCount(const pugi::xml_node& node)
-{
-    std::size_t count = 0;
-    for (pugi::xml_node child = node.first_child(); child; child = child.next_sibling())
-        ++count;
-    return count;
 }
 
 } // namespace
@@ -93,15 +177,19 @@ void timeTable::loadTeachers(const pugi::xml_document& document)
 {
     pugi::xml_node root = document.child("Teachers_Timetable");
     hourReferences lookups{nameLookup(subjects), nameLookup(students), nameLookup(rooms)};
+    // Days nearly always have the same number of hours, within a teacher and
+    // across teachers; reserving the last day's count saves the regrowth.
+    std::size_t hoursBefore = 0;
     for (pugi::xml_node t = root.first_child(); t; t = t.next_sibling()) {
         teacher* current = teachers.findOrAdd(t.attribute("name").value());
         for (pugi::xml_node d = t.first_child(); d; d = d.next_sibling()) {
             teacherDay* day = current->addDay(d.attribute("name").value());
-            day->hours.reserve(childCount(d));
+            day->hours.reserve(hoursBefore);
             for (pugi::xml_node h = d.first_child(); h; h = h.next_sibling()) {
                 hour* slot = day->addHour(h.attribute("name").value());
                 readHourContent(h, *slot, lookups);
             }
+            hoursBefore = day->hours.count();
         }
         current->updateDerivedFields();
     }
