@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <map>
+#include <mutex>
 #include <set>
 #include <string_view>
 #include <vector>
@@ -10,13 +11,17 @@
 #include <pugixml.hpp>
 #include <unzip.h>
 
+#include "export/sideBySide.h"
+
 namespace {
 
 // Parts are known by name without the leading "/" that part names carry.
 // Only the parts that describe the package stay parsed; of a workbook part
-// only the relationship ids of its sheets are kept.
+// only the relationship ids of its sheets are kept. The members are read
+// on several threads, which add to xmlParts and sheetLinks under lock.
 struct packageParts {
     std::set<std::string> names;
+    std::mutex lock;
     std::map<std::string, pugi::xml_document> xmlParts; // [Content_Types].xml and relationship parts
     std::map<std::string, std::vector<std::string>> sheetLinks; // relationship ids of the sheets, by workbook part
 };
@@ -92,39 +97,118 @@ std::vector<std::string> sheetLinksOf(const pugi::xml_node& workbook)
     return links;
 }
 
-bool checkXmlPart(const std::string& name, std::string& content, packageParts& parts)
+bool isKeptPart(const std::string& name)
 {
-    if (name == "[Content_Types].xml" || endsWith(name, ".rels"))
-        return parts.xmlParts[name].load_buffer(content.data(), content.size());
-    // Only checked, not kept: parsed where it lies, without a copy.
+    return name == "[Content_Types].xml" || endsWith(name, ".rels");
+}
+
+// A part that is only checked, not kept: parsed where it lies, without a copy.
+bool checkedPartParses(const std::string& name, std::string& content, packageParts& parts)
+{
     pugi::xml_document part;
     if (!part.load_buffer_inplace(content.data(), content.size()))
         return false;
-    if (localName(part.document_element()) == "workbook")
-        parts.sheetLinks[name] = sheetLinksOf(part.document_element());
+    if (localName(part.document_element()) == "workbook") {
+        std::vector<std::string> links = sheetLinksOf(part.document_element());
+        std::lock_guard<std::mutex> guard(parts.lock);
+        parts.sheetLinks[name] = std::move(links);
+    }
     return true;
 }
 
+// Checks one member, the archive standing on it: it inflates with the
+// right checksum, and an XML part parses. The parts that describe the
+// package are kept.
+bool checkMember(unzFile archive, const std::string& name, packageParts& parts)
+{
+    std::string content;
+    if (!readMember(archive, content))
+        return false;
+    if (isKeptPart(name)) {
+        pugi::xml_document* kept = nullptr;
+        {
+            std::lock_guard<std::mutex> guard(parts.lock);
+            kept = &parts.xmlParts[name]; // map nodes stay put while others are added
+        }
+        return static_cast<bool>(kept->load_buffer(content.data(), content.size()));
+    }
+    return !endsWith(name, ".xml") || checkedPartParses(name, content, parts);
+}
+
+struct memberEntry {
+    std::string name;
+    unz64_file_pos position;
+    std::uint64_t compressedSize;
+};
+
+// The members as the central directory lists them; false when it cannot be
+// read or names a member twice.
+bool listMembers(unzFile archive, packageParts& parts, std::vector<memberEntry>& members)
+{
+    int status = unzGoToFirstFile(archive);
+    while (status == UNZ_OK) {
+        memberEntry entry{memberName(archive), {}, 0};
+        unz_file_info64 info;
+        if (entry.name.empty() || !parts.names.insert(entry.name).second ||
+            unzGetFilePos64(archive, &entry.position) != UNZ_OK ||
+            unzGetCurrentFileInfo64(archive, &info, nullptr, 0, nullptr, 0, nullptr, 0) != UNZ_OK)
+            return false;
+        entry.compressedSize = info.compressed_size;
+        members.push_back(std::move(entry));
+        status = unzGoToNextFile(archive);
+    }
+    return status == UNZ_END_OF_LIST_OF_FILE;
+}
+
+// Where each of jobs runs of members starts (and the last one ends), cut so
+// that the runs hold about the same number of compressed bytes.
+std::vector<std::size_t> runStarts(const std::vector<memberEntry>& members, std::size_t jobs)
+{
+    std::uint64_t total = 0;
+    for (const memberEntry& member : members)
+        total += member.compressedSize + 1;
+    std::vector<std::size_t> starts{0};
+    std::uint64_t passed = 0;
+    for (std::size_t at = 0; at < members.size() && starts.size() < jobs; ++at) {
+        passed += members[at].compressedSize + 1;
+        if (passed * jobs >= total * starts.size())
+            starts.push_back(at + 1);
+    }
+    starts.resize(jobs, members.size());
+    starts.push_back(members.size());
+    return starts;
+}
+
+// Inflating and parsing the members is the whole cost of the check, so the
+// members are split into a few runs read side by side, each through an
+// archive handle of its own.
+constexpr std::size_t maximumJobs = 4;
+
 bool readParts(const std::string& path, packageParts& parts)
 {
-    unzFile archive = unzOpen64(path.c_str());
-    if (archive == nullptr)
-        return false;
-    bool ok = unzGoToFirstFile(archive) == UNZ_OK;
-    std::string content;
-    while (ok) {
-        const std::string name = memberName(archive);
-        ok = !name.empty() && parts.names.insert(name).second && readMember(archive, content);
-        if (ok && (endsWith(name, ".xml") || endsWith(name, ".rels")))
-            ok = checkXmlPart(name, content, parts);
-        if (!ok)
-            break;
-        const int next = unzGoToNextFile(archive);
-        if (next == UNZ_END_OF_LIST_OF_FILE)
-            break;
-        ok = next == UNZ_OK;
+    std::vector<memberEntry> members;
+    {
+        unzFile archive = unzOpen64(path.c_str());
+        if (archive == nullptr)
+            return false;
+        const bool listed = listMembers(archive, parts, members);
+        if (unzClose(archive) != UNZ_OK || !listed)
+            return false;
     }
-    return unzClose(archive) == UNZ_OK && ok;
+    const std::size_t jobs = std::min(sideBySideJobs(maximumJobs), std::max<std::size_t>(members.size(), 1));
+    const std::vector<std::size_t> starts = runStarts(members, jobs);
+    return runSideBySide(jobs, [&](std::size_t job) {
+        if (starts[job] == starts[job + 1])
+            return true;
+        unzFile archive = unzOpen64(path.c_str());
+        if (archive == nullptr)
+            return false;
+        bool ok = true;
+        for (std::size_t at = starts[job]; ok && at < starts[job + 1]; ++at)
+            ok = unzGoToFilePos64(archive, &members[at].position) == UNZ_OK &&
+                 checkMember(archive, members[at].name, parts);
+        return unzClose(archive) == UNZ_OK && ok;
+    });
 }
 
 std::string extensionOf(const std::string& name)

@@ -2,6 +2,9 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
+
+#include <unzip.h>
 
 #include "export/packageCheck.h"
 #include "export/xlsxWorkbook.h"
@@ -85,5 +88,41 @@ INSTANTIATE_TEST_SUITE_P(
                "<Relationship Id=\"r2\" Type=\"x/other\" Target=\"docProps/none.xml\"/></Relationships>"},
         damage{"checksumWrong", "badcrc", "xl/workbook.xml", ""}),
     [](const auto& info) { return std::string(info.param.label); });
+
+std::vector<std::string> memberNames(const std::string& path)
+{
+    std::vector<std::string> names;
+    unzFile archive = unzOpen64(path.c_str());
+    if (archive == nullptr)
+        return names;
+    for (int status = unzGoToFirstFile(archive); status == UNZ_OK; status = unzGoToNextFile(archive)) {
+        char name[512];
+        unz_file_info64 info;
+        if (unzGetCurrentFileInfo64(archive, &info, name, sizeof name, nullptr, 0, nullptr, 0) == UNZ_OK)
+            names.emplace_back(name);
+    }
+    unzClose(archive);
+    return names;
+}
+
+// The members are read in several runs side by side; a bad checksum is
+// found wherever the member sits, first, last or in between.
+TEST_F(packageCheckTest, aBadChecksumIsFoundInEveryMember)
+{
+    const std::string many = folder.file("many.xlsx");
+    {
+        xlsxWorkbook book;
+        for (int sheet = 0; sheet < 12; ++sheet)
+            ASSERT_TRUE(book.addSheet("Sheet " + std::to_string(sheet)) && book.writeGrid(gridOf({"a|b", "c|d"})));
+        ASSERT_TRUE(book.save(many));
+    }
+    ASSERT_TRUE(isCompleteWorkbookPackage(many, 12));
+    const std::vector<std::string> names = memberNames(many);
+    ASSERT_GE(names.size(), 18u);
+    for (const std::string& name : names) {
+        ASSERT_TRUE(mutatePackage(many, damaged, "badcrc", name, "")) << name;
+        EXPECT_FALSE(isCompleteWorkbookPackage(damaged, 12)) << name;
+    }
+}
 
 } // namespace
