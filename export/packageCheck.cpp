@@ -102,11 +102,14 @@ bool isKeptPart(const std::string& name)
     return name == "[Content_Types].xml" || endsWith(name, ".rels");
 }
 
-// A part that is only checked, not kept: parsed where it lies, without a copy.
+// A part that is only checked, not kept: parsed where it lies, without a
+// copy. An element's text is kept in the element rather than in a node of
+// its own, which makes the tree of a worksheet or the shared strings a good
+// deal smaller and changes nothing that is read from it.
 bool checkedPartParses(const std::string& name, std::string& content, packageParts& parts)
 {
     pugi::xml_document part;
-    if (!part.load_buffer_inplace(content.data(), content.size()))
+    if (!part.load_buffer_inplace(content.data(), content.size(), pugi::parse_default | pugi::parse_embed_pcdata))
         return false;
     if (localName(part.document_element()) == "workbook") {
         std::vector<std::string> links = sheetLinksOf(part.document_element());
@@ -139,6 +142,7 @@ struct memberEntry {
     std::string name;
     unz64_file_pos position;
     std::uint64_t compressedSize;
+    std::uint64_t size;
 };
 
 // The members as the central directory lists them; false when it cannot be
@@ -147,36 +151,39 @@ bool listMembers(unzFile archive, packageParts& parts, std::vector<memberEntry>&
 {
     int status = unzGoToFirstFile(archive);
     while (status == UNZ_OK) {
-        memberEntry entry{memberName(archive), {}, 0};
+        memberEntry entry{memberName(archive), {}, 0, 0};
         unz_file_info64 info;
         if (entry.name.empty() || !parts.names.insert(entry.name).second ||
             unzGetFilePos64(archive, &entry.position) != UNZ_OK ||
             unzGetCurrentFileInfo64(archive, &info, nullptr, 0, nullptr, 0, nullptr, 0) != UNZ_OK)
             return false;
         entry.compressedSize = info.compressed_size;
+        entry.size = info.uncompressed_size;
         members.push_back(std::move(entry));
         status = unzGoToNextFile(archive);
     }
     return status == UNZ_END_OF_LIST_OF_FILE;
 }
 
-// Where each of jobs runs of members starts (and the last one ends), cut so
-// that the runs hold about the same number of compressed bytes.
-std::vector<std::size_t> runStarts(const std::vector<memberEntry>& members, std::size_t jobs)
+// Members from this size up are read on the caller's thread, one after the
+// other: their text and parsed tree are most of the check's memory, and the
+// caller's heap is where the writer has just freed its buffers.
+constexpr std::uint64_t largeMember = std::uint64_t{256} << 10;
+
+// The members of each of jobs runs: the large ones all in run 0, the others
+// to whichever run has the fewest compressed bytes so far, in archive order.
+std::vector<std::vector<std::size_t>> membersByRun(const std::vector<memberEntry>& members, std::size_t jobs)
 {
-    std::uint64_t total = 0;
-    for (const memberEntry& member : members)
-        total += member.compressedSize + 1;
-    std::vector<std::size_t> starts{0};
-    std::uint64_t passed = 0;
-    for (std::size_t at = 0; at < members.size() && starts.size() < jobs; ++at) {
-        passed += members[at].compressedSize + 1;
-        if (passed * jobs >= total * starts.size())
-            starts.push_back(at + 1);
+    std::vector<std::vector<std::size_t>> runs(jobs);
+    std::vector<std::uint64_t> load(jobs, 0);
+    for (std::size_t at = 0; at < members.size(); ++at) {
+        std::size_t run = 0;
+        if (members[at].size < largeMember)
+            run = static_cast<std::size_t>(std::min_element(load.begin(), load.end()) - load.begin());
+        runs[run].push_back(at);
+        load[run] += members[at].compressedSize + 1;
     }
-    starts.resize(jobs, members.size());
-    starts.push_back(members.size());
-    return starts;
+    return runs;
 }
 
 // Inflating and parsing the members is the whole cost of the check, so the
@@ -195,18 +202,20 @@ bool readParts(const std::string& path, packageParts& parts)
         if (unzClose(archive) != UNZ_OK || !listed)
             return false;
     }
-    const std::size_t jobs = std::min(sideBySideJobs(maximumJobs), std::max<std::size_t>(members.size(), 1));
-    const std::vector<std::size_t> starts = runStarts(members, jobs);
-    return runSideBySide(jobs, [&](std::size_t job) {
-        if (starts[job] == starts[job + 1])
+    const std::vector<std::vector<std::size_t>> runs = membersByRun(members, sideBySideJobs(maximumJobs));
+    return runSideBySide(runs.size(), [&](std::size_t job) {
+        if (runs[job].empty())
             return true;
         unzFile archive = unzOpen64(path.c_str());
         if (archive == nullptr)
             return false;
         bool ok = true;
-        for (std::size_t at = starts[job]; ok && at < starts[job + 1]; ++at)
+        for (std::size_t at : runs[job]) {
             ok = unzGoToFilePos64(archive, &members[at].position) == UNZ_OK &&
                  checkMember(archive, members[at].name, parts);
+            if (!ok)
+                break;
+        }
         return unzClose(archive) == UNZ_OK && ok;
     });
 }
