@@ -188,8 +188,21 @@ std::vector<std::vector<std::size_t>> membersByRun(const std::vector<memberEntry
 
 // Inflating and parsing the members is the whole cost of the check, so the
 // members are split into a few runs read side by side, each through an
-// archive handle of its own.
+// archive handle of its own: one run for each smallRunBytes of small
+// members, up to maximumJobs. A thread of its own costs a heap of its own,
+// which a small workbook would notice more than the time saved.
 constexpr std::size_t maximumJobs = 4;
+constexpr std::uint64_t smallRunBytes = std::uint64_t{2} << 20;
+
+std::size_t jobsFor(const std::vector<memberEntry>& members)
+{
+    std::uint64_t small = 0;
+    for (const memberEntry& member : members)
+        if (member.size < largeMember)
+            small += member.size;
+    const std::uint64_t wanted = 1 + small / smallRunBytes;
+    return static_cast<std::size_t>(std::min<std::uint64_t>(wanted, sideBySideJobs(maximumJobs)));
+}
 
 bool readParts(const std::string& path, packageParts& parts)
 {
@@ -202,7 +215,7 @@ bool readParts(const std::string& path, packageParts& parts)
         if (unzClose(archive) != UNZ_OK || !listed)
             return false;
     }
-    const std::vector<std::vector<std::size_t>> runs = membersByRun(members, sideBySideJobs(maximumJobs));
+    const std::vector<std::vector<std::size_t>> runs = membersByRun(members, jobsFor(members));
     return runSideBySide(runs.size(), [&](std::size_t job) {
         if (runs[job].empty())
             return true;
