@@ -204,7 +204,8 @@ std::size_t jobsFor(const std::vector<memberEntry>& members)
     return static_cast<std::size_t>(std::min<std::uint64_t>(wanted, sideBySideJobs(maximumJobs)));
 }
 
-bool readParts(const std::string& path, packageParts& parts)
+// runCount 0: as many runs as jobsFor gives.
+bool readParts(const std::string& path, packageParts& parts, std::size_t runCount)
 {
     std::vector<memberEntry> members;
     {
@@ -215,7 +216,7 @@ bool readParts(const std::string& path, packageParts& parts)
         if (unzClose(archive) != UNZ_OK || !listed)
             return false;
     }
-    const std::vector<std::vector<std::size_t>> runs = membersByRun(members, jobsFor(members));
+    const std::vector<std::vector<std::size_t>> runs = membersByRun(members, runCount > 0 ? runCount : jobsFor(members));
     return runSideBySide(runs.size(), [&](std::size_t job) {
         if (runs[job].empty())
             return true;
@@ -365,8 +366,13 @@ bool sheetsComplete(const packageParts& parts, const std::string& workbookPart, 
 
 bool isCompleteWorkbookPackage(const std::string& path, std::size_t expectedSheets)
 {
+    return isCompleteWorkbookPackage(path, expectedSheets, 0);
+}
+
+bool isCompleteWorkbookPackage(const std::string& path, std::size_t expectedSheets, std::size_t runs)
+{
     packageParts parts;
-    if (!readParts(path, parts) || !contentTypesComplete(parts))
+    if (!readParts(path, parts, runs) || !contentTypesComplete(parts))
         return false;
     std::string workbookPart;
     return relationshipsComplete(parts, workbookPart) && sheetsComplete(parts, workbookPart, expectedSheets);

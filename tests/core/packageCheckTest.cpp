@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -89,24 +91,29 @@ INSTANTIATE_TEST_SUITE_P(
         damage{"checksumWrong", "badcrc", "xl/workbook.xml", ""}),
     [](const auto& info) { return std::string(info.param.label); });
 
-std::vector<std::string> memberNames(const std::string& path)
+// The member names in archive order; largest gets the largest member's size.
+std::vector<std::string> memberNames(const std::string& path, std::uint64_t& largest)
 {
     std::vector<std::string> names;
+    largest = 0;
     unzFile archive = unzOpen64(path.c_str());
     if (archive == nullptr)
         return names;
     for (int status = unzGoToFirstFile(archive); status == UNZ_OK; status = unzGoToNextFile(archive)) {
         char name[512];
         unz_file_info64 info;
-        if (unzGetCurrentFileInfo64(archive, &info, name, sizeof name, nullptr, 0, nullptr, 0) == UNZ_OK)
+        if (unzGetCurrentFileInfo64(archive, &info, name, sizeof name, nullptr, 0, nullptr, 0) == UNZ_OK) {
             names.emplace_back(name);
+            largest = std::max<std::uint64_t>(largest, info.uncompressed_size);
+        }
     }
     unzClose(archive);
     return names;
 }
 
-// The members are read in several runs side by side; a bad checksum is
-// found wherever the member sits, first, last or in between.
+// The members are read in runs side by side, the large ones apart from the
+// small; a bad checksum is found wherever the member sits, in one run or in
+// several.
 TEST_F(packageCheckTest, aBadChecksumIsFoundInEveryMember)
 {
     const std::string many = folder.file("many.xlsx");
@@ -114,14 +121,21 @@ TEST_F(packageCheckTest, aBadChecksumIsFoundInEveryMember)
         xlsxWorkbook book;
         for (int sheet = 0; sheet < 12; ++sheet)
             ASSERT_TRUE(book.addSheet("Sheet " + std::to_string(sheet)) && book.writeGrid(gridOf({"a|b", "c|d"})));
+        // One sheet of well over 256 KiB of XML.
+        const std::vector<std::string> rows(4000, "a|b|c|d");
+        ASSERT_TRUE(book.addSheet("Large") && book.writeGrid(gridOf(rows)));
         ASSERT_TRUE(book.save(many));
     }
-    ASSERT_TRUE(isCompleteWorkbookPackage(many, 12));
-    const std::vector<std::string> names = memberNames(many);
-    ASSERT_GE(names.size(), 18u);
+    for (std::size_t runs : {1u, 3u})
+        ASSERT_TRUE(isCompleteWorkbookPackage(many, 13, runs)) << runs << " runs";
+    std::uint64_t largest = 0;
+    const std::vector<std::string> names = memberNames(many, largest);
+    ASSERT_GE(names.size(), 19u);
+    ASSERT_GT(largest, 256u * 1024);
     for (const std::string& name : names) {
         ASSERT_TRUE(mutatePackage(many, damaged, "badcrc", name, "")) << name;
-        EXPECT_FALSE(isCompleteWorkbookPackage(damaged, 12)) << name;
+        for (std::size_t runs : {1u, 3u})
+            EXPECT_FALSE(isCompleteWorkbookPackage(damaged, 13, runs)) << name << " in " << runs << " runs";
     }
 }
 
