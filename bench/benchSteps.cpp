@@ -111,7 +111,9 @@ int loadStep(const std::string& path)
     print("ms", ms);
     print("cpu_ms", cpu);
     printMemory(base);
-    print("model_kb", static_cast<double>(memoryProbe::heapInUse() - heapBefore) / 1024.0);
+    // The hours' storage is partly mapped outside malloc's heap.
+    const std::size_t modelBytes = memoryProbe::heapInUse() - heapBefore + hour::mappedStorageBytes();
+    print("model_kb", static_cast<double>(modelBytes) / 1024.0);
     std::size_t hours = 0;
     std::size_t busy = 0;
     for (const auto& [name, owner] : table->teachers)

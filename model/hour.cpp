@@ -41,3 +41,8 @@ void hour::operator delete(void* object, std::size_t size) noexcept
     else
         ::operator delete(object);
 }
+
+std::size_t hour::mappedStorageBytes()
+{
+    return ORVALIS_POOLED_HOURS ? hourSlots().mappedBytes() : 0;
+}

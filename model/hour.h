@@ -17,6 +17,9 @@ public:
     // lifetime stays checked.
     static void* operator new(std::size_t size);
     static void operator delete(void* object, std::size_t size) noexcept;
+    // Bytes of hour storage held in mappings of their own, outside the heap
+    // that malloc accounts for; for measurements.
+    static std::size_t mappedStorageBytes();
 
     std::string name;
     namedObjects<std::string>* students = nullptr;

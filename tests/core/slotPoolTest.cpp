@@ -85,6 +85,31 @@ TEST(slotPoolTest, freedSlotsAreReusedAndTheLastReleaseGivesTheBlocksBack)
     pool.release(again);
 }
 
+// Past the first 2 MiB the pool takes large blocks; slots stay whole across
+// the change and everything goes back at the end.
+TEST(slotPoolTest, aLargePoolMovesOnToLargeBlocks)
+{
+    slotPool pool(56, 8);
+    const std::size_t perSmallBlock = slotPool::blockBytes / 56;
+    const std::size_t perLargeBlock = slotPool::largeBlockBytes / 56;
+    const std::size_t smallBlocks = slotPool::largeBlockBytes / slotPool::blockBytes;
+    const std::size_t count = smallBlocks * perSmallBlock + perLargeBlock + 1;
+    std::vector<void*> slots;
+    for (std::size_t i = 0; i < count; ++i) {
+        slots.push_back(pool.allocate());
+        stamp(slots.back(), 56, static_cast<std::uint8_t>(i * 7));
+    }
+    EXPECT_EQ(pool.blocksHeld(), smallBlocks + 2);
+    for (std::size_t i = 0; i < count; ++i)
+        ASSERT_TRUE(stampIntact(slots[i], 56, static_cast<std::uint8_t>(i * 7))) << i;
+    const std::set<void*> distinct(slots.begin(), slots.end());
+    EXPECT_EQ(distinct.size(), count);
+    for (void* slot : slots)
+        pool.release(slot);
+    EXPECT_EQ(pool.blocksHeld(), 0u);
+    EXPECT_EQ(pool.mappedBytes(), 0u);
+}
+
 TEST(slotPoolTest, aSlotLargerThanABlockIsRefusedLikeAFailedNew)
 {
     slotPool pool(slotPool::blockBytes + 1, 8);
