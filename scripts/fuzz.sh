@@ -38,9 +38,17 @@ UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
         >"$RUN/fuzz.log" 2>&1 || status=$?
 rm -rf "$RUN/tmp"
 tail -n 20 "$RUN/fuzz.log"
-if [ "$status" -ne 0 ] || [ -n "$(ls -A "$RUN/artifacts")" ]; then
+# libFuzzer also keeps inputs that ran longer than ten seconds as slow-unit-*
+# files; under the sanitizers a week of tens of thousands of days does, and
+# that is no failure. Anything past the 60 s limit is a timeout-* and fails.
+failures=$(find "$RUN/artifacts" -type f ! -name 'slow-unit-*' | head -n 1)
+if [ "$status" -ne 0 ] || [ -n "$failures" ]; then
     echo "fuzzing found a failing input (exit $status):" >&2
     ls -l "$RUN/artifacts" >&2
     exit 1
+fi
+if [ -n "$(ls -A "$RUN/artifacts")" ]; then
+    echo "slow inputs, kept in $RUN/artifacts (not failures):"
+    ls -l "$RUN/artifacts"
 fi
 echo "fuzzing found nothing"
