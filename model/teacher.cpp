@@ -6,9 +6,9 @@ teacher::teacher(std::string teacherName) : namedObjects<std::string>(std::move(
 
 teacher::~teacher() = default;
 
-teacherDay* teacher::addDay(const std::string& dayName)
+teacherDay* teacher::addDay(std::string dayName)
 {
-    teacherDay* created = new teacherDay(dayName);
+    teacherDay* created = new teacherDay(std::move(dayName));
     days.append(created);
     return created;
 }

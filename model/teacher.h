@@ -16,7 +16,7 @@ public:
     teacher& operator=(const teacher&) = delete;
     virtual ~teacher();
 
-    teacherDay* addDay(const std::string& dayName);
+    teacherDay* addDay(std::string dayName);
 
     // Recomputes the derived fields over all days; the first day with the
     // most hours wins a tie.

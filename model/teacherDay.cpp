@@ -4,9 +4,9 @@
 
 teacherDay::teacherDay(std::string dayName) : name(std::move(dayName)) {}
 
-hour* teacherDay::addHour(const std::string& hourName)
+hour* teacherDay::addHour(std::string hourName)
 {
-    hour* created = new hour(hourName);
+    hour* created = new hour(std::move(hourName));
     hours.append(created);
     return created;
 }

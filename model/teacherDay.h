@@ -12,7 +12,7 @@ public:
     teacherDay(const teacherDay&) = delete;
     teacherDay& operator=(const teacherDay&) = delete;
 
-    hour* addHour(const std::string& hourName);
+    hour* addHour(std::string hourName);
 
     std::string name;
     fetListPtr<hour> hours{true};

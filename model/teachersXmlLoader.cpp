@@ -72,9 +72,15 @@ private:
             std::memcpy(&word, key.data() + at, 8);
             hash = (hash ^ word) * multiplier;
         }
+        // The last bytes: as one word that overlaps the ones before when the
+        // name has eight bytes or more, else byte by byte.
         std::uint64_t tail = 0;
-        for (std::size_t shift = 0; at < key.size(); ++at, shift += 8)
-            tail |= std::uint64_t{static_cast<unsigned char>(key[at])} << shift;
+        if (at < key.size() && key.size() >= 8) {
+            std::memcpy(&tail, key.data() + key.size() - 8, 8);
+        } else {
+            for (std::size_t shift = 0; at < key.size(); ++at, shift += 8)
+                tail |= std::uint64_t{static_cast<unsigned char>(key[at])} << shift;
+        }
         hash = (hash ^ tail) * multiplier;
         // The finalizer of MurmurHash3.
         hash ^= hash >> 33;
@@ -116,6 +122,19 @@ private:
     std::size_t used = 0;
 };
 
+// The value of the name attribute, "" when there is none. FET writes name
+// as the only attribute, so the first one is looked at before pugixml's own
+// search, which compares every attribute's name in full.
+const char* nameOf(const pugi::xml_node& node)
+{
+    const pugi::xml_attribute first = node.first_attribute();
+    const char* attributeName = first.name();
+    if (attributeName[0] == 'n' && attributeName[1] == 'a' && attributeName[2] == 'm' &&
+        attributeName[3] == 'e' && attributeName[4] == '\0')
+        return first.value();
+    return node.attribute("name").value();
+}
+
 struct hourReferences {
     nameLookup subjects;
     nameLookup students;
@@ -155,13 +174,13 @@ void readHourContent(const pugi::xml_node& hourNode, hour& slot, hourReferences&
             continue;
         if (kind == hourChild::subject && !subjectSeen) {
             subjectSeen = true;
-            slot.subject = lookups.subjects.findOrAdd(child.attribute("name").value());
+            slot.subject = lookups.subjects.findOrAdd(nameOf(child));
         } else if (kind == hourChild::students && !studentsSeen) {
             studentsSeen = true;
-            slot.students = lookups.students.findOrAdd(child.attribute("name").value());
+            slot.students = lookups.students.findOrAdd(nameOf(child));
         } else if (kind == hourChild::room && !roomSeen) {
             roomSeen = true;
-            slot.room = lookups.rooms.findOrAdd(child.attribute("name").value());
+            slot.room = lookups.rooms.findOrAdd(nameOf(child));
         }
         if (subjectSeen && studentsSeen && roomSeen)
             break;
@@ -181,12 +200,12 @@ void timeTable::loadTeachers(const pugi::xml_document& document)
     // across teachers; reserving the last day's count saves the regrowth.
     std::size_t hoursBefore = 0;
     for (pugi::xml_node t = root.first_child(); t; t = t.next_sibling()) {
-        teacher* current = teachers.findOrAdd(t.attribute("name").value());
+        teacher* current = teachers.findOrAdd(nameOf(t));
         for (pugi::xml_node d = t.first_child(); d; d = d.next_sibling()) {
-            teacherDay* day = current->addDay(d.attribute("name").value());
+            teacherDay* day = current->addDay(nameOf(d));
             day->hours.reserve(hoursBefore);
             for (pugi::xml_node h = d.first_child(); h; h = h.next_sibling()) {
-                hour* slot = day->addHour(h.attribute("name").value());
+                hour* slot = day->addHour(nameOf(h));
                 readHourContent(h, *slot, lookups);
             }
             hoursBefore = day->hours.count();

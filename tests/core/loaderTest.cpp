@@ -102,6 +102,24 @@ TEST(loaderTest, namesAreExactBytes)
     EXPECT_EQ(hourAt(*table->findTeacher("b"), 0, 0)->room, table->rooms.find("R1"));
 }
 
+TEST(loaderTest, theNameAttributeIsFoundWhereverItStands)
+{
+    auto table = loadFixture("loader/attribute_order.xml");
+    ASSERT_TRUE(table);
+    EXPECT_EQ(teacherNames(*table), (names{"Ann"}));
+    const teacher* ann = table->findTeacher("Ann");
+    ASSERT_NE(ann, nullptr);
+    EXPECT_EQ(dayNames(*ann), (names{"Monday"}));
+    EXPECT_EQ(hourNames(*ann->days.front()), (names{"1", "2", ""}));
+    const hour* first = hourAt(*ann, 0, 0);
+    ASSERT_NE(first->subject, nullptr);
+    EXPECT_EQ(first->subject->name, "Math");
+    ASSERT_NE(first->students, nullptr);
+    EXPECT_EQ(first->students->name, "5a");
+    ASSERT_NE(first->room, nullptr);
+    EXPECT_EQ(first->room->name, "") << "a Room without name is the room named \"\"";
+}
+
 TEST(loaderTest, onlyTheFirstReferenceOfEachKindIsRead)
 {
     auto table = loadFixture("loader/students_without_name.xml");
