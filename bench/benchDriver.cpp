@@ -277,6 +277,19 @@ void printPagesTable(const std::vector<sizeFigures>& all)
         }
 }
 
+// Calls row(size, kind, figures) for every export that was measured, in
+// the order of the sizes and kinds.
+template <class Row>
+void forEachExport(const std::vector<sizeFigures>& all, Row row)
+{
+    for (const sizeFigures& s : all)
+        for (const char* kind : kinds) {
+            auto it = s.exports.find(kind);
+            if (it != s.exports.end() && it->second.dump.ok)
+                row(s, kind, it->second);
+        }
+}
+
 void printExportTable(const std::vector<sizeFigures>& all, bool verified)
 {
     std::printf("\n### Exports (offered fields, default font)\n\n");
@@ -285,41 +298,31 @@ void printExportTable(const std::vector<sizeFigures>& all, bool verified)
                 "export / openpyxl |%s\n",
                 verified ? " same cells |" : "");
     std::printf("|---|---|---|---|---|---|---|---|---|---|---|---|%s\n", verified ? "---|" : "");
-    for (const sizeFigures& s : all)
-        for (const char* kind : kinds) {
-            auto it = s.exports.find(kind);
-            if (it == s.exports.end() || !it->second.dump.ok)
-                continue;
-            const exportFigures& e = it->second;
-            stepFigures bareAndCheck = e.bare;
-            bareAndCheck.ms += e.check.ok ? e.check.ms : 0;
-            std::printf("| %s | %s | %s | %s | %s | %s | %s | %s | %s | %s | %s | %s |%s\n", s.name.c_str(), kind,
-                        number(e.dump.value("sheets")).c_str(), number(e.dump.value("cells")).c_str(),
-                        milliseconds(e.exported).c_str(), milliseconds(e.check).c_str(),
-                        milliseconds(e.bare).c_str(), ratio(e.exported, e.bare).c_str(),
-                        e.check.ok ? ratio(e.exported, bareAndCheck).c_str() : "-",
-                        milliseconds(e.bareConstant).c_str(), milliseconds(e.openpyxl).c_str(),
-                        ratio(e.exported, e.openpyxl).c_str(),
-                        verified ? (e.sameCells ? " yes |" : " NO |") : "");
-        }
+    forEachExport(all, [&](const sizeFigures& s, const char* kind, const exportFigures& e) {
+        stepFigures bareAndCheck = e.bare;
+        bareAndCheck.ms += e.check.ok ? e.check.ms : 0;
+        std::printf("| %s | %s | %s | %s | %s | %s | %s | %s | %s | %s | %s | %s |%s\n", s.name.c_str(), kind,
+                    number(e.dump.value("sheets")).c_str(), number(e.dump.value("cells")).c_str(),
+                    milliseconds(e.exported).c_str(), milliseconds(e.check).c_str(),
+                    milliseconds(e.bare).c_str(), ratio(e.exported, e.bare).c_str(),
+                    e.check.ok ? ratio(e.exported, bareAndCheck).c_str() : "-",
+                    milliseconds(e.bareConstant).c_str(), milliseconds(e.openpyxl).c_str(),
+                    ratio(e.exported, e.openpyxl).c_str(),
+                    verified ? (e.sameCells ? " yes |" : " NO |") : "");
+    });
     std::printf("\n### Export memory (MB; the export's peak over the loaded model against what it may hold)\n\n");
     std::printf("| size | kind | model | export peak | export over model | summary grid | libxlsxwriter buffers | "
                 "summary + buffers | constant-memory buffers | openpyxl peak |\n");
     std::printf("|---|---|---|---|---|---|---|---|---|---|\n");
-    for (const sizeFigures& s : all)
-        for (const char* kind : kinds) {
-            auto it = s.exports.find(kind);
-            if (it == s.exports.end() || !it->second.dump.ok)
-                continue;
-            const exportFigures& e = it->second;
-            const double summary = e.dump.value("summary_kb");
-            std::printf("| %s | %s | %s | %s | %s | %s | %s | %s | %s | %s |\n", s.name.c_str(), kind,
-                        megabytes(e.exported.baseKb).c_str(), megabytes(e.exported.peakKb).c_str(),
-                        megabytes(e.exported.extraKb()).c_str(), megabytes(summary).c_str(),
-                        megabytes(e.bare.extraKb()).c_str(), megabytes(summary + e.bare.extraKb()).c_str(),
-                        megabytes(e.bareConstant.extraKb()).c_str(),
-                        e.openpyxl.ok ? megabytes(e.openpyxl.maxRssKb).c_str() : "-");
-        }
+    forEachExport(all, [&](const sizeFigures& s, const char* kind, const exportFigures& e) {
+        const double summary = e.dump.value("summary_kb");
+        std::printf("| %s | %s | %s | %s | %s | %s | %s | %s | %s | %s |\n", s.name.c_str(), kind,
+                    megabytes(e.exported.baseKb).c_str(), megabytes(e.exported.peakKb).c_str(),
+                    megabytes(e.exported.extraKb()).c_str(), megabytes(summary).c_str(),
+                    megabytes(e.bare.extraKb()).c_str(), megabytes(summary + e.bare.extraKb()).c_str(),
+                    megabytes(e.bareConstant.extraKb()).c_str(),
+                    e.openpyxl.ok ? megabytes(e.openpyxl.maxRssKb).c_str() : "-");
+    });
 }
 
 bool parseOptions(const std::vector<std::string>& args, options& opts)

@@ -47,35 +47,24 @@ std::vector<pugi::xml_node> childrenNamed(const pugi::xml_node& parent, std::str
     return found;
 }
 
-bool readMember(unzFile archive, std::string& content)
+// Inflates the current member, which the central directory says holds
+// size bytes, and checks that it does.
+bool readMember(unzFile archive, std::uint64_t size, std::string& content)
 {
-    unz_file_info64 info;
-    if (unzGetCurrentFileInfo64(archive, &info, nullptr, 0, nullptr, 0, nullptr, 0) != UNZ_OK)
-        return false;
     if (unzOpenCurrentFile(archive) != UNZ_OK)
         return false;
     content.clear();
     // Room for the member at once instead of growing chunk by chunk; the
     // size comes from the archive, so a damaged one is not trusted far.
     constexpr std::uint64_t reserveLimit = std::uint64_t{1} << 26;
-    content.reserve(static_cast<std::size_t>(std::min<std::uint64_t>(info.uncompressed_size, reserveLimit)));
+    content.reserve(static_cast<std::size_t>(std::min<std::uint64_t>(size, reserveLimit)));
     char buffer[65536];
     int got = 0;
     while ((got = unzReadCurrentFile(archive, buffer, sizeof buffer)) > 0)
         content.append(buffer, static_cast<std::size_t>(got));
     // Closing after the whole member was read checks its CRC.
     const bool closed = unzCloseCurrentFile(archive) == UNZ_OK;
-    return got == 0 && closed && content.size() == info.uncompressed_size;
-}
-
-std::string memberName(unzFile archive)
-{
-    unz_file_info64 info;
-    char name[1024];
-    if (unzGetCurrentFileInfo64(archive, &info, name, sizeof name, nullptr, 0, nullptr, 0) != UNZ_OK ||
-        info.size_filename >= sizeof name)
-        return {};
-    return name;
+    return got == 0 && closed && content.size() == size;
 }
 
 // The relationship id of each sheet (its r:id attribute), in order.
@@ -119,13 +108,21 @@ bool checkedPartParses(const std::string& name, std::string& content, packagePar
     return true;
 }
 
-// Checks one member, the archive standing on it: it inflates with the
-// right checksum, and an XML part parses. The parts that describe the
-// package are kept.
-bool checkMember(unzFile archive, const std::string& name, packageParts& parts)
+struct memberEntry {
+    std::string name;
+    unz64_file_pos position;
+    std::uint64_t compressedSize;
+    std::uint64_t size;
+};
+
+// Checks one member, the archive standing on it: it inflates to its size
+// with the right checksum, and an XML part parses. The parts that describe
+// the package are kept.
+bool checkMember(unzFile archive, const memberEntry& member, packageParts& parts)
 {
+    const std::string& name = member.name;
     std::string content;
-    if (!readMember(archive, content))
+    if (!readMember(archive, member.size, content))
         return false;
     if (isKeptPart(name)) {
         pugi::xml_document* kept = nullptr;
@@ -138,25 +135,20 @@ bool checkMember(unzFile archive, const std::string& name, packageParts& parts)
     return !endsWith(name, ".xml") || checkedPartParses(name, content, parts);
 }
 
-struct memberEntry {
-    std::string name;
-    unz64_file_pos position;
-    std::uint64_t compressedSize;
-    std::uint64_t size;
-};
-
 // The members as the central directory lists them; false when it cannot be
 // read or names a member twice.
 bool listMembers(unzFile archive, packageParts& parts, std::vector<memberEntry>& members)
 {
     int status = unzGoToFirstFile(archive);
     while (status == UNZ_OK) {
-        memberEntry entry{memberName(archive), {}, 0, 0};
         unz_file_info64 info;
-        if (entry.name.empty() || !parts.names.insert(entry.name).second ||
-            unzGetFilePos64(archive, &entry.position) != UNZ_OK ||
-            unzGetCurrentFileInfo64(archive, &info, nullptr, 0, nullptr, 0, nullptr, 0) != UNZ_OK)
+        char name[1024];
+        memberEntry entry{};
+        if (unzGetCurrentFileInfo64(archive, &info, name, sizeof name, nullptr, 0, nullptr, 0) != UNZ_OK ||
+            info.size_filename == 0 || info.size_filename >= sizeof name ||
+            !parts.names.insert(name).second || unzGetFilePos64(archive, &entry.position) != UNZ_OK)
             return false;
+        entry.name = name;
         entry.compressedSize = info.compressed_size;
         entry.size = info.uncompressed_size;
         members.push_back(std::move(entry));
@@ -226,7 +218,7 @@ bool readParts(const std::string& path, packageParts& parts, std::size_t runCoun
         bool ok = true;
         for (std::size_t at : runs[job]) {
             ok = unzGoToFilePos64(archive, &members[at].position) == UNZ_OK &&
-                 checkMember(archive, members[at].name, parts);
+                 checkMember(archive, members[at], parts);
             if (!ok)
                 break;
         }
