@@ -111,8 +111,7 @@ int loadStep(const std::string& path)
     print("ms", ms);
     print("cpu_ms", cpu);
     printMemory(base);
-    // The hours' storage is partly mapped outside malloc's heap.
-    const std::size_t modelBytes = memoryProbe::heapInUse() - heapBefore + hour::mappedStorageBytes();
+    const std::size_t modelBytes = memoryProbe::heapInUse() - heapBefore;
     print("model_kb", static_cast<double>(modelBytes) / 1024.0);
     std::size_t hours = 0;
     std::size_t busy = 0;
