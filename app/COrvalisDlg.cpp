@@ -256,6 +256,7 @@ void COrvalisDlg::OnChangeXmlFile()
     m_timeTable.reset();
     updateControlStates();
     m_timeTable = std::move(loaded);
+    m_exportFont.reset();
     loadedFilePath = teachersXmlPath;
     updateControlStates();
     fillSelectionCombo();
@@ -364,8 +365,8 @@ void COrvalisDlg::applyExportFont()
     std::optional<std::string> sizeText;
     if (m_fontSizeCombo->currentIndex() >= 0)
         sizeText = m_fontSizeCombo->itemText(m_fontSizeCombo->currentIndex()).toStdString();
-    if (const auto font = exportFontFor(faceName, sizeText))
-        m_timeTable->setFont(font->first, font->second);
+    if (auto font = exportFontFor(faceName, sizeText))
+        m_exportFont = std::move(font);
 }
 
 void COrvalisDlg::showSchedulePage()
@@ -418,7 +419,7 @@ void COrvalisDlg::exportCommand(exportKind kind)
         return;
     applyExportFont();
     const std::string target = toLocal8Bit(path);
-    if (exportKindTo(*m_timeTable, kind, target, fields))
+    if (exportKindTo(*m_timeTable, kind, target, {fields, m_exportFont}))
         message(fileSavedText);
     else
         message(exportErrorText);

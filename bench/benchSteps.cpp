@@ -210,7 +210,7 @@ int bareStep(const std::string& dumpPath, const std::string& outPath, const std:
 
 bool runExport(const timeTable& table, exportKind kind, const std::string& outPath)
 {
-    return exportKindTo(table, kind, outPath, offeredFields(kind));
+    return exportKindTo(table, kind, outPath, {offeredFields(kind), std::nullopt});
 }
 
 int exportStep(exportKind kind, const std::string& path, const std::string& outPath)

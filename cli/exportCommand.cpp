@@ -143,11 +143,10 @@ int runExportCommand(const argumentList& args, std::ostream& out, std::ostream& 
         err << noFieldsText << '\n';
         return exitFailure;
     }
-    if (parsed.fontName) {
-        if (auto font = exportFontFor(parsed.fontName, parsed.fontSize))
-            table->setFont(font->first, font->second);
-    }
-    if (!exportKindTo(*table, parsed.kind, parsed.output, parsed.fields)) {
+    exportOptions options{parsed.fields, std::nullopt};
+    if (parsed.fontName)
+        options.font = exportFontFor(parsed.fontName, parsed.fontSize);
+    if (!exportKindTo(*table, parsed.kind, parsed.output, options)) {
         err << exportErrorText << '\n';
         return exitFailure;
     }

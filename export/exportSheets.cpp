@@ -27,15 +27,16 @@ bool writeTeacherTable(xlsxWorkbook& book, const teacher& owner, scheduleGrid& g
     return fillTeacherGrid(owner, grid, field) && book.writeGrid(grid);
 }
 
-bool exportWorkbook(const timeTable& table, const std::string& path, fieldSet fields, sheetBuilder build)
+bool exportWorkbook(const timeTable& table, const std::string& path, const exportOptions& options,
+                    sheetBuilder build)
 {
     xlsxWorkbook book;
-    if (table.customFont) {
-        const std::int32_t index = book.addFontStyle(table.fontName, table.fontSize);
+    if (options.font) {
+        const std::int32_t index = book.addFontStyle(options.font->name, options.font->size);
         if (index >= 0)
             book.useStyle(static_cast<std::uint32_t>(index));
     }
-    return build(table, book, fields) && book.save(path);
+    return build(table, book, options.fields) && book.save(path);
 }
 
 } // namespace
@@ -85,30 +86,30 @@ bool writeRoomSheets(const timeTable& table, xlsxWorkbook& book, fieldSet fields
     return true;
 }
 
-bool timeTable::exportTeachers(const std::string& path, fieldSet fields) const
+bool exportTeachers(const timeTable& table, const std::string& path, const exportOptions& options)
 {
-    return exportWorkbook(*this, path, fields, writeTeacherSheets);
+    return exportWorkbook(table, path, options, writeTeacherSheets);
 }
 
-bool timeTable::exportStudents(const std::string& path, fieldSet fields) const
+bool exportStudents(const timeTable& table, const std::string& path, const exportOptions& options)
 {
-    return exportWorkbook(*this, path, fields, writeStudentSheets);
+    return exportWorkbook(table, path, options, writeStudentSheets);
 }
 
-bool timeTable::exportRooms(const std::string& path, fieldSet fields) const
+bool exportRooms(const timeTable& table, const std::string& path, const exportOptions& options)
 {
-    return exportWorkbook(*this, path, fields, writeRoomSheets);
+    return exportWorkbook(table, path, options, writeRoomSheets);
 }
 
-bool exportKindTo(const timeTable& table, exportKind kind, const std::string& path, fieldSet fields)
+bool exportKindTo(const timeTable& table, exportKind kind, const std::string& path, const exportOptions& options)
 {
     switch (kind) {
     case exportKind::students:
-        return table.exportStudents(path, fields);
+        return exportStudents(table, path, options);
     case exportKind::rooms:
-        return table.exportRooms(path, fields);
+        return exportRooms(table, path, options);
     case exportKind::teachers:
         break;
     }
-    return table.exportTeachers(path, fields);
+    return exportTeachers(table, path, options);
 }

@@ -3,7 +3,8 @@
 #include <string>
 
 #include "export/exportCommandRules.h"
-#include "views/fieldFlags.h"
+#include "export/exportOptions.h"
+#include "model/fieldFlags.h"
 
 class timeTable;
 class xlsxWorkbook;
@@ -20,6 +21,10 @@ bool writeTeacherSheets(const timeTable& table, xlsxWorkbook& book, fieldSet fie
 bool writeStudentSheets(const timeTable& table, xlsxWorkbook& book, fieldSet fields);
 bool writeRoomSheets(const timeTable& table, xlsxWorkbook& book, fieldSet fields);
 
-// The export of that kind: timeTable::exportTeachers, exportStudents or
-// exportRooms.
-bool exportKindTo(const timeTable& table, exportKind kind, const std::string& path, fieldSet fields);
+// Workbook exports of all entities of one kind; true when the file was saved.
+bool exportTeachers(const timeTable& table, const std::string& path, const exportOptions& options);
+bool exportStudents(const timeTable& table, const std::string& path, const exportOptions& options);
+bool exportRooms(const timeTable& table, const std::string& path, const exportOptions& options);
+
+// The export of that kind: exportTeachers, exportStudents or exportRooms.
+bool exportKindTo(const timeTable& table, exportKind kind, const std::string& path, const exportOptions& options);

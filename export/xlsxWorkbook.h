@@ -7,7 +7,7 @@
 #include "export/cellRecords.h"
 #include "export/writerSheet.h"
 #include "export/writerWorkbook.h"
-#include "views/fieldFlags.h"
+#include "model/fieldFlags.h"
 
 class hourIndex;
 struct scheduleGrid;

@@ -9,6 +9,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "export/exportSheets.h"
 #include "export/writerFaults.h"
 #include "model/timeTable.h"
 #include "testSupport.h"
@@ -50,7 +51,7 @@ protected:
     }
     void TearDown() override { writerFaults::disarm(); }
 
-    bool exportTo(const std::string& path) const { return table->exportTeachers(path, fieldStudents | fieldSubject); }
+    bool exportTo(const std::string& path) const { return exportTeachers(*table, path, {fieldStudents | fieldSubject, std::nullopt}); }
 
     tempFolder folder;
     std::unique_ptr<timeTable> table;
@@ -89,7 +90,7 @@ TEST_F(exportFaultTest, existingDestinationSurvivesAFailedExport)
         EXPECT_EQ(readFile(path), "the previous workbook");
         EXPECT_EQ(folderEntries(folder.path()), (std::vector<std::string>{"book.xlsx"})) << "no temporary file stays";
     }
-    EXPECT_FALSE(table->exportRooms(path, fieldTeacher)) << "small-school has no rooms";
+    EXPECT_FALSE(exportRooms(*table, path, {fieldTeacher, std::nullopt})) << "small-school has no rooms";
     EXPECT_EQ(readFile(path), "the previous workbook");
 }
 
@@ -124,7 +125,7 @@ bool exportsWithFileSizeLimit(const timeTable& table, const std::string& path, r
         std::signal(SIGXFSZ, SIG_IGN);
         const rlimit small{limit, limit};
         ::setrlimit(RLIMIT_FSIZE, &small);
-        ::_exit(table.exportTeachers(path, fieldStudents | fieldSubject) ? 0 : 1);
+        ::_exit(exportTeachers(table, path, {fieldStudents | fieldSubject, std::nullopt}) ? 0 : 1);
     }
     int status = 0;
     ::waitpid(child, &status, 0);
@@ -138,7 +139,7 @@ TEST(exportFullDiskTest, fullDiskLeavesTheDestinationAsItWas)
     ASSERT_TRUE(table);
     tempFolder folder;
     const std::string path = folder.file("book.xlsx");
-    ASSERT_TRUE(table->exportTeachers(folder.file("unlimited.xlsx"), fieldStudents | fieldSubject));
+    ASSERT_TRUE(exportTeachers(*table, folder.file("unlimited.xlsx"), {fieldStudents | fieldSubject, std::nullopt}));
     ASSERT_TRUE(readWorkbook(folder.file("unlimited.xlsx")));
     const auto packed = fs::file_size(folder.file("unlimited.xlsx"));
     fs::remove(folder.file("unlimited.xlsx"));

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "export/exportSheets.h"
 #include "model/timeTable.h"
 #include "testSupport.h"
 #include "workbookReader.h"
@@ -79,14 +80,14 @@ TEST_P(libreOfficeTest, opensTheWorkbookAndConvertsEverySheet)
     tempFolder folder;
     const std::string workbook = folder.file("book.xlsx");
     const std::string kind = GetParam().kind;
-    table->setFont("Liberation Sans", 10);
+    const exportFont font{"Liberation Sans", 10};
     bool saved = false;
     if (kind == "teachers")
-        saved = table->exportTeachers(workbook, fieldStudents | fieldSubject | fieldRooms);
+        saved = exportTeachers(*table, workbook, {fieldStudents | fieldSubject | fieldRooms, font});
     else if (kind == "students")
-        saved = table->exportStudents(workbook, fieldTeacher | fieldSubject | fieldRooms);
+        saved = exportStudents(*table, workbook, {fieldTeacher | fieldSubject | fieldRooms, font});
     else
-        saved = table->exportRooms(workbook, fieldTeacher | fieldStudents | fieldSubject);
+        saved = exportRooms(*table, workbook, {fieldTeacher | fieldStudents | fieldSubject, font});
     ASSERT_TRUE(saved);
     auto dump = readWorkbook(workbook);
     ASSERT_TRUE(dump);

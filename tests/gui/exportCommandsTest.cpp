@@ -193,7 +193,7 @@ private slots:
         click(IDC_EXPORT_TEACHERS);
         QCOMPARE(dialogs->saveRequests.size(), 1u);
         QVERIFY(dialogs->messages.isEmpty());
-        QVERIFY(!table().customFont);
+        QVERIFY(!dlg->exportFontInUse());
         QCOMPARE(QDir(folder->path()).entryList(QDir::Files), QStringList({"school_teachers.xml"}));
     }
 
@@ -235,16 +235,16 @@ private slots:
         QVERIFY(!texts.intersects(QSet<QString>(students.begin(), students.end())));
     }
 
-    void theChosenFontStaysWithTheTimetable()
+    void theChosenFontStaysUntilTheNextLoad()
     {
         load("school_teachers.xml");
         chooseFont("Arial", "12");
         const QString first = answerSave("arial.xlsx");
         click(IDC_EXPORT_TEACHERS);
         QCOMPARE(dialogs->messages, QStringList({"File saved"}));
-        QVERIFY(table().customFont);
-        QCOMPARE(table().fontName, std::string("Arial"));
-        QCOMPARE(table().fontSize, 12);
+        QVERIFY(dlg->exportFontInUse());
+        QCOMPARE(dlg->exportFontInUse()->name, std::string("Arial"));
+        QCOMPARE(dlg->exportFontInUse()->size, 12);
         QJsonObject workbook = readWorkbook(first);
         QCOMPARE(workbook["font"].toString(), QStringLiteral("Arial"));
         QCOMPARE(workbook["size"].toDouble(), 12.0);
@@ -262,11 +262,11 @@ private slots:
         chooseFont("Calibri", "11");
         answerSave("calibri.xlsx");
         click(IDC_EXPORT_ROOMS);
-        QCOMPARE(table().fontName, std::string("Arial"));
+        QCOMPARE(dlg->exportFontInUse()->name, std::string("Arial"));
 
         // A new timetable starts without it.
         dlg->setXmlFilePath(qobject_cast<QLineEdit*>(control(IDC_XML_FILE))->text());
-        QVERIFY(!table().customFont);
+        QVERIFY(!dlg->exportFontInUse());
     }
 
     void aFontIsAppliedOnlyWithTheCheckBoxTicked()
@@ -277,7 +277,7 @@ private slots:
         const QString path = answerSave("plain.xlsx");
         click(IDC_EXPORT_TEACHERS);
         QCOMPARE(dialogs->messages, QStringList({"File saved"}));
-        QVERIFY(!table().customFont);
+        QVERIFY(!dlg->exportFontInUse());
         QCOMPARE(readWorkbook(path)["font"].toString(), QStringLiteral("Calibri"));
     }
 
@@ -288,7 +288,7 @@ private slots:
         const QString path = answerSave("calibri.xlsx");
         click(IDC_EXPORT_TEACHERS);
         QCOMPARE(dialogs->messages, QStringList({"File saved"}));
-        QVERIFY(!table().customFont);
+        QVERIFY(!dlg->exportFontInUse());
         QVERIFY(!readWorkbook(path)["centred"].toBool());
     }
 

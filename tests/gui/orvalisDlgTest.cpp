@@ -19,6 +19,7 @@
 #include "guiTestSupport.h"
 #include "model/timeTable.h"
 #include "views/htmlPage.h"
+#include "views/timetableGrids.h"
 #include "views/scheduleGrid.h"
 
 namespace {
@@ -190,7 +191,7 @@ private slots:
         QCOMPARE(view->pageText(), expectedPage(pageView::teachers, teachers[0]));
         QVERIFY(waitForPage(view));
         scheduleGrid grid;
-        QVERIFY(dlg->currentTimeTable()->teacherGrid(teachers[0].toStdString(), grid, fieldStudents));
+        QVERIFY(teacherGrid(*dlg->currentTimeTable(), teachers[0].toStdString(), grid, fieldStudents));
         QStringList header;
         for (int c = 0; c < grid.cols; ++c)
             header << QString::fromStdString(grid.at(0, c));
@@ -314,7 +315,7 @@ private slots:
         QVERIFY(waitForPage(dlg->htmlView()));
         // A students set's cells hold the subject only.
         scheduleGrid grid;
-        QVERIFY(dlg->currentTimeTable()->studentsGrid(names[2].toStdString(), grid, fieldSubject));
+        QVERIFY(studentsGrid(*dlg->currentTimeTable(), names[2].toStdString(), grid, fieldSubject));
         QStringList cells;
         for (int r = 1; r < grid.rows; ++r)
             for (int c = 0; c < grid.cols; ++c)
