@@ -30,13 +30,13 @@ bool writeTeacherTable(xlsxWorkbook& book, const teacher& owner, scheduleGrid& g
 bool exportWorkbook(const timeTable& table, const std::string& path, const exportOptions& options,
                     sheetBuilder build)
 {
-    xlsxWorkbook book;
+    xlsxWorkbook book(path);
     if (options.font) {
         const std::int32_t index = book.addFontStyle(options.font->name, options.font->size);
         if (index >= 0)
             book.useStyle(static_cast<std::uint32_t>(index));
     }
-    return build(table, book, options.fields) && book.save(path);
+    return build(table, book, options.fields) && book.save();
 }
 
 } // namespace

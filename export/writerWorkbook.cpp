@@ -1,7 +1,5 @@
 #include "export/writerWorkbook.h"
 
-#include <cstdlib>
-#include <cstring>
 #include <filesystem>
 #include <utility>
 
@@ -32,34 +30,6 @@ std::string fontNameText(const std::string& name)
     return text;
 }
 
-char* copyForWriter(const std::string& text)
-{
-    char* copy = static_cast<char*>(std::malloc(text.size() + 1));
-    if (copy != nullptr)
-        std::memcpy(copy, text.c_str(), text.size() + 1);
-    return copy;
-}
-
-// libxlsxwriter takes the file name when the workbook is created and only
-// opens it in workbook_close; the destination is known only at the save,
-// so both the name and the folder for its temporary files are set then.
-// Both fields are the writer's own allocations, freed with free().
-bool pointWorkbookAt(lxw_workbook* book, const std::string& file, const std::string& tempFolder)
-{
-    char* fileName = copyForWriter(file);
-    char* folder = copyForWriter(tempFolder);
-    if (fileName == nullptr || folder == nullptr) {
-        std::free(fileName);
-        std::free(folder);
-        return false;
-    }
-    std::free(book->filename);
-    book->filename = fileName;
-    std::free(book->options.tmpdir);
-    book->options.tmpdir = folder;
-    return true;
-}
-
 // Stands for temporary storage that ran out while the writer reported success.
 void cutShort(const std::string& path)
 {
@@ -71,17 +41,26 @@ void cutShort(const std::string& path)
 
 } // namespace
 
-std::unique_ptr<writerWorkbook> writerWorkbook::create()
+std::unique_ptr<writerWorkbook> writerWorkbook::create(const std::string& destination)
 {
-    // The real name is given at the save; until then nothing is written.
+    auto staged = std::make_unique<stagedFile>(destination);
+    if (!staged->ok())
+        return nullptr;
+    // The writer opens the staged file only when the workbook is closed, and
+    // keeps its own temporary files beside it, on the destination's disk.
+    std::string tempFolder = staged->folder();
     lxw_workbook_options options{};
-    lxw_workbook* created = workbook_new_opt("unsaved.xlsx", &options);
+    options.tmpdir = tempFolder.data();
+    lxw_workbook* created = workbook_new_opt(staged->path().c_str(), &options);
     if (created == nullptr)
         return nullptr;
-    return std::unique_ptr<writerWorkbook>(new writerWorkbook(created));
+    return std::unique_ptr<writerWorkbook>(new writerWorkbook(created, std::move(staged)));
 }
 
-writerWorkbook::writerWorkbook(lxw_workbook* created) : book(created) {}
+writerWorkbook::writerWorkbook(lxw_workbook* created, std::unique_ptr<stagedFile> target)
+    : book(created), staged(std::move(target))
+{
+}
 
 writerWorkbook::~writerWorkbook()
 {
@@ -128,24 +107,21 @@ writerSheet* writerWorkbook::addSheet(const std::string& title)
     return sheets.back().get();
 }
 
-bool writerWorkbook::save(const std::string& path)
+bool writerWorkbook::save()
 {
     if (book == nullptr)
         return false;
     lxw_workbook* closing = book;
     release();
-    stagedFile staged(path);
-    if (!staged.ok() || !pointWorkbookAt(closing, staged.path(), staged.folder())) {
-        lxw_workbook_free(closing);
-        return false;
-    }
+    // Whatever happens, the staged file is gone or in place when this returns.
+    const std::unique_ptr<stagedFile> target = std::move(staged);
     // workbook_close writes the package and frees the workbook in any case.
     if (workbook_close(closing) != LXW_NO_ERROR)
         return false;
     if (writerFaults::strikes(writerOperation::package))
-        cutShort(staged.path());
+        cutShort(target->path());
     // The writer can report success over a package it could not finish.
-    if (!isCompleteWorkbookPackage(staged.path(), sheets.size()))
+    if (!isCompleteWorkbookPackage(target->path(), sheets.size()))
         return false;
-    return staged.commit();
+    return target->commit();
 }

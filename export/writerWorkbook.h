@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "export/sheetTitleSet.h"
+#include "export/stagedFile.h"
 #include "export/writerSheet.h"
 #include "export/writerStyle.h"
 
@@ -16,9 +17,11 @@ typedef struct lxw_workbook lxw_workbook;
 // destination is touched only by a save that fully succeeds.
 class writerWorkbook {
 public:
-    // An empty workbook whose style 0 is the default cell format; null
-    // when the writer cannot create one.
-    static std::unique_ptr<writerWorkbook> create();
+    // An empty workbook to be saved at destination, whose style 0 is the
+    // default cell format. Its staged file is made at once, in the
+    // destination's folder; null when that fails or the writer cannot
+    // create a workbook.
+    static std::unique_ptr<writerWorkbook> create(const std::string& destination);
 
     ~writerWorkbook();
     writerWorkbook(const writerWorkbook&) = delete;
@@ -36,17 +39,18 @@ public:
     // The titles of the sheets as stored, in order.
     const std::vector<std::string>& sheetTitles() const { return titlesInOrder; }
 
-    // Writes the package into a new file in the folder of path, checks that
-    // it is complete and renames it over path. Whatever the result, the
-    // workbook is used up: later calls fail. On failure path is left as it
-    // was and no new file remains.
-    bool save(const std::string& path);
+    // Writes the package into the staged file, checks that it is complete
+    // and renames it over the destination. Whatever the result, the
+    // workbook is used up: later calls fail. On failure the destination is
+    // left as it was and no new file remains.
+    bool save();
 
 private:
-    explicit writerWorkbook(lxw_workbook* created);
+    writerWorkbook(lxw_workbook* created, std::unique_ptr<stagedFile> target);
     void release();
 
     lxw_workbook* book;
+    std::unique_ptr<stagedFile> staged;
     std::vector<lxw_format*> styles{nullptr};
     std::vector<std::unique_ptr<writerSheet>> sheets;
     std::vector<std::string> titlesInOrder;

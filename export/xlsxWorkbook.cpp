@@ -2,7 +2,7 @@
 
 #include "views/scheduleGrid.h"
 
-xlsxWorkbook::xlsxWorkbook() : workbook(writerWorkbook::create()) {}
+xlsxWorkbook::xlsxWorkbook(const std::string& destination) : workbook(writerWorkbook::create(destination)) {}
 
 std::int32_t xlsxWorkbook::addFontStyle(const std::string& fontName, int fontSize)
 {
@@ -59,9 +59,14 @@ bool xlsxWorkbook::addEmptyRows()
     return true;
 }
 
-bool xlsxWorkbook::save(const std::string& path)
+bool xlsxWorkbook::save()
 {
-    if (!workbook || sheet == nullptr)
+    if (!workbook)
         return false;
-    return workbook->save(path);
+    // A workbook without a sheet is not saved, and its staged file goes.
+    if (sheet == nullptr) {
+        workbook.reset();
+        return false;
+    }
+    return workbook->save();
 }

@@ -18,7 +18,9 @@ class timeTable;
 // row as text cells through the one reusable textCell, then one save.
 class xlsxWorkbook {
 public:
-    xlsxWorkbook();
+    // A workbook to be saved at destination (see writerWorkbook::create);
+    // without a writer workbook when that fails.
+    explicit xlsxWorkbook(const std::string& destination);
 
     // Adds the export font (centred both ways) and returns its style index,
     // also kept in lastStyleIndex; -1 when there is no workbook or the
@@ -42,9 +44,9 @@ public:
     // Two empty rows in the current sheet; false without one.
     bool addEmptyRows();
 
-    // Saves to path; false without a workbook or when no sheet was ever
-    // added, with nothing written.
-    bool save(const std::string& path);
+    // Saves to the destination; false without a workbook or when no sheet
+    // was ever added, with nothing written.
+    bool save();
 
     // The summary sheet of a kind: one row per entity in name order, in
     // day blocks of the largest number of hours. False when there is no

@@ -20,18 +20,22 @@ std::string repeated(const std::string& text, std::size_t times)
     return result;
 }
 
-// Saves the workbook into a fresh folder and reads it back.
+// Saves the workbook made by bookIn and reads it back.
 std::optional<workbookDump> savedAndRead(xlsxWorkbook& book, const tempFolder& folder)
 {
-    const std::string path = folder.file("book.xlsx");
-    EXPECT_TRUE(book.save(path));
-    return readWorkbook(path);
+    EXPECT_TRUE(book.save());
+    return readWorkbook(folder.file("book.xlsx"));
+}
+
+xlsxWorkbook bookIn(const tempFolder& folder)
+{
+    return xlsxWorkbook(folder.file("book.xlsx"));
 }
 
 TEST(xlsxWorkbookTest, rowsFollowEachOtherWithExactlyTwoEmptyRowsBetweenGrids)
 {
     tempFolder folder;
-    xlsxWorkbook book;
+    xlsxWorkbook book = bookIn(folder);
     ASSERT_TRUE(book.addSheet("Grid"));
     EXPECT_TRUE(book.writeGrid(gridOf({"hour\\day|Mon|Tue", "1|a|", "2||c"})));
     EXPECT_TRUE(book.addEmptyRows());
@@ -50,7 +54,8 @@ TEST(xlsxWorkbookTest, rowsFollowEachOtherWithExactlyTwoEmptyRowsBetweenGrids)
 
 TEST(xlsxWorkbookTest, gridWithoutRowsWritesNothingEvenWithoutASheet)
 {
-    xlsxWorkbook book;
+    tempFolder folder;
+    xlsxWorkbook book = bookIn(folder);
     EXPECT_TRUE(book.writeGrid(scheduleGrid{}));
     EXPECT_FALSE(book.writeGrid(gridOf({"a"}))) << "no current sheet";
     EXPECT_FALSE(book.addEmptyRows());
@@ -59,29 +64,30 @@ TEST(xlsxWorkbookTest, gridWithoutRowsWritesNothingEvenWithoutASheet)
 TEST(xlsxWorkbookTest, withoutAWriterWorkbookEverythingFails)
 {
     tempFolder folder;
-    xlsxWorkbook book;
+    xlsxWorkbook book = bookIn(folder);
     ASSERT_TRUE(book.addSheet("Sheet"));
     book.workbook.reset();
+    EXPECT_TRUE(fs::is_empty(folder.path())) << "the staged file went with the writer workbook";
     EXPECT_EQ(book.addFontStyle("Arial", 12), -1);
     EXPECT_FALSE(book.writeGrid(gridOf({"a"})));
     EXPECT_FALSE(book.addEmptyRows());
     EXPECT_FALSE(book.addSheet("Other"));
-    EXPECT_FALSE(book.save(folder.file("book.xlsx")));
+    EXPECT_FALSE(book.save());
     EXPECT_TRUE(fs::is_empty(folder.path()));
 }
 
 TEST(xlsxWorkbookTest, saveWithoutASheetFailsAndCreatesNoFile)
 {
     tempFolder folder;
-    xlsxWorkbook book;
-    EXPECT_FALSE(book.save(folder.file("book.xlsx")));
+    xlsxWorkbook book = bookIn(folder);
+    EXPECT_FALSE(book.save());
     EXPECT_TRUE(fs::is_empty(folder.path()));
 }
 
 TEST(xlsxWorkbookTest, everyTextIsStoredAsTextWhateverItLooksLike)
 {
     tempFolder folder;
-    xlsxWorkbook book;
+    xlsxWorkbook book = bookIn(folder);
     ASSERT_TRUE(book.addSheet("Texts"));
     const std::vector<std::string> texts{"=1+2", "=SUM(A1:A3)", "123", "0012", "1e5", "-4", "TRUE",
                                          "2024-01-01", "12:30", " padded ", "_x0041_", "@x", "Jos\xE9"};
@@ -123,7 +129,7 @@ TEST(xlsxWorkbookTest, cellTextUpToTheExcelLimit)
                                         {repeated("x", 100 * 32767), false}};
     for (const lengthCase& entry : cases) {
         tempFolder folder;
-        xlsxWorkbook book;
+        xlsxWorkbook book = bookIn(folder);
         ASSERT_TRUE(book.addSheet("Long"));
         scheduleGrid grid{{entry.text}, 1, 1};
         EXPECT_EQ(book.writeGrid(grid), entry.fits) << entry.text.size() << " bytes";
@@ -138,7 +144,7 @@ TEST(xlsxWorkbookTest, cellTextUpToTheExcelLimit)
 TEST(xlsxWorkbookTest, defaultFormatWithoutFontStyle)
 {
     tempFolder folder;
-    xlsxWorkbook book;
+    xlsxWorkbook book = bookIn(folder);
     ASSERT_TRUE(book.addSheet("Plain"));
     EXPECT_EQ(book.textCell.styleIndex, 0u);
     ASSERT_TRUE(book.writeGrid(gridOf({"hour\\day|Mon", "1|Ann"})));
@@ -156,7 +162,7 @@ TEST(xlsxWorkbookTest, defaultFormatWithoutFontStyle)
 TEST(xlsxWorkbookTest, fontStyleGivesEveryNonEmptyCellTheFontCentred)
 {
     tempFolder folder;
-    xlsxWorkbook book;
+    xlsxWorkbook book = bookIn(folder);
     const std::int32_t index = book.addFontStyle("Arial", 14);
     ASSERT_GE(index, 0);
     EXPECT_EQ(book.lastStyleIndex, index);
@@ -187,7 +193,7 @@ TEST(xlsxWorkbookTest, fontStyleGivesEveryNonEmptyCellTheFontCentred)
 TEST(xlsxWorkbookTest, sheetTitlesAreMadeValidAndUnique)
 {
     tempFolder folder;
-    xlsxWorkbook book;
+    xlsxWorkbook book = bookIn(folder);
     const std::vector<std::string> given{"All rooms", repeated("abcdefghij", 4), "Lab 1/2", "ALL ROOMS", "", "'x'"};
     for (const std::string& title : given) {
         ASSERT_TRUE(book.addSheet(title)) << title;
@@ -203,25 +209,27 @@ TEST(xlsxWorkbookTest, sheetTitlesAreMadeValidAndUnique)
 TEST(xlsxWorkbookTest, writerIsUsedUpBySave)
 {
     tempFolder folder;
-    std::unique_ptr<writerWorkbook> writer = writerWorkbook::create();
+    std::unique_ptr<writerWorkbook> writer = writerWorkbook::create(folder.file("first.xlsx"));
     ASSERT_TRUE(writer);
     writerSheet* sheet = writer->addSheet("Only");
     ASSERT_NE(sheet, nullptr);
     sheet->beginRow();
     EXPECT_FALSE(sheet->addCell({"x", 7})) << "an unknown style";
     EXPECT_TRUE(sheet->addCell({"x", 0}));
-    EXPECT_TRUE(writer->save(folder.file("first.xlsx")));
-    EXPECT_FALSE(writer->save(folder.file("second.xlsx")));
+    EXPECT_TRUE(writer->save());
+    EXPECT_FALSE(writer->save());
     EXPECT_EQ(writer->addSheet("Later"), nullptr);
     EXPECT_EQ(writer->addStyle(writerStyle{}), -1);
     sheet->beginRow();
     EXPECT_FALSE(sheet->addCell({"y", 0})) << "the sheet went with the save";
-    EXPECT_FALSE(fs::exists(folder.file("second.xlsx")));
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder.path()), fs::directory_iterator()), 1)
+        << "the first workbook and no staged file";
 }
 
 TEST(xlsxWorkbookTest, cellOutsideAnOpenRowFails)
 {
-    std::unique_ptr<writerWorkbook> writer = writerWorkbook::create();
+    tempFolder folder;
+    std::unique_ptr<writerWorkbook> writer = writerWorkbook::create(folder.file("rows.xlsx"));
     ASSERT_TRUE(writer);
     writerSheet* sheet = writer->addSheet("Rows");
     ASSERT_NE(sheet, nullptr);
