@@ -74,7 +74,8 @@ private:
     void bindControls();
     void connectHandlers();
     void exportCommand(exportKind kind);
-    void message(const char* text);
+    // The cause, when given, is the box's detailed text.
+    void message(const char* text, const std::string& cause = {});
 
     CUserDialogs& m_dialogs;
 

@@ -90,7 +90,7 @@ int parseStep(const std::string& path)
 
 std::unique_ptr<timeTable> loadOrReport(const std::string& path)
 {
-    std::unique_ptr<timeTable> table = loadTeachersFile(path);
+    std::unique_ptr<timeTable> table = loadTeachersFile(path).table;
     if (!table)
         failure("the file does not load");
     return table;
@@ -103,7 +103,7 @@ int loadStep(const std::string& path)
     const std::size_t heapBefore = memoryProbe::heapInUse();
     const auto start = clockType::now();
     const double cpuStart = processorMilliseconds();
-    std::unique_ptr<timeTable> table = loadTeachersFile(path);
+    std::unique_ptr<timeTable> table = loadTeachersFile(path).table;
     const double ms = millisecondsSince(start);
     const double cpu = processorMilliseconds() - cpuStart;
     if (!table)
@@ -210,7 +210,7 @@ int bareStep(const std::string& dumpPath, const std::string& outPath, const std:
 
 bool runExport(const timeTable& table, exportKind kind, const std::string& outPath)
 {
-    return exportKindTo(table, kind, outPath, {offeredFields(kind), std::nullopt});
+    return exportKindTo(table, kind, outPath, {offeredFields(kind), std::nullopt}).ok();
 }
 
 int exportStep(exportKind kind, const std::string& path, const std::string& outPath)

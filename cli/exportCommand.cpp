@@ -146,8 +146,9 @@ int runExportCommand(const argumentList& args, std::ostream& out, std::ostream& 
     exportOptions options{parsed.fields, std::nullopt};
     if (parsed.fontName)
         options.font = exportFontFor(parsed.fontName, parsed.fontSize);
-    if (!exportKindTo(*table, parsed.kind, parsed.output, options)) {
-        err << exportErrorText << '\n';
+    const coreResult saved = exportKindTo(*table, parsed.kind, parsed.output, options);
+    if (!saved) {
+        err << exportErrorText << '\n' << saved.cause() << '\n';
         return exitFailure;
     }
     out << fileSavedText << '\n';

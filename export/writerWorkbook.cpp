@@ -1,7 +1,13 @@
 #include "export/writerWorkbook.h"
 
+#include <algorithm>
+#include <cerrno>
 #include <filesystem>
 #include <utility>
+#include <vector>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <xlsxwriter.h>
 
@@ -39,21 +45,61 @@ void cutShort(const std::string& path)
         std::filesystem::resize_file(path, size / 2, ignored);
 }
 
+// Why workbook_close failed: a full disk when the system says so, else the
+// writer's own text.
+coreResult closeFailure(lxw_error closed, int systemError)
+{
+    const coreResult system = systemFailure(systemError, coreError::writerFailed);
+    if (system.error == coreError::diskFull)
+        return system;
+    const bool notCreated = closed == LXW_ERROR_CREATING_XLSX_FILE || closed == LXW_ERROR_CREATING_TMPFILE;
+    return {notCreated ? coreError::folderNotWritable : coreError::writerFailed, lxw_strerror(closed)};
+}
+
+// The errno of appending a mebibyte to a file about to be removed, 0 when
+// it fits: tells a package cut short by a full disk (or by a limit on the
+// size of files) from one broken otherwise.
+int roomProbeError(const std::string& path)
+{
+    const int descriptor = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
+    if (descriptor < 0)
+        return errno;
+    const std::vector<char> block(64 * 1024, 0);
+    std::size_t left = 1024 * 1024;
+    int failure = 0;
+    while (left > 0 && failure == 0) {
+        const ssize_t written = ::write(descriptor, block.data(), std::min(left, block.size()));
+        if (written < 0)
+            failure = errno;
+        else if (written == 0)
+            failure = ENOSPC;
+        else
+            left -= static_cast<std::size_t>(written);
+    }
+    ::close(descriptor);
+    return failure;
+}
+
 } // namespace
 
-std::unique_ptr<writerWorkbook> writerWorkbook::create(const std::string& destination)
+std::unique_ptr<writerWorkbook> writerWorkbook::create(const std::string& destination, coreResult& failure)
 {
     auto staged = std::make_unique<stagedFile>(destination);
-    if (!staged->ok())
+    if (!staged->ok()) {
+        failure = staged->error() == EISDIR ? coreResult{coreError::folderNotWritable, "the destination is a folder"}
+                                            : systemFailure(staged->error(), coreError::folderNotWritable);
         return nullptr;
+    }
     // The writer opens the staged file only when the workbook is closed, and
     // keeps its own temporary files beside it, on the destination's disk.
     std::string tempFolder = staged->folder();
     lxw_workbook_options options{};
     options.tmpdir = tempFolder.data();
     lxw_workbook* created = workbook_new_opt(staged->path().c_str(), &options);
-    if (created == nullptr)
+    if (created == nullptr) {
+        failure = {coreError::writerFailed, lxw_strerror(LXW_ERROR_MEMORY_MALLOC_FAILED)};
         return nullptr;
+    }
     return std::unique_ptr<writerWorkbook>(new writerWorkbook(created, std::move(staged)));
 }
 
@@ -107,21 +153,28 @@ writerSheet* writerWorkbook::addSheet(const std::string& title)
     return sheets.back().get();
 }
 
-bool writerWorkbook::save()
+coreResult writerWorkbook::save()
 {
     if (book == nullptr)
-        return false;
+        return {coreError::writerFailed, "the workbook was saved before"};
     lxw_workbook* closing = book;
     release();
     // Whatever happens, the staged file is gone or in place when this returns.
     const std::unique_ptr<stagedFile> target = std::move(staged);
     // workbook_close writes the package and frees the workbook in any case.
-    if (workbook_close(closing) != LXW_NO_ERROR)
-        return false;
+    errno = 0;
+    const lxw_error closed = workbook_close(closing);
+    if (closed != LXW_NO_ERROR)
+        return closeFailure(closed, errno);
     if (writerFaults::strikes(writerOperation::package))
         cutShort(target->path());
-    // The writer can report success over a package it could not finish.
-    if (!isCompleteWorkbookPackage(target->path(), sheets.size()))
-        return false;
-    return target->commit();
+    // The writer can report success over a package it could not finish,
+    // as when the disk filled up on the way.
+    if (!isCompleteWorkbookPackage(target->path(), sheets.size())) {
+        const coreResult full = systemFailure(roomProbeError(target->path()), coreError::checkFailed);
+        return full.error == coreError::diskFull ? full : coreResult{coreError::checkFailed, {}};
+    }
+    if (!target->commit())
+        return systemFailure(errno, coreError::folderNotWritable);
+    return {};
 }

@@ -9,6 +9,7 @@
 #include "export/stagedFile.h"
 #include "export/writerSheet.h"
 #include "export/writerStyle.h"
+#include "model/coreResult.h"
 
 typedef struct lxw_workbook lxw_workbook;
 
@@ -19,9 +20,9 @@ class writerWorkbook {
 public:
     // An empty workbook to be saved at destination, whose style 0 is the
     // default cell format. Its staged file is made at once, in the
-    // destination's folder; null when that fails or the writer cannot
-    // create a workbook.
-    static std::unique_ptr<writerWorkbook> create(const std::string& destination);
+    // destination's folder; null, with the cause in failure, when that fails
+    // or the writer cannot create a workbook.
+    static std::unique_ptr<writerWorkbook> create(const std::string& destination, coreResult& failure);
 
     ~writerWorkbook();
     writerWorkbook(const writerWorkbook&) = delete;
@@ -42,8 +43,8 @@ public:
     // Writes the package into the staged file, checks that it is complete
     // and renames it over the destination. Whatever the result, the
     // workbook is used up: later calls fail. On failure the destination is
-    // left as it was and no new file remains.
-    bool save();
+    // left as it was and no new file remains, and the result names the cause.
+    coreResult save();
 
 private:
     writerWorkbook(lxw_workbook* created, std::unique_ptr<stagedFile> target);

@@ -2,7 +2,7 @@
 
 #include "views/scheduleGrid.h"
 
-xlsxWorkbook::xlsxWorkbook(const std::string& destination) : workbook(writerWorkbook::create(destination)) {}
+xlsxWorkbook::xlsxWorkbook(const std::string& destination) : workbook(writerWorkbook::create(destination, opened)) {}
 
 std::int32_t xlsxWorkbook::addFontStyle(const std::string& fontName, int fontSize)
 {
@@ -32,20 +32,20 @@ bool xlsxWorkbook::addSheet(const std::string& title)
     return sheet != nullptr;
 }
 
-bool xlsxWorkbook::writeGrid(const scheduleGrid& grid)
+coreError xlsxWorkbook::writeGrid(const scheduleGrid& grid)
 {
     for (int row = 0; row < grid.rows; ++row) {
         if (!workbook || sheet == nullptr)
-            return false;
+            return coreError::writerFailed;
         sheet->beginRow();
         for (int col = 0; col < grid.cols; ++col) {
             textCell.value = grid.at(row, col);
-            if (!sheet->addCell(textCell))
-                return false;
+            if (const coreError added = sheet->addCell(textCell); added != coreError::none)
+                return added;
         }
         sheet->endRow();
     }
-    return true;
+    return coreError::none;
 }
 
 bool xlsxWorkbook::addEmptyRows()
@@ -59,14 +59,14 @@ bool xlsxWorkbook::addEmptyRows()
     return true;
 }
 
-bool xlsxWorkbook::save()
+coreResult xlsxWorkbook::save()
 {
     if (!workbook)
-        return false;
+        return opened.ok() ? coreResult{coreError::writerFailed, "the workbook was saved before"} : opened;
     // A workbook without a sheet is not saved, and its staged file goes.
     if (sheet == nullptr) {
         workbook.reset();
-        return false;
+        return {coreError::writerFailed, "the workbook has no sheet"};
     }
     return workbook->save();
 }

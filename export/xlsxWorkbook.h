@@ -19,7 +19,7 @@ class timeTable;
 class xlsxWorkbook {
 public:
     // A workbook to be saved at destination (see writerWorkbook::create);
-    // without a writer workbook when that fails.
+    // without a writer workbook, and with the cause in opened, when that fails.
     explicit xlsxWorkbook(const std::string& destination);
 
     // Adds the export font (centred both ways) and returns its style index,
@@ -37,31 +37,34 @@ public:
 
     // Writes each grid row as the next row of the current sheet, grid
     // column c in sheet column c + 1. A grid of 0 rows writes nothing and
-    // succeeds; otherwise false without a workbook or current sheet, or
-    // when a cell cannot be written.
-    bool writeGrid(const scheduleGrid& grid);
+    // succeeds; otherwise writerFailed without a workbook or current sheet,
+    // or the cause of a cell that cannot be written (writerSheet::addCell).
+    coreError writeGrid(const scheduleGrid& grid);
 
     // Two empty rows in the current sheet; false without one.
     bool addEmptyRows();
 
-    // Saves to the destination; false without a workbook or when no sheet
-    // was ever added, with nothing written.
-    bool save();
+    // Saves to the destination; a failure without a workbook or when no
+    // sheet was ever added, with nothing written.
+    coreResult save();
 
     // The summary sheet of a kind: one row per entity in name order, in
-    // day blocks of the largest number of hours. False when there is no
-    // entity, no day or hour, or a grid that cannot be built or written.
-    bool writeAllTeachers(const timeTable& table, fieldSet fields);
-    bool writeAllStudents(const timeTable& table, fieldSet fields);
-    bool writeAllRooms(const timeTable& table, fieldSet fields);
+    // day blocks of the largest number of hours. nothingToExport when there
+    // is no entity, no day or hour, or an entity no hour uses;
+    // weekTooLarge when the summary or a grid would exceed maxGridCells;
+    // else the cause of a cell that cannot be written.
+    coreError writeAllTeachers(const timeTable& table, fieldSet fields);
+    coreError writeAllStudents(const timeTable& table, fieldSet fields);
+    coreError writeAllRooms(const timeTable& table, fieldSet fields);
 
     // The same summaries from an hourIndex of the timetable (keyed by
     // students sets, or by rooms) that the export builds once for the
     // summary and all sheets: the same cells, without a walk over every
     // teacher for each grid.
-    bool writeAllStudents(const timeTable& table, const hourIndex& index, fieldSet fields);
-    bool writeAllRooms(const timeTable& table, const hourIndex& index, fieldSet fields);
+    coreError writeAllStudents(const timeTable& table, const hourIndex& index, fieldSet fields);
+    coreError writeAllRooms(const timeTable& table, const hourIndex& index, fieldSet fields);
 
+    coreResult opened;
     std::unique_ptr<writerWorkbook> workbook;
     writerSheet* sheet = nullptr;
     textCellRecord textCell;

@@ -133,7 +133,7 @@ void checkStatistics(const timeTable& table, wholePathReport& report)
 struct exportRun {
     exportKind kind;
     const char* fileName;
-    bool (*write)(const timeTable&, const std::string&, const exportOptions&);
+    coreResult (*write)(const timeTable&, const std::string&, const exportOptions&);
 };
 
 constexpr exportRun exportRuns[] = {
@@ -165,7 +165,8 @@ void checkExports(const timeTable& table, const std::string& folder, wholePathRe
             options.font = exportFont{"DejaVu Sans", 9};
         const std::string path = (fs::path(folder) / run.fileName).string();
         exportOutcome& outcome = report.exports[i];
-        outcome.saved = run.write(table, path, options);
+        outcome.cause = run.write(table, path, options).error;
+        outcome.saved = outcome.cause == coreError::none;
         std::error_code error;
         const bool exists = fs::exists(path, error);
         if (outcome.saved) {
@@ -190,7 +191,7 @@ void checkExports(const timeTable& table, const std::string& folder, wholePathRe
 wholePathReport runWholePath(const std::string& xmlPath, const std::string& workbookFolder)
 {
     wholePathReport report;
-    std::unique_ptr<timeTable> table = loadTeachersFile(xmlPath);
+    std::unique_ptr<timeTable> table = loadTeachersFile(xmlPath).table;
     if (!table)
         return report;
     report.loaded = true;

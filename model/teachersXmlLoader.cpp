@@ -2,6 +2,7 @@
 
 #include <pugixml.hpp>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <string_view>
@@ -139,39 +140,62 @@ struct fileCloser {
     void operator()(std::FILE* file) const { std::fclose(file); }
 };
 
+// Why the file could not be opened or read, by errno.
+coreResult openFailure(int errorNumber)
+{
+    if (errorNumber == ENOENT || errorNumber == ENOTDIR)
+        return {coreError::noSuchFile, {}};
+    return systemFailure(errorNumber, coreError::readFailed);
+}
+
 // Reads a regular file whole into the document, parsed with the default
 // options and automatic encoding detection. Anything that is not a regular
 // file (a folder, a pipe, a device) is refused up front: a folder would
 // otherwise report a bogus size and a pipe could block forever.
-bool parseFile(const std::string& path, pugi::xml_document& document)
+coreResult parseFile(const std::string& path, pugi::xml_document& document)
 {
+    struct stat status {};
+    if (::stat(path.c_str(), &status) != 0)
+        return openFailure(errno);
+    if (!S_ISREG(status.st_mode))
+        return {coreError::notRegularFile, {}};
     std::unique_ptr<std::FILE, fileCloser> file(std::fopen(path.c_str(), "rb"));
     if (!file)
-        return false;
-    struct stat status {};
-    if (fstat(fileno(file.get()), &status) != 0 || !S_ISREG(status.st_mode))
-        return false;
+        return openFailure(errno);
+    if (fstat(fileno(file.get()), &status) != 0)
+        return openFailure(errno);
+    if (!S_ISREG(status.st_mode))
+        return {coreError::notRegularFile, {}};
     const auto size = static_cast<std::size_t>(status.st_size);
     // The document takes the buffer over and parses it in place, so the
     // file is held in memory once.
     void* buffer = pugi::get_memory_allocation_function()(size > 0 ? size : 1);
     if (buffer == nullptr)
-        return false;
+        return {coreError::readFailed, "out of memory"};
     if (std::fread(buffer, 1, size, file.get()) != size) {
+        const int readError = std::ferror(file.get()) ? errno : 0;
         pugi::get_memory_deallocation_function()(buffer);
-        return false;
+        return readError != 0 ? openFailure(readError) : coreResult{coreError::readFailed, "the file changed while read"};
     }
-    return static_cast<bool>(document.load_buffer_inplace_own(buffer, size));
+    const pugi::xml_parse_result parsed = document.load_buffer_inplace_own(buffer, size);
+    if (parsed)
+        return {};
+    if (parsed.status == pugi::status_out_of_memory)
+        return {coreError::readFailed, parsed.description()};
+    return {coreError::notWellFormed,
+            std::string(parsed.description()) + " at byte " + std::to_string(parsed.offset)};
 }
 
 } // namespace
 
-std::unique_ptr<timeTable> loadTeachersFile(const std::string& path)
+loadedTimeTable loadTeachersFile(const std::string& path)
 {
     pugi::xml_document document;
-    if (!parseFile(path, document))
-        return nullptr;
-    auto loaded = std::make_unique<timeTable>();
-    loaded->loadTeachers(document);
+    loadedTimeTable loaded;
+    loaded.result = parseFile(path, document);
+    if (!loaded.result)
+        return loaded;
+    loaded.table = std::make_unique<timeTable>();
+    loaded.table->loadTeachers(document);
     return loaded;
 }

@@ -18,7 +18,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using titles = std::vector<std::string>;
-using exporter = bool (*)(const timeTable&, const std::string&, const exportOptions&);
+using exporter = coreResult (*)(const timeTable&, const std::string&, const exportOptions&);
 
 // Two teachers over two days with different numbers of hours; students
 // sets 5A and 5B, rooms R1 and R2; Ann's Art lesson has no room.
@@ -74,7 +74,8 @@ protected:
                                          std::optional<exportFont> font = std::nullopt)
     {
         const std::string path = folder.file("book.xlsx");
-        EXPECT_TRUE(exportKind(table, path, {fields, font}));
+        const coreResult saved = exportKind(table, path, {fields, font});
+        EXPECT_TRUE(saved) << saved.cause();
         return readWorkbook(path);
     }
 
@@ -246,44 +247,49 @@ TEST_F(exportSheetsTest, timetableWithoutRoomsExportsTeachersButNotRooms)
 {
     auto table = loadXmlText(timetableXml(teacherXml("Ann", lessonDay("Mon", "5A", ""))));
     ASSERT_TRUE(table);
-    EXPECT_FALSE(exportRooms(*table, folder.file("rooms.xlsx"), {fieldTeacher, std::nullopt}));
+    EXPECT_EQ(exportRooms(*table, folder.file("rooms.xlsx"), {fieldTeacher, std::nullopt}).error,
+              coreError::nothingToExport);
     expectNoFile();
     EXPECT_TRUE(exportTeachers(*table, folder.file("teachers.xlsx"), {fieldStudents, std::nullopt}));
     EXPECT_TRUE(readWorkbook(folder.file("teachers.xlsx")));
 }
 
-TEST_F(exportSheetsTest, failuresWriteNoFile)
+TEST_F(exportSheetsTest, failuresNameTheirCauseAndWriteNoFile)
 {
     struct failureCase {
         const char* label;
         std::string xml;
         std::function<void(timeTable&)> spoil;
         exporter exportKind;
+        coreError cause;
     };
     const auto nothing = [](timeTable&) {};
     const std::vector<failureCase> cases{
-        {"noTeacher", timetableXml(""), nothing, exportTeachers},
-        {"noHour", timetableXml(teacherXml("Ann", "<Day name=\"Mon\"></Day>")), nothing, exportTeachers},
+        {"noTeacher", timetableXml(""), nothing, exportTeachers, coreError::nothingToExport},
+        {"noHour", timetableXml(teacherXml("Ann", "<Day name=\"Mon\"></Day>")), nothing, exportTeachers,
+         coreError::nothingToExport},
         {"noStudentsSet", timetableXml(teacherXml("Ann", "<Day name=\"Mon\"><Hour name=\"1\"/></Day>")), nothing,
-         exportStudents},
+         exportStudents, coreError::nothingToExport},
         {"studentsSetNoHourUses", twoTeachersXml, [](timeTable& t) { t.students.findOrAdd("ghost"); },
-         exportStudents},
-        {"roomNoHourUses", twoTeachersXml, [](timeTable& t) { t.rooms.findOrAdd("ghost"); }, exportRooms},
+         exportStudents, coreError::nothingToExport},
+        {"roomNoHourUses", twoTeachersXml, [](timeTable& t) { t.rooms.findOrAdd("ghost"); }, exportRooms,
+         coreError::nothingToExport},
         {"nameLongerThanACellHolds", timetableXml(teacherXml(std::string(40000, 'n'), lessonDay("Mon", "5A", "R1"))),
-         nothing, exportTeachers},
+         nothing, exportTeachers, coreError::cellTooLong},
         {"sheetNotAdded", twoTeachersXml, [](timeTable&) { writerFaults::arm(writerOperation::addSheet, 3); },
-         exportTeachers},
+         exportTeachers, coreError::writerFailed},
         {"cellNotWritten", twoTeachersXml, [](timeTable&) { writerFaults::arm(writerOperation::addCell, 40); },
-         exportStudents},
+         exportStudents, coreError::writerFailed},
         {"savedPackageIncomplete", twoTeachersXml, [](timeTable&) { writerFaults::arm(writerOperation::package, 1); },
-         exportRooms},
+         exportRooms, coreError::checkFailed},
     };
     for (const failureCase& entry : cases) {
         auto table = loadXmlText(entry.xml);
         ASSERT_TRUE(table) << entry.label;
         entry.spoil(*table);
-        EXPECT_FALSE(entry.exportKind(*table, folder.file("book.xlsx"), {fieldTeacher | fieldStudents | fieldSubject, std::nullopt}))
-            << entry.label;
+        const coreResult saved =
+            entry.exportKind(*table, folder.file("book.xlsx"), {fieldTeacher | fieldStudents | fieldSubject, std::nullopt});
+        EXPECT_EQ(saved.error, entry.cause) << entry.label << ": " << saved.cause();
         writerFaults::disarm();
         expectNoFile();
     }

@@ -80,8 +80,10 @@ TEST(gridLimitTest, aSharedWeekBeyondTheLimitIsNotBuilt)
     EXPECT_EQ(grid.cells, before.cells) << "the index path refuses the shape before touching the grid";
 
     tempFolder folder;
-    EXPECT_FALSE(exportStudents(*table, folder.file("students.xlsx"), {fieldTeacher, std::nullopt}));
-    EXPECT_FALSE(exportRooms(*table, folder.file("rooms.xlsx"), {fieldTeacher, std::nullopt}));
+    EXPECT_EQ(exportStudents(*table, folder.file("students.xlsx"), {fieldTeacher, std::nullopt}).error,
+              coreError::weekTooLarge);
+    EXPECT_EQ(exportRooms(*table, folder.file("rooms.xlsx"), {fieldTeacher, std::nullopt}).error,
+              coreError::weekTooLarge);
     EXPECT_TRUE(std::filesystem::is_empty(folder.path()));
 }
 
@@ -92,7 +94,8 @@ TEST(gridLimitTest, aTeachersSummaryBeyondTheLimitFailsTheExport)
     tempFolder folder;
     auto wide = loadXmlText(timetableXml(teacherXml("Days", 1, side + 1) + teacherXml("Hours", side + 1, 1)));
     ASSERT_TRUE(wide);
-    EXPECT_FALSE(exportTeachers(*wide, folder.file("wide.xlsx"), {fieldStudents, std::nullopt}));
+    EXPECT_EQ(exportTeachers(*wide, folder.file("wide.xlsx"), {fieldStudents, std::nullopt}).error,
+              coreError::weekTooLarge);
     EXPECT_TRUE(std::filesystem::is_empty(folder.path()));
 
     auto narrow = loadXmlText(timetableXml(teacherXml("Days", 1, 64) + teacherXml("Hours", 64, 1)));

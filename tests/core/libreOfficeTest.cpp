@@ -81,14 +81,14 @@ TEST_P(libreOfficeTest, opensTheWorkbookAndConvertsEverySheet)
     const std::string workbook = folder.file("book.xlsx");
     const std::string kind = GetParam().kind;
     const exportFont font{"Liberation Sans", 10};
-    bool saved = false;
+    coreResult saved;
     if (kind == "teachers")
         saved = exportTeachers(*table, workbook, {fieldStudents | fieldSubject | fieldRooms, font});
     else if (kind == "students")
         saved = exportStudents(*table, workbook, {fieldTeacher | fieldSubject | fieldRooms, font});
     else
         saved = exportRooms(*table, workbook, {fieldTeacher | fieldStudents | fieldSubject, font});
-    ASSERT_TRUE(saved);
+    ASSERT_TRUE(saved) << saved.cause();
     auto dump = readWorkbook(workbook);
     ASSERT_TRUE(dump);
 

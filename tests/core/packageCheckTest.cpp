@@ -22,8 +22,8 @@ protected:
     void SetUp() override
     {
         xlsxWorkbook book(good);
-        ASSERT_TRUE(book.addSheet("One") && book.writeGrid(gridOf({"a|b"})));
-        ASSERT_TRUE(book.addSheet("Two") && book.writeGrid(gridOf({"c"})));
+        ASSERT_TRUE(book.addSheet("One") && book.writeGrid(gridOf({"a|b"})) == coreError::none);
+        ASSERT_TRUE(book.addSheet("Two") && book.writeGrid(gridOf({"c"})) == coreError::none);
         ASSERT_TRUE(book.save());
     }
 
@@ -119,10 +119,10 @@ TEST_F(packageCheckTest, aBadChecksumIsFoundInEveryMember)
     {
         xlsxWorkbook book(many);
         for (int sheet = 0; sheet < 12; ++sheet)
-            ASSERT_TRUE(book.addSheet("Sheet " + std::to_string(sheet)) && book.writeGrid(gridOf({"a|b", "c|d"})));
+            ASSERT_TRUE(book.addSheet("Sheet " + std::to_string(sheet)) && book.writeGrid(gridOf({"a|b", "c|d"})) == coreError::none);
         // One sheet of well over 256 KiB of XML.
         const std::vector<std::string> rows(4000, "a|b|c|d");
-        ASSERT_TRUE(book.addSheet("Large") && book.writeGrid(gridOf(rows)));
+        ASSERT_TRUE(book.addSheet("Large") && book.writeGrid(gridOf(rows)) == coreError::none);
         ASSERT_TRUE(book.save());
     }
     ASSERT_TRUE(isCompleteWorkbookPackage(many, 13));

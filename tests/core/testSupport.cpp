@@ -20,16 +20,16 @@ std::string fixturePath(const std::string& relative)
 
 std::unique_ptr<timeTable> loadFixture(const std::string& relative)
 {
-    auto table = loadTeachersFile(fixturePath(relative));
-    EXPECT_TRUE(table) << relative << " does not load";
-    return table;
+    loadedTimeTable loaded = loadTeachersFile(fixturePath(relative));
+    EXPECT_TRUE(loaded.table) << relative << " does not load: " << loaded.result.cause();
+    return std::move(loaded.table);
 }
 
 std::unique_ptr<timeTable> loadXmlText(const std::string& xml)
 {
     tempFolder folder;
     writeFile(folder.file("t_teachers.xml"), xml);
-    return loadTeachersFile(folder.file("t_teachers.xml"));
+    return loadTeachersFile(folder.file("t_teachers.xml")).table;
 }
 
 namespace {

@@ -37,11 +37,11 @@ TEST(xlsxWorkbookTest, rowsFollowEachOtherWithExactlyTwoEmptyRowsBetweenGrids)
     tempFolder folder;
     xlsxWorkbook book = bookIn(folder);
     ASSERT_TRUE(book.addSheet("Grid"));
-    EXPECT_TRUE(book.writeGrid(gridOf({"hour\\day|Mon|Tue", "1|a|", "2||c"})));
+    EXPECT_EQ(book.writeGrid(gridOf({"hour\\day|Mon|Tue", "1|a|", "2||c"})), coreError::none);
     EXPECT_TRUE(book.addEmptyRows());
-    EXPECT_TRUE(book.writeGrid(gridOf({"x|y|z"})));
-    EXPECT_TRUE(book.writeGrid(gridOf({"", "", ""}))) << "rows without columns";
-    EXPECT_TRUE(book.writeGrid(gridOf({"last"})));
+    EXPECT_EQ(book.writeGrid(gridOf({"x|y|z"})), coreError::none);
+    EXPECT_EQ(book.writeGrid(gridOf({"", "", ""})), coreError::none) << "rows without columns";
+    EXPECT_EQ(book.writeGrid(gridOf({"last"})), coreError::none);
     auto dump = savedAndRead(book, folder);
     ASSERT_TRUE(dump);
     ASSERT_EQ(dump->titles(), (std::vector<std::string>{"Grid"}));
@@ -56,8 +56,8 @@ TEST(xlsxWorkbookTest, gridWithoutRowsWritesNothingEvenWithoutASheet)
 {
     tempFolder folder;
     xlsxWorkbook book = bookIn(folder);
-    EXPECT_TRUE(book.writeGrid(scheduleGrid{}));
-    EXPECT_FALSE(book.writeGrid(gridOf({"a"}))) << "no current sheet";
+    EXPECT_EQ(book.writeGrid(scheduleGrid{}), coreError::none);
+    EXPECT_EQ(book.writeGrid(gridOf({"a"})), coreError::writerFailed) << "no current sheet";
     EXPECT_FALSE(book.addEmptyRows());
 }
 
@@ -69,10 +69,10 @@ TEST(xlsxWorkbookTest, withoutAWriterWorkbookEverythingFails)
     book.workbook.reset();
     EXPECT_TRUE(fs::is_empty(folder.path())) << "the staged file went with the writer workbook";
     EXPECT_EQ(book.addFontStyle("Arial", 12), -1);
-    EXPECT_FALSE(book.writeGrid(gridOf({"a"})));
+    EXPECT_EQ(book.writeGrid(gridOf({"a"})), coreError::writerFailed);
     EXPECT_FALSE(book.addEmptyRows());
     EXPECT_FALSE(book.addSheet("Other"));
-    EXPECT_FALSE(book.save());
+    EXPECT_EQ(book.save().error, coreError::writerFailed);
     EXPECT_TRUE(fs::is_empty(folder.path()));
 }
 
@@ -80,7 +80,7 @@ TEST(xlsxWorkbookTest, saveWithoutASheetFailsAndCreatesNoFile)
 {
     tempFolder folder;
     xlsxWorkbook book = bookIn(folder);
-    EXPECT_FALSE(book.save());
+    EXPECT_EQ(book.save().error, coreError::writerFailed);
     EXPECT_TRUE(fs::is_empty(folder.path()));
 }
 
@@ -96,7 +96,7 @@ TEST(xlsxWorkbookTest, everyTextIsStoredAsTextWhateverItLooksLike)
         grid.rows = 1;
         grid.cols = 1;
         grid.cells = {text};
-        ASSERT_TRUE(book.writeGrid(grid));
+        ASSERT_EQ(book.writeGrid(grid), coreError::none);
     }
     auto dump = savedAndRead(book, folder);
     ASSERT_TRUE(dump);
@@ -132,7 +132,7 @@ TEST(xlsxWorkbookTest, cellTextUpToTheExcelLimit)
         xlsxWorkbook book = bookIn(folder);
         ASSERT_TRUE(book.addSheet("Long"));
         scheduleGrid grid{{entry.text}, 1, 1};
-        EXPECT_EQ(book.writeGrid(grid), entry.fits) << entry.text.size() << " bytes";
+        EXPECT_EQ(book.writeGrid(grid), entry.fits ? coreError::none : coreError::cellTooLong) << entry.text.size() << " bytes";
         if (!entry.fits)
             continue;
         auto dump = savedAndRead(book, folder);
@@ -147,7 +147,7 @@ TEST(xlsxWorkbookTest, defaultFormatWithoutFontStyle)
     xlsxWorkbook book = bookIn(folder);
     ASSERT_TRUE(book.addSheet("Plain"));
     EXPECT_EQ(book.textCell.styleIndex, 0u);
-    ASSERT_TRUE(book.writeGrid(gridOf({"hour\\day|Mon", "1|Ann"})));
+    ASSERT_EQ(book.writeGrid(gridOf({"hour\\day|Mon", "1|Ann"})), coreError::none);
     auto dump = savedAndRead(book, folder);
     ASSERT_TRUE(dump);
     for (const cellDump& cell : dump->sheets.front().cells) {
@@ -171,7 +171,7 @@ TEST(xlsxWorkbookTest, fontStyleGivesEveryNonEmptyCellTheFontCentred)
     EXPECT_EQ(book.intCell.styleIndex, static_cast<std::uint32_t>(index));
     EXPECT_EQ(book.floatCell.styleIndex, static_cast<std::uint32_t>(index));
     ASSERT_TRUE(book.addSheet("Styled"));
-    ASSERT_TRUE(book.writeGrid(gridOf({"hour\\day|Mon|Tue", "1||Ann"})));
+    ASSERT_EQ(book.writeGrid(gridOf({"hour\\day|Mon|Tue", "1||Ann"})), coreError::none);
     auto dump = savedAndRead(book, folder);
     ASSERT_TRUE(dump);
     const sheetDump& sheet = dump->sheets.front();
@@ -197,7 +197,7 @@ TEST(xlsxWorkbookTest, sheetTitlesAreMadeValidAndUnique)
     const std::vector<std::string> given{"All rooms", repeated("abcdefghij", 4), "Lab 1/2", "ALL ROOMS", "", "'x'"};
     for (const std::string& title : given) {
         ASSERT_TRUE(book.addSheet(title)) << title;
-        ASSERT_TRUE(book.writeGrid(gridOf({title.empty() ? "-" : title})));
+        ASSERT_EQ(book.writeGrid(gridOf({title.empty() ? "-" : title})), coreError::none);
     }
     auto dump = savedAndRead(book, folder);
     ASSERT_TRUE(dump);
@@ -209,19 +209,20 @@ TEST(xlsxWorkbookTest, sheetTitlesAreMadeValidAndUnique)
 TEST(xlsxWorkbookTest, writerIsUsedUpBySave)
 {
     tempFolder folder;
-    std::unique_ptr<writerWorkbook> writer = writerWorkbook::create(folder.file("first.xlsx"));
+    coreResult failure;
+    std::unique_ptr<writerWorkbook> writer = writerWorkbook::create(folder.file("first.xlsx"), failure);
     ASSERT_TRUE(writer);
     writerSheet* sheet = writer->addSheet("Only");
     ASSERT_NE(sheet, nullptr);
     sheet->beginRow();
-    EXPECT_FALSE(sheet->addCell({"x", 7})) << "an unknown style";
-    EXPECT_TRUE(sheet->addCell({"x", 0}));
+    EXPECT_EQ(sheet->addCell({"x", 7}), coreError::writerFailed) << "an unknown style";
+    EXPECT_EQ(sheet->addCell({"x", 0}), coreError::none);
     EXPECT_TRUE(writer->save());
-    EXPECT_FALSE(writer->save());
+    EXPECT_EQ(writer->save().error, coreError::writerFailed);
     EXPECT_EQ(writer->addSheet("Later"), nullptr);
     EXPECT_EQ(writer->addStyle(writerStyle{}), -1);
     sheet->beginRow();
-    EXPECT_FALSE(sheet->addCell({"y", 0})) << "the sheet went with the save";
+    EXPECT_EQ(sheet->addCell({"y", 0}), coreError::writerFailed) << "the sheet went with the save";
     EXPECT_EQ(std::distance(fs::directory_iterator(folder.path()), fs::directory_iterator()), 1)
         << "the first workbook and no staged file";
 }
@@ -229,14 +230,15 @@ TEST(xlsxWorkbookTest, writerIsUsedUpBySave)
 TEST(xlsxWorkbookTest, cellOutsideAnOpenRowFails)
 {
     tempFolder folder;
-    std::unique_ptr<writerWorkbook> writer = writerWorkbook::create(folder.file("rows.xlsx"));
+    coreResult failure;
+    std::unique_ptr<writerWorkbook> writer = writerWorkbook::create(folder.file("rows.xlsx"), failure);
     ASSERT_TRUE(writer);
     writerSheet* sheet = writer->addSheet("Rows");
     ASSERT_NE(sheet, nullptr);
-    EXPECT_FALSE(sheet->addCell({"x", 0}));
+    EXPECT_EQ(sheet->addCell({"x", 0}), coreError::writerFailed);
     sheet->beginRow();
     sheet->endRow();
-    EXPECT_FALSE(sheet->addCell({"x", 0}));
+    EXPECT_EQ(sheet->addCell({"x", 0}), coreError::writerFailed);
 }
 
 } // namespace

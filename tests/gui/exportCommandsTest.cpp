@@ -303,13 +303,24 @@ private slots:
         const QString rooms = answerSave("rooms.xlsx");
         click(IDC_EXPORT_ROOMS);
         QCOMPARE(dialogs->messages, QStringList({"Error exporting data"}));
+        QCOMPARE(dialogs->details, QStringList({"Nothing of that kind to export"}));
         QVERIFY(!QFile::exists(rooms));
 
         // A destination that cannot be written.
         dialogs->messages.clear();
+        dialogs->details.clear();
         dialogs->saveAnswers << folder->filePath("no/such/folder/out.xlsx");
         click(IDC_EXPORT_TEACHERS);
         QCOMPARE(dialogs->messages, QStringList({"Error exporting data"}));
+        QCOMPARE(dialogs->details, QStringList({"The folder cannot be written: No such file or directory"}));
+
+        // A saved workbook is confirmed without a detail.
+        dialogs->messages.clear();
+        dialogs->details.clear();
+        answerSave("teachers.xlsx");
+        click(IDC_EXPORT_TEACHERS);
+        QCOMPARE(dialogs->messages, QStringList({"File saved"}));
+        QCOMPARE(dialogs->details, QStringList({QString()}));
     }
 };
 

@@ -206,19 +206,24 @@ private slots:
     void aFailedParseChangesNothing_data()
     {
         QTest::addColumn<QString>("path");
-        QTest::newRow("missing file") << fixturePath("loader/no_such_file.xml");
-        QTest::newRow("malformed") << fixturePath("loader/malformed.xml");
-        QTest::newRow("empty file") << fixturePath("loader/empty.xml");
-        QTest::newRow("cleared field") << QString();
-        QTest::newRow("a folder") << fixturePath("loader");
+        QTest::addColumn<QString>("cause");
+        QTest::newRow("missing file") << fixturePath("loader/no_such_file.xml") << "No such file";
+        QTest::newRow("malformed") << fixturePath("loader/malformed.xml")
+                                   << "Not well-formed XML: Start-end tags mismatch at byte 108";
+        QTest::newRow("empty file") << fixturePath("loader/empty.xml")
+                                    << "Not well-formed XML: No document element found at byte 0";
+        QTest::newRow("cleared field") << QString() << "No such file";
+        QTest::newRow("a folder") << fixturePath("loader") << "Not a regular file";
     }
 
     void aFailedParseChangesNothing()
     {
         QFETCH(QString, path);
-        // Before any load: the message, and the controls stay off.
+        QFETCH(QString, cause);
+        // Before any load: the message with its cause, and the controls stay off.
         dlg->setXmlFilePath(path);
         QCOMPARE(dialogs->messages, QStringList({"Error reading XML file!"}));
+        QCOMPARE(dialogs->details, QStringList({cause}));
         QVERIFY(!dlg->currentTimeTable());
         QCOMPARE(enabledStates(timetableControls), QList<bool>(timetableControls.size(), false));
 
