@@ -58,8 +58,8 @@ coreResult exportWorkbook(const timeTable& table, const std::string& path, const
                           sheetBuilder build)
 {
     xlsxWorkbook book(path);
-    if (!book.workbook)
-        return book.opened;
+    if (!book.ok())
+        return book.save();
     if (options.font) {
         const std::int32_t index = book.addFontStyle(options.font->name, options.font->size);
         if (index >= 0)

@@ -1,15 +1,21 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
-#include "export/cellRecords.h"
 #include "model/coreResult.h"
+
+// A cell as it is handed to a sheet: its text and the index of its style.
+struct textCellRecord {
+    std::string value;
+    std::uint32_t styleIndex = 0;
+};
 
 typedef struct lxw_worksheet lxw_worksheet;
 typedef struct lxw_format lxw_format;
 
-// One sheet of a writerWorkbook, written row by row and cell by cell from
+// One sheet of an xlsxWorkbook, written row by row and cell by cell from
 // the top left. The workbook owns it; it stops writing once the workbook
 // is saved.
 class writerSheet {

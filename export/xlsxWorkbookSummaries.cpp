@@ -129,16 +129,6 @@ coreError xlsxWorkbook::writeAllTeachers(const timeTable& table, fieldSet fields
     return writeGrid(summary);
 }
 
-coreError xlsxWorkbook::writeAllStudents(const timeTable& table, fieldSet fields)
-{
-    return writeAllStudents(table, hourIndex(table, hourIndex::key::students), fields);
-}
-
-coreError xlsxWorkbook::writeAllRooms(const timeTable& table, fieldSet fields)
-{
-    return writeAllRooms(table, hourIndex(table, hourIndex::key::rooms), fields);
-}
-
 coreError xlsxWorkbook::writeAllStudents(const timeTable& table, const hourIndex& index, fieldSet fields)
 {
     return writeSharedSummary(*this, index, table.students, fields);

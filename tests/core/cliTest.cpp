@@ -33,7 +33,7 @@ TEST_P(cliListTest, printsEachKindInNameOrder)
 INSTANTIATE_TEST_SUITE_P(
     fixtures, cliListTest,
     ::testing::Values(listCase{"fet/small-school_teachers.xml", "small-school_teachers"},
-                      listCase{"fet/Khartoum-2010-02-13_teachers.xml", "Khartoum-2010-02-13_teachers"},
+                      listCase{"examples/khartoum_teachers.xml", "khartoum_teachers"},
                       listCase{"fet/MSA_teachers.xml", "MSA_teachers"},
                       listCase{"loader/duplicate_teachers.xml", "duplicate_teachers"},
                       listCase{"loader/case_and_blank.xml", "case_and_blank"},
@@ -128,7 +128,7 @@ TEST(cliPageTest, writesThePageExactlyAndNothingForAnUnknownName)
 
 TEST(cliPageTest, namesWithBlanksAndNonAsciiPassThroughTheArguments)
 {
-    const std::string file = shellQuote(fixturePath("fet/Khartoum-2010-02-13_teachers.xml"));
+    const std::string file = shellQuote(fixturePath("examples/khartoum_teachers.xml"));
     commandResult r = runCommand(cli("page students " + shellQuote("Junior English PM ") + " " + file));
     EXPECT_EQ(r.status, 0) << "the trailing blank is part of FET's name";
     commandResult greek = runCommand(cli("page teacher " + shellQuote("Αλεξόπουλος") + " " +

@@ -375,11 +375,12 @@ TEST_P(fixtureExportTest, entitySheetsHoldTheGridsOfTheTimetable)
 }
 
 INSTANTIATE_TEST_SUITE_P(fet, fixtureExportTest,
-                         ::testing::Values("fet/small-school_teachers.xml", "fet/Khartoum-2010-02-13_teachers.xml",
+                         ::testing::Values("fet/small-school_teachers.xml", "examples/khartoum_teachers.xml",
                                            "fet/MSA_teachers.xml"),
                          [](const auto& info) {
                              std::string name = info.param;
-                             name = name.substr(4, name.find('_') - 4);
+                             name = name.substr(name.find('/') + 1);
+                             name = name.substr(0, name.find('_'));
                              for (char& ch : name)
                                  if (!isalnum(static_cast<unsigned char>(ch)))
                                      ch = '_';

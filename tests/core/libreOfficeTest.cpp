@@ -118,10 +118,11 @@ INSTANTIATE_TEST_SUITE_P(fet, libreOfficeTest,
                                            acceptanceCase{"fet/GYR_teachers.xml", "rooms"},
                                            acceptanceCase{"fet/MSA_teachers.xml", "teachers"},
                                            acceptanceCase{"fet/MSA_teachers.xml", "students"},
-                                           acceptanceCase{"fet/Khartoum-2010-02-13_teachers.xml", "rooms"}),
+                                           acceptanceCase{"examples/khartoum_teachers.xml", "rooms"}),
                          [](const auto& info) {
                              std::string name = info.param.fixture;
-                             name = name.substr(4, name.find_first_of("-_", 4) - 4) + "_" + info.param.kind;
+                             name = name.substr(name.find('/') + 1);
+                             name = name.substr(0, name.find_first_of("-_")) + "_" + info.param.kind;
                              return name;
                          });
 

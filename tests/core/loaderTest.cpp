@@ -229,7 +229,7 @@ class fetFixtureTest : public ::testing::TestWithParam<fetFixture> {};
 TEST_P(fetFixtureTest, loadsEveryTeacherWithItsWeek)
 {
     const fetFixture& f = GetParam();
-    auto table = loadFixture(std::string("fet/") + f.file);
+    auto table = loadFixture(f.file);
     ASSERT_TRUE(table);
     EXPECT_EQ(table->teachers.count(), f.teachers);
     EXPECT_EQ(table->students.count(), f.students);
@@ -250,11 +250,12 @@ TEST_P(fetFixtureTest, loadsEveryTeacherWithItsWeek)
 }
 
 INSTANTIATE_TEST_SUITE_P(fet, fetFixtureTest,
-                         ::testing::Values(fetFixture{"small-school_teachers.xml", 9, 20, 0, 4},
-                                           fetFixture{"Khartoum-2010-02-13_teachers.xml", 24, 21, 9, 3},
-                                           fetFixture{"MSA_teachers.xml", 21, 20, 0, 9}),
+                         ::testing::Values(fetFixture{"fet/small-school_teachers.xml", 9, 20, 0, 4},
+                                           fetFixture{"examples/khartoum_teachers.xml", 24, 21, 9, 3},
+                                           fetFixture{"fet/MSA_teachers.xml", 21, 20, 0, 9}),
                          [](const auto& info) {
                              std::string name = info.param.file;
+                             name = name.substr(name.rfind('/') + 1);
                              return name.substr(0, name.find_first_of("-_"));
                          });
 

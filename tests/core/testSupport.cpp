@@ -15,6 +15,9 @@ namespace fs = std::filesystem;
 
 std::string fixturePath(const std::string& relative)
 {
+    // The bundled samples serve as fixtures too.
+    if (relative.rfind("examples/", 0) == 0)
+        return std::string(ORVALIS_EXAMPLES) + relative.substr(std::string("examples").size());
     return std::string(ORVALIS_FIXTURES) + "/" + relative;
 }
 

@@ -61,18 +61,32 @@ TEST(xlsxWorkbookTest, gridWithoutRowsWritesNothingEvenWithoutASheet)
     EXPECT_FALSE(book.addEmptyRows());
 }
 
-TEST(xlsxWorkbookTest, withoutAWriterWorkbookEverythingFails)
+TEST(xlsxWorkbookTest, withoutAWorkbookEverythingFailsAndSaveGivesTheCause)
 {
     tempFolder folder;
-    xlsxWorkbook book = bookIn(folder);
-    ASSERT_TRUE(book.addSheet("Sheet"));
-    book.workbook.reset();
-    EXPECT_TRUE(fs::is_empty(folder.path())) << "the staged file went with the writer workbook";
+    xlsxWorkbook book(folder.file("missing/book.xlsx"));
+    EXPECT_FALSE(book.ok());
     EXPECT_EQ(book.addFontStyle("Arial", 12), -1);
+    EXPECT_FALSE(book.addSheet("Other"));
     EXPECT_EQ(book.writeGrid(gridOf({"a"})), coreError::writerFailed);
     EXPECT_FALSE(book.addEmptyRows());
-    EXPECT_FALSE(book.addSheet("Other"));
-    EXPECT_EQ(book.save().error, coreError::writerFailed);
+    EXPECT_EQ(book.save().cause(), "The folder cannot be written: No such file or directory");
+    EXPECT_TRUE(fs::is_empty(folder.path()));
+}
+
+TEST(xlsxWorkbookTest, theStagedFileIsMadeAtOnceAndGoesWithAnUnsavedWorkbook)
+{
+    tempFolder folder;
+    {
+        xlsxWorkbook book = bookIn(folder);
+        ASSERT_TRUE(book.ok());
+        std::vector<std::string> names;
+        for (const auto& entry : fs::directory_iterator(folder.path()))
+            names.push_back(entry.path().filename().string());
+        ASSERT_EQ(names.size(), 1u);
+        EXPECT_EQ(names.front().rfind(".book.xlsx.", 0), 0u) << names.front();
+        ASSERT_TRUE(book.addSheet("Sheet"));
+    }
     EXPECT_TRUE(fs::is_empty(folder.path()));
 }
 
@@ -164,12 +178,11 @@ TEST(xlsxWorkbookTest, fontStyleGivesEveryNonEmptyCellTheFontCentred)
     tempFolder folder;
     xlsxWorkbook book = bookIn(folder);
     const std::int32_t index = book.addFontStyle("Arial", 14);
-    ASSERT_GE(index, 0);
-    EXPECT_EQ(book.lastStyleIndex, index);
+    ASSERT_GE(index, 1);
     EXPECT_EQ(book.textCell.styleIndex, 0u) << "the caller hands the index on";
     book.useStyle(static_cast<std::uint32_t>(index));
-    EXPECT_EQ(book.intCell.styleIndex, static_cast<std::uint32_t>(index));
-    EXPECT_EQ(book.floatCell.styleIndex, static_cast<std::uint32_t>(index));
+    EXPECT_EQ(book.addFontStyle("", 14), -1);
+    EXPECT_EQ(book.addFontStyle("Arial", 0), -1);
     ASSERT_TRUE(book.addSheet("Styled"));
     ASSERT_EQ(book.writeGrid(gridOf({"hour\\day|Mon|Tue", "1||Ann"})), coreError::none);
     auto dump = savedAndRead(book, folder);
@@ -203,38 +216,35 @@ TEST(xlsxWorkbookTest, sheetTitlesAreMadeValidAndUnique)
     ASSERT_TRUE(dump);
     EXPECT_EQ(dump->titles(), (std::vector<std::string>{"All rooms", "abcdefghijabcdefghijabcdefghija", "Lab 1_2",
                                                         "ALL ROOMS (2)", "Sheet", "x"}));
-    EXPECT_EQ(book.workbook->sheetTitles(), dump->titles());
+    EXPECT_EQ(book.sheetTitles(), dump->titles());
 }
 
-TEST(xlsxWorkbookTest, writerIsUsedUpBySave)
+TEST(xlsxWorkbookTest, theWorkbookIsUsedUpBySave)
 {
     tempFolder folder;
-    coreResult failure;
-    std::unique_ptr<writerWorkbook> writer = writerWorkbook::create(folder.file("first.xlsx"), failure);
-    ASSERT_TRUE(writer);
-    writerSheet* sheet = writer->addSheet("Only");
+    xlsxWorkbook book = bookIn(folder);
+    ASSERT_TRUE(book.addSheet("Only"));
+    writerSheet* sheet = book.currentSheet();
     ASSERT_NE(sheet, nullptr);
     sheet->beginRow();
     EXPECT_EQ(sheet->addCell({"x", 7}), coreError::writerFailed) << "an unknown style";
     EXPECT_EQ(sheet->addCell({"x", 0}), coreError::none);
-    EXPECT_TRUE(writer->save());
-    EXPECT_EQ(writer->save().error, coreError::writerFailed);
-    EXPECT_EQ(writer->addSheet("Later"), nullptr);
-    EXPECT_EQ(writer->addStyle(writerStyle{}), -1);
+    EXPECT_TRUE(book.save());
+    EXPECT_EQ(book.save().error, coreError::writerFailed);
+    EXPECT_FALSE(book.addSheet("Later"));
+    EXPECT_EQ(book.addFontStyle("Arial", 12), -1);
     sheet->beginRow();
     EXPECT_EQ(sheet->addCell({"y", 0}), coreError::writerFailed) << "the sheet went with the save";
     EXPECT_EQ(std::distance(fs::directory_iterator(folder.path()), fs::directory_iterator()), 1)
-        << "the first workbook and no staged file";
+        << "the workbook and no staged file";
 }
 
 TEST(xlsxWorkbookTest, cellOutsideAnOpenRowFails)
 {
     tempFolder folder;
-    coreResult failure;
-    std::unique_ptr<writerWorkbook> writer = writerWorkbook::create(folder.file("rows.xlsx"), failure);
-    ASSERT_TRUE(writer);
-    writerSheet* sheet = writer->addSheet("Rows");
-    ASSERT_NE(sheet, nullptr);
+    xlsxWorkbook book = bookIn(folder);
+    ASSERT_TRUE(book.addSheet("Rows"));
+    writerSheet* sheet = book.currentSheet();
     EXPECT_EQ(sheet->addCell({"x", 0}), coreError::writerFailed);
     sheet->beginRow();
     sheet->endRow();

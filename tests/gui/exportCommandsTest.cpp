@@ -22,7 +22,7 @@
 
 namespace {
 
-const QString khartoum = QStringLiteral("Khartoum-2010-02-13_teachers");
+const QString khartoum = QStringLiteral("khartoum_teachers");
 
 // Sheet titles, and of the second sheet (the first entity) every cell's
 // text and the font of its first cell.
@@ -76,7 +76,7 @@ class exportCommandsTest : public QObject {
     void load(const QString& fileName)
     {
         const QString path = folder->filePath(fileName);
-        QVERIFY(QFile::copy(fixturePath(QStringLiteral("fet/%1.xml").arg(khartoum)), path));
+        QVERIFY(QFile::copy(fixturePath(QStringLiteral("examples/%1.xml").arg(khartoum)), path));
         dlg->setXmlFilePath(path);
         QVERIFY(dlg->currentTimeTable());
     }

@@ -24,7 +24,7 @@
 
 namespace {
 
-const QString khartoum = QStringLiteral("Khartoum-2010-02-13_teachers");
+const QString khartoum = QStringLiteral("khartoum_teachers");
 
 // The controls that need a timetable, in the order of updateControlStates.
 const QList<int> timetableControls{IDC_VIEW_TEACHERS,   IDC_VIEW_STUDENTS,   IDC_VIEW_ROOMS,      IDC_SELECTION,
@@ -62,7 +62,7 @@ class orvalisDlgTest : public QObject {
 
     void loadKhartoum()
     {
-        dlg->setXmlFilePath(fixturePath(QStringLiteral("fet/%1.xml").arg(khartoum)));
+        dlg->setXmlFilePath(fixturePath(QStringLiteral("examples/%1.xml").arg(khartoum)));
         QVERIFY(dlg->currentTimeTable());
         QVERIFY(dialogs->messages.isEmpty());
     }
@@ -180,7 +180,7 @@ private slots:
         QCOMPARE(enabledStates(timetableControls), QList<bool>(timetableControls.size(), true));
         QVERIFY(allVisible(timetableControls));
         QCOMPARE(enabledStates({IDC_FONT, IDC_FONT_SIZE}), QList<bool>({false, false}));
-        QCOMPARE(dlg->loadedPath(), fixturePath(QStringLiteral("fet/%1.xml").arg(khartoum)).toStdString());
+        QCOMPARE(dlg->loadedPath(), fixturePath(QStringLiteral("examples/%1.xml").arg(khartoum)).toStdString());
 
         const QStringList teachers = expectedNames(khartoum, "teachers");
         QCOMPARE(itemTexts(selection()), teachers);
@@ -358,7 +358,7 @@ private slots:
 
     void theBrowseButtonAsksForAnXmlFile()
     {
-        const QString path = fixturePath(QStringLiteral("fet/%1.xml").arg(khartoum));
+        const QString path = fixturePath(QStringLiteral("examples/%1.xml").arg(khartoum));
         dialogs->openAnswers << QString() << path;
         fileField()->browseAction()->trigger(); // cancelled
         QVERIFY(!dlg->currentTimeTable());
@@ -373,7 +373,7 @@ private slots:
 
     void aDroppedFileIsLoaded()
     {
-        const QString path = fixturePath(QStringLiteral("fet/%1.xml").arg(khartoum));
+        const QString path = fixturePath(QStringLiteral("examples/%1.xml").arg(khartoum));
         QMimeData data;
         data.setUrls({QUrl::fromLocalFile(path)});
         QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
