@@ -4,6 +4,8 @@
 #include "model/timeTable.h"
 #include "views/hourIndex.h"
 #include "views/scheduleGrid.h"
+#include "views/teacherStats.h"
+#include "views/textDirection.h"
 #include "views/timetableGrids.h"
 
 namespace {
@@ -35,9 +37,16 @@ coreError writeTeacherTable(xlsxWorkbook& book, const teacher& owner, scheduleGr
 }
 
 // A new sheet, or the writer's failure to add one.
-coreError addSheet(xlsxWorkbook& book, const std::string& title)
+coreError addSheet(xlsxWorkbook& book, const std::string& title, sheetKind kind = sheetKind::entity)
 {
-    return book.addSheet(title) ? coreError::none : coreError::writerFailed;
+    return book.addSheet(title, kind) ? coreError::none : coreError::writerFailed;
+}
+
+coreError writeFigures(xlsxWorkbook& book, const teacher& owner)
+{
+    teacherStats stats;
+    computeTeacherStats(owner, stats);
+    return book.writeFigures(stats);
 }
 
 coreError addEmptyRows(xlsxWorkbook& book)
@@ -57,14 +66,9 @@ coreError firstFailure(Steps... steps)
 coreResult exportWorkbook(const timeTable& table, const std::string& path, const exportOptions& options,
                           sheetBuilder build)
 {
-    xlsxWorkbook book(path);
+    xlsxWorkbook book(path, options.font, hasRightToLeftDays(table));
     if (!book.ok())
         return book.save();
-    if (options.font) {
-        const std::int32_t index = book.addFontStyle(options.font->name, options.font->size);
-        if (index >= 0)
-            book.useStyle(static_cast<std::uint32_t>(index));
-    }
     if (const coreError built = build(table, book, options.fields); built != coreError::none)
         return {built, {}};
     return book.save();
@@ -74,7 +78,7 @@ coreResult exportWorkbook(const timeTable& table, const std::string& path, const
 
 coreError writeTeacherSheets(const timeTable& table, xlsxWorkbook& book, fieldSet fields)
 {
-    if (const coreError failed = firstFailure([&] { return addSheet(book, "All teachers"); },
+    if (const coreError failed = firstFailure([&] { return addSheet(book, "All teachers", sheetKind::summary); },
                                               [&] { return book.writeAllTeachers(table, fields); });
         failed != coreError::none)
         return failed;
@@ -87,7 +91,8 @@ coreError writeTeacherSheets(const timeTable& table, xlsxWorkbook& book, fieldSe
             [&] { return addEmptyRows(book); },
             [&] { return writeTeacherTable(book, current, grid, fields, fieldSubject); },
             [&] { return addEmptyRows(book); },
-            [&] { return writeTeacherTable(book, current, grid, fields, fieldRooms); });
+            [&] { return writeTeacherTable(book, current, grid, fields, fieldRooms); },
+            [&] { return writeFigures(book, current); });
         if (failed != coreError::none)
             return failed;
     }
@@ -99,7 +104,7 @@ coreError writeStudentSheets(const timeTable& table, xlsxWorkbook& book, fieldSe
     // One walk over all teachers for every grid of the export (the grids are
     // those of fillStudentsGrid).
     const hourIndex index(table, hourIndex::key::students);
-    if (const coreError failed = firstFailure([&] { return addSheet(book, "All students"); },
+    if (const coreError failed = firstFailure([&] { return addSheet(book, "All students", sheetKind::summary); },
                                               [&] { return book.writeAllStudents(table, index, fields); });
         failed != coreError::none)
         return failed;
@@ -123,7 +128,7 @@ coreError writeRoomSheets(const timeTable& table, xlsxWorkbook& book, fieldSet f
 {
     // The grids are those of fillRoomGrid.
     const hourIndex index(table, hourIndex::key::rooms);
-    if (const coreError failed = firstFailure([&] { return addSheet(book, "All rooms"); },
+    if (const coreError failed = firstFailure([&] { return addSheet(book, "All rooms", sheetKind::summary); },
                                               [&] { return book.writeAllRooms(table, index, fields); });
         failed != coreError::none)
         return failed;

@@ -106,7 +106,7 @@ coreError writeSharedSummary(xlsxWorkbook& book, const hourIndex& index,
     };
     if (!fillSummary(summary, layout, entities, buildGrid))
         return coreError::weekTooLarge;
-    return book.writeGrid(summary);
+    return book.writeGrid(summary, 2);
 }
 
 } // namespace
@@ -126,7 +126,7 @@ coreError xlsxWorkbook::writeAllTeachers(const timeTable& table, fieldSet fields
     };
     if (!fillSummary(summary, layout, table.teachers, buildGrid))
         return coreError::weekTooLarge;
-    return writeGrid(summary);
+    return writeGrid(summary, 2);
 }
 
 coreError xlsxWorkbook::writeAllStudents(const timeTable& table, const hourIndex& index, fieldSet fields)
