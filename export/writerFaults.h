@@ -5,7 +5,7 @@
 // not add, a package cut short while the writer reports success) can be
 // tested. Nothing fails unless a test arms it.
 enum class writerOperation {
-    addStyle, // xlsxWorkbook::addFontStyle returns -1
+    addStyle, // the export font's formats cannot be made: the workbook keeps the default font
     addSheet, // xlsxWorkbook::addSheet returns false
     addCell,  // writerSheet::addCell of a non-empty text returns false
     package,  // the saved package is cut to half its size after the writer reported success

@@ -128,6 +128,10 @@ std::string pageHeaderText(const std::string& name)
     std::string header = "&C";
     std::size_t units = header.size();
     for (char32_t code : decodeUtf8(workbookText(name))) {
+        // Control characters cannot stand in a header as they can in a
+        // cell; line breaks and tabs become blanks.
+        if (code < 0x20)
+            code = code == U'\t' || code == U'\n' || code == U'\r' ? U' ' : replacementCharacter;
         // "&" starts a code of the header; "&&" is the character itself.
         const std::size_t needed = code == U'&' ? 2 : utf16Units(code);
         if (units + needed > maxHeaderUnits)

@@ -216,9 +216,10 @@ private slots:
         QCOMPARE(dialogs->messages, QStringList({"File saved"}));
         const QJsonObject workbook = readWorkbook(path);
         QCOMPARE(workbook["sheets"].toArray().first().toString(), summary);
-        // Without a chosen font the cells keep the writer's default format.
+        // Without a chosen font the cells are in the workbook's default font.
         QCOMPARE(workbook["font"].toString(), QStringLiteral("Calibri"));
-        QVERIFY(!workbook["centred"].toBool());
+        QCOMPARE(workbook["size"].toDouble(), 11.0);
+        QVERIFY(workbook["centred"].toBool());
     }
 
     void theCheckedFieldsGoIntoTheCells()
@@ -289,7 +290,9 @@ private slots:
         click(IDC_EXPORT_TEACHERS);
         QCOMPARE(dialogs->messages, QStringList({"File saved"}));
         QVERIFY(!dlg->exportFontInUse());
-        QVERIFY(!readWorkbook(path)["centred"].toBool());
+        const QJsonObject workbook = readWorkbook(path);
+        QCOMPARE(workbook["font"].toString(), QStringLiteral("Calibri"));
+        QCOMPARE(workbook["size"].toDouble(), 11.0);
     }
 
     void aFailedExportIsReported()
