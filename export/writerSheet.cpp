@@ -56,6 +56,8 @@ lxw_format* sheetFormats::of(cellStyle style) const
         return table;
     case cellStyle::header:
         return header;
+    case cellStyle::number:
+        return number;
     case cellStyle::plain:
         break;
     }
@@ -120,7 +122,8 @@ coreError writerSheet::addCell(const textCellRecord& cell)
     const std::int64_t at = column++;
     if (cell.value.empty()) {
         // Blanks past the sheet's edge hold nothing to lose.
-        if (cell.style == cellStyle::plain || row >= LXW_ROW_MAX || at >= LXW_COL_MAX)
+        if (cell.style == cellStyle::plain || cell.style == cellStyle::number || row >= LXW_ROW_MAX ||
+            at >= LXW_COL_MAX)
             return coreError::none;
         if (rowLines == 0)
             rowLines = 1;

@@ -11,8 +11,9 @@ typedef struct lxw_worksheet lxw_worksheet;
 typedef struct lxw_format lxw_format;
 
 // What a cell is, which chooses its format: a cell of a table, a cell of
-// a table's header row or column, or a plain cell outside the tables.
-enum class cellStyle : std::uint8_t { plain, table, header };
+// a table's header row or column, or a plain cell outside the tables, as
+// text or as a number set apart from the texts beside it.
+enum class cellStyle : std::uint8_t { plain, number, table, header };
 
 // A cell as it is handed to a sheet: its text and its style.
 struct textCellRecord {
@@ -24,6 +25,7 @@ struct textCellRecord {
 // of their font.
 struct sheetFormats {
     lxw_format* plain = nullptr;  // the workbook's font; null: the default format
+    lxw_format* number = nullptr; // the same, centred
     lxw_format* table = nullptr;  // thin borders all round, centred both ways, wrapped
     lxw_format* header = nullptr; // the same in bold
     double fontPoints = defaultFontPoints;

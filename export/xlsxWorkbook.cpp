@@ -185,6 +185,16 @@ void xlsxWorkbook::makeFormats(const std::optional<exportFont>& font)
             format_set_font_size(formats.plain, chosen->size);
         }
     }
+    // A figure's number is centred, so that it stands apart from the
+    // label before it and the text after it in either direction.
+    formats.number = workbook_add_format(book);
+    if (formats.number != nullptr) {
+        if (chosen) {
+            format_set_font_name(formats.number, chosen->name.c_str());
+            format_set_font_size(formats.number, chosen->size);
+        }
+        format_set_align(formats.number, LXW_ALIGN_CENTER);
+    }
     formats.fontPoints = cellFont.size;
     formats.table = tableFormat(book, chosen, false);
     formats.header = tableFormat(book, chosen, true);
@@ -260,7 +270,7 @@ coreError xlsxWorkbook::writeFigures(const teacherStats& stats)
         sheet->beginRow();
         coreError written = sheet->addCell({label, cellStyle::plain});
         if (written == coreError::none)
-            written = sheet->addNumber(value, cellStyle::plain);
+            written = sheet->addNumber(value, cellStyle::number);
         if (written == coreError::none)
             written = sheet->addCell({detail, cellStyle::plain});
         sheet->endRow();

@@ -333,7 +333,10 @@ TEST(xlsxWorkbookTest, figuresStandUnderTheTablesAsNumbersInPlainCells)
             EXPECT_FALSE(cell.bold);
             EXPECT_EQ(cell.fontName, font.shown.name);
             EXPECT_EQ(cell.fontSize, font.shown.size);
-            EXPECT_EQ(cell.styled, font.chosen.has_value()) << "the default font is the default format";
+            if (cell.col == 2)
+                EXPECT_EQ(cell.horizontal, "center") << "numbers stand apart from the texts beside them";
+            else
+                EXPECT_EQ(cell.styled, font.chosen.has_value()) << "the default font is the default format";
         }
         EXPECT_GE(dump->sheets[0].widths.at(1), 24 * font.shown.size / 11.0) << "the longest label fits";
     }
