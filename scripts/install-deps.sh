@@ -14,11 +14,12 @@ qt6-base-dev qt6-webengine-dev libqt6svg6
 
 # GoogleTest and JSON for the core tests, the Unicode data the case folding
 # is checked against, openpyxl and LibreOffice to read the workbooks back,
-# clang's libFuzzer for the fuzz run, and the fonts the font tests choose.
+# poppler's pdfinfo and pdftotext to read the printed pages, clang's
+# libFuzzer for the fuzz run, and the fonts the font tests choose.
 TEST_PACKAGES="
 libgtest-dev nlohmann-json3-dev unicode-data
 python3 python3-openpyxl
-libreoffice-calc-nogui
+libreoffice-calc-nogui poppler-utils
 clang-14 libclang-rt-14-dev
 fonts-crosextra-carlito fonts-liberation
 "
