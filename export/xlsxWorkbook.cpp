@@ -103,15 +103,22 @@ void setUpPages(lxw_worksheet* worksheet, const std::string& title, sheetKind ki
     worksheet_repeat_columns(worksheet, 0, 0);
 }
 
-lxw_format* tableFormat(lxw_workbook* book, const std::optional<exportFont>& font, bool bold)
+// A new format in the chosen font, or in the workbook's default font.
+lxw_format* formatIn(lxw_workbook* book, const std::optional<exportFont>& font)
 {
     lxw_format* format = workbook_add_format(book);
-    if (format == nullptr)
-        return nullptr;
-    if (font) {
+    if (format != nullptr && font) {
         format_set_font_name(format, font->name.c_str());
         format_set_font_size(format, font->size);
     }
+    return format;
+}
+
+lxw_format* tableFormat(lxw_workbook* book, const std::optional<exportFont>& font, bool bold)
+{
+    lxw_format* format = formatIn(book, font);
+    if (format == nullptr)
+        return nullptr;
     if (bold)
         format_set_bold(format);
     format_set_border(format, LXW_BORDER_THIN);
@@ -179,22 +186,13 @@ void xlsxWorkbook::makeFormats(const std::optional<exportFont>& font)
     }
     if (chosen) {
         cellFont = *chosen;
-        formats.plain = workbook_add_format(book);
-        if (formats.plain != nullptr) {
-            format_set_font_name(formats.plain, chosen->name.c_str());
-            format_set_font_size(formats.plain, chosen->size);
-        }
+        formats.plain = formatIn(book, chosen);
     }
     // A figure's number is centred, so that it stands apart from the
     // label before it and the text after it in either direction.
-    formats.number = workbook_add_format(book);
-    if (formats.number != nullptr) {
-        if (chosen) {
-            format_set_font_name(formats.number, chosen->name.c_str());
-            format_set_font_size(formats.number, chosen->size);
-        }
+    formats.number = formatIn(book, chosen);
+    if (formats.number != nullptr)
         format_set_align(formats.number, LXW_ALIGN_CENTER);
-    }
     formats.fontPoints = cellFont.size;
     formats.table = tableFormat(book, chosen, false);
     formats.header = tableFormat(book, chosen, true);
