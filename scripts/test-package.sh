@@ -47,18 +47,19 @@ description=$(field Description)
     fail "the description's summary is \"$(printf '%s\n' "$description" | sed -n 1p)\""
 printf '%s\n' "$description" | sed -n '2,$p' | grep -q 'orvalis-cli' || fail "the description has no paragraph"
 ! printf '%s\n' "$description" | sed -n '2,$p' | grep -qx ' \.' || fail "the description has more than one paragraph"
-# Each dependency names a package: the fonts and Qt's SVG plugin by hand,
-# the libraries from the binaries; all of them are installed here.
+# The fonts and Qt's SVG plugin by hand, the libraries from the binaries.
 depends=$(field Depends | tr ',' '\n' | sed 's/([^)]*)//; s/^ *//; s/ *$//')
 for need in fonts-crosextra-carlito fonts-liberation libqt6svg6 libpugixml1v5 libminizip1 libqt6webenginewidgets6 libc6; do
     printf '%s\n' "$depends" | grep -qx "$need" || fail "Depends lacks $need: $(field Depends)"
 done
 printf '%s\n' "$depends" | grep -q '^libxlsxwriter' || fail "Depends lacks libxlsxwriter: $(field Depends)"
-for name in $depends; do
-    dpkg-query -W -f='${Status}' "$name" 2>/dev/null | grep -q 'install ok installed' ||
-        fail "Depends names $name, which is not installed here"
-done
-ok "dpkg-deb --info: name, version, architecture, section, maintainer, description and dependencies"
+# apt would install the package here as it is, with nothing more: the
+# dependencies name packages in the versions this machine runs the tests with.
+simulated=$(apt-get install --simulate --no-install-recommends "$PWD/$deb" 2>&1) ||
+    fail "apt-get install --simulate: $simulated"
+[ "$(printf '%s\n' "$simulated" | grep '^Inst ' | cut -d' ' -f2)" = orvalis ] ||
+    fail "apt would install more than the package: $simulated"
+ok "dpkg-deb --info: name, version, architecture, section, maintainer, description; apt can install it"
 
 # Files: exactly these, owned by root, programs executable.
 expected="./usr/bin/orvalis
