@@ -15,6 +15,8 @@ python3 python3-openpyxl
 libreoffice-calc-nogui
 clang-14 libclang-rt-14-dev
 xvfb xauth imagemagick
+dpkg-dev go-md2man
+desktop-file-utils appstream man-db
 "
 
 missing=""
