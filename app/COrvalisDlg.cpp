@@ -13,6 +13,7 @@
 #include <QMimeData>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QShortcut>
 #include <QStyledItemDelegate>
 #include <QTreeWidget>
 
@@ -96,8 +97,11 @@ void COrvalisDlg::createControls()
     const CDialogUnits units(font());
     resize(units.toPixelsX(orvalisDialogWidth), units.toPixelsY(orvalisDialogHeight));
     m_viewGroup = new QButtonGroup(this);
+    std::vector<std::pair<QLabel*, int>> buddies;
     for (const dialogItem& item : orvalisDialogItems) {
         QWidget* control = createControl(item);
+        if (item.kind == dialogItemKind::label && item.buddy)
+            buddies.emplace_back(static_cast<QLabel*>(control), item.buddy);
         setControlId(control, item.id);
         QRect rect = units.toPixels(item.x, item.y, item.width, item.height);
         if (isComboBox(item.kind)) {
@@ -112,6 +116,15 @@ void COrvalisDlg::createControls()
         }
         control->setGeometry(rect);
     }
+    for (const auto& [label, buddy] : buddies)
+        label->setBuddy(findControl(this, buddy));
+    // The field lists have no label of their own; they are named after
+    // the export button they belong to.
+    const std::pair<int, const char*> fieldListNames[] = {{IDC_TEACHER_FIELDS, "Teacher's export fields"},
+                                                          {IDC_STUDENTS_FIELDS, "Students export fields"},
+                                                          {IDC_ROOM_FIELDS, "Room's export fields"}};
+    for (const auto& [id, name] : fieldListNames)
+        findControl(this, id)->setAccessibleName(QString::fromLatin1(name));
 }
 
 QWidget* COrvalisDlg::createControl(const dialogItem& item)
@@ -168,6 +181,7 @@ void COrvalisDlg::connectHandlers()
 {
     connect(m_fileEdit, &QLineEdit::textChanged, this, &COrvalisDlg::OnChangeXmlFile);
     connect(m_fileEdit, &CEditBrowseCtrl::browseRequested, this, &COrvalisDlg::OnBrowseXmlFile);
+    connect(new QShortcut(QKeySequence::Open, this), &QShortcut::activated, this, &COrvalisDlg::OnBrowseXmlFile);
     connect(m_viewGroup, &QButtonGroup::idClicked, this, &COrvalisDlg::OnViewChoice);
     // activated: a choice of the user, not the refills of fillSelectionCombo.
     connect(m_selectionCombo, &QComboBox::activated, this, &COrvalisDlg::OnSelChangeSelection);

@@ -5,14 +5,25 @@
 #include <QDropEvent>
 #include <QMimeData>
 #include <QStyle>
+#include <QToolButton>
 #include <QUrl>
 
 CEditBrowseCtrl::CEditBrowseCtrl(QWidget* parent) : QLineEdit(parent)
 {
-    m_browse = addAction(style()->standardIcon(QStyle::SP_DirOpenIcon), QLineEdit::TrailingPosition);
-    m_browse->setText(tr("Browse..."));
+    m_browse = new QAction(style()->standardIcon(QStyle::SP_DirOpenIcon), tr("Browse..."), this);
     m_browse->setToolTip(tr("Browse..."));
     connect(m_browse, &QAction::triggered, this, &CEditBrowseCtrl::browseRequested);
+
+    // Created right after the field, so that it follows the field in the
+    // tab order.
+    m_browseButton = new QToolButton(this);
+    m_browseButton->setDefaultAction(m_browse);
+    m_browseButton->setAutoRaise(true);
+    m_browseButton->setFocusPolicy(Qt::TabFocus);
+    m_browseButton->setCursor(Qt::ArrowCursor);
+    const int icon = style()->pixelMetric(QStyle::PM_SmallIconSize, nullptr, this);
+    m_browseButton->setIconSize(QSize(icon, icon));
+    layoutInside();
 }
 
 void CEditBrowseCtrl::setPath(const QString& path)
@@ -21,6 +32,20 @@ void CEditBrowseCtrl::setPath(const QString& path)
         emit textChanged(path);
     else
         setText(path);
+}
+
+void CEditBrowseCtrl::layoutInside()
+{
+    const int frame = style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, this);
+    const int side = qMax(0, height() - 2 * frame);
+    m_browseButton->setGeometry(width() - frame - side, frame, side, side);
+    setTextMargins(0, 0, side, 0);
+}
+
+void CEditBrowseCtrl::resizeEvent(QResizeEvent* event)
+{
+    QLineEdit::resizeEvent(event);
+    layoutInside();
 }
 
 QString CEditBrowseCtrl::droppedLocalFile(const QMimeData* data)

@@ -1,4 +1,5 @@
 // COrvalisDlg: its controls, loading a file, the views and the page shown.
+#include <QAccessible>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
@@ -8,6 +9,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTemporaryDir>
+#include <QToolButton>
 
 #include "CScriptedUserDialogs.h"
 #include "app/COrvalisDlg.h"
@@ -384,6 +386,50 @@ private slots:
         refused.setAccepted(false);
         QApplication::sendEvent(dlg, &refused);
         QVERIFY(!refused.isAccepted());
+    }
+
+    void theKeyboardReachesTheFileControls()
+    {
+        dlg->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(dlg));
+        // The browse button follows the field in the tab order.
+        fileField()->setFocus();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(fileField()->browseButton()));
+        // Space on the button and Ctrl+O anywhere ask for a file.
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+        QCOMPARE(dialogs->openRequests.size(), 1u);
+        dialogs->openAnswers << fixturePath(QStringLiteral("fet/%1.xml").arg(khartoum));
+        QTest::keyClick(dlg, Qt::Key_O, Qt::ControlModifier);
+        QCOMPARE(dialogs->openRequests.size(), 2u);
+        QVERIFY(dlg->currentTimeTable());
+
+        // The labels' access keys lead to their controls.
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_S, Qt::AltModifier);
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(selection()));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_F, Qt::AltModifier);
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(fileField()));
+    }
+
+    void screenReadersNameTheControlsByTheirLabels_data()
+    {
+        QTest::addColumn<int>("id");
+        QTest::addColumn<QString>("label");
+        QTest::newRow("file field") << IDC_XML_FILE << "Teacher XML file :";
+        QTest::newRow("names list") << IDC_SELECTION << "Show time schedule for:";
+    }
+
+    void screenReadersNameTheControlsByTheirLabels()
+    {
+        QFETCH(int, id);
+        QFETCH(QString, label);
+        loadKhartoum();
+        QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(control(id));
+        QVERIFY(accessible);
+        QStringList labels;
+        for (const auto& relation : accessible->relations(QAccessible::Label))
+            labels << relation.first->text(QAccessible::Name);
+        QCOMPARE(labels, QStringList({label}));
     }
 
     void theWindowGrowsAroundItsControls()
