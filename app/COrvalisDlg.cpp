@@ -179,7 +179,9 @@ void COrvalisDlg::bindControls()
 
 void COrvalisDlg::connectHandlers()
 {
-    connect(m_fileEdit, &QLineEdit::textChanged, this, &COrvalisDlg::OnChangeXmlFile);
+    // textEdited: typed by the user, not set by the window itself.
+    connect(m_fileEdit, &QLineEdit::textEdited, this, &COrvalisDlg::OnChangeXmlFile);
+    connect(m_fileEdit, &CEditBrowseCtrl::pathCommitted, this, &COrvalisDlg::OnCommitXmlFile);
     connect(m_fileEdit, &CEditBrowseCtrl::browseRequested, this, &COrvalisDlg::OnBrowseXmlFile);
     connect(new QShortcut(QKeySequence::Open, this), &QShortcut::activated, this, &COrvalisDlg::OnBrowseXmlFile);
     connect(m_viewGroup, &QButtonGroup::idClicked, this, &COrvalisDlg::OnViewChoice);
@@ -261,12 +263,33 @@ void COrvalisDlg::updateData(bool saveAndValidate)
 
 void COrvalisDlg::OnChangeXmlFile()
 {
+    loadXmlFile(false);
+}
+
+void COrvalisDlg::OnCommitXmlFile()
+{
+    loadXmlFile(true);
+}
+
+void COrvalisDlg::loadXmlFile(bool committed)
+{
+    // An empty field while typing is no error: the user has not named a
+    // file yet.
+    if (!committed && m_fileEdit->text().isEmpty()) {
+        m_fileEdit->setErrorText({});
+        return;
+    }
     const std::string teachersXmlPath = toLocal8Bit(m_fileEdit->text());
     std::unique_ptr<timeTable> loaded = loadTeachersFile(teachersXmlPath);
     if (!loaded) {
-        message(xmlReadErrorText);
+        // While typing the field says so; a box only for a path handed
+        // over whole.
+        m_fileEdit->setErrorText(QString::fromUtf8(xmlReadErrorText));
+        if (committed)
+            message(xmlReadErrorText);
         return;
     }
+    m_fileEdit->setErrorText({});
     m_timeTable.reset();
     updateControlStates();
     m_timeTable = std::move(loaded);

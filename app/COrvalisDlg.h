@@ -29,8 +29,9 @@ public:
     explicit COrvalisDlg(CUserDialogs& dialogs, QWidget* parent = nullptr);
     ~COrvalisDlg() override;
 
-    // Puts a path into the file field, which loads it; the path the field
-    // already holds is loaded again.
+    // Puts a path into the file field and commits it, which loads it; the
+    // path the field already holds is loaded again. A path that does not
+    // read is reported in a message box.
     void setXmlFilePath(const QString& path);
 
     const timeTable* currentTimeTable() const { return m_timeTable.get(); }
@@ -40,7 +41,12 @@ public:
     CHtmlCtrl* htmlView() const { return m_htmlView; }
 
     // Handlers.
+    // Typed into the file field: a path that does not read is reported in
+    // the field only.
     void OnChangeXmlFile();
+    // Committed: Enter in the file field, the browse dialog, a drop, the
+    // command line. A path that does not read is also reported in a box.
+    void OnCommitXmlFile();
     void OnBrowseXmlFile();
     void OnViewChoice();
     void OnSelChangeSelection();
@@ -66,6 +72,7 @@ protected:
     void dropEvent(QDropEvent* event) override;
 
 private:
+    void loadXmlFile(bool committed);
     void createControls();
     QWidget* createControl(const dialogItem& item);
     void bindControls();

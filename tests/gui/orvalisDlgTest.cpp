@@ -19,6 +19,7 @@
 #include "controls/CEditBrowseCtrl.h"
 #include "controls/controlId.h"
 #include "guiTestSupport.h"
+#include "model/teachersXmlLoader.h"
 #include "model/timeTable.h"
 #include "views/htmlPage.h"
 #include "views/scheduleGrid.h"
@@ -241,16 +242,53 @@ private slots:
         QCOMPARE(enabledStates(timetableControls), QList<bool>(timetableControls.size(), true));
     }
 
-    void typingAPathLoadsOnEveryChange()
+    void typingAPathLoadsOnEveryChangeWithoutABox()
     {
         const QString path = fixturePath("loader/other_root.xml");
+        const QString readError = QString::fromUtf8(xmlReadErrorText);
         fileField()->setFocus();
         QTest::keyClicks(fileField(), path.left(path.size() - 1));
-        QCOMPARE(dialogs->messages.size(), path.size() - 1);
+        QCOMPARE(fileField()->text(), path.left(path.size() - 1)); // no key lost
+        QVERIFY(dialogs->messages.isEmpty());
         QVERIFY(!dlg->currentTimeTable());
+        QCOMPARE(fileField()->errorText(), readError);
+        QVERIFY(fileField()->shownErrorText().startsWith(readError.left(5)));
+
+        // The last key completes the path: it loads and the error goes.
         QTest::keyClick(fileField(), path.back().toLatin1());
-        QCOMPARE(dialogs->messages.size(), path.size() - 1);
+        QVERIFY(dialogs->messages.isEmpty());
         QVERIFY(dlg->currentTimeTable());
+        QVERIFY(fileField()->errorText().isEmpty());
+
+        // One more key: the error is back, the timetable stays; Enter
+        // commits the path and only then the box comes.
+        const timeTable* loaded = dlg->currentTimeTable();
+        QTest::keyClick(fileField(), Qt::Key_X);
+        QVERIFY(dialogs->messages.isEmpty());
+        QCOMPARE(fileField()->errorText(), readError);
+        QCOMPARE(dlg->currentTimeTable(), loaded);
+        QTest::keyClick(fileField(), Qt::Key_Return);
+        QCOMPARE(dialogs->messages, QStringList({readError}));
+        QCOMPARE(dlg->currentTimeTable(), loaded);
+
+        // Clearing the field is no error while typing.
+        dialogs->messages.clear();
+        fileField()->selectAll();
+        QTest::keyClick(fileField(), Qt::Key_Delete);
+        QVERIFY(fileField()->text().isEmpty());
+        QVERIFY(dialogs->messages.isEmpty());
+        QVERIFY(fileField()->errorText().isEmpty());
+        QCOMPARE(dlg->currentTimeTable(), loaded);
+    }
+
+    void enterInTheFileFieldLoadsAGoodPath()
+    {
+        fileField()->setFocus();
+        fileField()->setText(fixturePath(QStringLiteral("fet/%1.xml").arg(khartoum)));
+        QVERIFY(!dlg->currentTimeTable()); // set, not typed: nothing yet
+        QTest::keyClick(fileField(), Qt::Key_Enter);
+        QVERIFY(dlg->currentTimeTable());
+        QVERIFY(dialogs->messages.isEmpty());
     }
 
     void aFileWithAnotherRootGivesAnEmptyTimetable()
