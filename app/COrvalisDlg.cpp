@@ -9,6 +9,7 @@
 #include <QDropEvent>
 #include <QFile>
 #include <QFontComboBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMimeData>
 #include <QPushButton>
@@ -150,11 +151,6 @@ QWidget* COrvalisDlg::createControl(const dialogItem& item)
     }
     case dialogItemKind::pushButton:
         return new QPushButton(text, this);
-    case dialogItemKind::defaultPushButton: {
-        auto* button = new QPushButton(text, this);
-        button->setDefault(true);
-        return button;
-    }
     case dialogItemKind::checkCombo:
         return new CCheckComboBox(this);
     case dialogItemKind::checkBox:
@@ -184,6 +180,9 @@ void COrvalisDlg::connectHandlers()
     connect(m_fileEdit, &CEditBrowseCtrl::pathCommitted, this, &COrvalisDlg::OnCommitXmlFile);
     connect(m_fileEdit, &CEditBrowseCtrl::browseRequested, this, &COrvalisDlg::OnBrowseXmlFile);
     connect(new QShortcut(QKeySequence::Open, this), &QShortcut::activated, this, &COrvalisDlg::OnBrowseXmlFile);
+    // Also while the page has the focus: the browser keeps the keys it
+    // gets for itself.
+    connect(new QShortcut(Qt::Key_Escape, this), &QShortcut::activated, this, &QDialog::reject);
     connect(m_viewGroup, &QButtonGroup::idClicked, this, &COrvalisDlg::OnViewChoice);
     // activated: a choice of the user, not the refills of fillSelectionCombo.
     connect(m_selectionCombo, &QComboBox::activated, this, &COrvalisDlg::OnSelChangeSelection);
@@ -464,6 +463,17 @@ void COrvalisDlg::exportCommand(exportKind kind)
 void COrvalisDlg::message(const char* text)
 {
     m_dialogs.showMessage(this, QString::fromUtf8(text));
+}
+
+void COrvalisDlg::keyPressEvent(QKeyEvent* event)
+{
+    // A focused push button presses itself on Enter; anywhere else Enter
+    // does nothing (QDialog would press a default button).
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        event->accept();
+        return;
+    }
+    CResizableDialog::keyPressEvent(event);
 }
 
 void COrvalisDlg::dragEnterEvent(QDragEnterEvent* event)

@@ -33,7 +33,6 @@ enum class dialogItemKind {
     dropDownList,
     listView, // a placeholder, replaced by the HTML view
     pushButton,
-    defaultPushButton,
     checkCombo,
     checkBox,
     fontCombo,
@@ -78,5 +77,6 @@ inline constexpr std::array<dialogItem, 19> orvalisDialogItems{{
     {IDC_SET_FONT, dialogItemKind::checkBox, "Set font in Excel Workbook", 7, 278, 102, 10},
     {IDC_FONT, dialogItemKind::fontCombo, "", 110, 277, 147, 215},
     {IDC_FONT_SIZE, dialogItemKind::dropDownList, "", 261, 277, 49, 262},
-    {IDOK, dialogItemKind::defaultPushButton, "Exit", 532, 275, 50, 14},
+    // Not the default button: Enter anywhere but on a push button does nothing.
+    {IDOK, dialogItemKind::pushButton, "Exit", 532, 275, 50, 14},
 }};

@@ -132,7 +132,7 @@ private slots:
         QVERIFY(dlg->htmlView());
         QCOMPARE(control(IDC_HTML_VIEW), dlg->htmlView());
         QCOMPARE(dlg->windowTitle(), QStringLiteral("Orvalis"));
-        QVERIFY(qobject_cast<QPushButton*>(control(IDOK))->isDefault());
+        QVERIFY(!qobject_cast<QPushButton*>(control(IDOK))->isDefault());
     }
 
     void beforeALoadOnlyTheFileFieldAndTheFontCheckBoxWork()
@@ -424,6 +424,77 @@ private slots:
         refused.setAccepted(false);
         QApplication::sendEvent(dlg, &refused);
         QVERIFY(!refused.isAccepted());
+    }
+
+    void enterDoesNothingButOnAPushButton_data()
+    {
+        QTest::addColumn<int>("id");
+        QTest::newRow("file field") << IDC_XML_FILE;
+        QTest::newRow("view choice") << IDC_VIEW_STUDENTS;
+        QTest::newRow("names list") << IDC_SELECTION;
+        QTest::newRow("page") << IDC_HTML_VIEW;
+        QTest::newRow("field list") << IDC_TEACHER_FIELDS;
+        QTest::newRow("font check box") << IDC_SET_FONT;
+    }
+
+    void enterDoesNothingButOnAPushButton()
+    {
+        QFETCH(int, id);
+        loadKhartoum();
+        dlg->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(dlg));
+        QWidget* target = control(id);
+        target->setFocus();
+        if (QWidget* proxy = target->focusProxy()) // the page's render widget
+            target = proxy;
+        const timeTable* loaded = dlg->currentTimeTable();
+        for (Qt::Key key : {Qt::Key_Return, Qt::Key_Enter})
+            QTest::keyClick(target, key);
+        // The page hands keys it does not use back to the window later.
+        QTest::qWait(id == IDC_HTML_VIEW ? 300 : 0);
+        QVERIFY(dlg->isVisible());
+        QVERIFY(dialogs->saveRequests.empty()); // no export button pressed either
+        QVERIFY(dlg->currentTimeTable() != nullptr);
+        if (id != IDC_XML_FILE)
+            QCOMPARE(dlg->currentTimeTable(), loaded);
+        QVERIFY(dialogs->messages.isEmpty());
+    }
+
+    void enterPressesTheFocusedPushButton()
+    {
+        loadKhartoum();
+        dlg->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(dlg));
+        control(IDC_EXPORT_TEACHERS)->setFocus();
+        QTest::keyClick(control(IDC_EXPORT_TEACHERS), Qt::Key_Return); // the save dialog, cancelled
+        QCOMPARE(dialogs->saveRequests.size(), 1u);
+        QVERIFY(dlg->isVisible());
+        control(IDOK)->setFocus();
+        QTest::keyClick(control(IDOK), Qt::Key_Return);
+        QVERIFY(!dlg->isVisible());
+    }
+
+    void escapeClosesTheWindow_data()
+    {
+        QTest::addColumn<int>("id");
+        QTest::newRow("file field") << IDC_XML_FILE;
+        QTest::newRow("names list") << IDC_SELECTION;
+        QTest::newRow("page") << IDC_HTML_VIEW;
+    }
+
+    void escapeClosesTheWindow()
+    {
+        QFETCH(int, id);
+        loadKhartoum();
+        QVERIFY(waitForPage(dlg->htmlView()));
+        dlg->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(dlg));
+        QWidget* target = control(id);
+        target->setFocus();
+        if (QWidget* proxy = target->focusProxy())
+            target = proxy;
+        QTest::keyClick(target, Qt::Key_Escape);
+        QTRY_VERIFY(!dlg->isVisible());
     }
 
     void theKeyboardReachesTheFileControls()
