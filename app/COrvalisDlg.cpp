@@ -31,6 +31,7 @@
 #include "model/teachersXmlLoader.h"
 #include "model/timeTable.h"
 #include "views/htmlPage.h"
+#include "views/textDirection.h"
 
 namespace {
 
@@ -59,6 +60,17 @@ void addNames(QComboBox* combo, const Map& names)
 {
     for (const auto& entry : names)
         combo->addItem(QString::fromUtf8(entry.first), QByteArray::fromStdString(entry.first));
+}
+
+// What the window adds to a page: every cell and line in the direction of
+// its own text, and the table from right to left when the days are
+// written so.
+QByteArray pageStyleSheet(bool rightToLeft)
+{
+    QByteArray css = "th, td, li { unicode-bidi: plaintext; }";
+    if (rightToLeft)
+        css += " table { direction: rtl; }";
+    return css;
 }
 
 std::vector<bool> itemChecks(const CCheckComboBox* combo)
@@ -216,8 +228,10 @@ void COrvalisDlg::onInitDialog()
     fillFontSizeCombo();
 
     m_htmlView = CHtmlCtrl::createInPlaceOfItem(this, IDC_HTML_VIEW);
-    if (m_htmlView)
+    if (m_htmlView) {
+        m_htmlView->setUserStyleSheet(pageStyleSheet(false));
         m_htmlView->showPage(QByteArray(blankPageText));
+    }
 
     const std::uint32_t stretchWidth = ANCHOR_LEFT | ANCHOR_TOP | ANCHOR_RIGHT | ANCHOR_SCALE_WIDTH;
     const std::uint32_t stretchBoth = stretchWidth | ANCHOR_BOTTOM | ANCHOR_SCALE_HEIGHT;
@@ -413,6 +427,7 @@ void COrvalisDlg::showSchedulePage()
     const std::optional<std::string> page = schedulePageText(*m_timeTable, static_cast<pageView>(m_view), name);
     if (!page || !m_htmlView)
         return;
+    m_htmlView->setUserStyleSheet(pageStyleSheet(hasRightToLeftDays(*m_timeTable)));
     m_htmlView->showPage(QByteArray::fromStdString(*page));
 }
 

@@ -87,11 +87,21 @@ void CHtmlCtrl::showPage(const QByteArray& html)
 {
     m_pageText = html;
     m_loaded = false;
-    m_handler->setPage(html);
+    m_handler->setPage(withStyleSheet(html, m_userStyleSheet));
     // A new address each time, so that the view reloads even the same text.
     m_pageUrl = QUrl(QString::fromLatin1(pageScheme()) + QStringLiteral(":page/") + QString::number(++m_pageSerial));
     m_page->allowNavigationTo(m_pageUrl);
     m_page->load(m_pageUrl);
+}
+
+QByteArray CHtmlCtrl::withStyleSheet(const QByteArray& html, const QByteArray& css)
+{
+    if (css.isEmpty())
+        return html;
+    const QByteArray style = "<style>" + css + "</style>";
+    const qsizetype headEnd = html.indexOf("</head>");
+    QByteArray shown = html;
+    return headEnd < 0 ? shown.prepend(style) : shown.insert(headEnd, style);
 }
 
 void CHtmlCtrl::onLoadFinished(bool ok)

@@ -35,6 +35,15 @@ public:
     // before it whole, whatever its size.
     void showPage(const QByteArray& html);
 
+    // A style sheet the view adds to every page it shows from now on, at the
+    // end of the page's head; the page text itself stays as handed over.
+    // Takes effect with the next showPage.
+    void setUserStyleSheet(const QByteArray& css) { m_userStyleSheet = css; }
+    const QByteArray& userStyleSheet() const { return m_userStyleSheet; }
+
+    // The page as the view shows it: the page text with the user style sheet.
+    static QByteArray withStyleSheet(const QByteArray& html, const QByteArray& css);
+
     // The page last handed over, and whether it has finished loading.
     const QByteArray& pageText() const { return m_pageText; }
     bool isPageLoaded() const { return m_loaded; }
@@ -58,6 +67,7 @@ private:
     CHtmlRequestInterceptor* m_interceptor;
     CHtmlCtrlPage* m_page;
     QByteArray m_pageText;
+    QByteArray m_userStyleSheet;
     QUrl m_pageUrl;
     quint64 m_pageSerial = 0;
     bool m_loaded = false;

@@ -52,5 +52,8 @@ QString renderedHtml(CHtmlCtrl* view);
 // the page's own scripts stay off.
 QStringList renderedTexts(CHtmlCtrl* view, const QString& selector);
 
+// The value of a script run on the shown document, in a world of its own.
+QVariant renderedValue(CHtmlCtrl* view, const QString& script);
+
 // Whether a menu is open anywhere in the application.
 bool anyMenuVisible();

@@ -33,6 +33,29 @@ private slots:
         QCOMPARE(renderedTexts(&view, "tr.d0").size(), 1);
     }
 
+    void theUserStyleSheetComesWithEveryPage_data()
+    {
+        QTest::addColumn<QByteArray>("html");
+        QTest::newRow("with a head") << page("<p>x</p>");
+        QTest::newRow("without a head") << QByteArray("<p>x</p>");
+    }
+
+    void theUserStyleSheetComesWithEveryPage()
+    {
+        QFETCH(QByteArray, html);
+        CHtmlCtrl view;
+        view.show();
+        view.setUserStyleSheet("p { direction: rtl; }");
+        view.showPage(html);
+        QCOMPARE(view.pageText(), html);
+        QVERIFY(waitForPage(&view));
+        QCOMPARE(renderedValue(&view, "getComputedStyle(document.querySelector('p')).direction").toString(),
+                 QStringLiteral("rtl"));
+        QCOMPARE(renderedTexts(&view, "p"), QStringList({"x"}));
+        // The page's own style sheet comes first, so the user's wins.
+        QVERIFY(CHtmlCtrl::withStyleSheet(page("<p>x</p>"), "p{}").contains("<style>p{}</style></head>"));
+    }
+
     void aNewPageReplacesTheOldOneWhole()
     {
         CHtmlCtrl view;

@@ -379,6 +379,37 @@ private slots:
         QCOMPARE(dlg->htmlView()->pageText(), page);
     }
 
+    void eachCellReadsInItsOwnDirection_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QString>("tableDirection");
+        QTest::newRow("Arabic days") << "fet/High-school_teachers.xml" << "rtl";
+        QTest::newRow("English days") << QStringLiteral("fet/%1.xml").arg(khartoum) << "ltr";
+    }
+
+    void eachCellReadsInItsOwnDirection()
+    {
+        QFETCH(QString, file);
+        QFETCH(QString, tableDirection);
+        dlg->setXmlFilePath(fixturePath(file));
+        QVERIFY(dlg->currentTimeTable());
+        // The page text is the page of the command-line tool; only the view
+        // adds the directions.
+        const QString first = selection()->itemText(0);
+        QCOMPARE(dlg->htmlView()->pageText(), expectedPage(pageView::teachers, first));
+        QVERIFY(waitForPage(dlg->htmlView()));
+        const QString styles = QStringLiteral(
+            "Array.from(document.querySelectorAll('th, td, li')).map(e => getComputedStyle(e).unicodeBidi)");
+        const QStringList cellBidi = renderedValue(dlg->htmlView(), styles).toStringList();
+        QVERIFY(cellBidi.size() > 2);
+        QCOMPARE(cellBidi, QStringList(cellBidi.size(), QStringLiteral("plaintext")));
+        QCOMPARE(renderedValue(dlg->htmlView(), "getComputedStyle(document.querySelector('table')).direction").toString(),
+                 tableDirection);
+        // The statistics lines stay left to right.
+        QCOMPARE(renderedValue(dlg->htmlView(), "getComputedStyle(document.querySelector('ul')).direction").toString(),
+                 QStringLiteral("ltr"));
+    }
+
     void theFontCheckBoxSwitchesTheFontControls()
     {
         auto* check = control(IDC_SET_FONT);
