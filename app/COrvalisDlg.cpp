@@ -421,8 +421,14 @@ void COrvalisDlg::applyExportFont()
 void COrvalisDlg::showSchedulePage()
 {
     const int index = m_selectionCombo->currentIndex();
-    if (!m_timeTable || index < 0)
+    if (!m_timeTable)
         return;
+    // A view without names shows nothing, not the page of another kind.
+    if (index < 0) {
+        if (m_htmlView)
+            m_htmlView->showPage(QByteArray(blankPageText));
+        return;
+    }
     const std::string name = m_selectionCombo->itemData(index, nameBytesRole).toByteArray().toStdString();
     const std::optional<std::string> page = schedulePageText(*m_timeTable, static_cast<pageView>(m_view), name);
     if (!page || !m_htmlView)

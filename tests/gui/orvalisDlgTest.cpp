@@ -362,7 +362,7 @@ private slots:
         QCOMPARE(renderedTexts(dlg->htmlView(), "td"), cells);
     }
 
-    void aViewWithoutNamesKeepsThePage()
+    void aViewWithoutNamesShowsTheBlankPage()
     {
         QTemporaryDir folder;
         const QString path = folder.filePath("no_rooms_teachers.xml");
@@ -372,11 +372,22 @@ private slots:
         dlg->setXmlFilePath(path);
         QVERIFY(dlg->currentTimeTable());
         const QByteArray page = dlg->htmlView()->pageText();
-        QVERIFY(page.contains("Ann") || page.contains("5a"));
+        QVERIFY(page.contains("5a"));
         choose(IDC_VIEW_ROOMS);
         QCOMPARE(selection()->count(), 0);
         QCOMPARE(dlg->selectionIndex(), -1);
+        QCOMPARE(dlg->htmlView()->pageText(), QByteArray(blankPageText));
+        QVERIFY(waitForPage(dlg->htmlView()));
+        QCOMPARE(renderedTexts(dlg->htmlView(), "table").size(), 0);
+        // Back to a view with names: its first page again.
+        choose(IDC_VIEW_TEACHERS);
         QCOMPARE(dlg->htmlView()->pageText(), page);
+
+        // A timetable without teachers shows the blank page too, not the
+        // page of the timetable before.
+        loadKhartoum();
+        dlg->setXmlFilePath(fixturePath("loader/other_root.xml"));
+        QCOMPARE(dlg->htmlView()->pageText(), QByteArray(blankPageText));
     }
 
     void eachCellReadsInItsOwnDirection_data()
