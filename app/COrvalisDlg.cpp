@@ -467,6 +467,14 @@ void COrvalisDlg::exportCommand(exportKind kind)
         message(noFieldsText);
         return;
     }
+    // Nothing of that kind: say so before asking for a file name.
+    const bool nothingToExport = kind == exportKind::teachers ? m_timeTable->teachers.empty()
+        : kind == exportKind::students                        ? m_timeTable->students.empty()
+                                                              : m_timeTable->rooms.empty();
+    if (nothingToExport) {
+        message(exportErrorText);
+        return;
+    }
     const std::optional<std::string> proposed = defaultExportFileName(loadedFilePath, kind);
     const QString path = m_dialogs.saveFileName(
         this, {proposed ? fromLocal8Bit(*proposed) : QString(),

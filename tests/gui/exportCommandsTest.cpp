@@ -304,6 +304,9 @@ private slots:
         click(IDC_EXPORT_ROOMS);
         QCOMPARE(dialogs->messages, QStringList({"Error exporting data"}));
         QVERIFY(!QFile::exists(rooms));
+        // Said before the save dialog, which does not come.
+        QVERIFY(dialogs->saveRequests.empty());
+        dialogs->saveAnswers.clear();
 
         // A destination that cannot be written.
         dialogs->messages.clear();
