@@ -73,6 +73,16 @@ QByteArray pageStyleSheet(bool rightToLeft)
     return css;
 }
 
+// The font list names a family that more than one foundry makes as
+// "C059 [urw]"; a workbook needs the family alone.
+QString familyName(const QString& listed)
+{
+    const qsizetype bracket = listed.lastIndexOf(QStringLiteral(" ["));
+    if (bracket > 0 && listed.endsWith(QLatin1Char(']')))
+        return listed.left(bracket);
+    return listed;
+}
+
 std::vector<bool> itemChecks(const CCheckComboBox* combo)
 {
     std::vector<bool> checks;
@@ -410,7 +420,7 @@ void COrvalisDlg::applyExportFont()
         return;
     std::optional<std::string> faceName;
     if (!m_fontCombo->currentText().isEmpty())
-        faceName = m_fontCombo->currentText().toStdString();
+        faceName = familyName(m_fontCombo->currentText()).toStdString();
     std::optional<std::string> sizeText;
     if (m_fontSizeCombo->currentIndex() >= 0)
         sizeText = m_fontSizeCombo->itemText(m_fontSizeCombo->currentIndex()).toStdString();

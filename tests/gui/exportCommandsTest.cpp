@@ -269,6 +269,17 @@ private slots:
         QVERIFY(!table().customFont);
     }
 
+    void theWorkbookGetsTheFontFamilyWithoutItsFoundry()
+    {
+        load("school_teachers.xml");
+        chooseFont("C059 [urw]", "12"); // as the list names a family two foundries make
+        const QString path = answerSave("c059.xlsx");
+        click(IDC_EXPORT_TEACHERS);
+        QCOMPARE(dialogs->messages, QStringList({"File saved"}));
+        QCOMPARE(table().fontName, std::string("C059"));
+        QCOMPARE(readWorkbook(path)["font"].toString(), QStringLiteral("C059"));
+    }
+
     void aFontIsAppliedOnlyWithTheCheckBoxTicked()
     {
         load("school_teachers.xml");
