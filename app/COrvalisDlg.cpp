@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
@@ -72,6 +73,14 @@ QByteArray pageStyleSheet(bool rightToLeft)
         css += " table { direction: rtl; }";
     return css;
 }
+
+// The wait cursor over the application while a piece of work runs.
+struct busyCursor {
+    busyCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~busyCursor() { QApplication::restoreOverrideCursor(); }
+    busyCursor(const busyCursor&) = delete;
+    busyCursor& operator=(const busyCursor&) = delete;
+};
 
 // The font list names a family that more than one foundry makes as
 // "C059 [urw]"; a workbook needs the family alone.
@@ -303,7 +312,11 @@ void COrvalisDlg::loadXmlFile(bool committed)
         return;
     }
     const std::string teachersXmlPath = toLocal8Bit(m_fileEdit->text());
-    std::unique_ptr<timeTable> loaded = loadTeachersFile(teachersXmlPath);
+    std::unique_ptr<timeTable> loaded;
+    {
+        const busyCursor busy;
+        loaded = loadTeachersFile(teachersXmlPath);
+    }
     if (!loaded) {
         // While typing the field says so; a box only for a path handed
         // over whole.
@@ -313,6 +326,7 @@ void COrvalisDlg::loadXmlFile(bool committed)
         return;
     }
     m_fileEdit->setErrorText({});
+    const busyCursor busy; // filling the names list and the first page
     m_timeTable.reset();
     updateControlStates();
     m_timeTable = std::move(loaded);

@@ -1,8 +1,11 @@
 #include "CScriptedUserDialogs.h"
 
+#include <QGuiApplication>
+
 void CScriptedUserDialogs::showMessage(QWidget*, const QString& text)
 {
     messages << text;
+    busyAtMessage << (QGuiApplication::overrideCursor() != nullptr);
 }
 
 QString CScriptedUserDialogs::openFileName(QWidget*, const fileDialogRequest& request)

@@ -20,6 +20,7 @@ public:
 
     // What was asked.
     QStringList messages;
+    QList<bool> busyAtMessage; // whether the wait cursor was up as each box came
     std::vector<fileDialogRequest> openRequests;
     std::vector<fileDialogRequest> saveRequests;
 };

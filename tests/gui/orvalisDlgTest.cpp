@@ -269,6 +269,7 @@ private slots:
         QCOMPARE(dlg->currentTimeTable(), loaded);
         QTest::keyClick(fileField(), Qt::Key_Return);
         QCOMPARE(dialogs->messages, QStringList({readError}));
+        QCOMPARE(dialogs->busyAtMessage, QList<bool>({false})); // the wait cursor is down for the box
         QCOMPARE(dlg->currentTimeTable(), loaded);
 
         // Clearing the field is no error while typing.
@@ -288,6 +289,7 @@ private slots:
         QVERIFY(!dlg->currentTimeTable()); // set, not typed: nothing yet
         QTest::keyClick(fileField(), Qt::Key_Enter);
         QVERIFY(dlg->currentTimeTable());
+        QVERIFY(!QGuiApplication::overrideCursor()); // the wait cursor went with the load
         QVERIFY(dialogs->messages.isEmpty());
     }
 
