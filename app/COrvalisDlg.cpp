@@ -9,10 +9,15 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFile>
+#include <QFileInfo>
 #include <QFontComboBox>
+#include <QAction>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMimeData>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPrinter>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QShortcut>
@@ -35,6 +40,8 @@
 #include "views/textDirection.h"
 
 namespace {
+
+constexpr const char* printErrorText = "Error printing the page";
 
 // The raw bytes of a name, kept with its combo box item so that a name
 // goes back to the timetable exactly as it came.
@@ -63,14 +70,32 @@ void addNames(QComboBox* combo, const Map& names)
         combo->addItem(QString::fromUtf8(entry.first), QByteArray::fromStdString(entry.first));
 }
 
+// A text as a CSS string, safe inside a style element.
+QByteArray cssString(const std::string& text)
+{
+    QByteArray quoted = "\"";
+    for (const char c : text) {
+        if (c == '"' || c == '\\')
+            quoted += QByteArray("\\") + c;
+        else if (c == '<' || c == '>' || c == '&' || static_cast<unsigned char>(c) < 0x20)
+            quoted += QByteArray("\\") + QByteArray::number(static_cast<unsigned char>(c), 16) + ' ';
+        else
+            quoted += c;
+    }
+    return quoted + "\"";
+}
+
 // What the window adds to a page: every cell and line in the direction of
-// its own text, and the table from right to left when the days are
-// written so.
-QByteArray pageStyleSheet(bool rightToLeft)
+// its own text, the table from right to left when the days are written so,
+// and on paper the name whose week it is above the table.
+QByteArray pageStyleSheet(bool rightToLeft, const std::string& printedName = {})
 {
     QByteArray css = "th, td, li { unicode-bidi: plaintext; }";
     if (rightToLeft)
         css += " table { direction: rtl; }";
+    if (!printedName.empty())
+        css += " @media print { body::before { content: " + cssString(printedName)
+            + "; display: block; font-weight: bold; margin-bottom: 0.5em; unicode-bidi: plaintext; } }";
     return css;
 }
 
@@ -248,6 +273,7 @@ void COrvalisDlg::onInitDialog()
 
     m_htmlView = CHtmlCtrl::createInPlaceOfItem(this, IDC_HTML_VIEW);
     if (m_htmlView) {
+        createPageActions();
         m_htmlView->setUserStyleSheet(pageStyleSheet(false));
         m_htmlView->showPage(QByteArray(blankPageText));
     }
@@ -457,7 +483,7 @@ void COrvalisDlg::showSchedulePage()
     const std::optional<std::string> page = schedulePageText(*m_timeTable, static_cast<pageView>(m_view), name);
     if (!page || !m_htmlView)
         return;
-    m_htmlView->setUserStyleSheet(pageStyleSheet(hasRightToLeftDays(*m_timeTable)));
+    m_htmlView->setUserStyleSheet(pageStyleSheet(hasRightToLeftDays(*m_timeTable), name));
     m_htmlView->showPage(QByteArray::fromStdString(*page));
 }
 
@@ -511,6 +537,73 @@ void COrvalisDlg::exportCommand(exportKind kind)
         message(fileSavedText);
     else
         message(exportErrorText);
+}
+
+void COrvalisDlg::createPageActions()
+{
+    // The page's context menu holds these two and nothing else; their keys
+    // work anywhere in the window.
+    auto* print = new QAction(QStringLiteral("Print\u2026"), m_htmlView);
+    print->setShortcut(QKeySequence::Print);
+    connect(print, &QAction::triggered, this, &COrvalisDlg::OnPrintPage);
+    auto* pdf = new QAction(QStringLiteral("Save as PDF\u2026"), m_htmlView);
+    connect(pdf, &QAction::triggered, this, &COrvalisDlg::OnSavePageAsPdf);
+    m_htmlView->addAction(print);
+    m_htmlView->addAction(pdf);
+    m_htmlView->setContextMenuPolicy(Qt::ActionsContextMenu);
+    connect(m_htmlView, &QWebEngineView::printFinished, this, [this](bool ok) {
+        m_printer.reset();
+        if (!ok)
+            message(printErrorText);
+    });
+    connect(m_htmlView->page(), &QWebEnginePage::pdfPrintingFinished, this, [this](const QString&, bool ok) {
+        m_savingPdf = false;
+        if (!ok)
+            message(printErrorText);
+    });
+}
+
+namespace {
+
+// Landscape, the page's width fitted to the paper's.
+QPageLayout pagePrintLayout()
+{
+    return QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Landscape, QMarginsF(10, 10, 10, 10),
+                       QPageLayout::Millimeter);
+}
+
+} // namespace
+
+void COrvalisDlg::OnPrintPage()
+{
+    if (!m_timeTable || !m_htmlView || isPrinting())
+        return;
+    auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    printer->setPageLayout(pagePrintLayout());
+    if (!m_dialogs.choosePrinter(this, *printer))
+        return;
+    m_printer = std::move(printer);
+    m_htmlView->print(m_printer.get());
+}
+
+void COrvalisDlg::OnSavePageAsPdf()
+{
+    if (!m_timeTable || !m_htmlView || isPrinting())
+        return;
+    // Proposed: the name shown, beside the loaded file.
+    QString name = m_selectionCombo->currentText();
+    for (QChar& c : name) {
+        if (QStringLiteral("/\\:*?\"<>|").contains(c))
+            c = QLatin1Char('_');
+    }
+    const QString folder = QFileInfo(fromLocal8Bit(loadedFilePath)).absolutePath();
+    const QString path = m_dialogs.saveFileName(
+        this, {name.isEmpty() ? QString() : folder + QLatin1Char('/') + name + QStringLiteral(".pdf"),
+               {QStringLiteral("PDF files (*.pdf)"), QStringLiteral("All files (*)")}, QStringLiteral("pdf")});
+    if (path.isEmpty())
+        return;
+    m_savingPdf = true;
+    m_htmlView->page()->printToPdf(path, pagePrintLayout());
 }
 
 void COrvalisDlg::message(const char* text)

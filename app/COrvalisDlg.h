@@ -16,6 +16,7 @@ class CUserDialogs;
 class QButtonGroup;
 class QCheckBox;
 class QComboBox;
+class QPrinter;
 class QFontComboBox;
 class timeTable;
 struct dialogItem;
@@ -36,6 +37,8 @@ public:
 
     const timeTable* currentTimeTable() const { return m_timeTable.get(); }
     const std::string& loadedPath() const { return loadedFilePath; }
+    // Whether the page is still being printed or saved as PDF.
+    bool isPrinting() const { return m_printer || m_savingPdf; }
     int viewChoice() const { return m_view; }
     int selectionIndex() const { return m_selection; }
     CHtmlCtrl* htmlView() const { return m_htmlView; }
@@ -55,6 +58,8 @@ public:
     void OnClickedExportTeachers();
     void OnClickedExportStudents();
     void OnClickedExportRooms();
+    void OnPrintPage();
+    void OnSavePageAsPdf();
 
     // Operations the handlers share.
     void updateData(bool saveAndValidate);
@@ -80,6 +85,7 @@ private:
     void connectHandlers();
     void exportCommand(exportKind kind);
     void message(const char* text);
+    void createPageActions();
 
     CUserDialogs& m_dialogs;
 
@@ -103,4 +109,7 @@ private:
     CHtmlCtrl* m_htmlView = nullptr;
     QCheckBox* m_setFontCheck = nullptr;
     QButtonGroup* m_viewGroup = nullptr;
+    // The printer of a print that runs; the page is printed in the background.
+    std::unique_ptr<QPrinter> m_printer;
+    bool m_savingPdf = false;
 };

@@ -3,6 +3,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
+#include <QPrintDialog>
 
 namespace {
 
@@ -64,4 +65,10 @@ QString CQtUserDialogs::openFileName(QWidget* parent, const fileDialogRequest& r
 QString CQtUserDialogs::saveFileName(QWidget* parent, const fileDialogRequest& request)
 {
     return runFileDialog(*makeSaveDialog(parent, request));
+}
+
+bool CQtUserDialogs::choosePrinter(QWidget* parent, QPrinter& printer)
+{
+    QPrintDialog dialog(&printer, parent);
+    return dialog.exec() == QDialog::Accepted;
 }

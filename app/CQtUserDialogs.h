@@ -13,6 +13,7 @@ public:
     void showMessage(QWidget* parent, const QString& text) override;
     QString openFileName(QWidget* parent, const fileDialogRequest& request) override;
     QString saveFileName(QWidget* parent, const fileDialogRequest& request) override;
+    bool choosePrinter(QWidget* parent, QPrinter& printer) override;
 
     // The dialogs as shown, before they run.
     static std::unique_ptr<QMessageBox> makeMessageBox(QWidget* parent, const QString& text);

@@ -3,6 +3,7 @@
 #include <QString>
 #include <QStringList>
 
+class QPrinter;
 class QWidget;
 
 // What a file dialog is asked for.
@@ -28,4 +29,8 @@ public:
     // The chosen file, or an empty string when the user cancelled. An
     // existing file is chosen only once the user has confirmed replacing it.
     virtual QString saveFileName(QWidget* parent, const fileDialogRequest& request) = 0;
+
+    // The print dialog for printer: true when the user chose to print, with
+    // the choices made in printer.
+    virtual bool choosePrinter(QWidget* parent, QPrinter& printer) = 0;
 };

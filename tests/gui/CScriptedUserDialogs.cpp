@@ -1,6 +1,7 @@
 #include "CScriptedUserDialogs.h"
 
 #include <QGuiApplication>
+#include <QPrinter>
 
 void CScriptedUserDialogs::showMessage(QWidget*, const QString& text)
 {
@@ -18,4 +19,14 @@ QString CScriptedUserDialogs::saveFileName(QWidget*, const fileDialogRequest& re
 {
     saveRequests.push_back(request);
     return saveAnswers.isEmpty() ? QString() : saveAnswers.takeFirst();
+}
+
+bool CScriptedUserDialogs::choosePrinter(QWidget*, QPrinter& printer)
+{
+    ++printRequests;
+    if (printAnswer.isEmpty())
+        return false;
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(printAnswer);
+    return true;
 }

@@ -12,11 +12,16 @@ public:
     void showMessage(QWidget* parent, const QString& text) override;
     QString openFileName(QWidget* parent, const fileDialogRequest& request) override;
     QString saveFileName(QWidget* parent, const fileDialogRequest& request) override;
+    // Answers with printAnswer: an empty path cancels, any other has the
+    // printer print to that PDF file.
+    bool choosePrinter(QWidget* parent, QPrinter& printer) override;
 
     // Answers handed out in order; an empty answer cancels, and so does a
     // dialog that finds no answer left.
     QStringList openAnswers;
     QStringList saveAnswers;
+    QString printAnswer;
+    int printRequests = 0;
 
     // What was asked.
     QStringList messages;

@@ -8,6 +8,8 @@
 #include <QMimeData>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QToolButton>
 
@@ -418,9 +420,81 @@ private slots:
         QCOMPARE(cellBidi, QStringList(cellBidi.size(), QStringLiteral("plaintext")));
         QCOMPARE(renderedValue(dlg->htmlView(), "getComputedStyle(document.querySelector('table')).direction").toString(),
                  tableDirection);
+        // The name above the table is for paper only.
+        QCOMPARE(renderedValue(dlg->htmlView(), "getComputedStyle(document.body, '::before').content").toString(),
+                 QStringLiteral("none"));
         // The statistics lines stay left to right.
         QCOMPARE(renderedValue(dlg->htmlView(), "getComputedStyle(document.querySelector('ul')).direction").toString(),
                  QStringLiteral("ltr"));
+    }
+
+    void thePageOffersPrintAndSaveAsPdf()
+    {
+        QCOMPARE(dlg->htmlView()->contextMenuPolicy(), Qt::ActionsContextMenu);
+        QStringList texts;
+        for (QAction* action : dlg->htmlView()->actions())
+            texts << action->text();
+        QCOMPARE(texts, QStringList({QStringLiteral("Print\u2026"), QStringLiteral("Save as PDF\u2026")}));
+        QCOMPARE(dlg->htmlView()->actions()[0]->shortcut(), QKeySequence(QKeySequence::Print));
+    }
+
+    void printingAndSavingAsPdfWriteThePageInLandscape_data()
+    {
+        QTest::addColumn<bool>("print");
+        QTest::newRow("Save as PDF") << false;
+        QTest::newRow("Print to a PDF printer with Ctrl+P") << true;
+    }
+
+    void printingAndSavingAsPdfWriteThePageInLandscape()
+    {
+        QFETCH(bool, print);
+        QTemporaryDir folder;
+        const QString pdf = folder.filePath("page.pdf");
+        loadKhartoum();
+        QVERIFY(waitForPage(dlg->htmlView()));
+        dlg->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(dlg));
+        if (print) {
+            dialogs->printAnswer = pdf;
+            QTest::keyClick(dlg, Qt::Key_P, Qt::ControlModifier);
+            QCOMPARE(dialogs->printRequests, 1);
+        } else {
+            dialogs->saveAnswers << pdf;
+            dlg->htmlView()->actions()[1]->trigger();
+            QCOMPARE(dialogs->saveRequests.size(), 1u);
+            QCOMPARE(dialogs->saveRequests[0].defaultSuffix, QStringLiteral("pdf"));
+            QVERIFY(dialogs->saveRequests[0].proposedPath.endsWith(selection()->itemText(0) + ".pdf"));
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(!dlg->isPrinting(), 30000);
+        QVERIFY(dialogs->messages.isEmpty());
+
+        if (!print) {
+            // On paper the page says whose week it is. (A printer gets the
+            // pages as pictures, so only the PDF has text to read.)
+            QProcess text;
+            text.start("pdftotext", {pdf, "-"});
+            QVERIFY(text.waitForFinished(30000));
+            const QString content = QString::fromUtf8(text.readAllStandardOutput());
+            QVERIFY2(content.contains(selection()->itemText(0)), qPrintable(content));
+            QVERIFY(content.contains("Total hours"));
+        }
+        QProcess info;
+        info.start("pdfinfo", {pdf});
+        QVERIFY(info.waitForFinished(30000));
+        const QRegularExpressionMatch size =
+            QRegularExpression("Page size:\\s+([0-9.]+) x ([0-9.]+)").match(QString::fromUtf8(info.readAllStandardOutput()));
+        QVERIFY(size.hasMatch());
+        QVERIFY(size.captured(1).toDouble() > size.captured(2).toDouble()); // landscape
+    }
+
+    void cancellingThePrintDialogPrintsNothing()
+    {
+        loadKhartoum();
+        dlg->OnPrintPage();
+        QCOMPARE(dialogs->printRequests, 1);
+        QVERIFY(!dlg->isPrinting());
+        dlg->OnSavePageAsPdf(); // the save dialog cancelled
+        QVERIFY(!dlg->isPrinting());
     }
 
     void theFontCheckBoxSwitchesTheFontControls()
