@@ -533,9 +533,18 @@ void COrvalisDlg::exportCommand(exportKind kind)
         return;
     applyExportFont();
     const std::string target = toLocal8Bit(path);
-    if (exportKindTo(*m_timeTable, kind, target, fields))
+    bool cancelled = false;
+    const auto progress = [this, &cancelled](std::size_t sheet, std::size_t sheets) {
+        const QString text = QStringLiteral("Writing sheet %1 of %2").arg(sheet).arg(sheets);
+        cancelled = !m_dialogs.showProgress(this, text, static_cast<int>(sheet - 1), static_cast<int>(sheets));
+        return !cancelled;
+    };
+    const bool saved = exportKindTo(*m_timeTable, kind, target, fields, progress);
+    m_dialogs.endProgress();
+    // A cancelled export wrote nothing, as the user asked: no message.
+    if (saved)
         message(fileSavedText);
-    else
+    else if (!cancelled)
         message(exportErrorText);
 }
 

@@ -33,4 +33,11 @@ public:
     // The print dialog for printer: true when the user chose to print, with
     // the choices made in printer.
     virtual bool choosePrinter(QWidget* parent, QPrinter& printer) = 0;
+
+    // The progress of a long piece of work: text, and done of total steps.
+    // Shown once the work has run for half a second, with a Cancel button;
+    // the window keeps repainting meanwhile. False once the user has
+    // cancelled. endProgress takes it away when the work is over.
+    virtual bool showProgress(QWidget* parent, const QString& text, int done, int total) = 0;
+    virtual void endProgress() = 0;
 };

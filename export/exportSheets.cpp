@@ -27,9 +27,15 @@ bool writeTeacherTable(xlsxWorkbook& book, const teacher& owner, scheduleGrid& g
     return fillTeacherGrid(owner, grid, field) && book.writeGrid(grid);
 }
 
-bool exportWorkbook(const timeTable& table, const std::string& path, fieldSet fields, sheetBuilder build)
+bool exportWorkbook(const timeTable& table, const std::string& path, fieldSet fields, sheetBuilder build,
+                    const exportProgress& progress = {}, std::size_t sheets = 0)
 {
     xlsxWorkbook book;
+    if (progress) {
+        book.beforeSheet = [&progress, sheets, sheet = std::size_t{0}]() mutable {
+            return progress(++sheet, sheets);
+        };
+    }
     if (table.customFont) {
         const std::int32_t index = book.addFontStyle(table.fontName, table.fontSize);
         if (index >= 0)
@@ -100,15 +106,16 @@ bool timeTable::exportRooms(const std::string& path, fieldSet fields) const
     return exportWorkbook(*this, path, fields, writeRoomSheets);
 }
 
-bool exportKindTo(const timeTable& table, exportKind kind, const std::string& path, fieldSet fields)
+bool exportKindTo(const timeTable& table, exportKind kind, const std::string& path, fieldSet fields,
+                  const exportProgress& progress)
 {
     switch (kind) {
     case exportKind::students:
-        return table.exportStudents(path, fields);
+        return exportWorkbook(table, path, fields, writeStudentSheets, progress, table.students.count() + 1);
     case exportKind::rooms:
-        return table.exportRooms(path, fields);
+        return exportWorkbook(table, path, fields, writeRoomSheets, progress, table.rooms.count() + 1);
     case exportKind::teachers:
         break;
     }
-    return table.exportTeachers(path, fields);
+    return exportWorkbook(table, path, fields, writeTeacherSheets, progress, table.teachers.count() + 1);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+#include <functional>
 #include <string>
 
 #include "export/exportCommandRules.h"
@@ -20,6 +22,12 @@ bool writeTeacherSheets(const timeTable& table, xlsxWorkbook& book, fieldSet fie
 bool writeStudentSheets(const timeTable& table, xlsxWorkbook& book, fieldSet fields);
 bool writeRoomSheets(const timeTable& table, xlsxWorkbook& book, fieldSet fields);
 
+// Told before each sheet is written: sheet (from 1) of sheets, the summary
+// sheet included. Returning false stops the export, which then writes
+// nothing and leaves an existing file as it was.
+using exportProgress = std::function<bool(std::size_t sheet, std::size_t sheets)>;
+
 // The export of that kind: timeTable::exportTeachers, exportStudents or
-// exportRooms.
-bool exportKindTo(const timeTable& table, exportKind kind, const std::string& path, fieldSet fields);
+// exportRooms, telling progress of every sheet when it is given.
+bool exportKindTo(const timeTable& table, exportKind kind, const std::string& path, fieldSet fields,
+                  const exportProgress& progress = {});

@@ -28,6 +28,10 @@ void xlsxWorkbook::useStyle(std::uint32_t styleIndex)
 
 bool xlsxWorkbook::addSheet(const std::string& title)
 {
+    if (beforeSheet && !beforeSheet()) {
+        sheet = nullptr;
+        return false;
+    }
     sheet = workbook ? workbook->addSheet(title) : nullptr;
     return sheet != nullptr;
 }

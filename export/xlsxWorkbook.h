@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -30,7 +31,8 @@ public:
     void useStyle(std::uint32_t styleIndex);
 
     // Adds a sheet after the earlier ones and makes it the current sheet;
-    // false (and no current sheet) when none results.
+    // false (and no current sheet) when none results, or when beforeSheet
+    // says to stop.
     bool addSheet(const std::string& title);
 
     // Writes each grid row as the next row of the current sheet, grid
@@ -59,6 +61,9 @@ public:
     // teacher for each grid.
     bool writeAllStudents(const timeTable& table, const hourIndex& index, fieldSet fields);
     bool writeAllRooms(const timeTable& table, const hourIndex& index, fieldSet fields);
+
+    // Asked before each sheet is added; false stops the export.
+    std::function<bool()> beforeSheet;
 
     std::unique_ptr<writerWorkbook> workbook;
     writerSheet* sheet = nullptr;

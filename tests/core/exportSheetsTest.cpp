@@ -381,3 +381,68 @@ INSTANTIATE_TEST_SUITE_P(fet, fixtureExportTest,
                          });
 
 } // namespace
+
+namespace {
+
+struct progressCase {
+    exportKind kind;
+    std::size_t sheets; // the summary and one per entity of the Khartoum timetable
+};
+
+class exportProgressTest : public testing::TestWithParam<progressCase> {};
+
+TEST_P(exportProgressTest, toldForEverySheetInTurnAndTheSameWorkbook)
+{
+    const auto table = loadFixture("fet/Khartoum-2010-02-13_teachers.xml");
+    ASSERT_TRUE(table);
+    const progressCase& c = GetParam();
+    tempFolder folder;
+    std::vector<std::pair<std::size_t, std::size_t>> told;
+    const fieldSet fields = defaultCheckedFields(c.kind);
+    ASSERT_TRUE(exportKindTo(*table, c.kind, folder.file("told.xlsx"), fields, [&](std::size_t sheet, std::size_t sheets) {
+        told.emplace_back(sheet, sheets);
+        return true;
+    }));
+    ASSERT_EQ(told.size(), c.sheets);
+    for (std::size_t i = 0; i < told.size(); ++i)
+        EXPECT_EQ(told[i], std::make_pair(i + 1, c.sheets));
+    // Telling changes nothing in the workbook.
+    ASSERT_TRUE(exportKindTo(*table, c.kind, folder.file("plain.xlsx"), fields));
+    const auto withProgress = readWorkbook(folder.file("told.xlsx"));
+    const auto without = readWorkbook(folder.file("plain.xlsx"));
+    ASSERT_TRUE(withProgress && without);
+    ASSERT_EQ(withProgress->titles(), without->titles());
+    for (std::size_t i = 0; i < without->sheets.size(); ++i)
+        EXPECT_EQ(withProgress->sheets[i].rows(), without->sheets[i].rows());
+}
+
+TEST_P(exportProgressTest, stoppingWritesNothingAndKeepsTheOldFile)
+{
+    const auto table = loadFixture("fet/Khartoum-2010-02-13_teachers.xml");
+    ASSERT_TRUE(table);
+    const progressCase& c = GetParam();
+    tempFolder folder;
+    const std::string path = folder.file("old.xlsx");
+    writeFile(path, "the old file");
+    for (std::size_t stopAt : {std::size_t{1}, std::size_t{2}, c.sheets}) {
+        std::size_t asked = 0;
+        EXPECT_FALSE(exportKindTo(*table, c.kind, path, defaultCheckedFields(c.kind), [&](std::size_t sheet, std::size_t) {
+            asked = sheet;
+            return sheet < stopAt;
+        }));
+        EXPECT_EQ(asked, stopAt); // nothing asked after the stop
+        EXPECT_EQ(readFile(path), "the old file");
+        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path()), {}), 1);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(kinds, exportProgressTest,
+                         testing::Values(progressCase{exportKind::teachers, 25}, progressCase{exportKind::students, 22},
+                                         progressCase{exportKind::rooms, 10}),
+                         [](const testing::TestParamInfo<progressCase>& info) {
+                             return std::string(info.param.kind == exportKind::teachers   ? "teachers"
+                                                : info.param.kind == exportKind::students ? "students"
+                                                                                          : "rooms");
+                         });
+
+} // namespace

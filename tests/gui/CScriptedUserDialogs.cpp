@@ -30,3 +30,14 @@ bool CScriptedUserDialogs::choosePrinter(QWidget*, QPrinter& printer)
     printer.setOutputFileName(printAnswer);
     return true;
 }
+
+bool CScriptedUserDialogs::showProgress(QWidget*, const QString& text, int done, int)
+{
+    progressTexts << text;
+    return cancelAt == 0 || done < cancelAt;
+}
+
+void CScriptedUserDialogs::endProgress()
+{
+    ++progressEnds;
+}

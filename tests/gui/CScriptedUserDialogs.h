@@ -15,6 +15,9 @@ public:
     // Answers with printAnswer: an empty path cancels, any other has the
     // printer print to that PDF file.
     bool choosePrinter(QWidget* parent, QPrinter& printer) override;
+    // Records the texts; cancels once done reaches cancelAt (never when 0).
+    bool showProgress(QWidget* parent, const QString& text, int done, int total) override;
+    void endProgress() override;
 
     // Answers handed out in order; an empty answer cancels, and so does a
     // dialog that finds no answer left.
@@ -22,6 +25,9 @@ public:
     QStringList saveAnswers;
     QString printAnswer;
     int printRequests = 0;
+    int cancelAt = 0;
+    QStringList progressTexts;
+    int progressEnds = 0;
 
     // What was asked.
     QStringList messages;

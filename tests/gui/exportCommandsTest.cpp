@@ -303,6 +303,36 @@ private slots:
         QVERIFY(!readWorkbook(path)["centred"].toBool());
     }
 
+    void theExportTellsItsProgressSheetBySheet()
+    {
+        load("school_teachers.xml");
+        const QStringList teachers = expectedNames(khartoum, "teachers");
+        answerSave("progress.xlsx");
+        click(IDC_EXPORT_TEACHERS);
+        QCOMPARE(dialogs->messages, QStringList({"File saved"}));
+        QStringList expected;
+        for (int sheet = 1; sheet <= teachers.size() + 1; ++sheet)
+            expected << QStringLiteral("Writing sheet %1 of %2").arg(sheet).arg(teachers.size() + 1);
+        QCOMPARE(dialogs->progressTexts, expected);
+        QCOMPARE(dialogs->progressEnds, 1);
+    }
+
+    void aCancelledExportLeavesTheOldFile()
+    {
+        load("school_teachers.xml");
+        const QString path = answerSave("old.xlsx");
+        QVERIFY(writeTextFile(path, "the old workbook"));
+        dialogs->cancelAt = 3;
+        click(IDC_EXPORT_STUDENTS);
+        QCOMPARE(dialogs->progressTexts.size(), 4); // the fourth sheet is where the user cancelled
+        QCOMPARE(dialogs->progressEnds, 1);
+        QVERIFY(dialogs->messages.isEmpty()); // cancelled, not failed
+        QFile old(path);
+        QVERIFY(old.open(QIODevice::ReadOnly));
+        QCOMPARE(old.readAll(), QByteArray("the old workbook"));
+        QCOMPARE(QDir(folder->path()).entryList(QDir::Files | QDir::Hidden).size(), 2); // the old file and the input
+    }
+
     void aFailedExportIsReported()
     {
         // A timetable without rooms has no rooms workbook.
