@@ -21,6 +21,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QShortcut>
+#include <QToolButton>
 #include <QStyledItemDelegate>
 #include <QTreeWidget>
 
@@ -205,8 +206,13 @@ QWidget* COrvalisDlg::createControl(const dialogItem& item)
         list->setRootIsDecorated(false);
         return list;
     }
-    case dialogItemKind::pushButton:
-        return new QPushButton(text, this);
+    case dialogItemKind::pushButton: {
+        // No button is the default, and none becomes it with the focus:
+        // keyPressEvent presses the focused one on Enter.
+        auto* button = new QPushButton(text, this);
+        button->setAutoDefault(false);
+        return button;
+    }
     case dialogItemKind::checkCombo:
         return new CCheckComboBox(this);
     case dialogItemKind::checkBox:
@@ -622,9 +628,12 @@ void COrvalisDlg::message(const char* text)
 
 void COrvalisDlg::keyPressEvent(QKeyEvent* event)
 {
-    // A focused push button presses itself on Enter; anywhere else Enter
-    // does nothing (QDialog would press a default button).
+    // Enter presses the focused push button (or the browse button) and
+    // does nothing anywhere else; QDialog would press a default button.
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        QWidget* focused = focusWidget();
+        if (qobject_cast<QPushButton*>(focused) || qobject_cast<QToolButton*>(focused))
+            static_cast<QAbstractButton*>(focused)->click();
         event->accept();
         return;
     }

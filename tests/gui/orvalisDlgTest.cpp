@@ -134,7 +134,9 @@ private slots:
         QVERIFY(dlg->htmlView());
         QCOMPARE(control(IDC_HTML_VIEW), dlg->htmlView());
         QCOMPARE(dlg->windowTitle(), QStringLiteral("Orvalis"));
-        QVERIFY(!qobject_cast<QPushButton*>(control(IDOK))->isDefault());
+        // No push button is the default one, or looks it.
+        for (QPushButton* button : dlg->findChildren<QPushButton*>())
+            QVERIFY2(!button->isDefault() && !button->autoDefault(), qPrintable(button->text()));
     }
 
     void beforeALoadOnlyTheFileFieldAndTheFontCheckBoxWork()
@@ -587,6 +589,9 @@ private slots:
         QTest::keyClick(control(IDC_EXPORT_TEACHERS), Qt::Key_Return); // the save dialog, cancelled
         QCOMPARE(dialogs->saveRequests.size(), 1u);
         QVERIFY(dlg->isVisible());
+        fileField()->browseButton()->setFocus();
+        QTest::keyClick(fileField()->browseButton(), Qt::Key_Return); // the open dialog, cancelled
+        QCOMPARE(dialogs->openRequests.size(), 1u);
         control(IDOK)->setFocus();
         QTest::keyClick(control(IDOK), Qt::Key_Return);
         QVERIFY(!dlg->isVisible());
