@@ -17,7 +17,7 @@ clang-14 libclang-rt-14-dev
 xvfb xauth imagemagick
 dpkg-dev go-md2man
 desktop-file-utils appstream man-db
-poppler-utils
+poppler-utils openbox xdotool
 "
 
 missing=""
