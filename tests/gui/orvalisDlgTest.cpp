@@ -489,6 +489,17 @@ private slots:
         QVERIFY(size.captured(1).toDouble() > size.captured(2).toDouble()); // landscape
     }
 
+    void aPdfThatCannotBeWrittenIsReported()
+    {
+        QTemporaryDir folder;
+        loadKhartoum();
+        QVERIFY(waitForPage(dlg->htmlView()));
+        dialogs->saveAnswers << folder.filePath("no/such/folder/page.pdf");
+        dlg->OnSavePageAsPdf();
+        QTRY_VERIFY_WITH_TIMEOUT(!dlg->isPrinting(), 30000);
+        QCOMPARE(dialogs->messages, QStringList({"Error printing the page"}));
+    }
+
     void cancellingThePrintDialogPrintsNothing()
     {
         loadKhartoum();
