@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include <QAction>
 #include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -11,7 +12,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QFontComboBox>
-#include <QAction>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMimeData>
@@ -21,8 +21,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QShortcut>
-#include <QToolButton>
 #include <QStyledItemDelegate>
+#include <QToolButton>
 #include <QTreeWidget>
 
 #include "app/CUserDialogs.h"
