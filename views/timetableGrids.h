@@ -3,12 +3,19 @@
 #include <string>
 
 #include "model/namedObjects.h"
-#include "views/fieldFlags.h"
+#include "model/fieldFlags.h"
 #include "views/scheduleGrid.h"
 
 class hour;
 class teacher;
 class timeTable;
+
+// The week of a teacher, students set or room looked up by exact name.
+// False, grid untouched, when there is no such name, nothing to show or the
+// grid would exceed maxGridCells.
+bool teacherGrid(const timeTable& table, const std::string& name, scheduleGrid& grid, fieldSet fields);
+bool studentsGrid(const timeTable& table, const std::string& name, scheduleGrid& grid, fieldSet fields);
+bool roomGrid(const timeTable& table, const std::string& name, scheduleGrid& grid, fieldSet fields);
 
 // The text of one occupied cell: students set, subject, teacher and room,
 // in that order, as far as selected and present, joined by " / ".
