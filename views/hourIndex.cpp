@@ -15,10 +15,9 @@ void forEachHour(const timeTable& table, hourIndex::key by, Visit visit)
         for (const teacherDay* day : owner->days) {
             int row = 1;
             for (const hour* slot : day->hours) {
-                const namedObjects<std::string>* wanted =
-                    by == hourIndex::key::students ? slot->students : slot->room;
-                if (wanted != nullptr)
+                forEachWeekOf(*slot, by, [&](const namedObjects<std::string>* wanted) {
                     visit(wanted, *owner, *slot, row, col);
+                });
                 ++row;
             }
             ++col;
@@ -29,7 +28,7 @@ void forEachHour(const timeTable& table, hourIndex::key by, Visit visit)
 } // namespace
 
 // Two walks: the first counts each set's hours, so that the second fills
-// lists of the exact size (the index then takes no more than it needs
+// lists of the exact size, which are then put in place order (the index then takes no more than it needs
 // while an export holds it beside the writer's buffers).
 hourIndex::hourIndex(const timeTable& table, key by)
 {
@@ -40,6 +39,8 @@ hourIndex::hourIndex(const timeTable& table, key by)
         found.placed.reserve(found.expected);
     forEachHour(table, by, [this](const namedObjects<std::string>* wanted, const teacher& owner, const hour& slot,
                                   int row, int col) { add(wanted, owner, slot, row, col); });
+    for (auto& [wanted, found] : entries)
+        byPlace(found.placed);
 }
 
 void hourIndex::add(const namedObjects<std::string>* wanted, const teacher& owner, const hour& slot, int row,
@@ -75,12 +76,7 @@ bool hourIndex::fillGrid(const namedObjects<std::string>* wanted, scheduleGrid& 
         return false;
     if (!initGridHeaders(grid, *found->header, static_cast<int>(found->hours), static_cast<int>(found->days)))
         return false;
-    for (const placedHour& placed : found->placed) {
-        // A later teacher at the same place overwrites the earlier one.
-        std::string& cell = grid.at(placed.row, placed.col);
-        cell.clear();
-        appendCellText(cell, *placed.slot, *placed.owner, fields);
-    }
+    placeLessons(grid, found->placed, fields);
     return true;
 }
 

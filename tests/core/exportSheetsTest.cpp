@@ -370,7 +370,7 @@ TEST_P(fixtureExportTest, entitySheetsHoldTheGridsOfTheTimetable)
 
 INSTANTIATE_TEST_SUITE_P(fet, fixtureExportTest,
                          ::testing::Values("fet/small-school_teachers.xml", "fet/Khartoum-2010-02-13_teachers.xml",
-                                           "fet/MSA_teachers.xml"),
+                                           "fet/MSA_teachers.xml", "fet/German-test-virtual-rooms-3_teachers.xml"),
                          [](const auto& info) {
                              std::string name = info.param;
                              name = name.substr(4, name.find('_') - 4);
