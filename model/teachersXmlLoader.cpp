@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string_view>
+#include <unordered_set>
 #include <vector>
 #include <sys/stat.h>
 
@@ -167,9 +168,26 @@ hourChild hourChildNamed(const char* element)
 
 using nameList = std::vector<namedObjects<std::string>*>;
 
-bool listed(const nameList& names, const namedObjects<std::string>* name)
+// Keeps the first of each name of the list, in order, and drops the one
+// left out. A lesson names a few sets or rooms, compared in place; a
+// made-up file may name thousands in one hour, which a set of the names
+// seen keeps linear.
+void keepFirstOfEach(nameList& names, const namedObjects<std::string>* leftOut)
 {
-    return std::find(names.begin(), names.end(), name) != names.end();
+    constexpr std::size_t comparedInPlace = 16;
+    if (names.size() <= comparedInPlace) {
+        auto kept = names.begin();
+        for (auto at = names.begin(); at != names.end(); ++at)
+            if (*at != leftOut && std::find(names.begin(), kept, *at) == kept)
+                *kept++ = *at;
+        names.erase(kept, names.end());
+        return;
+    }
+    std::unordered_set<const namedObjects<std::string>*> seen{leftOut};
+    seen.reserve(names.size() + 1);
+    names.erase(std::remove_if(names.begin(), names.end(),
+                               [&seen](const namedObjects<std::string>* name) { return !seen.insert(name).second; }),
+                names.end());
 }
 
 // The hour's content in one pass over its children instead of one search
@@ -190,7 +208,7 @@ void readHourContent(const pugi::xml_node& hourNode, hour& slot, hourReferences&
             namedObjects<std::string>* set = lookups.students.findOrAdd(nameOf(child));
             if (slot.students == nullptr)
                 slot.students = set;
-            else if (set != slot.students && !listed(slot.moreStudents, set))
+            else if (set != slot.students)
                 slot.moreStudents.push_back(set);
         } else if (kind == hourChild::subject && !subjectSeen) {
             subjectSeen = true;
@@ -199,18 +217,15 @@ void readHourContent(const pugi::xml_node& hourNode, hour& slot, hourReferences&
             roomSeen = true;
             slot.room = lookups.rooms.findOrAdd(nameOf(child));
         } else if (kind == hourChild::realRoom) {
-            namedObjects<std::string>* real = lookups.rooms.findOrAdd(nameOf(child));
-            if (!listed(slot.realRooms, real))
-                slot.realRooms.push_back(real);
+            slot.realRooms.push_back(lookups.rooms.findOrAdd(nameOf(child)));
         } else if (kind == hourChild::activity && !activitySeen) {
             activitySeen = true;
             slot.activityId = child.attribute("id").value();
         }
     }
-    // A Room may follow its Real_Rooms in a hand-made file.
-    if (slot.room != nullptr && !slot.realRooms.empty())
-        slot.realRooms.erase(std::remove(slot.realRooms.begin(), slot.realRooms.end(), slot.room),
-                             slot.realRooms.end());
+    keepFirstOfEach(slot.moreStudents, slot.students);
+    // After the whole hour: a Room may follow its Real_Rooms in a hand-made file.
+    keepFirstOfEach(slot.realRooms, slot.room);
 }
 
 } // namespace

@@ -28,8 +28,9 @@ void forEachHour(const timeTable& table, hourIndex::key by, Visit visit)
 } // namespace
 
 // Two walks: the first counts each set's hours, so that the second fills
-// lists of the exact size, which are then put in place order (the index then takes no more than it needs
-// while an export holds it beside the writer's buffers).
+// lists of the exact size (the index then takes no more than it needs
+// while an export holds it beside the writer's buffers). Each list is then
+// put in place order.
 hourIndex::hourIndex(const timeTable& table, key by)
 {
     forEachHour(table, by, [this](const namedObjects<std::string>* wanted, const teacher&, const hour&, int, int) {

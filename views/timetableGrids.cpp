@@ -1,6 +1,8 @@
 #include "views/timetableGrids.h"
 
 #include <algorithm>
+#include <string_view>
+#include <unordered_map>
 
 #include "model/timeTable.h"
 
@@ -92,16 +94,17 @@ void writePlace(std::string& cell, const placedHour* first, const placedHour* la
         return;
     }
     std::vector<lessonAtPlace> lessons;
+    std::unordered_map<std::string_view, std::size_t> lessonOfId;
     for (const placedHour* at = first; at != last; ++at) {
         const std::string& id = at->slot->activityId;
-        auto same = id.empty() ? lessons.end()
-                               : std::find_if(lessons.begin(), lessons.end(), [&id](const lessonAtPlace& lesson) {
-                                     return lesson.slot->activityId == id;
-                                 });
-        if (same == lessons.end())
-            lessons.push_back({at->slot, {at->owner}});
-        else
-            same->owners.push_back(at->owner);
+        if (!id.empty()) {
+            const auto [known, added] = lessonOfId.try_emplace(id, lessons.size());
+            if (!added) {
+                lessons[known->second].owners.push_back(at->owner);
+                continue;
+            }
+        }
+        lessons.push_back({at->slot, {at->owner}});
     }
     for (std::size_t i = 0; i < lessons.size(); ++i) {
         if (i > 0)

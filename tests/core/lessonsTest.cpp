@@ -77,6 +77,32 @@ INSTANTIATE_TEST_SUITE_P(
                std::to_string(info.param.position);
     });
 
+// Many sets and real rooms in one hour, each named twice: every one is
+// kept once, in the order of its first mention.
+TEST(lessonsTest, longListsOfOneHourKeepTheFirstOfEachName)
+{
+    std::string xml = "<Teachers_Timetable><T name='Ann'><D name='Mon'><H name='1'><Room name='r0'/>";
+    nameList sets, rooms;
+    for (int pass = 0; pass < 2; ++pass)
+        for (int i = 0; i < 40; ++i) {
+            xml += "<Students name='s" + std::to_string(i) + "'/><Real_Room name='r" + std::to_string(i) + "'/>";
+            if (pass == 0) {
+                sets.push_back("s" + std::to_string(i));
+                if (i > 0)
+                    rooms.push_back("r" + std::to_string(i));
+            }
+        }
+    auto table = loadXmlText(xml + "</H></D></T></Teachers_Timetable>");
+    ASSERT_TRUE(table);
+    const hour& slot = hourAt(*table, "Ann", 0, 0);
+    nameList found;
+    slot.forEachStudentsSet([&found](const namedObjects<std::string>* set) { found.push_back(set->name); });
+    EXPECT_EQ(found, sets);
+    EXPECT_EQ(namesOf(slot.realRooms), rooms) << "r0 is the Room";
+    EXPECT_EQ(table->students.count(), 40u);
+    EXPECT_EQ(table->rooms.count(), 40u);
+}
+
 using rowsOf = std::vector<std::vector<std::string>>;
 
 rowsOf rowsOfGrid(const scheduleGrid& grid)
