@@ -10,13 +10,14 @@ namespace {
 template <class Visit>
 void forEachHour(const timeTable& table, hourIndex::key by, Visit visit)
 {
-    for (const auto& [name, owner] : table.teachers) {
+    for (const auto& entry : table.teachers) {
+        const teacher& owner = *entry.second;
         int col = 1;
-        for (const teacherDay* day : owner->days) {
+        for (const teacherDay* day : owner.days) {
             int row = 1;
             for (const hour* slot : day->hours) {
                 forEachWeekOf(*slot, by, [&](const namedObjects<std::string>* wanted) {
-                    visit(wanted, *owner, *slot, row, col);
+                    visit(wanted, owner, *slot, row, col);
                 });
                 ++row;
             }
