@@ -248,14 +248,15 @@ void COrvalisDlg::updateData(bool saveAndValidate)
 void COrvalisDlg::OnChangeXmlFile()
 {
     const std::string teachersXmlPath = toLocal8Bit(m_fileEdit->text());
-    std::unique_ptr<timeTable> loaded = loadTeachersFile(teachersXmlPath);
-    if (!loaded) {
-        message(xmlReadErrorText);
+    loadedTimeTable loaded = loadTeachersFile(teachersXmlPath);
+    if (!loaded.table) {
+        message(xmlReadErrorText, loaded.result.cause());
         return;
     }
     m_timeTable.reset();
     updateControlStates();
-    m_timeTable = std::move(loaded);
+    m_timeTable = std::move(loaded.table);
+    m_exportFont.reset();
     loadedFilePath = teachersXmlPath;
     updateControlStates();
     fillSelectionCombo();
@@ -364,8 +365,8 @@ void COrvalisDlg::applyExportFont()
     std::optional<std::string> sizeText;
     if (m_fontSizeCombo->currentIndex() >= 0)
         sizeText = m_fontSizeCombo->itemText(m_fontSizeCombo->currentIndex()).toStdString();
-    if (const auto font = exportFontFor(faceName, sizeText))
-        m_timeTable->setFont(font->first, font->second);
+    if (auto font = exportFontFor(faceName, sizeText))
+        m_exportFont = std::move(font);
 }
 
 void COrvalisDlg::showSchedulePage()
@@ -418,15 +419,16 @@ void COrvalisDlg::exportCommand(exportKind kind)
         return;
     applyExportFont();
     const std::string target = toLocal8Bit(path);
-    if (exportKindTo(*m_timeTable, kind, target, fields))
+    const coreResult saved = exportKindTo(*m_timeTable, kind, target, {fields, m_exportFont});
+    if (saved)
         message(fileSavedText);
     else
-        message(exportErrorText);
+        message(exportErrorText, saved.cause());
 }
 
-void COrvalisDlg::message(const char* text)
+void COrvalisDlg::message(const char* text, const std::string& cause)
 {
-    m_dialogs.showMessage(this, QString::fromUtf8(text));
+    m_dialogs.showMessage(this, QString::fromUtf8(text), QString::fromStdString(cause));
 }
 
 void COrvalisDlg::dragEnterEvent(QDragEnterEvent* event)

@@ -10,12 +10,13 @@ class QMessageBox;
 // Message boxes and file dialogs of Qt.
 class CQtUserDialogs : public CUserDialogs {
 public:
-    void showMessage(QWidget* parent, const QString& text) override;
+    void showMessage(QWidget* parent, const QString& text, const QString& detail = QString()) override;
     QString openFileName(QWidget* parent, const fileDialogRequest& request) override;
     QString saveFileName(QWidget* parent, const fileDialogRequest& request) override;
 
     // The dialogs as shown, before they run.
-    static std::unique_ptr<QMessageBox> makeMessageBox(QWidget* parent, const QString& text);
+    static std::unique_ptr<QMessageBox> makeMessageBox(QWidget* parent, const QString& text,
+                                                       const QString& detail = QString());
     static std::unique_ptr<QFileDialog> makeOpenDialog(QWidget* parent, const fileDialogRequest& request);
     static std::unique_ptr<QFileDialog> makeSaveDialog(QWidget* parent, const fileDialogRequest& request);
 };

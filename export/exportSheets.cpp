@@ -8,107 +8,166 @@
 
 namespace {
 
-using sheetBuilder = bool (*)(const timeTable&, xlsxWorkbook&, fieldSet);
+using sheetBuilder = coreError (*)(const timeTable&, xlsxWorkbook&, fieldSet);
+
+// A sheet's tables follow the summary, which has already built every grid
+// of the export once: a grid that cannot be built now is one too large.
+coreError writeTable(xlsxWorkbook& book, bool built, const scheduleGrid& grid)
+{
+    return built ? book.writeGrid(grid) : coreError::weekTooLarge;
+}
 
 // Writes the students set's grid with one field when that field is selected.
-bool writeStudentsTable(const hourIndex& index, xlsxWorkbook& book, const namedObjects<std::string>* set,
-                        scheduleGrid& grid, fieldSet fields, fieldFlag field)
+coreError writeStudentsTable(const hourIndex& index, xlsxWorkbook& book, const namedObjects<std::string>* set,
+                             scheduleGrid& grid, fieldSet fields, fieldFlag field)
 {
     if (!(fields & field))
-        return true;
-    return index.fillGrid(set, grid, field) && book.writeGrid(grid);
+        return coreError::none;
+    return writeTable(book, index.fillGrid(set, grid, field), grid);
 }
 
-bool writeTeacherTable(xlsxWorkbook& book, const teacher& owner, scheduleGrid& grid, fieldSet fields,
-                       fieldFlag field)
+coreError writeTeacherTable(xlsxWorkbook& book, const teacher& owner, scheduleGrid& grid, fieldSet fields,
+                            fieldFlag field)
 {
     if (!(fields & field))
-        return true;
-    return fillTeacherGrid(owner, grid, field) && book.writeGrid(grid);
+        return coreError::none;
+    return writeTable(book, fillTeacherGrid(owner, grid, field), grid);
 }
 
-bool exportWorkbook(const timeTable& table, const std::string& path, fieldSet fields, sheetBuilder build)
+// A new sheet, or the writer's failure to add one.
+coreError addSheet(xlsxWorkbook& book, const std::string& title)
 {
-    xlsxWorkbook book;
-    if (table.customFont) {
-        const std::int32_t index = book.addFontStyle(table.fontName, table.fontSize);
+    return book.addSheet(title) ? coreError::none : coreError::writerFailed;
+}
+
+coreError addEmptyRows(xlsxWorkbook& book)
+{
+    return book.addEmptyRows() ? coreError::none : coreError::writerFailed;
+}
+
+// The first failure of a row of steps, or none; the steps after it do not run.
+template <class... Steps>
+coreError firstFailure(Steps... steps)
+{
+    coreError failed = coreError::none;
+    ((failed = steps(), failed == coreError::none) && ...);
+    return failed;
+}
+
+coreResult exportWorkbook(const timeTable& table, const std::string& path, const exportOptions& options,
+                          sheetBuilder build)
+{
+    xlsxWorkbook book(path);
+    if (!book.ok())
+        return book.save();
+    if (options.font) {
+        const std::int32_t index = book.addFontStyle(options.font->name, options.font->size);
         if (index >= 0)
             book.useStyle(static_cast<std::uint32_t>(index));
     }
-    return build(table, book, fields) && book.save(path);
+    if (const coreError built = build(table, book, options.fields); built != coreError::none)
+        return {built, {}};
+    return book.save();
 }
 
 } // namespace
 
-bool writeTeacherSheets(const timeTable& table, xlsxWorkbook& book, fieldSet fields)
+coreError writeTeacherSheets(const timeTable& table, xlsxWorkbook& book, fieldSet fields)
 {
-    if (!book.addSheet("All teachers") || !book.writeAllTeachers(table, fields))
-        return false;
+    if (const coreError failed = firstFailure([&] { return addSheet(book, "All teachers"); },
+                                              [&] { return book.writeAllTeachers(table, fields); });
+        failed != coreError::none)
+        return failed;
     scheduleGrid grid;
     for (const auto& [name, owner] : table.teachers) {
-        if (!book.addSheet(name) || !writeTeacherTable(book, *owner, grid, fields, fieldStudents) ||
-            !book.addEmptyRows() || !writeTeacherTable(book, *owner, grid, fields, fieldSubject) ||
-            !book.addEmptyRows() || !writeTeacherTable(book, *owner, grid, fields, fieldRooms))
-            return false;
+        // Named outside the lambdas: clang 14 cannot capture a structured binding.
+        const std::string& title = name;
+        const teacher& current = *owner;
+        const coreError failed = firstFailure(
+            [&] { return addSheet(book, title); },
+            [&] { return writeTeacherTable(book, current, grid, fields, fieldStudents); },
+            [&] { return addEmptyRows(book); },
+            [&] { return writeTeacherTable(book, current, grid, fields, fieldSubject); },
+            [&] { return addEmptyRows(book); },
+            [&] { return writeTeacherTable(book, current, grid, fields, fieldRooms); });
+        if (failed != coreError::none)
+            return failed;
     }
-    return true;
+    return coreError::none;
 }
 
-bool writeStudentSheets(const timeTable& table, xlsxWorkbook& book, fieldSet fields)
+coreError writeStudentSheets(const timeTable& table, xlsxWorkbook& book, fieldSet fields)
 {
     // One walk over all teachers for every grid of the export (the grids are
     // those of fillStudentsGrid).
     const hourIndex index(table, hourIndex::key::students);
-    if (!book.addSheet("All students") || !book.writeAllStudents(table, index, fields))
-        return false;
+    if (const coreError failed = firstFailure([&] { return addSheet(book, "All students"); },
+                                              [&] { return book.writeAllStudents(table, index, fields); });
+        failed != coreError::none)
+        return failed;
     scheduleGrid grid;
     for (const auto& [name, set] : table.students) {
-        if (!book.addSheet(name) || !writeStudentsTable(index, book, set, grid, fields, fieldSubject) ||
-            !book.addEmptyRows() || !writeStudentsTable(index, book, set, grid, fields, fieldTeacher) ||
-            !book.addEmptyRows() || !writeStudentsTable(index, book, set, grid, fields, fieldRooms))
-            return false;
+        const std::string& title = name;
+        const namedObjects<std::string>* current = set;
+        const coreError failed = firstFailure(
+            [&] { return addSheet(book, title); },
+            [&] { return writeStudentsTable(index, book, current, grid, fields, fieldSubject); },
+            [&] { return addEmptyRows(book); },
+            [&] { return writeStudentsTable(index, book, current, grid, fields, fieldTeacher); },
+            [&] { return addEmptyRows(book); },
+            [&] { return writeStudentsTable(index, book, current, grid, fields, fieldRooms); });
+        if (failed != coreError::none)
+            return failed;
     }
-    return true;
+    return coreError::none;
 }
 
-bool writeRoomSheets(const timeTable& table, xlsxWorkbook& book, fieldSet fields)
+coreError writeRoomSheets(const timeTable& table, xlsxWorkbook& book, fieldSet fields)
 {
     // The grids are those of fillRoomGrid.
     const hourIndex index(table, hourIndex::key::rooms);
-    if (!book.addSheet("All rooms") || !book.writeAllRooms(table, index, fields))
-        return false;
+    if (const coreError failed = firstFailure([&] { return addSheet(book, "All rooms"); },
+                                              [&] { return book.writeAllRooms(table, index, fields); });
+        failed != coreError::none)
+        return failed;
     scheduleGrid grid;
     for (const auto& [name, room] : table.rooms) {
-        if (!book.addSheet(name) || !index.fillGrid(room, grid, fields) || !book.writeGrid(grid))
-            return false;
+        const std::string& title = name;
+        const namedObjects<std::string>* current = room;
+        const coreError failed =
+            firstFailure([&] { return addSheet(book, title); },
+                         [&] { return writeTable(book, index.fillGrid(current, grid, fields), grid); });
+        if (failed != coreError::none)
+            return failed;
     }
-    return true;
+    return coreError::none;
 }
 
-bool timeTable::exportTeachers(const std::string& path, fieldSet fields) const
+coreResult exportTeachers(const timeTable& table, const std::string& path, const exportOptions& options)
 {
-    return exportWorkbook(*this, path, fields, writeTeacherSheets);
+    return exportWorkbook(table, path, options, writeTeacherSheets);
 }
 
-bool timeTable::exportStudents(const std::string& path, fieldSet fields) const
+coreResult exportStudents(const timeTable& table, const std::string& path, const exportOptions& options)
 {
-    return exportWorkbook(*this, path, fields, writeStudentSheets);
+    return exportWorkbook(table, path, options, writeStudentSheets);
 }
 
-bool timeTable::exportRooms(const std::string& path, fieldSet fields) const
+coreResult exportRooms(const timeTable& table, const std::string& path, const exportOptions& options)
 {
-    return exportWorkbook(*this, path, fields, writeRoomSheets);
+    return exportWorkbook(table, path, options, writeRoomSheets);
 }
 
-bool exportKindTo(const timeTable& table, exportKind kind, const std::string& path, fieldSet fields)
+coreResult exportKindTo(const timeTable& table, exportKind kind, const std::string& path,
+                        const exportOptions& options)
 {
     switch (kind) {
     case exportKind::students:
-        return table.exportStudents(path, fields);
+        return exportStudents(table, path, options);
     case exportKind::rooms:
-        return table.exportRooms(path, fields);
+        return exportRooms(table, path, options);
     case exportKind::teachers:
         break;
     }
-    return table.exportTeachers(path, fields);
+    return exportTeachers(table, path, options);
 }

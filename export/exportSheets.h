@@ -3,7 +3,9 @@
 #include <string>
 
 #include "export/exportCommandRules.h"
-#include "views/fieldFlags.h"
+#include "export/exportOptions.h"
+#include "model/coreResult.h"
+#include "model/fieldFlags.h"
 
 class timeTable;
 class xlsxWorkbook;
@@ -16,10 +18,16 @@ class xlsxWorkbook;
 // only when selected) with two empty rows between them; a students set's
 // sheet its Subject, Teacher and Rooms tables alike; a room's sheet one
 // table with all selected fields.
-bool writeTeacherSheets(const timeTable& table, xlsxWorkbook& book, fieldSet fields);
-bool writeStudentSheets(const timeTable& table, xlsxWorkbook& book, fieldSet fields);
-bool writeRoomSheets(const timeTable& table, xlsxWorkbook& book, fieldSet fields);
+coreError writeTeacherSheets(const timeTable& table, xlsxWorkbook& book, fieldSet fields);
+coreError writeStudentSheets(const timeTable& table, xlsxWorkbook& book, fieldSet fields);
+coreError writeRoomSheets(const timeTable& table, xlsxWorkbook& book, fieldSet fields);
 
-// The export of that kind: timeTable::exportTeachers, exportStudents or
-// exportRooms.
-bool exportKindTo(const timeTable& table, exportKind kind, const std::string& path, fieldSet fields);
+// Workbook exports of all entities of one kind: success when the file was
+// saved, else the cause, with path as it was and no new file left.
+coreResult exportTeachers(const timeTable& table, const std::string& path, const exportOptions& options);
+coreResult exportStudents(const timeTable& table, const std::string& path, const exportOptions& options);
+coreResult exportRooms(const timeTable& table, const std::string& path, const exportOptions& options);
+
+// The export of that kind: exportTeachers, exportStudents or exportRooms.
+coreResult exportKindTo(const timeTable& table, exportKind kind, const std::string& path,
+                        const exportOptions& options);

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <cstddef>
 #include <string>
 #include <utility>
 #include <vector>
@@ -19,15 +18,6 @@
 class hour {
 public:
     explicit hour(std::string hourName) : name(std::move(hourName)) {}
-
-    // Hours come from a pool of slots rather than one heap block each; see
-    // slotPool. Sanitizer builds use the plain heap so that every hour's
-    // lifetime stays checked.
-    static void* operator new(std::size_t size);
-    static void operator delete(void* object, std::size_t size) noexcept;
-    // Bytes of hour storage held in mappings of their own, outside the heap
-    // that malloc accounts for; for measurements.
-    static std::size_t mappedStorageBytes();
 
     std::string name;
     namedObjects<std::string>* students = nullptr;

@@ -1,23 +1,35 @@
 #!/bin/sh
-# Installs the Debian packages that building, testing and running Orvalis
-# need. Works as root, and through sudo otherwise. Does nothing when all of
-# them are already installed.
+# Installs the Debian packages Orvalis needs, by need:
+#     scripts/install-deps.sh run    building and running the program
+#     scripts/install-deps.sh test   that, and what the tests need
+# Works as root, and through sudo otherwise. Does nothing when all of them
+# are already installed.
 set -eu
 
-PACKAGES="
+RUN_PACKAGES="
 build-essential cmake ninja-build pkg-config
 libpugixml-dev libxlsxwriter-dev libminizip-dev
-libgtest-dev libgmock-dev libbenchmark-dev nlohmann-json3-dev unicode-data
 qt6-base-dev qt6-webengine-dev libqt6svg6
-fonts-crosextra-carlito fonts-liberation
-fet
+"
+
+# GoogleTest and JSON for the core tests, the Unicode data the case folding
+# is checked against, openpyxl and LibreOffice to read the workbooks back,
+# clang's libFuzzer for the fuzz run, and the fonts the font tests choose.
+TEST_PACKAGES="
+libgtest-dev nlohmann-json3-dev unicode-data
 python3 python3-openpyxl
 libreoffice-calc-nogui
 clang-14 libclang-rt-14-dev
-xvfb xauth imagemagick
 dpkg-dev go-md2man
 desktop-file-utils appstream man-db
+fonts-crosextra-carlito fonts-liberation
 "
+
+case "${1:-}" in
+    run) PACKAGES=$RUN_PACKAGES ;;
+    test) PACKAGES="$RUN_PACKAGES $TEST_PACKAGES" ;;
+    *) echo "usage: scripts/install-deps.sh run|test" >&2; exit 2 ;;
+esac
 
 missing=""
 for p in $PACKAGES; do

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "model/namedObjects.h"
-#include "views/fieldFlags.h"
+#include "model/fieldFlags.h"
 #include "views/scheduleGrid.h"
 #include "views/timetableGrids.h"
 

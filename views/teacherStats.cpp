@@ -94,9 +94,9 @@ void computeTeacherStats(const teacher& owner, teacherStats& stats)
     }
 }
 
-bool timeTable::teacherStatistics(const std::string& name, teacherStats& stats) const
+bool teacherStatistics(const timeTable& table, const std::string& name, teacherStats& stats)
 {
-    const teacher* found = findTeacher(name);
+    const teacher* found = table.findTeacher(name);
     if (found == nullptr)
         return false;
     computeTeacherStats(*found, stats);

@@ -248,26 +248,26 @@ bool fillRoomGrid(const timeTable& table, const namedObjects<std::string>* room,
     return fillSharedGrid(table, weekKind::rooms, room, grid, fields);
 }
 
-bool timeTable::teacherGrid(const std::string& name, scheduleGrid& grid, fieldSet fields) const
+bool teacherGrid(const timeTable& table, const std::string& name, scheduleGrid& grid, fieldSet fields)
 {
-    const teacher* found = findTeacher(name);
+    const teacher* found = table.findTeacher(name);
     if (found == nullptr)
         return false;
     return fillTeacherGrid(*found, grid, fields);
 }
 
-bool timeTable::studentsGrid(const std::string& name, scheduleGrid& grid, fieldSet fields) const
+bool studentsGrid(const timeTable& table, const std::string& name, scheduleGrid& grid, fieldSet fields)
 {
-    const namedObjects<std::string>* found = students.find(name);
+    const namedObjects<std::string>* found = table.students.find(name);
     if (found == nullptr)
         return false;
-    return fillStudentsGrid(*this, found, grid, fields);
+    return fillStudentsGrid(table, found, grid, fields);
 }
 
-bool timeTable::roomGrid(const std::string& name, scheduleGrid& grid, fieldSet fields) const
+bool roomGrid(const timeTable& table, const std::string& name, scheduleGrid& grid, fieldSet fields)
 {
-    const namedObjects<std::string>* found = rooms.find(name);
+    const namedObjects<std::string>* found = table.rooms.find(name);
     if (found == nullptr)
         return false;
-    return fillRoomGrid(*this, found, grid, fields);
+    return fillRoomGrid(table, found, grid, fields);
 }

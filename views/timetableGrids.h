@@ -6,11 +6,18 @@
 
 #include "model/hour.h"
 #include "model/namedObjects.h"
-#include "views/fieldFlags.h"
+#include "model/fieldFlags.h"
 #include "views/scheduleGrid.h"
 
 class teacher;
 class timeTable;
+
+// The week of a teacher, students set or room looked up by exact name.
+// False, grid untouched, when there is no such name, nothing to show or the
+// grid would exceed maxGridCells.
+bool teacherGrid(const timeTable& table, const std::string& name, scheduleGrid& grid, fieldSet fields);
+bool studentsGrid(const timeTable& table, const std::string& name, scheduleGrid& grid, fieldSet fields);
+bool roomGrid(const timeTable& table, const std::string& name, scheduleGrid& grid, fieldSet fields);
 
 // Which week an hour is looked for in: a students set's or a room's.
 enum class weekKind { students, rooms };

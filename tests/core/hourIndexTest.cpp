@@ -55,7 +55,7 @@ TEST_P(hourIndexFixtureTest, givesThePlainGridsOfEverySetAndRoom)
 }
 
 INSTANTIATE_TEST_SUITE_P(fixtures, hourIndexFixtureTest,
-                         ::testing::Values("fet/small-school_teachers.xml", "fet/Khartoum-2010-02-13_teachers.xml",
+                         ::testing::Values("fet/small-school_teachers.xml", "examples/khartoum_teachers.xml",
                                            "fet/MSA_teachers.xml", "fet/GYR_teachers.xml",
                                            "fet/German-test-virtual-rooms-3_teachers.xml", "loader/lessons.xml",
                                            "loader/duplicate_teachers.xml", "loader/text_nodes.xml",

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "export/exportSheets.h"
 #include "model/timeTable.h"
 #include "testSupport.h"
 #include "views/htmlPage.h"
@@ -121,9 +122,9 @@ TEST(lessonsTest, teacherCellsListEverySetAndKeepEverySeparator)
     auto table = loadFixture("loader/lessons.xml");
     ASSERT_TRUE(table);
     scheduleGrid grid;
-    ASSERT_TRUE(table->teacherGrid("Ana", grid, fieldStudents));
+    ASSERT_TRUE(teacherGrid(*table, "Ana", grid, fieldStudents));
     EXPECT_EQ(rowsOfGrid(grid), (rowsOf{{"hour\\day", "Monday", "Tuesday"}, {"1", "5A, 5B", "5A"}, {"2", "5B, 5A", ""}}));
-    ASSERT_TRUE(table->teacherGrid("Cy", grid, fieldSubject | fieldTeacher));
+    ASSERT_TRUE(teacherGrid(*table, "Cy", grid, fieldSubject | fieldTeacher));
     EXPECT_EQ(rowsOfGrid(grid), (rowsOf{{"hour\\day", "Monday", "Tuesday"},
                                         {"1", "Choir / Cy", ""},
                                         {"2", "Drama / Cy", ""},
@@ -136,22 +137,22 @@ TEST(lessonsTest, weeksJoinTheTeachersOfOneLessonAndSeparateDifferentLessons)
     auto table = loadFixture("loader/lessons.xml");
     ASSERT_TRUE(table);
     scheduleGrid grid;
-    ASSERT_TRUE(table->studentsGrid("5B", grid, fieldSubject | fieldTeacher));
+    ASSERT_TRUE(studentsGrid(*table, "5B", grid, fieldSubject | fieldTeacher));
     // Ana heads the week; Cy's third hour gets an empty label.
     EXPECT_EQ(rowsOfGrid(grid), (rowsOf{{"hour\\day", "Monday", "Tuesday"},
                                         {"1", "Music / Ana, Bo", ""},
                                         {"2", "Sport / Ana // Drama / Cy", ""},
                                         {"", " / Cy", ""}}));
-    ASSERT_TRUE(table->studentsGrid("", grid, fieldSubject));
+    ASSERT_TRUE(studentsGrid(*table, "", grid, fieldSubject));
     EXPECT_EQ(rowsOfGrid(grid), (rowsOf{{"hour\\day", "Monday"}, {"1", ""}, {"2", "Art"}}));
-    ASSERT_TRUE(table->roomGrid("Hall", grid, fieldSubject | fieldTeacher));
+    ASSERT_TRUE(roomGrid(*table, "Hall", grid, fieldSubject | fieldTeacher));
     EXPECT_EQ(rowsOfGrid(grid), (rowsOf{{"hour\\day", "Monday", "Tuesday"},
                                         {"1", "Music / Ana, Bo // Choir / Cy", "Music / Ana // Lunch / Cy"},
                                         {"2", "Art / Bo // Drama / Cy", ""},
                                         {"", "", ""}}))
         << "two hours without an id are two lessons";
     for (const char* room : {"Gym", "Field"}) {
-        ASSERT_TRUE(table->roomGrid(room, grid, fieldSubject | fieldTeacher | fieldRooms)) << room;
+        ASSERT_TRUE(roomGrid(*table, room, grid, fieldSubject | fieldTeacher | fieldRooms)) << room;
         EXPECT_EQ(rowsOfGrid(grid), (rowsOf{{"hour\\day", "Monday", "Tuesday"}, {"1", "", ""}, {"2", "Sport / Ana / Gym", ""}}))
             << room << ": the lesson shows in the week of its real rooms, and its cell names its Room";
     }
@@ -185,7 +186,7 @@ TEST(lessonsTest, roomsExportCellsWithAllTheirFields)
     auto table = loadFixture("loader/lessons.xml");
     ASSERT_TRUE(table);
     tempFolder folder;
-    ASSERT_TRUE(table->exportRooms(folder.file("r.xlsx"), fieldTeacher | fieldStudents | fieldSubject));
+    ASSERT_TRUE(exportRooms(*table, folder.file("r.xlsx"), {fieldTeacher | fieldStudents | fieldSubject, std::nullopt}));
     auto book = readWorkbook(folder.file("r.xlsx"));
     ASSERT_TRUE(book);
     EXPECT_EQ(book->titles(), (nameList{"All rooms", "Field", "Gym", "Hall"}));
@@ -202,12 +203,12 @@ TEST(lessonsTest, statisticsCountALessonForEachOfItsSets)
     auto table = loadFixture("loader/lessons.xml");
     ASSERT_TRUE(table);
     teacherStats ana;
-    ASSERT_TRUE(table->teacherStatistics("Ana", ana));
+    ASSERT_TRUE(teacherStatistics(*table, "Ana", ana));
     EXPECT_EQ(ana.totalHours, 3);
     EXPECT_EQ(ana.minDaysBetween, 1);
     EXPECT_EQ(ana.minDaysSet, "5A");
     teacherStats cy;
-    ASSERT_TRUE(table->teacherStatistics("Cy", cy));
+    ASSERT_TRUE(teacherStatistics(*table, "Cy", cy));
     EXPECT_EQ(cy.totalHours, 3) << "Lunch names no students set and is free";
     EXPECT_EQ(cy.holeHours, 0);
 }
@@ -247,7 +248,7 @@ TEST_P(lessonWeeksTest, everyWeekAsTheIndependentReadingHasIt)
 }
 
 INSTANTIATE_TEST_SUITE_P(fixtures, lessonWeeksTest,
-                         ::testing::Values("fet/Khartoum-2010-02-13_teachers.xml", "fet/MSA_teachers.xml",
+                         ::testing::Values("examples/khartoum_teachers.xml", "fet/MSA_teachers.xml",
                                            "fet/German-test-virtual-rooms-3_teachers.xml", "loader/lessons.xml"),
                          [](const auto& info) {
                              std::string name = info.param;

@@ -4,6 +4,9 @@
 #include <string>
 #include <vector>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include "model/teachersXmlLoader.h"
 #include "model/timeTable.h"
 #include "testSupport.h"
@@ -37,13 +40,45 @@ const hour* hourAt(const teacher& t, size_t day, size_t position)
     return *h;
 }
 
-TEST(loaderTest, unreadableFilesFail)
+TEST(loaderTest, unreadableFilesFailWithTheirCause)
 {
     tempFolder folder;
-    for (const std::string& path : {fixturePath("loader/empty.xml"), fixturePath("loader/malformed.xml"),
-                                    fixturePath("loader"), folder.file("missing_teachers.xml"), std::string(),
-                                    std::string("/dev/null")})
-        EXPECT_EQ(loadTeachersFile(path), nullptr) << path;
+    writeFile(folder.file("locked_teachers.xml"), "<Teachers_Timetable/>");
+    ::chmod(folder.file("locked_teachers.xml").c_str(), 0);
+    const bool asRoot = ::geteuid() == 0; // root reads the locked file all the same
+    struct failureCase {
+        std::string path;
+        coreError error;
+        std::string cause;
+    };
+    const std::vector<failureCase> cases{
+        {fixturePath("loader/empty.xml"), coreError::notWellFormed, "Not well-formed XML: No document element found at byte 0"},
+        {fixturePath("loader/malformed.xml"), coreError::notWellFormed, "Not well-formed XML: "},
+        {fixturePath("loader"), coreError::notRegularFile, "Not a regular file"},
+        {"/dev/null", coreError::notRegularFile, "Not a regular file"},
+        {folder.file("missing_teachers.xml"), coreError::noSuchFile, "No such file"},
+        {folder.file("missing/t_teachers.xml"), coreError::noSuchFile, "No such file"},
+        {std::string(), coreError::noSuchFile, "No such file"},
+        {folder.file("locked_teachers.xml"), asRoot ? coreError::none : coreError::readFailed,
+         asRoot ? "No error" : "The file could not be read: Permission denied"},
+    };
+    for (const failureCase& entry : cases) {
+        const loadedTimeTable loaded = loadTeachersFile(entry.path);
+        EXPECT_EQ(loaded.result.error, entry.error) << entry.path;
+        EXPECT_EQ(loaded.table == nullptr, entry.error != coreError::none) << entry.path;
+        EXPECT_EQ(loaded.result.cause().substr(0, entry.cause.size()), entry.cause) << entry.path;
+    }
+}
+
+TEST(loaderTest, aMalformedFileNamesWhatAndWhere)
+{
+    const std::string xml = "<Teachers_Timetable><Teacher name=\"Ann\"></Day></Teachers_Timetable>";
+    tempFolder folder;
+    writeFile(folder.file("bad_teachers.xml"), xml);
+    const loadedTimeTable loaded = loadTeachersFile(folder.file("bad_teachers.xml"));
+    EXPECT_EQ(loaded.result.error, coreError::notWellFormed);
+    EXPECT_EQ(loaded.result.cause(), "Not well-formed XML: Start-end tags mismatch at byte " +
+                                         std::to_string(xml.find("</Day>") + 2));
 }
 
 TEST(loaderTest, anotherRootLoadsAsAnEmptyTimetable)
@@ -200,7 +235,7 @@ class fetFixtureTest : public ::testing::TestWithParam<fetFixture> {};
 TEST_P(fetFixtureTest, loadsEveryTeacherWithItsWeek)
 {
     const fetFixture& f = GetParam();
-    auto table = loadFixture(std::string("fet/") + f.file);
+    auto table = loadFixture(f.file);
     ASSERT_TRUE(table);
     EXPECT_EQ(table->teachers.count(), f.teachers);
     EXPECT_EQ(table->students.count(), f.students);
@@ -221,12 +256,13 @@ TEST_P(fetFixtureTest, loadsEveryTeacherWithItsWeek)
 }
 
 INSTANTIATE_TEST_SUITE_P(fet, fetFixtureTest,
-                         ::testing::Values(fetFixture{"small-school_teachers.xml", 9, 71, 0, 4},
-                                           fetFixture{"Khartoum-2010-02-13_teachers.xml", 24, 21, 9, 3},
-                                           fetFixture{"MSA_teachers.xml", 21, 20, 0, 9},
-                                           fetFixture{"German-test-virtual-rooms-3_teachers.xml", 33, 42, 16, 6}),
+                         ::testing::Values(fetFixture{"fet/small-school_teachers.xml", 9, 71, 0, 4},
+                                           fetFixture{"examples/khartoum_teachers.xml", 24, 21, 9, 3},
+                                           fetFixture{"fet/MSA_teachers.xml", 21, 20, 0, 9},
+                                           fetFixture{"fet/German-test-virtual-rooms-3_teachers.xml", 33, 42, 16, 6}),
                          [](const auto& info) {
                              std::string name = info.param.file;
+                             name = name.substr(name.rfind('/') + 1);
                              return name.substr(0, name.find_first_of("-_"));
                          });
 

@@ -81,7 +81,7 @@ TEST(pageTest, studentsPageOfARealTimetable)
 // the "/" of the subject and of the separator become line breaks.
 TEST(pageTest, roomPageOfARealTimetable)
 {
-    auto table = loadFixture("fet/Khartoum-2010-02-13_teachers.xml");
+    auto table = loadFixture("examples/khartoum_teachers.xml");
     ASSERT_TRUE(table);
     const std::string cell = "<td>OT 910<br>911 Hebrew 2<br>3 <br> Rev. Michael Aban</td>";
     EXPECT_EQ(page(*table, pageView::rooms, "Office Reg"),

@@ -62,7 +62,7 @@ TEST_P(statsTest, figuresOfTheWeek)
     teacherStats stats;
     stats.minDaysSet = "untouched";
     stats.maxDaysSet = "untouched";
-    ASSERT_TRUE(table->teacherStatistics("T", stats));
+    ASSERT_TRUE(teacherStatistics(*table, "T", stats));
     EXPECT_EQ(stats.totalHours, c.totalHours);
     EXPECT_EQ(stats.holeHours, c.holeHours);
     EXPECT_EQ(stats.holeText, c.holeText);
@@ -111,7 +111,7 @@ TEST(statsTest, unknownTeacherGivesNoFigures)
     ASSERT_TRUE(table);
     teacherStats stats;
     stats.totalHours = 42;
-    EXPECT_FALSE(table->teacherStatistics("t", stats));
+    EXPECT_FALSE(teacherStatistics(*table, "t", stats));
     EXPECT_EQ(stats.totalHours, 42);
 }
 

@@ -1,8 +1,9 @@
 #include "CScriptedUserDialogs.h"
 
-void CScriptedUserDialogs::showMessage(QWidget*, const QString& text)
+void CScriptedUserDialogs::showMessage(QWidget*, const QString& text, const QString& detail)
 {
     messages << text;
+    details << detail;
 }
 
 QString CScriptedUserDialogs::openFileName(QWidget*, const fileDialogRequest& request)

@@ -19,11 +19,12 @@
 #include "guiTestSupport.h"
 #include "model/timeTable.h"
 #include "views/htmlPage.h"
+#include "views/timetableGrids.h"
 #include "views/scheduleGrid.h"
 
 namespace {
 
-const QString khartoum = QStringLiteral("Khartoum-2010-02-13_teachers");
+const QString khartoum = QStringLiteral("khartoum_teachers");
 
 // The controls that need a timetable, in the order of updateControlStates.
 const QList<int> timetableControls{IDC_VIEW_TEACHERS,   IDC_VIEW_STUDENTS,   IDC_VIEW_ROOMS,      IDC_SELECTION,
@@ -61,7 +62,7 @@ class orvalisDlgTest : public QObject {
 
     void loadKhartoum()
     {
-        dlg->setXmlFilePath(fixturePath(QStringLiteral("fet/%1.xml").arg(khartoum)));
+        dlg->setXmlFilePath(fixturePath(QStringLiteral("examples/%1.xml").arg(khartoum)));
         QVERIFY(dlg->currentTimeTable());
         QVERIFY(dialogs->messages.isEmpty());
     }
@@ -179,7 +180,7 @@ private slots:
         QCOMPARE(enabledStates(timetableControls), QList<bool>(timetableControls.size(), true));
         QVERIFY(allVisible(timetableControls));
         QCOMPARE(enabledStates({IDC_FONT, IDC_FONT_SIZE}), QList<bool>({false, false}));
-        QCOMPARE(dlg->loadedPath(), fixturePath(QStringLiteral("fet/%1.xml").arg(khartoum)).toStdString());
+        QCOMPARE(dlg->loadedPath(), fixturePath(QStringLiteral("examples/%1.xml").arg(khartoum)).toStdString());
 
         const QStringList teachers = expectedNames(khartoum, "teachers");
         QCOMPARE(itemTexts(selection()), teachers);
@@ -190,7 +191,7 @@ private slots:
         QCOMPARE(view->pageText(), expectedPage(pageView::teachers, teachers[0]));
         QVERIFY(waitForPage(view));
         scheduleGrid grid;
-        QVERIFY(dlg->currentTimeTable()->teacherGrid(teachers[0].toStdString(), grid, fieldStudents));
+        QVERIFY(teacherGrid(*dlg->currentTimeTable(), teachers[0].toStdString(), grid, fieldStudents));
         QStringList header;
         for (int c = 0; c < grid.cols; ++c)
             header << QString::fromStdString(grid.at(0, c));
@@ -205,19 +206,24 @@ private slots:
     void aFailedParseChangesNothing_data()
     {
         QTest::addColumn<QString>("path");
-        QTest::newRow("missing file") << fixturePath("loader/no_such_file.xml");
-        QTest::newRow("malformed") << fixturePath("loader/malformed.xml");
-        QTest::newRow("empty file") << fixturePath("loader/empty.xml");
-        QTest::newRow("cleared field") << QString();
-        QTest::newRow("a folder") << fixturePath("loader");
+        QTest::addColumn<QString>("cause");
+        QTest::newRow("missing file") << fixturePath("loader/no_such_file.xml") << "No such file";
+        QTest::newRow("malformed") << fixturePath("loader/malformed.xml")
+                                   << "Not well-formed XML: Start-end tags mismatch at byte 108";
+        QTest::newRow("empty file") << fixturePath("loader/empty.xml")
+                                    << "Not well-formed XML: No document element found at byte 0";
+        QTest::newRow("cleared field") << QString() << "No such file";
+        QTest::newRow("a folder") << fixturePath("loader") << "Not a regular file";
     }
 
     void aFailedParseChangesNothing()
     {
         QFETCH(QString, path);
-        // Before any load: the message, and the controls stay off.
+        QFETCH(QString, cause);
+        // Before any load: the message with its cause, and the controls stay off.
         dlg->setXmlFilePath(path);
         QCOMPARE(dialogs->messages, QStringList({"Error reading XML file!"}));
+        QCOMPARE(dialogs->details, QStringList({cause}));
         QVERIFY(!dlg->currentTimeTable());
         QCOMPARE(enabledStates(timetableControls), QList<bool>(timetableControls.size(), false));
 
@@ -314,7 +320,7 @@ private slots:
         QVERIFY(waitForPage(dlg->htmlView()));
         // A students set's cells hold the subject only.
         scheduleGrid grid;
-        QVERIFY(dlg->currentTimeTable()->studentsGrid(names[2].toStdString(), grid, fieldSubject));
+        QVERIFY(studentsGrid(*dlg->currentTimeTable(), names[2].toStdString(), grid, fieldSubject));
         QStringList cells;
         for (int r = 1; r < grid.rows; ++r)
             for (int c = 0; c < grid.cols; ++c)
@@ -371,7 +377,7 @@ private slots:
 
     void theBrowseButtonAsksForAnXmlFile()
     {
-        const QString path = fixturePath(QStringLiteral("fet/%1.xml").arg(khartoum));
+        const QString path = fixturePath(QStringLiteral("examples/%1.xml").arg(khartoum));
         dialogs->openAnswers << QString() << path;
         fileField()->browseAction()->trigger(); // cancelled
         QVERIFY(!dlg->currentTimeTable());
@@ -386,7 +392,7 @@ private slots:
 
     void aDroppedFileIsLoaded()
     {
-        const QString path = fixturePath(QStringLiteral("fet/%1.xml").arg(khartoum));
+        const QString path = fixturePath(QStringLiteral("examples/%1.xml").arg(khartoum));
         QMimeData data;
         data.setUrls({QUrl::fromLocalFile(path)});
         QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
