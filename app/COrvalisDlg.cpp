@@ -344,24 +344,27 @@ void COrvalisDlg::loadXmlFile(bool committed)
         return;
     }
     const std::string teachersXmlPath = toLocal8Bit(m_fileEdit->text());
-    std::unique_ptr<timeTable> loaded;
+    loadedTimeTable loaded;
     {
         const busyCursor busy;
         loaded = loadTeachersFile(teachersXmlPath);
     }
-    if (!loaded) {
+    if (!loaded.table) {
         // While typing the field says so; a box only for a path handed
         // over whole.
-        m_fileEdit->setErrorText(QString::fromUtf8(xmlReadErrorText));
+        const std::string cause = loaded.result.cause();
+        m_fileEdit->setErrorText(QString::fromUtf8(xmlReadErrorText) + QLatin1Char(' ') +
+                                 QString::fromStdString(cause));
         if (committed)
-            message(xmlReadErrorText);
+            message(xmlReadErrorText, cause);
         return;
     }
     m_fileEdit->setErrorText({});
     const busyCursor busy; // filling the names list and the first page
     m_timeTable.reset();
     updateControlStates();
-    m_timeTable = std::move(loaded);
+    m_timeTable = std::move(loaded.table);
+    m_exportFont.reset();
     loadedFilePath = teachersXmlPath;
     updateControlStates();
     fillSelectionCombo();
@@ -470,8 +473,8 @@ void COrvalisDlg::applyExportFont()
     std::optional<std::string> sizeText;
     if (m_fontSizeCombo->currentIndex() >= 0)
         sizeText = m_fontSizeCombo->itemText(m_fontSizeCombo->currentIndex()).toStdString();
-    if (const auto font = exportFontFor(faceName, sizeText))
-        m_timeTable->setFont(font->first, font->second);
+    if (auto font = exportFontFor(faceName, sizeText))
+        m_exportFont = std::move(font);
 }
 
 void COrvalisDlg::showSchedulePage()
@@ -523,12 +526,9 @@ void COrvalisDlg::exportCommand(exportKind kind)
         message(noFieldsText);
         return;
     }
-    // Nothing of that kind: say so before asking for a file name.
-    const bool nothingToExport = kind == exportKind::teachers ? m_timeTable->teachers.empty()
-        : kind == exportKind::students                        ? m_timeTable->students.empty()
-                                                              : m_timeTable->rooms.empty();
-    if (nothingToExport) {
-        message(exportErrorText);
+    // Nothing to write: say so before asking for a file name.
+    if (const coreError exportable = exportableKind(*m_timeTable, kind); exportable != coreError::none) {
+        message(exportErrorText, coreResult{exportable, {}}.cause());
         return;
     }
     const std::optional<std::string> proposed = defaultExportFileName(loadedFilePath, kind);
@@ -539,19 +539,17 @@ void COrvalisDlg::exportCommand(exportKind kind)
         return;
     applyExportFont();
     const std::string target = toLocal8Bit(path);
-    bool cancelled = false;
-    const auto progress = [this, &cancelled](std::size_t sheet, std::size_t sheets) {
+    const auto progress = [this](std::size_t sheet, std::size_t sheets) {
         const QString text = QStringLiteral("Writing sheet %1 of %2").arg(sheet).arg(sheets);
-        cancelled = !m_dialogs.showProgress(this, text, static_cast<int>(sheet - 1), static_cast<int>(sheets));
-        return !cancelled;
+        return m_dialogs.showProgress(this, text, static_cast<int>(sheet - 1), static_cast<int>(sheets));
     };
-    const bool saved = exportKindTo(*m_timeTable, kind, target, fields, progress);
+    const coreResult saved = exportKindTo(*m_timeTable, kind, target, {fields, m_exportFont, progress});
     m_dialogs.endProgress();
     // A cancelled export wrote nothing, as the user asked: no message.
     if (saved)
         message(fileSavedText);
-    else if (!cancelled)
-        message(exportErrorText);
+    else if (saved.error != coreError::cancelled)
+        message(exportErrorText, saved.cause());
 }
 
 void COrvalisDlg::createPageActions()
@@ -621,9 +619,9 @@ void COrvalisDlg::OnSavePageAsPdf()
     m_htmlView->page()->printToPdf(path, pagePrintLayout());
 }
 
-void COrvalisDlg::message(const char* text)
+void COrvalisDlg::message(const char* text, const std::string& cause)
 {
-    m_dialogs.showMessage(this, QString::fromUtf8(text));
+    m_dialogs.showMessage(this, QString::fromUtf8(text), QString::fromStdString(cause));
 }
 
 void COrvalisDlg::keyPressEvent(QKeyEvent* event)

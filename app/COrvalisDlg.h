@@ -1,13 +1,14 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include <QIcon>
 
 #include "controls/CResizableDialog.h"
 #include "export/exportCommandRules.h"
-#include "views/fieldFlags.h"
+#include "model/fieldFlags.h"
 
 class CCheckComboBox;
 class CEditBrowseCtrl;
@@ -41,6 +42,8 @@ public:
     bool isPrinting() const { return m_printer || m_savingPdf; }
     int viewChoice() const { return m_view; }
     int selectionIndex() const { return m_selection; }
+    // The font the exports use: the last one chosen since the load.
+    const std::optional<exportFont>& exportFontInUse() const { return m_exportFont; }
     CHtmlCtrl* htmlView() const { return m_htmlView; }
 
     // Handlers.
@@ -84,12 +87,14 @@ private:
     void bindControls();
     void connectHandlers();
     void exportCommand(exportKind kind);
-    void message(const char* text);
+    // The cause, when given, is the box's detailed text.
+    void message(const char* text, const std::string& cause = {});
     void createPageActions();
 
     CUserDialogs& m_dialogs;
 
     std::unique_ptr<timeTable> m_timeTable;
+    std::optional<exportFont> m_exportFont;
     std::string loadedFilePath;
     int m_view = 0;
     int m_selection = 0;

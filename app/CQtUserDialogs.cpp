@@ -33,10 +33,13 @@ QString runFileDialog(QFileDialog& dialog)
 
 } // namespace
 
-std::unique_ptr<QMessageBox> CQtUserDialogs::makeMessageBox(QWidget* parent, const QString& text)
+std::unique_ptr<QMessageBox> CQtUserDialogs::makeMessageBox(QWidget* parent, const QString& text,
+                                                           const QString& detail)
 {
     auto box = std::make_unique<QMessageBox>(QMessageBox::NoIcon, QStringLiteral("Orvalis"), text, QMessageBox::Ok,
                                              parent);
+    if (!detail.isEmpty())
+        box->setDetailedText(detail);
     return box;
 }
 
@@ -53,9 +56,9 @@ std::unique_ptr<QFileDialog> CQtUserDialogs::makeSaveDialog(QWidget* parent, con
     return dialog;
 }
 
-void CQtUserDialogs::showMessage(QWidget* parent, const QString& text)
+void CQtUserDialogs::showMessage(QWidget* parent, const QString& text, const QString& detail)
 {
-    makeMessageBox(parent, text)->exec();
+    makeMessageBox(parent, text, detail)->exec();
 }
 
 QString CQtUserDialogs::openFileName(QWidget* parent, const fileDialogRequest& request)

@@ -20,8 +20,9 @@ class CUserDialogs {
 public:
     virtual ~CUserDialogs() = default;
 
-    // A message box with only an OK button and no icon.
-    virtual void showMessage(QWidget* parent, const QString& text) = 0;
+    // A message box with only an OK button and no icon; a detail that is not
+    // empty is the box's detailed text (the cause of a failure).
+    virtual void showMessage(QWidget* parent, const QString& text, const QString& detail = QString()) = 0;
 
     // The chosen file, or an empty string when the user cancelled.
     virtual QString openFileName(QWidget* parent, const fileDialogRequest& request) = 0;

@@ -90,7 +90,7 @@ int parseStep(const std::string& path)
 
 std::unique_ptr<timeTable> loadOrReport(const std::string& path)
 {
-    std::unique_ptr<timeTable> table = loadTeachersFile(path);
+    std::unique_ptr<timeTable> table = loadTeachersFile(path).table;
     if (!table)
         failure("the file does not load");
     return table;
@@ -103,7 +103,7 @@ int loadStep(const std::string& path)
     const std::size_t heapBefore = memoryProbe::heapInUse();
     const auto start = clockType::now();
     const double cpuStart = processorMilliseconds();
-    std::unique_ptr<timeTable> table = loadTeachersFile(path);
+    std::unique_ptr<timeTable> table = loadTeachersFile(path).table;
     const double ms = millisecondsSince(start);
     const double cpu = processorMilliseconds() - cpuStart;
     if (!table)
@@ -111,8 +111,7 @@ int loadStep(const std::string& path)
     print("ms", ms);
     print("cpu_ms", cpu);
     printMemory(base);
-    // The hours' storage is partly mapped outside malloc's heap.
-    const std::size_t modelBytes = memoryProbe::heapInUse() - heapBefore + hour::mappedStorageBytes();
+    const std::size_t modelBytes = memoryProbe::heapInUse() - heapBefore;
     print("model_kb", static_cast<double>(modelBytes) / 1024.0);
     std::size_t hours = 0;
     std::size_t busy = 0;
@@ -211,7 +210,7 @@ int bareStep(const std::string& dumpPath, const std::string& outPath, const std:
 
 bool runExport(const timeTable& table, exportKind kind, const std::string& outPath)
 {
-    return exportKindTo(table, kind, outPath, offeredFields(kind));
+    return exportKindTo(table, kind, outPath, {offeredFields(kind), std::nullopt}).ok();
 }
 
 int exportStep(exportKind kind, const std::string& path, const std::string& outPath)

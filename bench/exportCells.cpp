@@ -121,7 +121,7 @@ bool dumpExportCells(const timeTable& table, exportKind kind, fieldSet fields, c
 {
     if (kind == exportKind::teachers) {
         const gridBuilder build = [&table](const std::string& name, fieldSet f, scheduleGrid& grid) {
-            return table.teacherGrid(name, grid, f);
+            return teacherGrid(table, name, grid, f);
         };
         const std::vector<std::string> names = keysOf(table.teachers);
         out.sheet("All teachers");

@@ -3,7 +3,7 @@
 #include <cstddef>
 
 #include "export/exportCommandRules.h"
-#include "views/fieldFlags.h"
+#include "model/fieldFlags.h"
 
 class cellDumpWriter;
 class timeTable;

@@ -7,7 +7,7 @@
 set -eu
 cd "$(dirname "$0")/.."
 
-scripts/install-deps.sh
+scripts/install-deps.sh test
 
 cmake -S . -B build/bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DORVALIS_BUILD_BENCH=ON \
     -DORVALIS_BUILD_TESTS=OFF -DORVALIS_BUILD_GUI=OFF >/dev/null

@@ -22,6 +22,6 @@ void printUsage(std::ostream& out);
 
 class timeTable;
 
-// Loads the teachers file, or prints "Error reading XML file!" on err and
-// returns null.
+// Loads the teachers file, or prints "Error reading XML file!" and on the
+// next line the cause on err and returns null.
 std::unique_ptr<timeTable> loadTimetableOrReport(const std::string& path, std::ostream& err);

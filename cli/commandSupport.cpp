@@ -6,8 +6,8 @@
 
 std::unique_ptr<timeTable> loadTimetableOrReport(const std::string& path, std::ostream& err)
 {
-    std::unique_ptr<timeTable> table = loadTeachersFile(path);
-    if (!table)
-        err << xmlReadErrorText << '\n';
-    return table;
+    loadedTimeTable loaded = loadTeachersFile(path);
+    if (!loaded.table)
+        err << xmlReadErrorText << '\n' << loaded.result.cause() << '\n';
+    return std::move(loaded.table);
 }

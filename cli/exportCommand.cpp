@@ -143,12 +143,12 @@ int runExportCommand(const argumentList& args, std::ostream& out, std::ostream& 
         err << noFieldsText << '\n';
         return exitFailure;
     }
-    if (parsed.fontName) {
-        if (auto font = exportFontFor(parsed.fontName, parsed.fontSize))
-            table->setFont(font->first, font->second);
-    }
-    if (!exportKindTo(*table, parsed.kind, parsed.output, parsed.fields)) {
-        err << exportErrorText << '\n';
+    exportOptions options{parsed.fields, std::nullopt};
+    if (parsed.fontName)
+        options.font = exportFontFor(parsed.fontName, parsed.fontSize);
+    const coreResult saved = exportKindTo(*table, parsed.kind, parsed.output, options);
+    if (!saved) {
+        err << exportErrorText << '\n' << saved.cause() << '\n';
         return exitFailure;
     }
     out << fileSavedText << '\n';

@@ -15,7 +15,7 @@ int runStatsCommand(const argumentList& args, std::ostream& out, std::ostream& e
         return exitFailure;
     for (const auto& [name, owner] : table->teachers) {
         teacherStats stats;
-        table->teacherStatistics(name, stats);
+        teacherStatistics(*table, name, stats);
         out << name << '\t' << stats.totalHours << '\t' << stats.holeHours << '\t' << stats.holeText << '\t'
             << stats.minDaysBetween << '\t' << (stats.minDaysBetween >= 0 ? stats.minDaysSet : "") << '\t'
             << stats.maxDaysBetween << '\t' << (stats.maxDaysBetween >= 0 ? stats.maxDaysSet : "") << '\n';

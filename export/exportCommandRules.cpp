@@ -68,8 +68,8 @@ std::optional<std::string> defaultExportFileName(const std::string& loadedFilePa
     return loadedFilePath.substr(0, cut) + suffix;
 }
 
-std::optional<std::pair<std::string, int>> exportFontFor(const std::optional<std::string>& faceName,
-                                                         const std::optional<std::string>& sizeText)
+std::optional<exportFont> exportFontFor(const std::optional<std::string>& faceName,
+                                        const std::optional<std::string>& sizeText)
 {
     if (!faceName || !sizeText || sizeText->empty())
         return std::nullopt;
@@ -83,5 +83,5 @@ std::optional<std::pair<std::string, int>> exportFontFor(const std::optional<std
     long value = std::strtol(start, &end, 10);
     if (end == start || errno == ERANGE || value <= 0 || value > INT_MAX)
         return std::nullopt;
-    return std::make_pair(*faceName, static_cast<int>(value));
+    return exportFont{*faceName, static_cast<int>(value)};
 }

@@ -2,10 +2,10 @@
 
 #include <optional>
 #include <string>
-#include <utility>
 #include <vector>
 
-#include "views/fieldFlags.h"
+#include "export/exportOptions.h"
+#include "model/fieldFlags.h"
 
 // The three kinds of export and what differs between them.
 enum class exportKind { teachers, students, rooms };
@@ -27,12 +27,12 @@ fieldSet checkedFields(const std::vector<bool>& itemChecks, fieldSet offered);
 // "_Rooms.xlsx"; nothing when the path has no "_teachers.".
 std::optional<std::string> defaultExportFileName(const std::string& loadedFilePath, exportKind kind);
 
-// The font to hand to timeTable::setFont for a chosen face name and size
-// text, or nothing when the choice leaves the export font as it is: no
-// face or size chosen, an empty size, Calibri 11, or a size that does not
-// start with a positive decimal number.
-std::optional<std::pair<std::string, int>> exportFontFor(const std::optional<std::string>& faceName,
-                                                         const std::optional<std::string>& sizeText);
+// The export font for a chosen face name and size text, or nothing when
+// the choice leaves the export font as it is: no face or size chosen, an
+// empty size, Calibri 11, or a size that does not start with a positive
+// decimal number.
+std::optional<exportFont> exportFontFor(const std::optional<std::string>& faceName,
+                                        const std::optional<std::string>& sizeText);
 
 inline constexpr const char* noFieldsText = "Please select wath print!";
 inline constexpr const char* fileSavedText = "File saved";

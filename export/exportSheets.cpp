@@ -1,5 +1,7 @@
 #include "export/exportSheets.h"
 
+#include <algorithm>
+
 #include "export/xlsxWorkbook.h"
 #include "model/timeTable.h"
 #include "views/hourIndex.h"
@@ -8,114 +10,174 @@
 
 namespace {
 
-using sheetBuilder = bool (*)(const timeTable&, xlsxWorkbook&, fieldSet);
+using sheetBuilder = coreError (*)(const timeTable&, xlsxWorkbook&, fieldSet);
+
+// A sheet's tables follow the summary, which has already built every grid
+// of the export once: a grid that cannot be built now is one too large.
+coreError writeTable(xlsxWorkbook& book, bool built, const scheduleGrid& grid)
+{
+    return built ? book.writeGrid(grid) : coreError::weekTooLarge;
+}
 
 // Writes the students set's grid with one field when that field is selected.
-bool writeStudentsTable(const hourIndex& index, xlsxWorkbook& book, const namedObjects<std::string>* set,
-                        scheduleGrid& grid, fieldSet fields, fieldFlag field)
+coreError writeStudentsTable(const hourIndex& index, xlsxWorkbook& book, const namedObjects<std::string>* set,
+                             scheduleGrid& grid, fieldSet fields, fieldFlag field)
 {
     if (!(fields & field))
-        return true;
-    return index.fillGrid(set, grid, field) && book.writeGrid(grid);
+        return coreError::none;
+    return writeTable(book, index.fillGrid(set, grid, field), grid);
 }
 
-bool writeTeacherTable(xlsxWorkbook& book, const teacher& owner, scheduleGrid& grid, fieldSet fields,
-                       fieldFlag field)
+coreError writeTeacherTable(xlsxWorkbook& book, const teacher& owner, scheduleGrid& grid, fieldSet fields,
+                            fieldFlag field)
 {
     if (!(fields & field))
-        return true;
-    return fillTeacherGrid(owner, grid, field) && book.writeGrid(grid);
+        return coreError::none;
+    return writeTable(book, fillTeacherGrid(owner, grid, field), grid);
 }
 
-bool exportWorkbook(const timeTable& table, const std::string& path, fieldSet fields, sheetBuilder build,
-                    const exportProgress& progress = {}, std::size_t sheets = 0)
+coreResult exportWorkbook(const timeTable& table, const std::string& path, const exportOptions& options,
+                          sheetBuilder build, std::size_t sheets)
 {
-    xlsxWorkbook book;
-    if (progress) {
-        book.beforeSheet = [&progress, sheets, sheet = std::size_t{0}]() mutable {
-            return progress(++sheet, sheets);
+    xlsxWorkbook book(path);
+    if (!book.ok())
+        return book.save();
+    bool stopped = false;
+    if (const exportProgress& progress = options.progress) {
+        book.beforeSheet = [&progress, &stopped, sheets, sheet = std::size_t{0}]() mutable {
+            stopped = !progress(++sheet, sheets);
+            return !stopped;
         };
     }
-    if (table.customFont) {
-        const std::int32_t index = book.addFontStyle(table.fontName, table.fontSize);
+    if (options.font) {
+        const std::int32_t index = book.addFontStyle(options.font->name, options.font->size);
         if (index >= 0)
             book.useStyle(static_cast<std::uint32_t>(index));
     }
-    return build(table, book, fields) && book.save(path);
+    if (const coreError built = build(table, book, options.fields); built != coreError::none)
+        return {stopped ? coreError::cancelled : built, {}};
+    return book.save();
 }
 
 } // namespace
 
-bool writeTeacherSheets(const timeTable& table, xlsxWorkbook& book, fieldSet fields)
+coreError writeTeacherSheets(const timeTable& table, xlsxWorkbook& book, fieldSet fields)
 {
-    if (!book.addSheet("All teachers") || !book.writeAllTeachers(table, fields))
-        return false;
+    if (!book.addSheet("All teachers"))
+        return coreError::writerFailed;
+    if (const coreError failed = book.writeAllTeachers(table, fields); failed != coreError::none)
+        return failed;
     scheduleGrid grid;
     for (const auto& [name, owner] : table.teachers) {
-        if (!book.addSheet(name) || !writeTeacherTable(book, *owner, grid, fields, fieldStudents) ||
-            !book.addEmptyRows() || !writeTeacherTable(book, *owner, grid, fields, fieldSubject) ||
-            !book.addEmptyRows() || !writeTeacherTable(book, *owner, grid, fields, fieldRooms))
-            return false;
+        if (!book.addSheet(name))
+            return coreError::writerFailed;
+        coreError failed = writeTeacherTable(book, *owner, grid, fields, fieldStudents);
+        if (failed == coreError::none)
+            failed = book.addEmptyRows() ? writeTeacherTable(book, *owner, grid, fields, fieldSubject)
+                                         : coreError::writerFailed;
+        if (failed == coreError::none)
+            failed = book.addEmptyRows() ? writeTeacherTable(book, *owner, grid, fields, fieldRooms)
+                                         : coreError::writerFailed;
+        if (failed != coreError::none)
+            return failed;
     }
-    return true;
+    return coreError::none;
 }
 
-bool writeStudentSheets(const timeTable& table, xlsxWorkbook& book, fieldSet fields)
+coreError writeStudentSheets(const timeTable& table, xlsxWorkbook& book, fieldSet fields)
 {
     // One walk over all teachers for every grid of the export (the grids are
     // those of fillStudentsGrid).
     const hourIndex index(table, hourIndex::key::students);
-    if (!book.addSheet("All students") || !book.writeAllStudents(table, index, fields))
-        return false;
+    if (!book.addSheet("All students"))
+        return coreError::writerFailed;
+    if (const coreError failed = book.writeAllStudents(table, index, fields); failed != coreError::none)
+        return failed;
     scheduleGrid grid;
     for (const auto& [name, set] : table.students) {
-        if (!book.addSheet(name) || !writeStudentsTable(index, book, set, grid, fields, fieldSubject) ||
-            !book.addEmptyRows() || !writeStudentsTable(index, book, set, grid, fields, fieldTeacher) ||
-            !book.addEmptyRows() || !writeStudentsTable(index, book, set, grid, fields, fieldRooms))
-            return false;
+        if (!book.addSheet(name))
+            return coreError::writerFailed;
+        coreError failed = writeStudentsTable(index, book, set, grid, fields, fieldSubject);
+        if (failed == coreError::none)
+            failed = book.addEmptyRows() ? writeStudentsTable(index, book, set, grid, fields, fieldTeacher)
+                                         : coreError::writerFailed;
+        if (failed == coreError::none)
+            failed = book.addEmptyRows() ? writeStudentsTable(index, book, set, grid, fields, fieldRooms)
+                                         : coreError::writerFailed;
+        if (failed != coreError::none)
+            return failed;
     }
-    return true;
+    return coreError::none;
 }
 
-bool writeRoomSheets(const timeTable& table, xlsxWorkbook& book, fieldSet fields)
+coreError writeRoomSheets(const timeTable& table, xlsxWorkbook& book, fieldSet fields)
 {
     // The grids are those of fillRoomGrid.
     const hourIndex index(table, hourIndex::key::rooms);
-    if (!book.addSheet("All rooms") || !book.writeAllRooms(table, index, fields))
-        return false;
+    if (!book.addSheet("All rooms"))
+        return coreError::writerFailed;
+    if (const coreError failed = book.writeAllRooms(table, index, fields); failed != coreError::none)
+        return failed;
     scheduleGrid grid;
     for (const auto& [name, room] : table.rooms) {
-        if (!book.addSheet(name) || !index.fillGrid(room, grid, fields) || !book.writeGrid(grid))
-            return false;
+        if (!book.addSheet(name))
+            return coreError::writerFailed;
+        if (const coreError failed = writeTable(book, index.fillGrid(room, grid, fields), grid);
+            failed != coreError::none)
+            return failed;
     }
-    return true;
+    return coreError::none;
 }
 
-bool timeTable::exportTeachers(const std::string& path, fieldSet fields) const
+coreError exportableKind(const timeTable& table, exportKind kind)
 {
-    return exportWorkbook(*this, path, fields, writeTeacherSheets);
+    std::uint32_t maxDays = 0;
+    std::uint32_t maxHours = 0;
+    if (kind == exportKind::teachers) {
+        for (const auto& [name, owner] : table.teachers) {
+            maxDays = std::max(maxDays, owner->dayCount);
+            maxHours = std::max(maxHours, owner->maxHoursPerDay);
+        }
+    } else {
+        const auto& entities = kind == exportKind::students ? table.students : table.rooms;
+        const hourIndex index(table, kind == exportKind::students ? hourIndex::key::students : hourIndex::key::rooms);
+        for (const auto& [name, entity] : entities) {
+            int rows = 0;
+            int cols = 0;
+            if (!index.gridShape(entity, rows, cols))
+                return coreError::nothingToExport;
+            maxDays = std::max(maxDays, static_cast<std::uint32_t>(cols - 1));
+            maxHours = std::max(maxHours, static_cast<std::uint32_t>(rows - 1));
+        }
+    }
+    return maxDays == 0 || maxHours == 0 ? coreError::nothingToExport : coreError::none;
 }
 
-bool timeTable::exportStudents(const std::string& path, fieldSet fields) const
+coreResult exportTeachers(const timeTable& table, const std::string& path, const exportOptions& options)
 {
-    return exportWorkbook(*this, path, fields, writeStudentSheets);
+    return exportWorkbook(table, path, options, writeTeacherSheets, table.teachers.count() + 1);
 }
 
-bool timeTable::exportRooms(const std::string& path, fieldSet fields) const
+coreResult exportStudents(const timeTable& table, const std::string& path, const exportOptions& options)
 {
-    return exportWorkbook(*this, path, fields, writeRoomSheets);
+    return exportWorkbook(table, path, options, writeStudentSheets, table.students.count() + 1);
 }
 
-bool exportKindTo(const timeTable& table, exportKind kind, const std::string& path, fieldSet fields,
-                  const exportProgress& progress)
+coreResult exportRooms(const timeTable& table, const std::string& path, const exportOptions& options)
+{
+    return exportWorkbook(table, path, options, writeRoomSheets, table.rooms.count() + 1);
+}
+
+coreResult exportKindTo(const timeTable& table, exportKind kind, const std::string& path,
+                        const exportOptions& options)
 {
     switch (kind) {
     case exportKind::students:
-        return exportWorkbook(table, path, fields, writeStudentSheets, progress, table.students.count() + 1);
+        return exportStudents(table, path, options);
     case exportKind::rooms:
-        return exportWorkbook(table, path, fields, writeRoomSheets, progress, table.rooms.count() + 1);
+        return exportRooms(table, path, options);
     case exportKind::teachers:
         break;
     }
-    return exportWorkbook(table, path, fields, writeTeacherSheets, progress, table.teachers.count() + 1);
+    return exportTeachers(table, path, options);
 }

@@ -1,11 +1,11 @@
 #pragma once
 
-#include <cstddef>
-#include <functional>
 #include <string>
 
 #include "export/exportCommandRules.h"
-#include "views/fieldFlags.h"
+#include "export/exportOptions.h"
+#include "model/coreResult.h"
+#include "model/fieldFlags.h"
 
 class timeTable;
 class xlsxWorkbook;
@@ -18,16 +18,23 @@ class xlsxWorkbook;
 // only when selected) with two empty rows between them; a students set's
 // sheet its Subject, Teacher and Rooms tables alike; a room's sheet one
 // table with all selected fields.
-bool writeTeacherSheets(const timeTable& table, xlsxWorkbook& book, fieldSet fields);
-bool writeStudentSheets(const timeTable& table, xlsxWorkbook& book, fieldSet fields);
-bool writeRoomSheets(const timeTable& table, xlsxWorkbook& book, fieldSet fields);
+coreError writeTeacherSheets(const timeTable& table, xlsxWorkbook& book, fieldSet fields);
+coreError writeStudentSheets(const timeTable& table, xlsxWorkbook& book, fieldSet fields);
+coreError writeRoomSheets(const timeTable& table, xlsxWorkbook& book, fieldSet fields);
 
-// Told before each sheet is written: sheet (from 1) of sheets, the summary
-// sheet included. Returning false stops the export, which then writes
-// nothing and leaves an existing file as it was.
-using exportProgress = std::function<bool(std::size_t sheet, std::size_t sheets)>;
+// Whether the export of that kind has anything to write, known before a
+// file is chosen: nothingToExport where its summary would be refused (no
+// entity, no day or hour, an entity no hour uses), else none. Causes that
+// show only while writing (a cell too long, a week too large, the disk)
+// still come from the export itself.
+coreError exportableKind(const timeTable& table, exportKind kind);
 
-// The export of that kind: timeTable::exportTeachers, exportStudents or
-// exportRooms, telling progress of every sheet when it is given.
-bool exportKindTo(const timeTable& table, exportKind kind, const std::string& path, fieldSet fields,
-                  const exportProgress& progress = {});
+// Workbook exports of all entities of one kind: success when the file was
+// saved, else the cause, with path as it was and no new file left.
+coreResult exportTeachers(const timeTable& table, const std::string& path, const exportOptions& options);
+coreResult exportStudents(const timeTable& table, const std::string& path, const exportOptions& options);
+coreResult exportRooms(const timeTable& table, const std::string& path, const exportOptions& options);
+
+// The export of that kind: exportTeachers, exportStudents or exportRooms.
+coreResult exportKindTo(const timeTable& table, exportKind kind, const std::string& path,
+                        const exportOptions& options);

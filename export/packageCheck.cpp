@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstdint>
 #include <map>
-#include <mutex>
 #include <set>
 #include <string_view>
 #include <vector>
@@ -11,17 +10,13 @@
 #include <pugixml.hpp>
 #include <unzip.h>
 
-#include "export/sideBySide.h"
-
 namespace {
 
 // Parts are known by name without the leading "/" that part names carry.
 // Only the parts that describe the package stay parsed; of a workbook part
-// only the relationship ids of its sheets are kept. The members are read
-// on several threads, which add to xmlParts and sheetLinks under lock.
+// only the relationship ids of its sheets are kept.
 struct packageParts {
     std::set<std::string> names;
-    std::mutex lock;
     std::map<std::string, pugi::xml_document> xmlParts; // [Content_Types].xml and relationship parts
     std::map<std::string, std::vector<std::string>> sheetLinks; // relationship ids of the sheets, by workbook part
 };
@@ -100,130 +95,39 @@ bool checkedPartParses(const std::string& name, std::string& content, packagePar
     pugi::xml_document part;
     if (!part.load_buffer_inplace(content.data(), content.size(), pugi::parse_default | pugi::parse_embed_pcdata))
         return false;
-    if (localName(part.document_element()) == "workbook") {
-        std::vector<std::string> links = sheetLinksOf(part.document_element());
-        std::lock_guard<std::mutex> guard(parts.lock);
-        parts.sheetLinks[name] = std::move(links);
-    }
+    if (localName(part.document_element()) == "workbook")
+        parts.sheetLinks[name] = sheetLinksOf(part.document_element());
     return true;
 }
 
-struct memberEntry {
-    std::string name;
-    unz64_file_pos position;
-    std::uint64_t compressedSize;
-    std::uint64_t size;
-};
-
-// Checks one member, the archive standing on it: it inflates to its size
-// with the right checksum, and an XML part parses. The parts that describe
-// the package are kept.
-bool checkMember(unzFile archive, const memberEntry& member, packageParts& parts)
+// Checks the member the archive stands on, which the central directory
+// says holds size bytes: it inflates to that size with the right checksum,
+// and an XML part parses. The parts that describe the package are kept.
+bool checkMember(unzFile archive, const std::string& name, std::uint64_t size, packageParts& parts)
 {
-    const std::string& name = member.name;
     std::string content;
-    if (!readMember(archive, member.size, content))
+    if (!readMember(archive, size, content))
         return false;
-    if (isKeptPart(name)) {
-        pugi::xml_document* kept = nullptr;
-        {
-            std::lock_guard<std::mutex> guard(parts.lock);
-            kept = &parts.xmlParts[name]; // map nodes stay put while others are added
-        }
-        return static_cast<bool>(kept->load_buffer(content.data(), content.size()));
-    }
+    if (isKeptPart(name))
+        return static_cast<bool>(parts.xmlParts[name].load_buffer(content.data(), content.size()));
     return !endsWith(name, ".xml") || checkedPartParses(name, content, parts);
 }
 
-// The members as the central directory lists them; false when it cannot be
-// read or names a member twice.
-bool listMembers(unzFile archive, packageParts& parts, std::vector<memberEntry>& members)
+// Every member in the order of the central directory; false when it cannot
+// be read, names a member twice or a member fails its check.
+bool readParts(unzFile archive, packageParts& parts)
 {
     int status = unzGoToFirstFile(archive);
     while (status == UNZ_OK) {
         unz_file_info64 info;
         char name[1024];
-        memberEntry entry{};
         if (unzGetCurrentFileInfo64(archive, &info, name, sizeof name, nullptr, 0, nullptr, 0) != UNZ_OK ||
-            info.size_filename == 0 || info.size_filename >= sizeof name ||
-            !parts.names.insert(name).second || unzGetFilePos64(archive, &entry.position) != UNZ_OK)
+            info.size_filename == 0 || info.size_filename >= sizeof name || !parts.names.insert(name).second ||
+            !checkMember(archive, name, info.uncompressed_size, parts))
             return false;
-        entry.name = name;
-        entry.compressedSize = info.compressed_size;
-        entry.size = info.uncompressed_size;
-        members.push_back(std::move(entry));
         status = unzGoToNextFile(archive);
     }
     return status == UNZ_END_OF_LIST_OF_FILE;
-}
-
-// Members from this size up are read on the caller's thread, one after the
-// other: their text and parsed tree are most of the check's memory, and the
-// caller's heap is where the writer has just freed its buffers.
-constexpr std::uint64_t largeMember = std::uint64_t{256} << 10;
-
-// The members of each of jobs runs: the large ones all in run 0, the others
-// to whichever run has the fewest compressed bytes so far, in archive order.
-std::vector<std::vector<std::size_t>> membersByRun(const std::vector<memberEntry>& members, std::size_t jobs)
-{
-    std::vector<std::vector<std::size_t>> runs(jobs);
-    std::vector<std::uint64_t> load(jobs, 0);
-    for (std::size_t at = 0; at < members.size(); ++at) {
-        std::size_t run = 0;
-        if (members[at].size < largeMember)
-            run = static_cast<std::size_t>(std::min_element(load.begin(), load.end()) - load.begin());
-        runs[run].push_back(at);
-        load[run] += members[at].compressedSize + 1;
-    }
-    return runs;
-}
-
-// Inflating and parsing the members is the whole cost of the check, so the
-// members are split into a few runs read side by side, each through an
-// archive handle of its own: one run for each smallRunBytes of small
-// members, up to maximumJobs. A thread of its own costs a heap of its own,
-// which a small workbook would notice more than the time saved.
-constexpr std::size_t maximumJobs = 4;
-constexpr std::uint64_t smallRunBytes = std::uint64_t{2} << 20;
-
-std::size_t jobsFor(const std::vector<memberEntry>& members)
-{
-    std::uint64_t small = 0;
-    for (const memberEntry& member : members)
-        if (member.size < largeMember)
-            small += member.size;
-    const std::uint64_t wanted = 1 + small / smallRunBytes;
-    return static_cast<std::size_t>(std::min<std::uint64_t>(wanted, sideBySideJobs(maximumJobs)));
-}
-
-// runCount 0: as many runs as jobsFor gives.
-bool readParts(const std::string& path, packageParts& parts, std::size_t runCount)
-{
-    std::vector<memberEntry> members;
-    {
-        unzFile archive = unzOpen64(path.c_str());
-        if (archive == nullptr)
-            return false;
-        const bool listed = listMembers(archive, parts, members);
-        if (unzClose(archive) != UNZ_OK || !listed)
-            return false;
-    }
-    const std::vector<std::vector<std::size_t>> runs = membersByRun(members, runCount > 0 ? runCount : jobsFor(members));
-    return runSideBySide(runs.size(), [&](std::size_t job) {
-        if (runs[job].empty())
-            return true;
-        unzFile archive = unzOpen64(path.c_str());
-        if (archive == nullptr)
-            return false;
-        bool ok = true;
-        for (std::size_t at : runs[job]) {
-            ok = unzGoToFilePos64(archive, &members[at].position) == UNZ_OK &&
-                 checkMember(archive, members[at], parts);
-            if (!ok)
-                break;
-        }
-        return unzClose(archive) == UNZ_OK && ok;
-    });
 }
 
 std::string extensionOf(const std::string& name)
@@ -358,13 +262,12 @@ bool sheetsComplete(const packageParts& parts, const std::string& workbookPart, 
 
 bool isCompleteWorkbookPackage(const std::string& path, std::size_t expectedSheets)
 {
-    return isCompleteWorkbookPackage(path, expectedSheets, 0);
-}
-
-bool isCompleteWorkbookPackage(const std::string& path, std::size_t expectedSheets, std::size_t runs)
-{
+    unzFile archive = unzOpen64(path.c_str());
+    if (archive == nullptr)
+        return false;
     packageParts parts;
-    if (!readParts(path, parts, runs) || !contentTypesComplete(parts))
+    const bool read = readParts(archive, parts);
+    if (unzClose(archive) != UNZ_OK || !read || !contentTypesComplete(parts))
         return false;
     std::string workbookPart;
     return relationshipsComplete(parts, workbookPart) && sheetsComplete(parts, workbookPart, expectedSheets);

@@ -9,9 +9,4 @@
 // type for every part, every part named there, every internal target of
 // every relationship part, a workbook part, and a workbook that lists
 // exactly expectedSheets sheets, each one a relationship of the workbook.
-// The members are read in a few runs side by side, as many as the package's
-// size makes worth while.
 bool isCompleteWorkbookPackage(const std::string& path, std::size_t expectedSheets);
-
-// The same with the members read in that many runs (at least one).
-bool isCompleteWorkbookPackage(const std::string& path, std::size_t expectedSheets, std::size_t runs);

@@ -1,5 +1,6 @@
 #include "export/stagedFile.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <filesystem>
 #include <vector>
@@ -38,15 +39,19 @@ stagedFile::stagedFile(const std::string& destination) : destinationPath(destina
 {
     const fs::path target(destination);
     std::error_code error;
-    if (target.filename().empty() || fs::is_directory(target, error))
+    if (target.filename().empty() || fs::is_directory(target, error)) {
+        creationError = EISDIR;
         return;
+    }
     folderPath = target.parent_path().empty() ? std::string(".") : target.parent_path().string();
     std::string pattern = (fs::path(folderPath) / ("." + target.filename().string() + ".XXXXXX")).string();
     std::vector<char> name(pattern.begin(), pattern.end());
     name.push_back('\0');
     const int descriptor = ::mkstemp(name.data());
-    if (descriptor < 0)
+    if (descriptor < 0) {
+        creationError = errno;
         return;
+    }
     ::close(descriptor);
     stagedPath = name.data();
 }

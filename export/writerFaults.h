@@ -5,8 +5,8 @@
 // not add, a package cut short while the writer reports success) can be
 // tested. Nothing fails unless a test arms it.
 enum class writerOperation {
-    addStyle, // writerWorkbook::addStyle returns -1
-    addSheet, // writerWorkbook::addSheet returns null
+    addStyle, // xlsxWorkbook::addFontStyle returns -1
+    addSheet, // xlsxWorkbook::addSheet returns false
     addCell,  // writerSheet::addCell of a non-empty text returns false
     package,  // the saved package is cut to half its size after the writer reported success
 };

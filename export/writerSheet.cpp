@@ -72,35 +72,36 @@ void writerSheet::detach()
     rowOpen = false;
 }
 
-bool writerSheet::addCell(const textCellRecord& cell)
+coreError writerSheet::addCell(const textCellRecord& cell)
 {
     if (worksheet == nullptr || !rowOpen || cell.styleIndex >= styles.size())
-        return false;
+        return coreError::writerFailed;
     const std::int64_t at = column++;
     if (cell.value.empty())
-        return true;
+        return coreError::none;
     if (writerFaults::strikes(writerOperation::addCell))
-        return false;
+        return coreError::writerFailed;
     if (row >= LXW_ROW_MAX || at >= LXW_COL_MAX)
-        return false;
+        return coreError::weekTooLarge;
     // Every character or ill-formed sequence of at most 3 bytes counts at
     // least one unit, so a longer text cannot fit; refusing it here spares
     // converting a name of any size.
     if (cell.value.size() > 3 * maxCellUnits)
-        return false;
+        return coreError::cellTooLong;
     // Text that needs no repair and no escaping goes to the writer as it
     // is; the copies below are for the rest.
     std::size_t units = 0;
     if (isWorkbookText(cell.value, units) && !holdsEscape(cell.value))
-        return units <= maxCellUnits && writeText(at, cell.value.c_str(), cell.styleIndex);
+        return units <= maxCellUnits ? writeText(at, cell.value.c_str(), cell.styleIndex) : coreError::cellTooLong;
     const std::string text = workbookText(cell.value);
     if (utf16Length(text) > maxCellUnits)
-        return false;
+        return coreError::cellTooLong;
     return writeText(at, withLiteralEscapes(text).c_str(), cell.styleIndex);
 }
 
-bool writerSheet::writeText(std::int64_t at, const char* text, std::uint32_t styleIndex)
+coreError writerSheet::writeText(std::int64_t at, const char* text, std::uint32_t styleIndex)
 {
-    return worksheet_write_string(worksheet, static_cast<lxw_row_t>(row), static_cast<lxw_col_t>(at), text,
-                                  styles[styleIndex]) == LXW_NO_ERROR;
+    const lxw_error written = worksheet_write_string(worksheet, static_cast<lxw_row_t>(row),
+                                                     static_cast<lxw_col_t>(at), text, styles[styleIndex]);
+    return written == LXW_NO_ERROR ? coreError::none : coreError::writerFailed;
 }

@@ -1,14 +1,21 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
-#include "export/cellRecords.h"
+#include "model/coreResult.h"
+
+// A cell as it is handed to a sheet: its text and the index of its style.
+struct textCellRecord {
+    std::string value;
+    std::uint32_t styleIndex = 0;
+};
 
 typedef struct lxw_worksheet lxw_worksheet;
 typedef struct lxw_format lxw_format;
 
-// One sheet of a writerWorkbook, written row by row and cell by cell from
+// One sheet of an xlsxWorkbook, written row by row and cell by cell from
 // the top left. The workbook owns it; it stops writing once the workbook
 // is saved.
 class writerSheet {
@@ -23,11 +30,12 @@ public:
 
     // Stores the text as a text cell at the next column of the open row, in
     // the given style (0: the default format). An empty text stores no cell
-    // but uses up its column. False, with nothing stored, when no row is
-    // open, the style is unknown, the text is longer than the 32,767
-    // characters a cell can hold, the cell lies outside the sheet or the
-    // writer refuses it.
-    bool addCell(const textCellRecord& cell);
+    // but uses up its column. Nothing is stored, and the cause returned,
+    // when the text is longer than the 32,767 characters a cell can hold
+    // (cellTooLong), the cell lies outside the sheet (weekTooLarge), or no
+    // row is open, the style is unknown or the writer refuses the cell
+    // (writerFailed).
+    coreError addCell(const textCellRecord& cell);
 
     // Closes the open row, if any.
     void endRow();
@@ -36,7 +44,7 @@ public:
     void detach();
 
 private:
-    bool writeText(std::int64_t at, const char* text, std::uint32_t styleIndex);
+    coreError writeText(std::int64_t at, const char* text, std::uint32_t styleIndex);
 
     lxw_worksheet* worksheet;
     const std::vector<lxw_format*>& styles;

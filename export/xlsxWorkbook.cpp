@@ -1,61 +1,180 @@
 #include "export/xlsxWorkbook.h"
 
+#include <algorithm>
+#include <cerrno>
+#include <filesystem>
+#include <utility>
+#include <vector>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <xlsxwriter.h>
+
+#include "export/packageCheck.h"
+#include "export/sheetTitle.h"
+#include "export/utf8Text.h"
+#include "export/writerFaults.h"
 #include "views/scheduleGrid.h"
 
-xlsxWorkbook::xlsxWorkbook() : workbook(writerWorkbook::create()) {}
+namespace {
+
+// libxlsxwriter keeps a font name in a fixed field; a longer name would be
+// cut inside a character.
+constexpr std::size_t maxFontNameBytes = 127;
+
+std::string fontNameText(const std::string& name)
+{
+    std::string text;
+    for (char32_t code : decodeUtf8(workbookText(name))) {
+        std::string next;
+        appendUtf8(next, code);
+        if (text.size() + next.size() > maxFontNameBytes)
+            break;
+        text += next;
+    }
+    return text;
+}
+
+// Stands for temporary storage that ran out while the writer reported success.
+void cutShort(const std::string& path)
+{
+    std::error_code ignored;
+    const auto size = std::filesystem::file_size(path, ignored);
+    if (!ignored)
+        std::filesystem::resize_file(path, size / 2, ignored);
+}
+
+// Why workbook_close failed: a full disk when the system says so, else the
+// writer's own text.
+coreResult closeFailure(lxw_error closed, int systemError)
+{
+    const coreResult system = systemFailure(systemError, coreError::writerFailed);
+    if (system.error == coreError::diskFull)
+        return system;
+    const bool notCreated = closed == LXW_ERROR_CREATING_XLSX_FILE || closed == LXW_ERROR_CREATING_TMPFILE;
+    return {notCreated ? coreError::folderNotWritable : coreError::writerFailed, lxw_strerror(closed)};
+}
+
+// The errno of appending a mebibyte to a file about to be removed, 0 when
+// it fits: tells a package cut short by a full disk (or by a limit on the
+// size of files) from one broken otherwise.
+int roomProbeError(const std::string& path)
+{
+    const int descriptor = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
+    if (descriptor < 0)
+        return errno;
+    const std::vector<char> block(64 * 1024, 0);
+    std::size_t left = 1024 * 1024;
+    int failure = 0;
+    while (left > 0 && failure == 0) {
+        const ssize_t written = ::write(descriptor, block.data(), std::min(left, block.size()));
+        if (written < 0)
+            failure = errno;
+        else if (written == 0)
+            failure = ENOSPC;
+        else
+            left -= static_cast<std::size_t>(written);
+    }
+    ::close(descriptor);
+    return failure;
+}
+
+} // namespace
+
+xlsxWorkbook::xlsxWorkbook(const std::string& destination)
+{
+    auto target = std::make_unique<stagedFile>(destination);
+    if (!target->ok()) {
+        openResult = target->error() == EISDIR
+                         ? coreResult{coreError::folderNotWritable, "the destination is a folder"}
+                         : systemFailure(target->error(), coreError::folderNotWritable);
+        return;
+    }
+    // The writer opens the staged file only when the workbook is closed, and
+    // keeps its own temporary files beside it, on the destination's disk.
+    std::string tempFolder = target->folder();
+    lxw_workbook_options options{};
+    options.tmpdir = tempFolder.data();
+    book = workbook_new_opt(target->path().c_str(), &options);
+    if (book == nullptr) {
+        openResult = {coreError::writerFailed, lxw_strerror(LXW_ERROR_MEMORY_MALLOC_FAILED)};
+        return;
+    }
+    staged = std::move(target);
+}
+
+xlsxWorkbook::~xlsxWorkbook()
+{
+    if (book != nullptr)
+        lxw_workbook_free(book);
+}
+
+void xlsxWorkbook::release()
+{
+    book = nullptr;
+    sheet = nullptr;
+    for (auto& added : sheets)
+        added->detach();
+}
 
 std::int32_t xlsxWorkbook::addFontStyle(const std::string& fontName, int fontSize)
 {
-    if (!workbook)
+    const std::string name = fontNameText(fontName);
+    if (book == nullptr || name.empty() || fontSize <= 0 || writerFaults::strikes(writerOperation::addStyle))
         return -1;
-    writerStyle style;
-    style.fontName = fontName;
-    style.fontSize = fontSize;
-    style.horizontal = writerAlignment::center;
-    style.vertical = writerAlignment::center;
-    lastStyleIndex = workbook->addStyle(style);
-    return lastStyleIndex;
+    lxw_format* format = workbook_add_format(book);
+    if (format == nullptr)
+        return -1;
+    format_set_font_name(format, name.c_str());
+    format_set_font_size(format, fontSize);
+    format_set_align(format, LXW_ALIGN_CENTER);
+    format_set_align(format, LXW_ALIGN_VERTICAL_CENTER);
+    styles.push_back(format);
+    return static_cast<std::int32_t>(styles.size() - 1);
 }
 
 void xlsxWorkbook::useStyle(std::uint32_t styleIndex)
 {
     textCell.styleIndex = styleIndex;
-    intCell.styleIndex = styleIndex;
-    unsignedCell.styleIndex = styleIndex;
-    doubleCell.styleIndex = styleIndex;
-    floatCell.styleIndex = styleIndex;
 }
 
 bool xlsxWorkbook::addSheet(const std::string& title)
 {
-    if (beforeSheet && !beforeSheet()) {
-        sheet = nullptr;
+    sheet = nullptr;
+    if (book == nullptr || (beforeSheet && !beforeSheet()) || writerFaults::strikes(writerOperation::addSheet))
         return false;
-    }
-    sheet = workbook ? workbook->addSheet(title) : nullptr;
-    return sheet != nullptr;
+    const std::string stored = titles.freeTitle(cleanSheetTitle(title));
+    lxw_worksheet* worksheet = workbook_add_worksheet(book, stored.c_str());
+    if (worksheet == nullptr)
+        return false;
+    titles.record(stored);
+    titlesInOrder.push_back(stored);
+    sheets.push_back(std::make_unique<writerSheet>(worksheet, styles));
+    sheet = sheets.back().get();
+    return true;
 }
 
-bool xlsxWorkbook::writeGrid(const scheduleGrid& grid)
+coreError xlsxWorkbook::writeGrid(const scheduleGrid& grid)
 {
     for (int row = 0; row < grid.rows; ++row) {
-        if (!workbook || sheet == nullptr)
-            return false;
+        if (sheet == nullptr)
+            return coreError::writerFailed;
         sheet->beginRow();
         for (int col = 0; col < grid.cols; ++col) {
             textCell.value = grid.at(row, col);
-            if (!sheet->addCell(textCell))
-                return false;
+            if (const coreError added = sheet->addCell(textCell); added != coreError::none)
+                return added;
         }
         sheet->endRow();
     }
-    return true;
+    return coreError::none;
 }
 
 bool xlsxWorkbook::addEmptyRows()
 {
     for (int row = 0; row < 2; ++row) {
-        if (!workbook || sheet == nullptr)
+        if (sheet == nullptr)
             return false;
         sheet->beginRow();
         sheet->endRow();
@@ -63,9 +182,33 @@ bool xlsxWorkbook::addEmptyRows()
     return true;
 }
 
-bool xlsxWorkbook::save(const std::string& path)
+coreResult xlsxWorkbook::save()
 {
-    if (!workbook || sheet == nullptr)
-        return false;
-    return workbook->save(path);
+    if (book == nullptr)
+        return openResult.ok() ? coreResult{coreError::writerFailed, "the workbook was saved before"} : openResult;
+    lxw_workbook* closing = book;
+    const bool anySheet = sheet != nullptr;
+    release();
+    // Whatever happens, the staged file is gone or in place when this returns.
+    const std::unique_ptr<stagedFile> target = std::move(staged);
+    if (!anySheet) {
+        lxw_workbook_free(closing);
+        return {coreError::writerFailed, "the workbook has no sheet"};
+    }
+    // workbook_close writes the package and frees the workbook in any case.
+    errno = 0;
+    const lxw_error closed = workbook_close(closing);
+    if (closed != LXW_NO_ERROR)
+        return closeFailure(closed, errno);
+    if (writerFaults::strikes(writerOperation::package))
+        cutShort(target->path());
+    // The writer can report success over a package it could not finish,
+    // as when the disk filled up on the way.
+    if (!isCompleteWorkbookPackage(target->path(), sheets.size())) {
+        const coreResult full = systemFailure(roomProbeError(target->path()), coreError::checkFailed);
+        return full.error == coreError::diskFull ? full : coreResult{coreError::checkFailed, {}};
+    }
+    if (!target->commit())
+        return systemFailure(errno, coreError::folderNotWritable);
+    return {};
 }

@@ -4,73 +4,101 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
-#include "export/cellRecords.h"
+#include "export/sheetTitleSet.h"
+#include "export/stagedFile.h"
 #include "export/writerSheet.h"
-#include "export/writerWorkbook.h"
-#include "views/fieldFlags.h"
+#include "model/coreResult.h"
+#include "model/fieldFlags.h"
 
 class hourIndex;
 struct scheduleGrid;
 class timeTable;
 
-// The owner of one writer workbook for the length of one export: at most
-// one font style, the sheet being written, grids written into it row by
-// row as text cells through the one reusable textCell, then one save.
+typedef struct lxw_workbook lxw_workbook;
+typedef struct lxw_format lxw_format;
+
+// One export's workbook, built in memory on libxlsxwriter and saved once:
+// its sheets in the order added, grids written into the current sheet row
+// by row as text cells through the one reusable textCell, in at most one
+// font style. Errors are results; the destination is touched only by a
+// save that fully succeeds.
 class xlsxWorkbook {
 public:
-    xlsxWorkbook();
+    // A workbook to be saved at destination. Its staged file is made at
+    // once, in the destination's folder; when that fails, or the writer
+    // cannot create a workbook, there is no workbook (ok() false), every
+    // operation fails and save() gives the cause.
+    explicit xlsxWorkbook(const std::string& destination);
+    ~xlsxWorkbook();
+    xlsxWorkbook(const xlsxWorkbook&) = delete;
+    xlsxWorkbook& operator=(const xlsxWorkbook&) = delete;
 
-    // Adds the export font (centred both ways) and returns its style index,
-    // also kept in lastStyleIndex; -1 when there is no workbook or the
-    // writer refuses the style. The cell records keep their style indexes;
-    // useStyle gives them one.
+    bool ok() const { return book != nullptr; }
+
+    // Adds the export font, centred both ways, and returns its style index
+    // (1 or more); -1 when there is no workbook or the style cannot be
+    // added (no font name, a size that is not positive). useStyle hands
+    // the index to the cells.
     std::int32_t addFontStyle(const std::string& fontName, int fontSize);
-
-    // Gives every cell record the style index.
     void useStyle(std::uint32_t styleIndex);
 
     // Adds a sheet after the earlier ones and makes it the current sheet;
     // false (and no current sheet) when none results, or when beforeSheet
-    // says to stop.
+    // says to stop. The title is made
+    // valid (cleanSheetTitle) and unique in this workbook (sheetTitleSet),
+    // so the stored title may differ from the one given.
     bool addSheet(const std::string& title);
+
+    // The current sheet, or null.
+    writerSheet* currentSheet() const { return sheet; }
+
+    // The titles of the sheets as stored, in order.
+    const std::vector<std::string>& sheetTitles() const { return titlesInOrder; }
 
     // Writes each grid row as the next row of the current sheet, grid
     // column c in sheet column c + 1. A grid of 0 rows writes nothing and
-    // succeeds; otherwise false without a workbook or current sheet, or
-    // when a cell cannot be written.
-    bool writeGrid(const scheduleGrid& grid);
+    // succeeds; otherwise writerFailed without a current sheet, or the
+    // cause of a cell that cannot be written (writerSheet::addCell).
+    coreError writeGrid(const scheduleGrid& grid);
 
     // Two empty rows in the current sheet; false without one.
     bool addEmptyRows();
 
-    // Saves to path; false without a workbook or when no sheet was ever
-    // added, with nothing written.
-    bool save(const std::string& path);
+    // Writes the package into the staged file, checks that it is complete
+    // and renames it over the destination. Whatever the result, the
+    // workbook is used up: later calls fail. A workbook without a sheet is
+    // not saved. On failure the destination is left as it was, no new file
+    // remains, and the result names the cause.
+    coreResult save();
 
     // The summary sheet of a kind: one row per entity in name order, in
-    // day blocks of the largest number of hours. False when there is no
-    // entity, no day or hour, or a grid that cannot be built or written.
-    bool writeAllTeachers(const timeTable& table, fieldSet fields);
-    bool writeAllStudents(const timeTable& table, fieldSet fields);
-    bool writeAllRooms(const timeTable& table, fieldSet fields);
-
-    // The same summaries from an hourIndex of the timetable (keyed by
-    // students sets, or by rooms) that the export builds once for the
-    // summary and all sheets: the same cells, without a walk over every
-    // teacher for each grid.
-    bool writeAllStudents(const timeTable& table, const hourIndex& index, fieldSet fields);
-    bool writeAllRooms(const timeTable& table, const hourIndex& index, fieldSet fields);
+    // day blocks of the largest number of hours. The students and rooms
+    // summaries take the hourIndex of the timetable (keyed by students
+    // sets, or by rooms) that the export builds once for the summary and
+    // all sheets. nothingToExport when there is no entity, no day or hour,
+    // or an entity no hour uses; weekTooLarge when the summary or a grid
+    // would exceed maxGridCells; else the cause of a cell that cannot be
+    // written.
+    coreError writeAllTeachers(const timeTable& table, fieldSet fields);
+    coreError writeAllStudents(const timeTable& table, const hourIndex& index, fieldSet fields);
+    coreError writeAllRooms(const timeTable& table, const hourIndex& index, fieldSet fields);
 
     // Asked before each sheet is added; false stops the export.
     std::function<bool()> beforeSheet;
 
-    std::unique_ptr<writerWorkbook> workbook;
-    writerSheet* sheet = nullptr;
     textCellRecord textCell;
-    numberCellRecord<std::int32_t> intCell;
-    numberCellRecord<std::uint32_t> unsignedCell;
-    numberCellRecord<double> doubleCell;
-    numberCellRecord<float> floatCell;
-    std::int32_t lastStyleIndex = 0;
+
+private:
+    void release();
+
+    coreResult openResult;
+    std::unique_ptr<stagedFile> staged;
+    lxw_workbook* book = nullptr;
+    std::vector<lxw_format*> styles{nullptr};
+    std::vector<std::unique_ptr<writerSheet>> sheets;
+    writerSheet* sheet = nullptr;
+    std::vector<std::string> titlesInOrder;
+    sheetTitleSet titles;
 };

@@ -57,7 +57,8 @@ void writeSummaryRow(scheduleGrid& summary, const summaryLayout& layout, int pos
 
 // Shapes the summary and fills its rows from each entity's grid, built by
 // buildGrid(entity, grid); the first grid also gives the headers. False when
-// the summary is too large or a grid cannot be built.
+// the summary is too large or a grid cannot be built, which the callers
+// have made sure only a grid too large for maxGridCells can cause.
 template <class T, class BuildGrid>
 bool fillSummary(scheduleGrid& summary, const summaryLayout& layout, const fetMapPtr<T>& entities,
                  BuildGrid buildGrid)
@@ -92,23 +93,25 @@ bool sharedLayout(const hourIndex& index, const fetMapPtr<namedObjects<std::stri
     return true;
 }
 
-bool writeSharedSummary(xlsxWorkbook& book, const hourIndex& index,
-                        const fetMapPtr<namedObjects<std::string>>& entities, fieldSet fields)
+coreError writeSharedSummary(xlsxWorkbook& book, const hourIndex& index,
+                             const fetMapPtr<namedObjects<std::string>>& entities, fieldSet fields)
 {
     summaryLayout layout;
     if (entities.empty() || !sharedLayout(index, entities, layout) || layout.maxDays == 0 ||
         layout.maxHours == 0)
-        return false;
+        return coreError::nothingToExport;
     scheduleGrid summary;
     const auto buildGrid = [&index, fields](const namedObjects<std::string>& entity, scheduleGrid& grid) {
         return index.fillGrid(&entity, grid, fields);
     };
-    return fillSummary(summary, layout, entities, buildGrid) && book.writeGrid(summary);
+    if (!fillSummary(summary, layout, entities, buildGrid))
+        return coreError::weekTooLarge;
+    return book.writeGrid(summary);
 }
 
 } // namespace
 
-bool xlsxWorkbook::writeAllTeachers(const timeTable& table, fieldSet fields)
+coreError xlsxWorkbook::writeAllTeachers(const timeTable& table, fieldSet fields)
 {
     summaryLayout layout;
     for (const auto& [name, owner] : table.teachers) {
@@ -116,30 +119,22 @@ bool xlsxWorkbook::writeAllTeachers(const timeTable& table, fieldSet fields)
         layout.maxHours = std::max(layout.maxHours, static_cast<int>(owner->maxHoursPerDay));
     }
     if (table.teachers.empty() || layout.maxDays == 0 || layout.maxHours == 0)
-        return false;
+        return coreError::nothingToExport;
     scheduleGrid summary;
     const auto buildGrid = [fields](const teacher& owner, scheduleGrid& grid) {
         return fillTeacherGrid(owner, grid, fields);
     };
-    return fillSummary(summary, layout, table.teachers, buildGrid) && writeGrid(summary);
+    if (!fillSummary(summary, layout, table.teachers, buildGrid))
+        return coreError::weekTooLarge;
+    return writeGrid(summary);
 }
 
-bool xlsxWorkbook::writeAllStudents(const timeTable& table, fieldSet fields)
-{
-    return writeAllStudents(table, hourIndex(table, hourIndex::key::students), fields);
-}
-
-bool xlsxWorkbook::writeAllRooms(const timeTable& table, fieldSet fields)
-{
-    return writeAllRooms(table, hourIndex(table, hourIndex::key::rooms), fields);
-}
-
-bool xlsxWorkbook::writeAllStudents(const timeTable& table, const hourIndex& index, fieldSet fields)
+coreError xlsxWorkbook::writeAllStudents(const timeTable& table, const hourIndex& index, fieldSet fields)
 {
     return writeSharedSummary(*this, index, table.students, fields);
 }
 
-bool xlsxWorkbook::writeAllRooms(const timeTable& table, const hourIndex& index, fieldSet fields)
+coreError xlsxWorkbook::writeAllRooms(const timeTable& table, const hourIndex& index, fieldSet fields)
 {
     return writeSharedSummary(*this, index, table.rooms, fields);
 }

@@ -6,12 +6,14 @@
 #include <optional>
 
 #include "export/exportCommandRules.h"
+#include "export/exportSheets.h"
 #include "export/packageCheck.h"
 #include "model/teachersXmlLoader.h"
 #include "model/timeTable.h"
 #include "views/htmlPage.h"
 #include "views/scheduleGrid.h"
 #include "views/teacherStats.h"
+#include "views/timetableGrids.h"
 
 namespace {
 
@@ -34,7 +36,7 @@ bool teaches(const teacher& owner, pageView view, const namedObjects<std::string
 {
     for (const teacherDay* day : owner.days)
         for (const hour* slot : day->hours)
-            if ((view == pageView::students ? slot->students : slot->room) == entity)
+            if (weekHolds(*slot, view == pageView::students ? weekKind::students : weekKind::rooms, entity))
                 return true;
     return false;
 }
@@ -110,7 +112,7 @@ void checkStatistics(const timeTable& table, wholePathReport& report)
 {
     for (const auto& [name, owner] : table.teachers) {
         teacherStats stats;
-        if (!table.teacherStatistics(name, stats)) {
+        if (!teacherStatistics(table, name, stats)) {
             report.faults.push_back("no statistics for a listed teacher");
             continue;
         }
@@ -132,13 +134,13 @@ void checkStatistics(const timeTable& table, wholePathReport& report)
 struct exportRun {
     exportKind kind;
     const char* fileName;
-    bool (timeTable::*write)(const std::string&, fieldSet) const;
+    coreResult (*write)(const timeTable&, const std::string&, const exportOptions&);
 };
 
 constexpr exportRun exportRuns[] = {
-    {exportKind::teachers, "Teachers.xlsx", &timeTable::exportTeachers},
-    {exportKind::students, "Students.xlsx", &timeTable::exportStudents},
-    {exportKind::rooms, "Rooms.xlsx", &timeTable::exportRooms},
+    {exportKind::teachers, "Teachers.xlsx", exportTeachers},
+    {exportKind::students, "Students.xlsx", exportStudents},
+    {exportKind::rooms, "Rooms.xlsx", exportRooms},
 };
 
 std::size_t entityCount(const timeTable& table, exportKind kind)
@@ -151,7 +153,7 @@ std::size_t entityCount(const timeTable& table, exportKind kind)
     return table.teachers.count();
 }
 
-void checkExports(timeTable& table, const std::string& folder, wholePathReport& report)
+void checkExports(const timeTable& table, const std::string& folder, wholePathReport& report)
 {
     namespace fs = std::filesystem;
     std::size_t expectedFiles = 0;
@@ -159,11 +161,13 @@ void checkExports(timeTable& table, const std::string& folder, wholePathReport& 
         const exportRun& run = exportRuns[i];
         // The rooms go out in an export font, so that both the default
         // and a chosen cell style are written.
+        exportOptions options{offeredFields(run.kind), std::nullopt};
         if (run.kind == exportKind::rooms)
-            table.setFont("DejaVu Sans", 9);
+            options.font = exportFont{"DejaVu Sans", 9};
         const std::string path = (fs::path(folder) / run.fileName).string();
         exportOutcome& outcome = report.exports[i];
-        outcome.saved = (table.*run.write)(path, offeredFields(run.kind));
+        outcome.cause = run.write(table, path, options).error;
+        outcome.saved = outcome.cause == coreError::none;
         std::error_code error;
         const bool exists = fs::exists(path, error);
         if (outcome.saved) {
@@ -188,7 +192,7 @@ void checkExports(timeTable& table, const std::string& folder, wholePathReport& 
 wholePathReport runWholePath(const std::string& xmlPath, const std::string& workbookFolder)
 {
     wholePathReport report;
-    std::unique_ptr<timeTable> table = loadTeachersFile(xmlPath);
+    std::unique_ptr<timeTable> table = loadTeachersFile(xmlPath).table;
     if (!table)
         return report;
     report.loaded = true;

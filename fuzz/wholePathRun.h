@@ -5,9 +5,12 @@
 #include <string>
 #include <vector>
 
+#include "model/coreResult.h"
+
 // How one export of a run ended.
 struct exportOutcome {
     bool saved = false;
+    coreError cause = coreError::none; // why it was not saved
     std::string path; // the workbook, when saved
 };
 

@@ -4,9 +4,7 @@
 #include <vector>
 
 // A list of pointers in insertion order that deletes its items on
-// destruction when it owns them. Duplicates are allowed. The pointers sit
-// in one array: a loaded timetable holds one list per day and per teacher,
-// and walking them is what every grid does.
+// destruction when it owns them. Duplicates are allowed.
 template <class T>
 class fetListPtr {
 public:
@@ -29,8 +27,6 @@ public:
     }
 
     void append(T* item) { items.push_back(item); }
-    // Makes room for that many items in all, so that appending them allocates once.
-    void reserve(std::size_t total) { items.reserve(total); }
     std::size_t count() const { return items.size(); }
     bool empty() const { return items.empty(); }
     const_iterator begin() const { return items.begin(); }

@@ -3,12 +3,21 @@
 #include <memory>
 #include <string>
 
-class timeTable;
+#include "model/coreResult.h"
+#include "model/timeTable.h"
+
+// A load: the timetable when the file parsed, else null and the cause.
+struct loadedTimeTable {
+    std::unique_ptr<timeTable> table;
+    coreResult result;
+};
 
 // Parses the teachers XML file at path and, only when the parse succeeds,
-// returns a new timetable filled from it. A missing file, a read error,
-// malformed XML or a file without any element gives null.
-std::unique_ptr<timeTable> loadTeachersFile(const std::string& path);
+// returns a new timetable filled from it. A missing file, one that is not
+// a regular file, a read error, malformed XML or a file without any
+// element gives no timetable and the cause; a not well-formed file's cause
+// holds the parser's description and the byte offset where it stopped.
+loadedTimeTable loadTeachersFile(const std::string& path);
 
 // The message shown for a file that does not parse.
 inline constexpr const char* xmlReadErrorText = "Error reading XML file!";

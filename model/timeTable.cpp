@@ -8,10 +8,3 @@ teacher* timeTable::findTeacher(const std::string& name) const
 {
     return teachers.find(name);
 }
-
-void timeTable::setFont(const std::string& faceName, int size)
-{
-    customFont = true;
-    fontName = faceName;
-    fontSize = size;
-}

@@ -6,6 +6,7 @@
 #include "model/timeTable.h"
 #include "views/scheduleGrid.h"
 #include "views/teacherStats.h"
+#include "views/timetableGrids.h"
 
 const char* const blankPageText =
     "<!DOCTYPE html><html><head><style>  table {     border-collapse: collapse;     width: 100%;  }  table, td, th {    border: 1px solid black;    text-align: center;    vertical-align:top;    font-size: 0.95em;  }</style></head><body></body></html>";
@@ -69,13 +70,13 @@ bool buildGrid(const timeTable& table, pageView view, const std::string& name, s
 {
     switch (view) {
     case pageView::students:
-        return table.studentsGrid(name, grid, fieldSubject);
+        return studentsGrid(table, name, grid, fieldSubject);
     case pageView::rooms:
-        return table.roomGrid(name, grid, fieldTeacher | fieldSubject);
+        return roomGrid(table, name, grid, fieldTeacher | fieldSubject);
     case pageView::teachers:
         break;
     }
-    return table.teacherGrid(name, grid, fieldStudents);
+    return teacherGrid(table, name, grid, fieldStudents);
 }
 
 void appendTable(const scheduleGrid& grid, std::string& page)
@@ -96,7 +97,7 @@ void appendTable(const scheduleGrid& grid, std::string& page)
 void appendStatistics(const timeTable& table, const std::string& name, std::string& page)
 {
     teacherStats stats;
-    if (!table.teacherStatistics(name, stats))
+    if (!teacherStatistics(table, name, stats))
         return;
     page += "<ul>";
     page += "<li>Total hours " + std::to_string(stats.totalHours) + "</li>";

@@ -5,6 +5,7 @@
 #include "model/namedObjects.h"
 
 class teacher;
+class timeTable;
 
 // The figures listed under a teacher's page.
 struct teacherStats {
@@ -28,3 +29,7 @@ int daysUntilNext(const teacher& owner, const namedObjects<std::string>* student
 // Fills the figures of one teacher. The set names are written only when the
 // matching distance is found; holeText is appended to.
 void computeTeacherStats(const teacher& owner, teacherStats& stats);
+
+// The figures of the teacher of that exact name; false, stats untouched,
+// when there is no such teacher.
+bool teacherStatistics(const timeTable& table, const std::string& name, teacherStats& stats);

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <filesystem>
@@ -21,17 +22,21 @@
 
 namespace {
 
-// Whether the export of teachers, students sets and rooms saves a workbook.
-using exportResults = std::array<bool, 3>;
-constexpr exportResults allSave{true, true, true};
-constexpr exportResults noneSaves{false, false, false};
+// How the exports of teachers, students sets and rooms end: none when the
+// workbook is saved, else the cause.
+using exportResults = std::array<coreError, 3>;
+constexpr exportResults allSave{coreError::none, coreError::none, coreError::none};
+constexpr exportResults allFail(coreError cause)
+{
+    return {cause, cause, cause};
+}
 
 struct badInputCase {
     const char* name;
     std::function<std::string()> content;
     bool loads;
     std::function<void(const timeTable&)> check; // what the loaded timetable holds
-    exportResults saves = noneSaves;
+    exportResults saves{}; // of a file that loads
     std::size_t pagesNotShown = 0; // names whose grids exceed maxGridCells
 };
 
@@ -60,20 +65,23 @@ const badInputCase badInputCases[] = {
     // A cell holds at most 32,767 characters, and every export writes the
     // teacher's name into one (the summary row, or the Teacher field).
     {"nameOf100MB", [] { return oneHourFile(std::string(100 * 1024 * 1024, 'N'), oneLesson); }, true,
-     [](const timeTable& t) { EXPECT_EQ(teacherNameOf(t).size(), 100u * 1024 * 1024); }, noneSaves},
+     [](const timeTable& t) { EXPECT_EQ(teacherNameOf(t).size(), 100u * 1024 * 1024); },
+     allFail(coreError::cellTooLong)},
     {"nameOf40000Characters", [] { return oneHourFile(std::string(40000, 'N'), oneLesson); }, true,
-     [](const timeTable& t) { EXPECT_EQ(teacherNameOf(t), std::string(40000, 'N')); }, noneSaves},
+     [](const timeTable& t) { EXPECT_EQ(teacherNameOf(t), std::string(40000, 'N')); },
+     allFail(coreError::cellTooLong)},
     // The name alone just fits the summary; joined with subject and room in
     // the cells of the students sets and rooms it no longer does.
     {"nameOf32767Characters", [] { return oneHourFile(std::string(32767, 'N'), oneLesson); }, true,
-     [](const timeTable& t) { EXPECT_EQ(teacherNameOf(t).size(), 32767u); }, exportResults{true, false, false}},
+     [](const timeTable& t) { EXPECT_EQ(teacherNameOf(t).size(), 32767u); },
+     exportResults{coreError::none, coreError::cellTooLong, coreError::cellTooLong}},
     // Without a day there is nothing to export of any kind.
     {"100000TeachersWithoutDays", [] { return teachersWithoutDays(100000); }, true,
      [](const timeTable& t) {
          EXPECT_EQ(t.teachers.count(), 100000u);
          EXPECT_EQ(t.findTeacher("T99999")->dayCount, 0u);
      },
-     noneSaves},
+     allFail(coreError::nothingToExport)},
     {"nesting100000LevelsInsideAnHour", [] { return nestedInsideAnHour(100000); }, true,
      [](const timeTable& t) {
          EXPECT_EQ(teacherNameOf(t), "Ann");
@@ -87,13 +95,13 @@ const badInputCase badInputCases[] = {
          EXPECT_EQ(t.teachers.begin()->second->maxHoursPerDay, 1u);
          EXPECT_EQ(t.students.count() + t.rooms.count(), 0u);
      },
-     exportResults{true, false, false}},
+     exportResults{coreError::none, coreError::nothingToExport, coreError::nothingToExport}},
     // Weeks whose grids would need billions of cells are neither shown nor
     // exported (inputs the fuzz target's sanitizers stopped at).
     {"weekOf46400DaysBy46400Hours", [] { return readFile(fixturePath("regressions/huge_teacher_week.xml")); }, true,
-     [](const timeTable& t) { EXPECT_EQ(t.findTeacher("A")->dayCount, 46401u); }, noneSaves, 3},
+     [](const timeTable& t) { EXPECT_EQ(t.findTeacher("A")->dayCount, 46401u); }, allFail(coreError::weekTooLarge), 3},
     {"sharedWeekOf46400DaysBy46400Hours", [] { return readFile(fixturePath("regressions/huge_shared_week.xml")); },
-     true, [](const timeTable& t) { EXPECT_EQ(t.students.count(), 1u); }, noneSaves, 2},
+     true, [](const timeTable& t) { EXPECT_EQ(t.students.count(), 1u); }, allFail(coreError::weekTooLarge), 2},
     {"controlCharactersInNames", controlCharacterNames, true,
      [](const timeTable& t) {
          EXPECT_EQ(teacherNameOf(t), "a\x01" "b\x02" "c\x1F\t\x7F");
@@ -135,13 +143,13 @@ TEST_P(badInputTest, failsToLoadOrShowsEveryPageAndExports)
     if (!c.loads)
         return;
 
-    std::unique_ptr<timeTable> table = loadTeachersFile(input);
+    std::unique_ptr<timeTable> table = loadTeachersFile(input).table;
     ASSERT_TRUE(table);
     c.check(*table);
     EXPECT_EQ(report.pages + c.pagesNotShown, table->teachers.count() + table->students.count() + table->rooms.count());
     for (std::size_t kind = 0; kind < 3; ++kind) {
         SCOPED_TRACE(kindNames[kind]);
-        EXPECT_EQ(report.exports[kind].saved, c.saves[kind]);
+        EXPECT_EQ(report.exports[kind].cause, c.saves[kind]);
         if (!report.exports[kind].saved)
             continue;
         std::optional<workbookDump> read = readWorkbook(report.exports[kind].path);
@@ -163,14 +171,19 @@ TEST_P(badInputTest, exportCommandReportsTheOutcome)
         const std::string out = folder.file(std::string(kindNames[kind]) + ".xlsx");
         commandResult cli = runCommand(shellQuote(ORVALIS_CLI) + " export " + kindNames[kind] + " " + shellQuote(input) +
                                        " -o " + shellQuote(out));
-        if (c.loads && c.saves[kind]) {
+        if (c.loads && c.saves[kind] == coreError::none) {
             EXPECT_EQ(cli.status, 0);
             EXPECT_EQ(cli.out, std::string(fileSavedText) + "\n");
             EXPECT_TRUE(readWorkbook(out));
             continue;
         }
         EXPECT_NE(cli.status, 0);
-        EXPECT_EQ(cli.err, std::string(c.loads ? exportErrorText : xmlReadErrorText) + "\n");
+        // The message, then the cause: every file here that does not load
+        // is not well-formed XML.
+        const std::string cause = c.loads ? coreStrerror(c.saves[kind]) : "Not well-formed XML: ";
+        EXPECT_EQ(cli.err.substr(0, cli.err.find('\n') + 1), std::string(c.loads ? exportErrorText : xmlReadErrorText) + "\n");
+        EXPECT_EQ(cli.err.substr(cli.err.find('\n') + 1, cause.size()), cause) << cli.err;
+        EXPECT_EQ(std::count(cli.err.begin(), cli.err.end(), '\n'), 2) << cli.err;
         EXPECT_FALSE(std::filesystem::exists(out)) << "a failure leaves no workbook";
     }
 }

@@ -66,9 +66,9 @@ TEST_P(cliExportDefaultsTest, defaultNameAndFields)
 
 INSTANTIATE_TEST_SUITE_P(
     kinds, cliExportDefaultsTest,
-    ::testing::Values(defaultCase{"teachers", "school_Teachers.xlsx", {"All teachers", "Ann"}, "Ann", "10A"},
+    ::testing::Values(defaultCase{"teachers", "school_Teachers.xlsx", {"All teachers", "Ann"}, "Ann", "10A, 10B"},
                       defaultCase{"students", "school_Students.xlsx", {"All students", "10A", "10B"}, "10A", "Physics"},
-                      defaultCase{"rooms", "school_Rooms.xlsx", {"All rooms", "R<1>", "Science block"},
+                      defaultCase{"rooms", "school_Rooms.xlsx", {"All rooms", "Lab 1", "Lab 2", "R<1>", "Science block"},
                                   "Science block", "Physics / Ann"}),
     [](const auto& info) { return std::string(info.param.kind); });
 
@@ -81,7 +81,7 @@ TEST_F(cliExportTest, chosenFieldsAndOutput)
     ASSERT_TRUE(dump);
     const sheetDump* room = dump->sheet("Science block");
     ASSERT_NE(room, nullptr);
-    EXPECT_EQ(room->rows(), tableRows({"hour\\day|Monday|Tuesday", "08:00|10A / Physics|10A / Physics", "09:00", "10:00"}));
+    EXPECT_EQ(room->rows(), tableRows({"hour\\day|Monday|Tuesday", "08:00|10A, 10B / Physics|10A / Physics", "09:00", "10:00"}));
     EXPECT_FALSE(fs::exists(folder.file("school_Rooms.xlsx")));
 }
 
@@ -157,7 +157,7 @@ TEST_F(cliExportTest, unreadableFile)
     commandResult r = run("teachers " + shellQuote(fixturePath("loader/malformed.xml")) + " -o " +
                           shellQuote(folder.file("out.xlsx")));
     EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(r.err, "Error reading XML file!\n");
+    EXPECT_EQ(r.err, "Error reading XML file!\nNot well-formed XML: Start-end tags mismatch at byte 108\n");
     EXPECT_FALSE(fs::exists(folder.file("out.xlsx")));
 }
 
@@ -166,14 +166,17 @@ TEST_F(cliExportTest, exportFailures)
     const std::string noRooms = folder.file("plain_teachers.xml");
     writeFile(noRooms, "<Teachers_Timetable><Teacher name=\"Ann\"><Day name=\"Mon\"><Hour name=\"1\">"
                        "<Students name=\"5A\"/></Hour></Day></Teacher></Teachers_Timetable>");
-    const std::vector<std::string> failing{"rooms " + shellQuote(noRooms),
-                                           "teachers " + shellQuote(input) + " -o " + shellQuote(folder.file("no/out.xlsx")),
-                                           "teachers " + shellQuote(input) + " -o " + shellQuote(folder.path())};
-    for (const std::string& arguments : failing) {
+    const std::pair<std::string, std::string> failing[] = {
+        {"rooms " + shellQuote(noRooms), "Nothing of that kind to export"},
+        {"teachers " + shellQuote(input) + " -o " + shellQuote(folder.file("no/out.xlsx")),
+         "The folder cannot be written: No such file or directory"},
+        {"teachers " + shellQuote(input) + " -o " + shellQuote(folder.path()),
+         "The folder cannot be written: the destination is a folder"}};
+    for (const auto& [arguments, cause] : failing) {
         commandResult r = run(arguments);
         EXPECT_EQ(r.status, 1) << arguments;
         EXPECT_EQ(r.out, "");
-        EXPECT_EQ(r.err, "Error exporting data\n");
+        EXPECT_EQ(r.err, "Error exporting data\n" + cause + "\n");
     }
     EXPECT_FALSE(fs::exists(folder.file("plain_Rooms.xlsx")));
     EXPECT_FALSE(fs::exists(folder.file("no")));

@@ -33,8 +33,10 @@ TEST_P(cliListTest, printsEachKindInNameOrder)
 INSTANTIATE_TEST_SUITE_P(
     fixtures, cliListTest,
     ::testing::Values(listCase{"fet/small-school_teachers.xml", "small-school_teachers"},
-                      listCase{"fet/Khartoum-2010-02-13_teachers.xml", "Khartoum-2010-02-13_teachers"},
+                      listCase{"examples/khartoum_teachers.xml", "khartoum_teachers"},
                       listCase{"fet/MSA_teachers.xml", "MSA_teachers"},
+                      listCase{"fet/German-test-virtual-rooms-3_teachers.xml", "German-test-virtual-rooms-3_teachers"},
+                      listCase{"loader/lessons.xml", "lessons"},
                       listCase{"loader/duplicate_teachers.xml", "duplicate_teachers"},
                       listCase{"loader/case_and_blank.xml", "case_and_blank"},
                       listCase{"loader/students_without_name.xml", "students_without_name"},
@@ -59,14 +61,19 @@ TEST(cliTest, listOfTextNodesAndOtherRoot)
     EXPECT_EQ(other.out, "");
 }
 
-TEST(cliTest, fileThatDoesNotParse)
+TEST(cliTest, fileThatDoesNotParsePrintsTheMessageThenTheCause)
 {
-    for (const std::string& file : {fixturePath("loader/empty.xml"), fixturePath("loader/malformed.xml"),
-                                    fixturePath("loader"), fixturePath("no/such_teachers.xml")}) {
+    const std::pair<std::string, std::string> cases[] = {
+        {fixturePath("loader/empty.xml"), "Not well-formed XML: No document element found at byte 0"},
+        {fixturePath("loader/malformed.xml"), "Not well-formed XML: Start-end tags mismatch at byte 108"},
+        {fixturePath("loader"), "Not a regular file"},
+        {fixturePath("no/such_teachers.xml"), "No such file"},
+    };
+    for (const auto& [file, cause] : cases) {
         commandResult r = runCommand(cli("list rooms " + shellQuote(file)));
         EXPECT_EQ(r.status, 1) << file;
         EXPECT_EQ(r.out, "");
-        EXPECT_EQ(r.err, "Error reading XML file!\n");
+        EXPECT_EQ(r.err, "Error reading XML file!\n" + cause + "\n");
     }
 }
 
@@ -116,14 +123,14 @@ TEST(cliPageTest, writesThePageExactlyAndNothingForAnUnknownName)
     }
     commandResult broken = runCommand(cli("page teacher Glenda " + shellQuote(fixturePath("loader/malformed.xml"))));
     EXPECT_EQ(broken.status, 1);
-    EXPECT_EQ(broken.err, "Error reading XML file!\n");
+    EXPECT_EQ(broken.err, "Error reading XML file!\nNot well-formed XML: Start-end tags mismatch at byte 108\n");
     commandResult usage = runCommand(cli("page teachers Glenda " + file));
     EXPECT_EQ(usage.status, 2);
 }
 
 TEST(cliPageTest, namesWithBlanksAndNonAsciiPassThroughTheArguments)
 {
-    const std::string file = shellQuote(fixturePath("fet/Khartoum-2010-02-13_teachers.xml"));
+    const std::string file = shellQuote(fixturePath("examples/khartoum_teachers.xml"));
     commandResult r = runCommand(cli("page students " + shellQuote("Junior English PM ") + " " + file));
     EXPECT_EQ(r.status, 0) << "the trailing blank is part of FET's name";
     commandResult greek = runCommand(cli("page teacher " + shellQuote("Αλεξόπουλος") + " " +
@@ -149,7 +156,7 @@ TEST(cliStatsTest, oneTabSeparatedLinePerTeacher)
 
     commandResult broken = runCommand(cli("stats " + shellQuote(fixturePath("loader/empty.xml"))));
     EXPECT_EQ(broken.status, 1);
-    EXPECT_EQ(broken.err, "Error reading XML file!\n");
+    EXPECT_EQ(broken.err, "Error reading XML file!\nNot well-formed XML: No document element found at byte 0\n");
     EXPECT_EQ(runCommand(cli("stats")).status, 2);
 }
 

@@ -74,7 +74,7 @@ INSTANTIATE_TEST_SUITE_P(
 struct fontCase {
     std::optional<std::string> face;
     std::optional<std::string> size;
-    std::optional<std::pair<std::string, int>> expected;
+    std::optional<exportFont> expected;
 };
 
 class exportFontForTest : public ::testing::TestWithParam<fontCase> {};
@@ -84,7 +84,7 @@ TEST_P(exportFontForTest, followsTheFontChoiceRules)
     EXPECT_EQ(exportFontFor(GetParam().face, GetParam().size), GetParam().expected);
 }
 
-using font = std::pair<std::string, int>;
+using font = exportFont;
 
 INSTANTIATE_TEST_SUITE_P(
     choices, exportFontForTest,

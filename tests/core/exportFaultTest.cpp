@@ -9,6 +9,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "export/exportSheets.h"
 #include "export/writerFaults.h"
 #include "model/timeTable.h"
 #include "testSupport.h"
@@ -50,7 +51,10 @@ protected:
     }
     void TearDown() override { writerFaults::disarm(); }
 
-    bool exportTo(const std::string& path) const { return table->exportTeachers(path, fieldStudents | fieldSubject); }
+    coreResult exportTo(const std::string& path) const
+    {
+        return exportTeachers(*table, path, {fieldStudents | fieldSubject, std::nullopt});
+    }
 
     tempFolder folder;
     std::unique_ptr<timeTable> table;
@@ -58,7 +62,9 @@ protected:
 
 TEST_F(exportFaultTest, missingFolder)
 {
-    EXPECT_FALSE(exportTo(folder.file("missing/book.xlsx")));
+    const coreResult saved = exportTo(folder.file("missing/book.xlsx"));
+    EXPECT_EQ(saved.error, coreError::folderNotWritable);
+    EXPECT_EQ(saved.cause(), "The folder cannot be written: No such file or directory");
     EXPECT_TRUE(fs::is_empty(folder.path())) << "the folder is not created";
 }
 
@@ -66,30 +72,31 @@ TEST_F(exportFaultTest, pathThatIsAFolder)
 {
     fs::create_directory(folder.file("book.xlsx"));
     writeFile(folder.file("book.xlsx/inside.txt"), "kept");
-    EXPECT_FALSE(exportTo(folder.file("book.xlsx")));
+    EXPECT_EQ(exportTo(folder.file("book.xlsx")).cause(), "The folder cannot be written: the destination is a folder");
     EXPECT_TRUE(fs::is_directory(folder.file("book.xlsx")));
     EXPECT_EQ(folderEntries(folder.path()), (std::vector<std::string>{"book.xlsx"}));
     EXPECT_EQ(readFile(folder.file("book.xlsx/inside.txt")), "kept");
-    EXPECT_FALSE(exportTo(folder.path() + "/"));
+    EXPECT_EQ(exportTo(folder.path() + "/").error, coreError::folderNotWritable);
 }
 
 TEST_F(exportFaultTest, existingDestinationSurvivesAFailedExport)
 {
     const std::string path = folder.file("book.xlsx");
     writeFile(path, "the previous workbook");
-    const auto spoilers = {
-        +[] { writerFaults::arm(writerOperation::package, 1); },
-        +[] { writerFaults::arm(writerOperation::addSheet, 2); },
-        +[] { writerFaults::arm(writerOperation::addCell, 1); },
+    const std::pair<writerOperation, coreError> spoilers[] = {
+        {writerOperation::package, coreError::checkFailed},
+        {writerOperation::addSheet, coreError::writerFailed},
+        {writerOperation::addCell, coreError::writerFailed},
     };
-    for (auto spoil : spoilers) {
-        spoil();
-        EXPECT_FALSE(exportTo(path));
+    for (const auto& [operation, cause] : spoilers) {
+        writerFaults::arm(operation, operation == writerOperation::addSheet ? 2 : 1);
+        EXPECT_EQ(exportTo(path).error, cause);
         writerFaults::disarm();
         EXPECT_EQ(readFile(path), "the previous workbook");
         EXPECT_EQ(folderEntries(folder.path()), (std::vector<std::string>{"book.xlsx"})) << "no temporary file stays";
     }
-    EXPECT_FALSE(table->exportRooms(path, fieldTeacher)) << "small-school has no rooms";
+    EXPECT_EQ(exportRooms(*table, path, {fieldTeacher, std::nullopt}).error, coreError::nothingToExport)
+        << "small-school has no rooms";
     EXPECT_EQ(readFile(path), "the previous workbook");
 }
 
@@ -106,9 +113,9 @@ TEST_F(exportFaultTest, successReplacesTheDestinationAndKeepsItsPermissions)
 
     const std::string fresh = folder.file("fresh.xlsx");
     const mode_t mask = ::umask(022);
-    const bool saved = exportTo(fresh);
+    const coreResult saved = exportTo(fresh);
     ::umask(mask);
-    ASSERT_TRUE(saved);
+    ASSERT_TRUE(saved) << saved.cause();
     EXPECT_EQ(fs::status(fresh).permissions() & fs::perms::all,
               fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read | fs::perms::others_read)
         << "a new workbook gets the permissions of any new file, not those of a private temporary one";
@@ -116,20 +123,21 @@ TEST_F(exportFaultTest, successReplacesTheDestinationAndKeepsItsPermissions)
 }
 
 // The export in a child process whose files may not grow past the limit,
-// as on a full disk: writes past it fail (SIGXFSZ is ignored).
-bool exportsWithFileSizeLimit(const timeTable& table, const std::string& path, rlim_t limit)
+// as on a full disk: writes past it fail (SIGXFSZ is ignored). The
+// export's cause comes back as the child's exit status.
+coreError exportWithFileSizeLimit(const timeTable& table, const std::string& path, rlim_t limit)
 {
     const pid_t child = ::fork();
     if (child == 0) {
         std::signal(SIGXFSZ, SIG_IGN);
         const rlimit small{limit, limit};
         ::setrlimit(RLIMIT_FSIZE, &small);
-        ::_exit(table.exportTeachers(path, fieldStudents | fieldSubject) ? 0 : 1);
+        ::_exit(static_cast<int>(exportTeachers(table, path, {fieldStudents | fieldSubject, std::nullopt}).error));
     }
     int status = 0;
     ::waitpid(child, &status, 0);
     EXPECT_TRUE(WIFEXITED(status));
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    return WIFEXITED(status) ? static_cast<coreError>(WEXITSTATUS(status)) : coreError::writerFailed;
 }
 
 TEST(exportFullDiskTest, fullDiskLeavesTheDestinationAsItWas)
@@ -138,19 +146,21 @@ TEST(exportFullDiskTest, fullDiskLeavesTheDestinationAsItWas)
     ASSERT_TRUE(table);
     tempFolder folder;
     const std::string path = folder.file("book.xlsx");
-    ASSERT_TRUE(table->exportTeachers(folder.file("unlimited.xlsx"), fieldStudents | fieldSubject));
+    ASSERT_TRUE(exportTeachers(*table, folder.file("unlimited.xlsx"), {fieldStudents | fieldSubject, std::nullopt}));
     ASSERT_TRUE(readWorkbook(folder.file("unlimited.xlsx")));
     const auto packed = fs::file_size(folder.file("unlimited.xlsx"));
     fs::remove(folder.file("unlimited.xlsx"));
     writeFile(path, "the previous workbook");
     // Above the packed size the writer's temporary parts are cut short while
     // it reports success; below it the package itself cannot be written.
+    // Either way the check finds the package broken, and the failed write
+    // tells that the disk is full.
     for (rlim_t limit : {static_cast<rlim_t>(packed + 4096), static_cast<rlim_t>(packed / 2)}) {
-        EXPECT_FALSE(exportsWithFileSizeLimit(*table, path, limit)) << "limit " << limit << " bytes";
+        EXPECT_EQ(exportWithFileSizeLimit(*table, path, limit), coreError::diskFull) << "limit " << limit << " bytes";
         EXPECT_EQ(readFile(path), "the previous workbook");
         EXPECT_EQ(folderEntries(folder.path()), (std::vector<std::string>{"book.xlsx"}));
     }
-    EXPECT_TRUE(exportsWithFileSizeLimit(*table, path, packed * 20)) << "room enough";
+    EXPECT_EQ(exportWithFileSizeLimit(*table, path, packed * 20), coreError::none) << "room enough";
     EXPECT_TRUE(readWorkbook(path));
 }
 

@@ -11,12 +11,14 @@
 #include "model/timeTable.h"
 #include "testSupport.h"
 #include "views/scheduleGrid.h"
+#include "views/timetableGrids.h"
 #include "workbookReader.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using titles = std::vector<std::string>;
+using exporter = coreResult (*)(const timeTable&, const std::string&, const exportOptions&);
 
 // Two teachers over two days with different numbers of hours; students
 // sets 5A and 5B, rooms R1 and R2; Ann's Art lesson has no room.
@@ -68,11 +70,12 @@ class exportSheetsTest : public ::testing::Test {
 protected:
     void TearDown() override { writerFaults::disarm(); }
 
-    std::optional<workbookDump> exported(const timeTable& table, bool (timeTable::*exportKind)(const std::string&, fieldSet) const,
-                                         fieldSet fields)
+    std::optional<workbookDump> exported(const timeTable& table, exporter exportKind, fieldSet fields,
+                                         std::optional<exportFont> font = std::nullopt)
     {
         const std::string path = folder.file("book.xlsx");
-        EXPECT_TRUE((table.*exportKind)(path, fields));
+        const coreResult saved = exportKind(table, path, {fields, font});
+        EXPECT_TRUE(saved) << saved.cause();
         return readWorkbook(path);
     }
 
@@ -86,7 +89,7 @@ TEST_F(exportSheetsTest, teacherSummaryInDayBlocksAndSheetsWithTheirTables)
 {
     auto table = loadXmlText(twoTeachersXml);
     ASSERT_TRUE(table);
-    auto dump = exported(*table, &timeTable::exportTeachers, fieldStudents | fieldSubject | fieldRooms);
+    auto dump = exported(*table, exportTeachers, fieldStudents | fieldSubject | fieldRooms);
     ASSERT_TRUE(dump);
     EXPECT_EQ(dump->titles(), (titles{"All teachers", "Ann", "Bob"}));
     EXPECT_EQ(dump->sheets[0].rows(), tableRows({"|Mon|||Tue", "|1|2|3|1|2|3",
@@ -106,12 +109,12 @@ TEST_F(exportSheetsTest, emptyRowPairsStandWhereTablesAreLeftOut)
 {
     auto table = loadXmlText(twoTeachersXml);
     ASSERT_TRUE(table);
-    auto subjectAndRooms = exported(*table, &timeTable::exportTeachers, fieldSubject | fieldRooms);
+    auto subjectAndRooms = exported(*table, exportTeachers, fieldSubject | fieldRooms);
     ASSERT_TRUE(subjectAndRooms);
     EXPECT_EQ(subjectAndRooms->sheets[1].rows(),
               tableRows({"", "", "hour\\day|Mon|Tue", "1|Math|Math", "2", "3|Art", "", "", "hour\\day|Mon|Tue",
                          "1|R1|R2", "2", "3"}));
-    auto studentsAndRooms = exported(*table, &timeTable::exportTeachers, fieldStudents | fieldRooms);
+    auto studentsAndRooms = exported(*table, exportTeachers, fieldStudents | fieldRooms);
     ASSERT_TRUE(studentsAndRooms);
     EXPECT_EQ(studentsAndRooms->sheets[1].rows(),
               tableRows({"hour\\day|Mon|Tue", "1|5A|5A", "2", "3|5B", "", "", "", "", "hour\\day|Mon|Tue", "1|R1|R2", "2",
@@ -123,7 +126,7 @@ TEST_F(exportSheetsTest, oneTeacherWithStudentsOnly)
 {
     auto table = loadXmlText(timetableXml(teacherXml("Solo", lessonDay("Mon", "7C", "R9"))));
     ASSERT_TRUE(table);
-    auto dump = exported(*table, &timeTable::exportTeachers, fieldStudents);
+    auto dump = exported(*table, exportTeachers, fieldStudents);
     ASSERT_TRUE(dump);
     EXPECT_EQ(dump->titles(), (titles{"All teachers", "Solo"}));
     EXPECT_EQ(dump->sheets[0].rows(), tableRows({"|Mon", "|1", "Solo|7C"}));
@@ -134,7 +137,7 @@ TEST_F(exportSheetsTest, studentsSheetsHoldSubjectTeacherAndRoomTables)
 {
     auto table = loadXmlText(twoTeachersXml);
     ASSERT_TRUE(table);
-    auto dump = exported(*table, &timeTable::exportStudents, fieldTeacher | fieldSubject | fieldRooms);
+    auto dump = exported(*table, exportStudents, fieldTeacher | fieldSubject | fieldRooms);
     ASSERT_TRUE(dump);
     EXPECT_EQ(dump->titles(), (titles{"All students", "5A", "5B"}));
     EXPECT_EQ(dump->sheets[0].rows(), tableRows({"|Mon|||Tue", "|1|2|3|1|2|3",
@@ -144,7 +147,7 @@ TEST_F(exportSheetsTest, studentsSheetsHoldSubjectTeacherAndRoomTables)
               tableRows({"hour\\day|Mon|Tue", "1|Math|Math", "2|Bio", "3", "", "",
                          "hour\\day|Mon|Tue", "1|Ann|Ann", "2|Bob", "3", "", "",
                          "hour\\day|Mon|Tue", "1|R1|R2", "2|R1", "3"}));
-    auto teacherOnly = exported(*table, &timeTable::exportStudents, fieldTeacher);
+    auto teacherOnly = exported(*table, exportStudents, fieldTeacher);
     ASSERT_TRUE(teacherOnly);
     EXPECT_EQ(teacherOnly->sheets[2].rows(), tableRows({"", "", "hour\\day|Mon|Tue", "1||Bob", "2", "3|Ann"}));
 }
@@ -153,7 +156,7 @@ TEST_F(exportSheetsTest, roomSheetsHoldOneTableWithAllFields)
 {
     auto table = loadXmlText(twoTeachersXml);
     ASSERT_TRUE(table);
-    auto dump = exported(*table, &timeTable::exportRooms, fieldTeacher | fieldSubject);
+    auto dump = exported(*table, exportRooms, fieldTeacher | fieldSubject);
     ASSERT_TRUE(dump);
     EXPECT_EQ(dump->titles(), (titles{"All rooms", "R1", "R2"}));
     EXPECT_EQ(dump->sheets[0].rows(), tableRows({"|Mon|||Tue", "|1|2|3|1|2|3", "R1|Math / Ann|Bio / Bob||Bio / Bob",
@@ -174,7 +177,7 @@ TEST_F(exportSheetsTest, fiveDaysOfSixHoursGiveThirtyOneSummaryColumns)
     }
     auto table = loadXmlText(timetableXml(teacherXml("Ann", days)));
     ASSERT_TRUE(table);
-    auto dump = exported(*table, &timeTable::exportTeachers, fieldStudents);
+    auto dump = exported(*table, exportTeachers, fieldStudents);
     ASSERT_TRUE(dump);
     const auto rows = dump->sheets[0].rows();
     ASSERT_EQ(rows.size(), 3u);
@@ -198,14 +201,14 @@ TEST_F(exportSheetsTest, sheetTitlesOfAwkwardNames)
         teacherXml(longName, lessonDay("Mon", "2B1", "Lab 1/2")) + teacherXml("History", lessonDay("Tue", "2b1", "All rooms")) +
         teacherXml("Zed", lessonDay("Wed", "Jos\xE9", "[x]"))));
     ASSERT_TRUE(table);
-    auto teachers = exported(*table, &timeTable::exportTeachers, fieldStudents);
+    auto teachers = exported(*table, exportTeachers, fieldStudents);
     ASSERT_TRUE(teachers);
     EXPECT_EQ(teachers->titles(), (titles{"All teachers", "History (2)", std::string(31, 'L'), "Zed"}));
-    auto students = exported(*table, &timeTable::exportStudents, fieldTeacher);
+    auto students = exported(*table, exportStudents, fieldTeacher);
     ASSERT_TRUE(students);
     EXPECT_EQ(students->titles(), (titles{"All students", "2B1", "2b1 (2)", "Jos\xEF\xBF\xBD"}));
     EXPECT_EQ(students->sheets[0].rows()[4][0], "Jos\xEF\xBF\xBD") << "names in cells are made valid too";
-    auto rooms = exported(*table, &timeTable::exportRooms, fieldTeacher);
+    auto rooms = exported(*table, exportRooms, fieldTeacher);
     ASSERT_TRUE(rooms);
     EXPECT_EQ(rooms->titles(), (titles{"All rooms", "All rooms (2)", "Lab 1_2", "_x_"}));
 }
@@ -214,9 +217,8 @@ TEST_F(exportSheetsTest, exportFontOnEveryNonEmptyCellOfEverySheet)
 {
     auto table = loadXmlText(twoTeachersXml);
     ASSERT_TRUE(table);
-    table->setFont("Arial", 14);
-    for (auto kind : {&timeTable::exportTeachers, &timeTable::exportStudents, &timeTable::exportRooms}) {
-        auto dump = exported(*table, kind, fieldTeacher | fieldStudents | fieldSubject | fieldRooms);
+    for (exporter kind : {exportTeachers, exportStudents, exportRooms}) {
+        auto dump = exported(*table, kind, fieldTeacher | fieldStudents | fieldSubject | fieldRooms, exportFont{"Arial", 14});
         ASSERT_TRUE(dump);
         for (const sheetDump& sheet : dump->sheets) {
             ASSERT_FALSE(sheet.cells.empty()) << sheet.title;
@@ -234,7 +236,7 @@ TEST_F(exportSheetsTest, defaultFormatWithoutExportFont)
 {
     auto table = loadXmlText(twoTeachersXml);
     ASSERT_TRUE(table);
-    auto dump = exported(*table, &timeTable::exportRooms, fieldTeacher);
+    auto dump = exported(*table, exportRooms, fieldTeacher);
     ASSERT_TRUE(dump);
     for (const sheetDump& sheet : dump->sheets)
         for (const cellDump& cell : sheet.cells)
@@ -245,47 +247,75 @@ TEST_F(exportSheetsTest, timetableWithoutRoomsExportsTeachersButNotRooms)
 {
     auto table = loadXmlText(timetableXml(teacherXml("Ann", lessonDay("Mon", "5A", ""))));
     ASSERT_TRUE(table);
-    EXPECT_FALSE(table->exportRooms(folder.file("rooms.xlsx"), fieldTeacher));
+    EXPECT_EQ(exportRooms(*table, folder.file("rooms.xlsx"), {fieldTeacher, std::nullopt}).error,
+              coreError::nothingToExport);
     expectNoFile();
-    EXPECT_TRUE(table->exportTeachers(folder.file("teachers.xlsx"), fieldStudents));
+    EXPECT_TRUE(exportTeachers(*table, folder.file("teachers.xlsx"), {fieldStudents, std::nullopt}));
     EXPECT_TRUE(readWorkbook(folder.file("teachers.xlsx")));
 }
 
-TEST_F(exportSheetsTest, failuresWriteNoFile)
+TEST_F(exportSheetsTest, failuresNameTheirCauseAndWriteNoFile)
 {
-    using exporter = bool (timeTable::*)(const std::string&, fieldSet) const;
     struct failureCase {
         const char* label;
         std::string xml;
         std::function<void(timeTable&)> spoil;
         exporter exportKind;
+        coreError cause;
     };
     const auto nothing = [](timeTable&) {};
     const std::vector<failureCase> cases{
-        {"noTeacher", timetableXml(""), nothing, &timeTable::exportTeachers},
-        {"noHour", timetableXml(teacherXml("Ann", "<Day name=\"Mon\"></Day>")), nothing, &timeTable::exportTeachers},
+        {"noTeacher", timetableXml(""), nothing, exportTeachers, coreError::nothingToExport},
+        {"noHour", timetableXml(teacherXml("Ann", "<Day name=\"Mon\"></Day>")), nothing, exportTeachers,
+         coreError::nothingToExport},
         {"noStudentsSet", timetableXml(teacherXml("Ann", "<Day name=\"Mon\"><Hour name=\"1\"/></Day>")), nothing,
-         &timeTable::exportStudents},
+         exportStudents, coreError::nothingToExport},
         {"studentsSetNoHourUses", twoTeachersXml, [](timeTable& t) { t.students.findOrAdd("ghost"); },
-         &timeTable::exportStudents},
-        {"roomNoHourUses", twoTeachersXml, [](timeTable& t) { t.rooms.findOrAdd("ghost"); }, &timeTable::exportRooms},
+         exportStudents, coreError::nothingToExport},
+        {"roomNoHourUses", twoTeachersXml, [](timeTable& t) { t.rooms.findOrAdd("ghost"); }, exportRooms,
+         coreError::nothingToExport},
         {"nameLongerThanACellHolds", timetableXml(teacherXml(std::string(40000, 'n'), lessonDay("Mon", "5A", "R1"))),
-         nothing, &timeTable::exportTeachers},
+         nothing, exportTeachers, coreError::cellTooLong},
         {"sheetNotAdded", twoTeachersXml, [](timeTable&) { writerFaults::arm(writerOperation::addSheet, 3); },
-         &timeTable::exportTeachers},
+         exportTeachers, coreError::writerFailed},
         {"cellNotWritten", twoTeachersXml, [](timeTable&) { writerFaults::arm(writerOperation::addCell, 40); },
-         &timeTable::exportStudents},
+         exportStudents, coreError::writerFailed},
         {"savedPackageIncomplete", twoTeachersXml, [](timeTable&) { writerFaults::arm(writerOperation::package, 1); },
-         &timeTable::exportRooms},
+         exportRooms, coreError::checkFailed},
     };
     for (const failureCase& entry : cases) {
         auto table = loadXmlText(entry.xml);
         ASSERT_TRUE(table) << entry.label;
         entry.spoil(*table);
-        EXPECT_FALSE(((*table).*entry.exportKind)(folder.file("book.xlsx"), fieldTeacher | fieldStudents | fieldSubject))
-            << entry.label;
+        const coreResult saved =
+            entry.exportKind(*table, folder.file("book.xlsx"), {fieldTeacher | fieldStudents | fieldSubject, std::nullopt});
+        EXPECT_EQ(saved.error, entry.cause) << entry.label << ": " << saved.cause();
         writerFaults::disarm();
         expectNoFile();
+        // Told before any file is chosen exactly when there is nothing to write.
+        const exportKind kind = entry.exportKind == exportTeachers ? exportKind::teachers
+            : entry.exportKind == exportStudents                   ? exportKind::students
+                                                                   : exportKind::rooms;
+        EXPECT_EQ(exportableKind(*table, kind) == coreError::nothingToExport, entry.cause == coreError::nothingToExport)
+            << entry.label;
+    }
+}
+
+// On real timetables the early check and the export agree for every kind.
+TEST_F(exportSheetsTest, theEarlyCheckAgreesWithTheExport)
+{
+    for (const char* file : {"fet/small-school_teachers.xml", "examples/khartoum_teachers.xml"}) {
+        auto table = loadFixture(file);
+        ASSERT_TRUE(table);
+        for (exportKind kind : {exportKind::teachers, exportKind::students, exportKind::rooms}) {
+            const coreResult saved =
+                exportKindTo(*table, kind, folder.file("book.xlsx"), {defaultCheckedFields(kind), std::nullopt});
+            EXPECT_EQ(exportableKind(*table, kind), saved.error == coreError::nothingToExport
+                                                        ? coreError::nothingToExport
+                                                        : coreError::none)
+                << file << " " << static_cast<int>(kind) << ": " << saved.cause();
+            std::filesystem::remove(folder.file("book.xlsx"));
+        }
     }
 }
 
@@ -321,7 +351,7 @@ TEST_P(fixtureExportTest, entitySheetsHoldTheGridsOfTheTimetable)
     using grid = std::optional<scheduleGrid>;
     const auto built = [](bool found, const scheduleGrid& g) { return found ? grid(g) : grid(); };
 
-    ASSERT_TRUE(table->exportTeachers(folder.file("t.xlsx"), fieldStudents | fieldRooms));
+    ASSERT_TRUE(exportTeachers(*table, folder.file("t.xlsx"), {fieldStudents | fieldRooms, std::nullopt}));
     auto teachers = readWorkbook(folder.file("t.xlsx"));
     ASSERT_TRUE(teachers);
     titles expectedTitles{"All teachers"};
@@ -332,48 +362,49 @@ TEST_P(fixtureExportTest, entitySheetsHoldTheGridsOfTheTimetable)
     std::size_t index = 1;
     for (const std::string& name : teacherNames(*table)) {
         scheduleGrid students, rooms;
-        table->teacherGrid(name, students, fieldStudents);
-        table->teacherGrid(name, rooms, fieldRooms);
+        teacherGrid(*table, name, students, fieldStudents);
+        teacherGrid(*table, name, rooms, fieldRooms);
         EXPECT_EQ(teachers->sheets[index++].rows(), tablesWithGaps({students, grid(), rooms})) << name;
     }
 
-    ASSERT_TRUE(table->exportStudents(folder.file("s.xlsx"), fieldTeacher | fieldSubject | fieldRooms));
+    ASSERT_TRUE(exportStudents(*table, folder.file("s.xlsx"), {fieldTeacher | fieldSubject | fieldRooms, std::nullopt}));
     auto students = readWorkbook(folder.file("s.xlsx"));
     ASSERT_TRUE(students);
     ASSERT_EQ(students->sheets.size(), table->students.count() + 1);
     index = 1;
     for (const std::string& name : studentsNames(*table)) {
         scheduleGrid subject, teacher, room;
-        const bool found = table->studentsGrid(name, subject, fieldSubject) &&
-                           table->studentsGrid(name, teacher, fieldTeacher) && table->studentsGrid(name, room, fieldRooms);
+        const bool found = studentsGrid(*table, name, subject, fieldSubject) &&
+                           studentsGrid(*table, name, teacher, fieldTeacher) && studentsGrid(*table, name, room, fieldRooms);
         EXPECT_EQ(students->sheets[index++].rows(),
                   tablesWithGaps({built(found, subject), built(found, teacher), built(found, room)}))
             << name;
     }
 
     if (table->rooms.empty()) {
-        EXPECT_FALSE(table->exportRooms(folder.file("r.xlsx"), fieldTeacher | fieldStudents | fieldSubject));
+        EXPECT_FALSE(exportRooms(*table, folder.file("r.xlsx"), {fieldTeacher | fieldStudents | fieldSubject, std::nullopt}));
         EXPECT_FALSE(fs::exists(folder.file("r.xlsx")));
         return;
     }
-    ASSERT_TRUE(table->exportRooms(folder.file("r.xlsx"), fieldTeacher | fieldStudents | fieldSubject));
+    ASSERT_TRUE(exportRooms(*table, folder.file("r.xlsx"), {fieldTeacher | fieldStudents | fieldSubject, std::nullopt}));
     auto rooms = readWorkbook(folder.file("r.xlsx"));
     ASSERT_TRUE(rooms);
     ASSERT_EQ(rooms->sheets.size(), table->rooms.count() + 1);
     index = 1;
     for (const std::string& name : roomNames(*table)) {
         scheduleGrid room;
-        const bool found = table->roomGrid(name, room, fieldTeacher | fieldStudents | fieldSubject);
+        const bool found = roomGrid(*table, name, room, fieldTeacher | fieldStudents | fieldSubject);
         EXPECT_EQ(rooms->sheets[index++].rows(), tablesWithGaps({built(found, room)})) << name;
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(fet, fixtureExportTest,
-                         ::testing::Values("fet/small-school_teachers.xml", "fet/Khartoum-2010-02-13_teachers.xml",
-                                           "fet/MSA_teachers.xml"),
+                         ::testing::Values("fet/small-school_teachers.xml", "examples/khartoum_teachers.xml",
+                                           "fet/MSA_teachers.xml", "fet/German-test-virtual-rooms-3_teachers.xml"),
                          [](const auto& info) {
                              std::string name = info.param;
-                             name = name.substr(4, name.find('_') - 4);
+                             name = name.substr(name.find('/') + 1);
+                             name = name.substr(0, name.find('_'));
                              for (char& ch : name)
                                  if (!isalnum(static_cast<unsigned char>(ch)))
                                      ch = '_';
@@ -393,21 +424,22 @@ class exportProgressTest : public testing::TestWithParam<progressCase> {};
 
 TEST_P(exportProgressTest, toldForEverySheetInTurnAndTheSameWorkbook)
 {
-    const auto table = loadFixture("fet/Khartoum-2010-02-13_teachers.xml");
+    const auto table = loadFixture("examples/khartoum_teachers.xml");
     ASSERT_TRUE(table);
     const progressCase& c = GetParam();
     tempFolder folder;
     std::vector<std::pair<std::size_t, std::size_t>> told;
-    const fieldSet fields = defaultCheckedFields(c.kind);
-    ASSERT_TRUE(exportKindTo(*table, c.kind, folder.file("told.xlsx"), fields, [&](std::size_t sheet, std::size_t sheets) {
+    const exportOptions options{defaultCheckedFields(c.kind), {}, {}};
+    const exportProgress progress = [&](std::size_t sheet, std::size_t sheets) {
         told.emplace_back(sheet, sheets);
         return true;
-    }));
+    };
+    ASSERT_TRUE(exportKindTo(*table, c.kind, folder.file("told.xlsx"), {options.fields, {}, progress}));
     ASSERT_EQ(told.size(), c.sheets);
     for (std::size_t i = 0; i < told.size(); ++i)
         EXPECT_EQ(told[i], std::make_pair(i + 1, c.sheets));
     // Telling changes nothing in the workbook.
-    ASSERT_TRUE(exportKindTo(*table, c.kind, folder.file("plain.xlsx"), fields));
+    ASSERT_TRUE(exportKindTo(*table, c.kind, folder.file("plain.xlsx"), options));
     const auto withProgress = readWorkbook(folder.file("told.xlsx"));
     const auto without = readWorkbook(folder.file("plain.xlsx"));
     ASSERT_TRUE(withProgress && without);
@@ -418,7 +450,7 @@ TEST_P(exportProgressTest, toldForEverySheetInTurnAndTheSameWorkbook)
 
 TEST_P(exportProgressTest, stoppingWritesNothingAndKeepsTheOldFile)
 {
-    const auto table = loadFixture("fet/Khartoum-2010-02-13_teachers.xml");
+    const auto table = loadFixture("examples/khartoum_teachers.xml");
     ASSERT_TRUE(table);
     const progressCase& c = GetParam();
     tempFolder folder;
@@ -426,10 +458,12 @@ TEST_P(exportProgressTest, stoppingWritesNothingAndKeepsTheOldFile)
     writeFile(path, "the old file");
     for (std::size_t stopAt : {std::size_t{1}, std::size_t{2}, c.sheets}) {
         std::size_t asked = 0;
-        EXPECT_FALSE(exportKindTo(*table, c.kind, path, defaultCheckedFields(c.kind), [&](std::size_t sheet, std::size_t) {
+        const exportProgress progress = [&](std::size_t sheet, std::size_t) {
             asked = sheet;
             return sheet < stopAt;
-        }));
+        };
+        const coreResult stopped = exportKindTo(*table, c.kind, path, {defaultCheckedFields(c.kind), {}, progress});
+        EXPECT_EQ(stopped.error, coreError::cancelled);
         EXPECT_EQ(asked, stopAt); // nothing asked after the stop
         EXPECT_EQ(readFile(path), "the old file");
         EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path()), {}), 1);

@@ -7,10 +7,12 @@
 #include <filesystem>
 #include <string>
 
+#include "export/exportSheets.h"
+#include "model/fieldFlags.h"
 #include "model/timeTable.h"
 #include "testSupport.h"
-#include "views/fieldFlags.h"
 #include "views/hourIndex.h"
+#include "views/timetableGrids.h"
 #include "views/htmlPage.h"
 #include "views/scheduleGrid.h"
 
@@ -49,12 +51,12 @@ TEST(gridLimitTest, aWeekUpToTheLimitIsBuiltAndOneBeyondIsNot)
     auto table = loadXmlText(timetableXml(teacherXml("AtTheLimit", side, side) + teacherXml("Beyond", side, side + 1)));
     ASSERT_TRUE(table);
     scheduleGrid grid;
-    ASSERT_TRUE(table->teacherGrid("AtTheLimit", grid, fieldStudents));
+    ASSERT_TRUE(teacherGrid(*table, "AtTheLimit", grid, fieldStudents));
     EXPECT_EQ(grid.rows, side + 1);
     EXPECT_EQ(grid.cols, side + 1);
     EXPECT_EQ(grid.at(1, 1), "5a");
 
-    EXPECT_FALSE(table->teacherGrid("Beyond", grid, fieldStudents));
+    EXPECT_FALSE(teacherGrid(*table, "Beyond", grid, fieldStudents));
     EXPECT_EQ(grid.rows, side + 1) << "a refused grid leaves the grid as it was";
     EXPECT_EQ(grid.cols, side + 1);
     EXPECT_FALSE(schedulePageText(*table, pageView::teachers, "Beyond"));
@@ -67,10 +69,10 @@ TEST(gridLimitTest, aSharedWeekBeyondTheLimitIsNotBuilt)
     auto table = loadXmlText(timetableXml(teacherXml("Days", 1, 2 * side) + teacherXml("Hours", 2 * side, 1)));
     ASSERT_TRUE(table);
     scheduleGrid grid;
-    EXPECT_TRUE(table->teacherGrid("Days", grid, fieldStudents));
-    EXPECT_TRUE(table->teacherGrid("Hours", grid, fieldStudents));
-    EXPECT_FALSE(table->studentsGrid("5a", grid, fieldSubject));
-    EXPECT_FALSE(table->roomGrid("R1", grid, fieldSubject));
+    EXPECT_TRUE(teacherGrid(*table, "Days", grid, fieldStudents));
+    EXPECT_TRUE(teacherGrid(*table, "Hours", grid, fieldStudents));
+    EXPECT_FALSE(studentsGrid(*table, "5a", grid, fieldSubject));
+    EXPECT_FALSE(roomGrid(*table, "R1", grid, fieldSubject));
     EXPECT_FALSE(schedulePageText(*table, pageView::students, "5a"));
     const scheduleGrid before = grid;
     EXPECT_FALSE(hourIndex(*table, hourIndex::key::students).fillGrid(table->students.find("5a"), grid, fieldSubject));
@@ -78,8 +80,10 @@ TEST(gridLimitTest, aSharedWeekBeyondTheLimitIsNotBuilt)
     EXPECT_EQ(grid.cells, before.cells) << "the index path refuses the shape before touching the grid";
 
     tempFolder folder;
-    EXPECT_FALSE(table->exportStudents(folder.file("students.xlsx"), fieldTeacher));
-    EXPECT_FALSE(table->exportRooms(folder.file("rooms.xlsx"), fieldTeacher));
+    EXPECT_EQ(exportStudents(*table, folder.file("students.xlsx"), {fieldTeacher, std::nullopt}).error,
+              coreError::weekTooLarge);
+    EXPECT_EQ(exportRooms(*table, folder.file("rooms.xlsx"), {fieldTeacher, std::nullopt}).error,
+              coreError::weekTooLarge);
     EXPECT_TRUE(std::filesystem::is_empty(folder.path()));
 }
 
@@ -90,12 +94,13 @@ TEST(gridLimitTest, aTeachersSummaryBeyondTheLimitFailsTheExport)
     tempFolder folder;
     auto wide = loadXmlText(timetableXml(teacherXml("Days", 1, side + 1) + teacherXml("Hours", side + 1, 1)));
     ASSERT_TRUE(wide);
-    EXPECT_FALSE(wide->exportTeachers(folder.file("wide.xlsx"), fieldStudents));
+    EXPECT_EQ(exportTeachers(*wide, folder.file("wide.xlsx"), {fieldStudents, std::nullopt}).error,
+              coreError::weekTooLarge);
     EXPECT_TRUE(std::filesystem::is_empty(folder.path()));
 
     auto narrow = loadXmlText(timetableXml(teacherXml("Days", 1, 64) + teacherXml("Hours", 64, 1)));
     ASSERT_TRUE(narrow);
-    EXPECT_TRUE(narrow->exportTeachers(folder.file("narrow.xlsx"), fieldStudents));
+    EXPECT_TRUE(exportTeachers(*narrow, folder.file("narrow.xlsx"), {fieldStudents, std::nullopt}));
 }
 
 } // namespace

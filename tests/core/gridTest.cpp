@@ -75,17 +75,33 @@ INSTANTIATE_TEST_SUITE_P(grids, cellTextTest,
                                            cellCase{0, true, true, ""},
                                            cellCase{0xF0 | fieldRooms, true, true, "R1"}));
 
+// A part whose item is present stands with its separators even when its
+// name is empty.
+TEST(gridTest, cellTextKeepsTheSeparatorsOfEmptyNames)
+{
+    timeTable table;
+    teacher* owner = table.teachers.findOrAdd("Gialli");
+    hour* slot = owner->addDay("Mon")->addHour("1");
+    slot->subject = table.subjects.findOrAdd("");
+    EXPECT_EQ(cellText(*slot, *owner, fieldSubject | fieldTeacher), " / Gialli");
+    slot->students = table.students.findOrAdd("");
+    slot->moreStudents.push_back(table.students.findOrAdd("5b"));
+    slot->room = table.rooms.findOrAdd("");
+    EXPECT_EQ(cellText(*slot, *owner, fieldStudents | fieldSubject | fieldTeacher | fieldRooms), ", 5b /  / Gialli / ");
+    EXPECT_EQ(cellText(*slot, *owner, fieldSubject | fieldRooms), " / ");
+}
+
 TEST(gridTest, teacherGridPlacesByPositionAndLeavesFreeHoursEmpty)
 {
     auto table = loadXmlText(sharedXml);
     ASSERT_TRUE(table);
     scheduleGrid grid;
-    ASSERT_TRUE(table->teacherGrid("Cat", grid, 15));
+    ASSERT_TRUE(teacherGrid(*table, "Cat", grid, 15));
     EXPECT_EQ(rowsOfGrid(grid), (rowsOf{{"hour\\day", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"},
                                         {"1", "5a / Art / Cat", "", "", "", "", ""},
                                         {"2", "", "", "", "", "", ""},
                                         {"3", "", "", "", "", "", "5a / Art / Cat / R1"}}));
-    ASSERT_TRUE(table->teacherGrid("Dan", grid, 15));
+    ASSERT_TRUE(teacherGrid(*table, "Dan", grid, 15));
     EXPECT_EQ(rowsOfGrid(grid), (rowsOf{{"hour\\day", "Mon"}, {"1", ""}})) << "no students set: a free hour";
 }
 
@@ -94,21 +110,22 @@ TEST(gridTest, teacherWithoutHoursHasOnlyTheHeaderRow)
     auto table = loadXmlText("<Teachers_Timetable><T name='Eve'><D name='Mon'/><D name='Tue'/></T></Teachers_Timetable>");
     ASSERT_TRUE(table);
     scheduleGrid grid;
-    ASSERT_TRUE(table->teacherGrid("Eve", grid, 15));
+    ASSERT_TRUE(teacherGrid(*table, "Eve", grid, 15));
     EXPECT_EQ(rowsOfGrid(grid), (rowsOf{{"hour\\day", "Mon", "Tue"}}));
-    EXPECT_FALSE(table->studentsGrid("Eve", grid, 15));
+    EXPECT_FALSE(studentsGrid(*table, "Eve", grid, 15));
 }
 
-TEST(gridTest, studentsGridTakesHeadersFromTheFirstTeacherAndTheLaterTeacherWinsASharedSlot)
+TEST(gridTest, studentsGridTakesHeadersFromTheFirstTeacherAndASharedSlotHoldsBothLessons)
 {
     auto table = loadXmlText(sharedXml);
     ASSERT_TRUE(table);
     scheduleGrid grid;
-    ASSERT_TRUE(table->studentsGrid("5a", grid, fieldTeacher | fieldSubject));
+    ASSERT_TRUE(studentsGrid(*table, "5a", grid, fieldTeacher | fieldSubject));
     // Bob comes first by name: his five days and two-hour longest day make
-    // the headers; Cat's sixth day and third hour get empty labels.
+    // the headers; Cat's sixth day and third hour get empty labels. Their
+    // lessons at the first hour have no activity id: two lessons, in name order.
     EXPECT_EQ(rowsOfGrid(grid), (rowsOf{{"hour\\day", "M", "T", "W", "R", "F", ""},
-                                        {"a", "Art / Cat", "", "", "", "", ""},
+                                        {"a", "Math / Bob // Art / Cat", "", "", "", "", ""},
                                         {"b", "", "", "", "", "", ""},
                                         {"", "", "", "", "", "", "Art / Cat"}}));
 }
@@ -118,12 +135,12 @@ TEST(gridTest, roomGridMatchesTheSharedRoomObject)
     auto table = loadXmlText(sharedXml);
     ASSERT_TRUE(table);
     scheduleGrid grid;
-    ASSERT_TRUE(table->roomGrid("R1", grid, fieldTeacher | fieldStudents));
+    ASSERT_TRUE(roomGrid(*table, "R1", grid, fieldTeacher | fieldStudents));
     EXPECT_EQ(rowsOfGrid(grid), (rowsOf{{"hour\\day", "M", "T", "W", "R", "F", ""},
                                         {"a", "5a / Bob", "", "", "", "", ""},
                                         {"b", "", "6b / Bob", "", "", "", ""},
                                         {"", "", "", "", "", "", "5a / Cat"}}));
-    ASSERT_TRUE(table->roomGrid("R2", grid, fieldSubject));
+    ASSERT_TRUE(roomGrid(*table, "R2", grid, fieldSubject));
     EXPECT_EQ(rowsOfGrid(grid), (rowsOf{{"hour\\day", "Mon"}, {"1", "Duty"}})) << "rooms count free hours too";
 }
 
@@ -132,11 +149,11 @@ TEST(gridTest, failedBuildsLeaveTheGridAsItWas)
     auto table = loadXmlText(sharedXml);
     ASSERT_TRUE(table);
     scheduleGrid grid;
-    ASSERT_TRUE(table->studentsGrid("5a", grid, 15));
+    ASSERT_TRUE(studentsGrid(*table, "5a", grid, 15));
     const scheduleGrid before = grid;
-    EXPECT_FALSE(table->teacherGrid("cat", grid, 15));
-    EXPECT_FALSE(table->studentsGrid("5A", grid, 15));
-    EXPECT_FALSE(table->roomGrid("R1 ", grid, 15));
+    EXPECT_FALSE(teacherGrid(*table, "cat", grid, 15));
+    EXPECT_FALSE(studentsGrid(*table, "5A", grid, 15));
+    EXPECT_FALSE(roomGrid(*table, "R1 ", grid, 15));
     EXPECT_FALSE(fillStudentsGrid(*table, nullptr, grid, 15));
     EXPECT_FALSE(fillRoomGrid(*table, nullptr, grid, 15));
     EXPECT_EQ(rowsOfGrid(grid), rowsOfGrid(before));
@@ -149,7 +166,7 @@ TEST(gridTest, aSetNoHourUsesGivesNoGrid)
     // A students set that no teacher's hour points to.
     table.students.findOrAdd("orphan");
     scheduleGrid grid;
-    EXPECT_FALSE(table.studentsGrid("orphan", grid, 15));
+    EXPECT_FALSE(studentsGrid(table, "orphan", grid, 15));
     EXPECT_EQ(grid.rows, 0);
 }
 
@@ -158,8 +175,8 @@ TEST(gridTest, reusingAGridLeavesNoTraceOfTheOldCells)
     auto table = loadXmlText(sharedXml);
     ASSERT_TRUE(table);
     scheduleGrid grid;
-    ASSERT_TRUE(table->studentsGrid("5a", grid, 15));
-    ASSERT_TRUE(table->teacherGrid("Dan", grid, 15));
+    ASSERT_TRUE(studentsGrid(*table, "5a", grid, 15));
+    ASSERT_TRUE(teacherGrid(*table, "Dan", grid, 15));
     EXPECT_EQ(grid.cells.size(), 4u);
     EXPECT_EQ(rowsOfGrid(grid), (rowsOf{{"hour\\day", "Mon"}, {"1", ""}}));
 }
@@ -177,7 +194,7 @@ TEST(gridTest, fiveDaysOfSixHoursGiveSevenRowsAndSixColumns)
     auto table = loadXmlText(xml);
     ASSERT_TRUE(table);
     scheduleGrid grid;
-    ASSERT_TRUE(table->teacherGrid("T", grid, fieldStudents));
+    ASSERT_TRUE(teacherGrid(*table, "T", grid, fieldStudents));
     EXPECT_EQ(grid.rows, 7);
     EXPECT_EQ(grid.cols, 6);
     EXPECT_EQ(grid.at(6, 0), "h6");

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "export/exportSheets.h"
 #include "model/timeTable.h"
 #include "testSupport.h"
 #include "workbookReader.h"
@@ -79,15 +80,15 @@ TEST_P(libreOfficeTest, opensTheWorkbookAndConvertsEverySheet)
     tempFolder folder;
     const std::string workbook = folder.file("book.xlsx");
     const std::string kind = GetParam().kind;
-    table->setFont("Liberation Sans", 10);
-    bool saved = false;
+    const exportFont font{"Liberation Sans", 10};
+    coreResult saved;
     if (kind == "teachers")
-        saved = table->exportTeachers(workbook, fieldStudents | fieldSubject | fieldRooms);
+        saved = exportTeachers(*table, workbook, {fieldStudents | fieldSubject | fieldRooms, font});
     else if (kind == "students")
-        saved = table->exportStudents(workbook, fieldTeacher | fieldSubject | fieldRooms);
+        saved = exportStudents(*table, workbook, {fieldTeacher | fieldSubject | fieldRooms, font});
     else
-        saved = table->exportRooms(workbook, fieldTeacher | fieldStudents | fieldSubject);
-    ASSERT_TRUE(saved);
+        saved = exportRooms(*table, workbook, {fieldTeacher | fieldStudents | fieldSubject, font});
+    ASSERT_TRUE(saved) << saved.cause();
     auto dump = readWorkbook(workbook);
     ASSERT_TRUE(dump);
 
@@ -117,10 +118,11 @@ INSTANTIATE_TEST_SUITE_P(fet, libreOfficeTest,
                                            acceptanceCase{"fet/GYR_teachers.xml", "rooms"},
                                            acceptanceCase{"fet/MSA_teachers.xml", "teachers"},
                                            acceptanceCase{"fet/MSA_teachers.xml", "students"},
-                                           acceptanceCase{"fet/Khartoum-2010-02-13_teachers.xml", "rooms"}),
+                                           acceptanceCase{"examples/khartoum_teachers.xml", "rooms"}),
                          [](const auto& info) {
                              std::string name = info.param.fixture;
-                             name = name.substr(4, name.find_first_of("-_", 4) - 4) + "_" + info.param.kind;
+                             name = name.substr(name.find('/') + 1);
+                             name = name.substr(0, name.find_first_of("-_")) + "_" + info.param.kind;
                              return name;
                          });
 

@@ -4,6 +4,9 @@
 #include <string>
 #include <vector>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include "model/teachersXmlLoader.h"
 #include "model/timeTable.h"
 #include "testSupport.h"
@@ -37,13 +40,45 @@ const hour* hourAt(const teacher& t, size_t day, size_t position)
     return *h;
 }
 
-TEST(loaderTest, unreadableFilesFail)
+TEST(loaderTest, unreadableFilesFailWithTheirCause)
 {
     tempFolder folder;
-    for (const std::string& path : {fixturePath("loader/empty.xml"), fixturePath("loader/malformed.xml"),
-                                    fixturePath("loader"), folder.file("missing_teachers.xml"), std::string(),
-                                    std::string("/dev/null")})
-        EXPECT_EQ(loadTeachersFile(path), nullptr) << path;
+    writeFile(folder.file("locked_teachers.xml"), "<Teachers_Timetable/>");
+    ::chmod(folder.file("locked_teachers.xml").c_str(), 0);
+    const bool asRoot = ::geteuid() == 0; // root reads the locked file all the same
+    struct failureCase {
+        std::string path;
+        coreError error;
+        std::string cause;
+    };
+    const std::vector<failureCase> cases{
+        {fixturePath("loader/empty.xml"), coreError::notWellFormed, "Not well-formed XML: No document element found at byte 0"},
+        {fixturePath("loader/malformed.xml"), coreError::notWellFormed, "Not well-formed XML: "},
+        {fixturePath("loader"), coreError::notRegularFile, "Not a regular file"},
+        {"/dev/null", coreError::notRegularFile, "Not a regular file"},
+        {folder.file("missing_teachers.xml"), coreError::noSuchFile, "No such file"},
+        {folder.file("missing/t_teachers.xml"), coreError::noSuchFile, "No such file"},
+        {std::string(), coreError::noSuchFile, "No such file"},
+        {folder.file("locked_teachers.xml"), asRoot ? coreError::none : coreError::readFailed,
+         asRoot ? "No error" : "The file could not be read: Permission denied"},
+    };
+    for (const failureCase& entry : cases) {
+        const loadedTimeTable loaded = loadTeachersFile(entry.path);
+        EXPECT_EQ(loaded.result.error, entry.error) << entry.path;
+        EXPECT_EQ(loaded.table == nullptr, entry.error != coreError::none) << entry.path;
+        EXPECT_EQ(loaded.result.cause().substr(0, entry.cause.size()), entry.cause) << entry.path;
+    }
+}
+
+TEST(loaderTest, aMalformedFileNamesWhatAndWhere)
+{
+    const std::string xml = "<Teachers_Timetable><Teacher name=\"Ann\"></Day></Teachers_Timetable>";
+    tempFolder folder;
+    writeFile(folder.file("bad_teachers.xml"), xml);
+    const loadedTimeTable loaded = loadTeachersFile(folder.file("bad_teachers.xml"));
+    EXPECT_EQ(loaded.result.error, coreError::notWellFormed);
+    EXPECT_EQ(loaded.result.cause(), "Not well-formed XML: Start-end tags mismatch at byte " +
+                                         std::to_string(xml.find("</Day>") + 2));
 }
 
 TEST(loaderTest, anotherRootLoadsAsAnEmptyTimetable)
@@ -120,12 +155,12 @@ TEST(loaderTest, theNameAttributeIsFoundWhereverItStands)
     EXPECT_EQ(first->room->name, "") << "a Room without name is the room named \"\"";
 }
 
-TEST(loaderTest, onlyTheFirstReferenceOfEachKindIsRead)
+TEST(loaderTest, theFirstSubjectAndRoomAndEveryStudentsSetAreRead)
 {
     auto table = loadFixture("loader/students_without_name.xml");
     ASSERT_TRUE(table);
     EXPECT_EQ(teacherNames(*table), (names{"", "Ann"}));
-    EXPECT_EQ(studentsNames(*table), (names{"", "5a"}));
+    EXPECT_EQ(studentsNames(*table), (names{"", "5a", "5b"}));
     EXPECT_EQ(roomNames(*table), (names{"R1", "R2"}));
     std::vector<std::string> subjects;
     for (const auto& entry : table->subjects)
@@ -137,6 +172,7 @@ TEST(loaderTest, onlyTheFirstReferenceOfEachKindIsRead)
     EXPECT_EQ(hourAt(*ann, 0, 1)->students, nullptr);
     EXPECT_EQ(hourAt(*ann, 0, 1)->room, table->rooms.find("R1"));
     EXPECT_EQ(hourAt(*ann, 0, 2)->students->name, "5a");
+    EXPECT_EQ(hourAt(*ann, 0, 2)->moreStudents, (std::vector<namedObjects<std::string>*>{table->students.find("5b")}));
     EXPECT_EQ(hourAt(*ann, 0, 2)->subject->name, "");
     EXPECT_EQ(hourAt(*ann, 0, 2)->room->name, "R2");
     const teacher* unnamed = table->findTeacher("");
@@ -171,14 +207,19 @@ TEST(loaderTest, readsOnlyWhatFetWritesForTheHours)
     EXPECT_EQ(ann->longestDay->name, "Monday");
     const hour* first = hourAt(*ann, 0, 0);
     EXPECT_EQ(first->students->name, "10A");
+    EXPECT_EQ(first->moreStudents, (std::vector<namedObjects<std::string>*>{table->students.find("10B")}));
     EXPECT_EQ(first->subject->name, "Physics");
     EXPECT_EQ(first->room->name, "Science block");
+    EXPECT_EQ(first->realRooms,
+              (std::vector<namedObjects<std::string>*>{table->rooms.find("Lab 1"), table->rooms.find("Lab 2")}));
+    EXPECT_EQ(first->activityId, "12");
     EXPECT_EQ(hourAt(*ann, 0, 1)->students, nullptr);
+    EXPECT_EQ(hourAt(*ann, 0, 1)->activityId, "");
     EXPECT_EQ(hourAt(*ann, 0, 2)->subject->name, "Physics & Maths");
     EXPECT_EQ(hourAt(*ann, 0, 2)->room->name, "R<1>");
     EXPECT_EQ(hourAt(*ann, 1, 0)->room, first->room);
     EXPECT_EQ(studentsNames(*table), (names{"10A", "10B"}));
-    EXPECT_EQ(roomNames(*table), (names{"R<1>", "Science block"}));
+    EXPECT_EQ(roomNames(*table), (names{"Lab 1", "Lab 2", "R<1>", "Science block"}));
 }
 
 struct fetFixture {
@@ -194,7 +235,7 @@ class fetFixtureTest : public ::testing::TestWithParam<fetFixture> {};
 TEST_P(fetFixtureTest, loadsEveryTeacherWithItsWeek)
 {
     const fetFixture& f = GetParam();
-    auto table = loadFixture(std::string("fet/") + f.file);
+    auto table = loadFixture(f.file);
     ASSERT_TRUE(table);
     EXPECT_EQ(table->teachers.count(), f.teachers);
     EXPECT_EQ(table->students.count(), f.students);
@@ -215,11 +256,13 @@ TEST_P(fetFixtureTest, loadsEveryTeacherWithItsWeek)
 }
 
 INSTANTIATE_TEST_SUITE_P(fet, fetFixtureTest,
-                         ::testing::Values(fetFixture{"small-school_teachers.xml", 9, 20, 0, 4},
-                                           fetFixture{"Khartoum-2010-02-13_teachers.xml", 24, 21, 9, 3},
-                                           fetFixture{"MSA_teachers.xml", 21, 20, 0, 9}),
+                         ::testing::Values(fetFixture{"fet/small-school_teachers.xml", 9, 71, 0, 4},
+                                           fetFixture{"examples/khartoum_teachers.xml", 24, 21, 9, 3},
+                                           fetFixture{"fet/MSA_teachers.xml", 21, 20, 0, 9},
+                                           fetFixture{"fet/German-test-virtual-rooms-3_teachers.xml", 33, 42, 16, 6}),
                          [](const auto& info) {
                              std::string name = info.param.file;
+                             name = name.substr(name.rfind('/') + 1);
                              return name.substr(0, name.find_first_of("-_"));
                          });
 

@@ -140,17 +140,10 @@ TEST(teacherTest, newTeacherAndDayAndHourStartEmpty)
     EXPECT_EQ(day->hours.front(), h);
 }
 
-TEST(timeTableTest, startsEmptyWithDefaultFontAndSetFontMarksCustom)
+TEST(timeTableTest, startsEmpty)
 {
     timeTable table;
     EXPECT_EQ(table.teachers.count() + table.students.count() + table.subjects.count() + table.rooms.count(), 0u);
-    EXPECT_FALSE(table.customFont);
-    EXPECT_EQ(table.fontName, "Calibri");
-    EXPECT_EQ(table.fontSize, 11);
-    table.setFont("Arial", 14);
-    EXPECT_TRUE(table.customFont);
-    EXPECT_EQ(table.fontName, "Arial");
-    EXPECT_EQ(table.fontSize, 14);
 }
 
 TEST(timeTableTest, findTeacherIsExact)

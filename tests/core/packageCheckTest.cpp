@@ -21,10 +21,10 @@ class packageCheckTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        xlsxWorkbook book;
-        ASSERT_TRUE(book.addSheet("One") && book.writeGrid(gridOf({"a|b"})));
-        ASSERT_TRUE(book.addSheet("Two") && book.writeGrid(gridOf({"c"})));
-        ASSERT_TRUE(book.save(good));
+        xlsxWorkbook book(good);
+        ASSERT_TRUE(book.addSheet("One") && book.writeGrid(gridOf({"a|b"})) == coreError::none);
+        ASSERT_TRUE(book.addSheet("Two") && book.writeGrid(gridOf({"c"})) == coreError::none);
+        ASSERT_TRUE(book.save());
     }
 
     tempFolder folder;
@@ -111,31 +111,28 @@ std::vector<std::string> memberNames(const std::string& path, std::uint64_t& lar
     return names;
 }
 
-// The members are read in runs side by side, the large ones apart from the
-// small; a bad checksum is found wherever the member sits, in one run or in
-// several.
+// A bad checksum is found wherever the member sits, in a small member or a
+// large one.
 TEST_F(packageCheckTest, aBadChecksumIsFoundInEveryMember)
 {
     const std::string many = folder.file("many.xlsx");
     {
-        xlsxWorkbook book;
+        xlsxWorkbook book(many);
         for (int sheet = 0; sheet < 12; ++sheet)
-            ASSERT_TRUE(book.addSheet("Sheet " + std::to_string(sheet)) && book.writeGrid(gridOf({"a|b", "c|d"})));
+            ASSERT_TRUE(book.addSheet("Sheet " + std::to_string(sheet)) && book.writeGrid(gridOf({"a|b", "c|d"})) == coreError::none);
         // One sheet of well over 256 KiB of XML.
         const std::vector<std::string> rows(4000, "a|b|c|d");
-        ASSERT_TRUE(book.addSheet("Large") && book.writeGrid(gridOf(rows)));
-        ASSERT_TRUE(book.save(many));
+        ASSERT_TRUE(book.addSheet("Large") && book.writeGrid(gridOf(rows)) == coreError::none);
+        ASSERT_TRUE(book.save());
     }
-    for (std::size_t runs : {1u, 3u})
-        ASSERT_TRUE(isCompleteWorkbookPackage(many, 13, runs)) << runs << " runs";
+    ASSERT_TRUE(isCompleteWorkbookPackage(many, 13));
     std::uint64_t largest = 0;
     const std::vector<std::string> names = memberNames(many, largest);
     ASSERT_GE(names.size(), 19u);
     ASSERT_GT(largest, 256u * 1024);
     for (const std::string& name : names) {
         ASSERT_TRUE(mutatePackage(many, damaged, "badcrc", name, "")) << name;
-        for (std::size_t runs : {1u, 3u})
-            EXPECT_FALSE(isCompleteWorkbookPackage(damaged, 13, runs)) << name << " in " << runs << " runs";
+        EXPECT_FALSE(isCompleteWorkbookPackage(damaged, 13)) << name;
     }
 }
 

@@ -15,21 +15,24 @@ namespace fs = std::filesystem;
 
 std::string fixturePath(const std::string& relative)
 {
+    // The bundled samples serve as fixtures too.
+    if (relative.rfind("examples/", 0) == 0)
+        return std::string(ORVALIS_EXAMPLES) + relative.substr(std::string("examples").size());
     return std::string(ORVALIS_FIXTURES) + "/" + relative;
 }
 
 std::unique_ptr<timeTable> loadFixture(const std::string& relative)
 {
-    auto table = loadTeachersFile(fixturePath(relative));
-    EXPECT_TRUE(table) << relative << " does not load";
-    return table;
+    loadedTimeTable loaded = loadTeachersFile(fixturePath(relative));
+    EXPECT_TRUE(loaded.table) << relative << " does not load: " << loaded.result.cause();
+    return std::move(loaded.table);
 }
 
 std::unique_ptr<timeTable> loadXmlText(const std::string& xml)
 {
     tempFolder folder;
     writeFile(folder.file("t_teachers.xml"), xml);
-    return loadTeachersFile(folder.file("t_teachers.xml"));
+    return loadTeachersFile(folder.file("t_teachers.xml")).table;
 }
 
 namespace {

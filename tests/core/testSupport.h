@@ -6,7 +6,8 @@
 
 class timeTable;
 
-// Path of a file below tests/fixtures.
+// Path of a file below tests/fixtures, or below examples/ for a relative
+// path that starts with "examples/".
 std::string fixturePath(const std::string& relative);
 
 // Loads a fixture; fails the current test when it does not parse.

@@ -5,8 +5,8 @@
 
 #include <gtest/gtest.h>
 
-#include "model/teachersXmlLoader.h"
 #include "model/timeTable.h"
+#include "testSupport.h"
 #include "views/textDirection.h"
 
 namespace {
@@ -74,15 +74,15 @@ class timetableDirection : public testing::TestWithParam<timetableCase> {};
 
 TEST_P(timetableDirection, followsTheFirstTeachersFirstDay)
 {
-    const auto table = loadTeachersFile(std::string(ORVALIS_FIXTURES "/fet/") + GetParam().file);
+    const auto table = loadFixture(GetParam().file);
     ASSERT_TRUE(table);
     EXPECT_EQ(hasRightToLeftDays(*table), GetParam().rightToLeft);
 }
 
 INSTANTIATE_TEST_SUITE_P(fetFiles, timetableDirection,
-                         testing::Values(timetableCase{"High-school_teachers.xml", true},
-                                         timetableCase{"Khartoum-2010-02-13_teachers.xml", false},
-                                         timetableCase{"MSA_teachers.xml", false}));
+                         testing::Values(timetableCase{"fet/High-school_teachers.xml", true},
+                                         timetableCase{"examples/khartoum_teachers.xml", false},
+                                         timetableCase{"fet/MSA_teachers.xml", false}));
 
 TEST(timetableDirection, isLeftToRightWithoutTeachersOrDays)
 {

@@ -20,24 +20,28 @@ std::string repeated(const std::string& text, std::size_t times)
     return result;
 }
 
-// Saves the workbook into a fresh folder and reads it back.
+// Saves the workbook made by bookIn and reads it back.
 std::optional<workbookDump> savedAndRead(xlsxWorkbook& book, const tempFolder& folder)
 {
-    const std::string path = folder.file("book.xlsx");
-    EXPECT_TRUE(book.save(path));
-    return readWorkbook(path);
+    EXPECT_TRUE(book.save());
+    return readWorkbook(folder.file("book.xlsx"));
+}
+
+xlsxWorkbook bookIn(const tempFolder& folder)
+{
+    return xlsxWorkbook(folder.file("book.xlsx"));
 }
 
 TEST(xlsxWorkbookTest, rowsFollowEachOtherWithExactlyTwoEmptyRowsBetweenGrids)
 {
     tempFolder folder;
-    xlsxWorkbook book;
+    xlsxWorkbook book = bookIn(folder);
     ASSERT_TRUE(book.addSheet("Grid"));
-    EXPECT_TRUE(book.writeGrid(gridOf({"hour\\day|Mon|Tue", "1|a|", "2||c"})));
+    EXPECT_EQ(book.writeGrid(gridOf({"hour\\day|Mon|Tue", "1|a|", "2||c"})), coreError::none);
     EXPECT_TRUE(book.addEmptyRows());
-    EXPECT_TRUE(book.writeGrid(gridOf({"x|y|z"})));
-    EXPECT_TRUE(book.writeGrid(gridOf({"", "", ""}))) << "rows without columns";
-    EXPECT_TRUE(book.writeGrid(gridOf({"last"})));
+    EXPECT_EQ(book.writeGrid(gridOf({"x|y|z"})), coreError::none);
+    EXPECT_EQ(book.writeGrid(gridOf({"", "", ""})), coreError::none) << "rows without columns";
+    EXPECT_EQ(book.writeGrid(gridOf({"last"})), coreError::none);
     auto dump = savedAndRead(book, folder);
     ASSERT_TRUE(dump);
     ASSERT_EQ(dump->titles(), (std::vector<std::string>{"Grid"}));
@@ -50,38 +54,54 @@ TEST(xlsxWorkbookTest, rowsFollowEachOtherWithExactlyTwoEmptyRowsBetweenGrids)
 
 TEST(xlsxWorkbookTest, gridWithoutRowsWritesNothingEvenWithoutASheet)
 {
-    xlsxWorkbook book;
-    EXPECT_TRUE(book.writeGrid(scheduleGrid{}));
-    EXPECT_FALSE(book.writeGrid(gridOf({"a"}))) << "no current sheet";
+    tempFolder folder;
+    xlsxWorkbook book = bookIn(folder);
+    EXPECT_EQ(book.writeGrid(scheduleGrid{}), coreError::none);
+    EXPECT_EQ(book.writeGrid(gridOf({"a"})), coreError::writerFailed) << "no current sheet";
     EXPECT_FALSE(book.addEmptyRows());
 }
 
-TEST(xlsxWorkbookTest, withoutAWriterWorkbookEverythingFails)
+TEST(xlsxWorkbookTest, withoutAWorkbookEverythingFailsAndSaveGivesTheCause)
 {
     tempFolder folder;
-    xlsxWorkbook book;
-    ASSERT_TRUE(book.addSheet("Sheet"));
-    book.workbook.reset();
+    xlsxWorkbook book(folder.file("missing/book.xlsx"));
+    EXPECT_FALSE(book.ok());
     EXPECT_EQ(book.addFontStyle("Arial", 12), -1);
-    EXPECT_FALSE(book.writeGrid(gridOf({"a"})));
-    EXPECT_FALSE(book.addEmptyRows());
     EXPECT_FALSE(book.addSheet("Other"));
-    EXPECT_FALSE(book.save(folder.file("book.xlsx")));
+    EXPECT_EQ(book.writeGrid(gridOf({"a"})), coreError::writerFailed);
+    EXPECT_FALSE(book.addEmptyRows());
+    EXPECT_EQ(book.save().cause(), "The folder cannot be written: No such file or directory");
+    EXPECT_TRUE(fs::is_empty(folder.path()));
+}
+
+TEST(xlsxWorkbookTest, theStagedFileIsMadeAtOnceAndGoesWithAnUnsavedWorkbook)
+{
+    tempFolder folder;
+    {
+        xlsxWorkbook book = bookIn(folder);
+        ASSERT_TRUE(book.ok());
+        std::vector<std::string> names;
+        for (const auto& entry : fs::directory_iterator(folder.path()))
+            names.push_back(entry.path().filename().string());
+        ASSERT_EQ(names.size(), 1u);
+        EXPECT_EQ(names.front().rfind(".book.xlsx.", 0), 0u) << names.front();
+        ASSERT_TRUE(book.addSheet("Sheet"));
+    }
     EXPECT_TRUE(fs::is_empty(folder.path()));
 }
 
 TEST(xlsxWorkbookTest, saveWithoutASheetFailsAndCreatesNoFile)
 {
     tempFolder folder;
-    xlsxWorkbook book;
-    EXPECT_FALSE(book.save(folder.file("book.xlsx")));
+    xlsxWorkbook book = bookIn(folder);
+    EXPECT_EQ(book.save().error, coreError::writerFailed);
     EXPECT_TRUE(fs::is_empty(folder.path()));
 }
 
 TEST(xlsxWorkbookTest, everyTextIsStoredAsTextWhateverItLooksLike)
 {
     tempFolder folder;
-    xlsxWorkbook book;
+    xlsxWorkbook book = bookIn(folder);
     ASSERT_TRUE(book.addSheet("Texts"));
     const std::vector<std::string> texts{"=1+2", "=SUM(A1:A3)", "123", "0012", "1e5", "-4", "TRUE",
                                          "2024-01-01", "12:30", " padded ", "_x0041_", "@x", "Jos\xE9"};
@@ -90,7 +110,7 @@ TEST(xlsxWorkbookTest, everyTextIsStoredAsTextWhateverItLooksLike)
         grid.rows = 1;
         grid.cols = 1;
         grid.cells = {text};
-        ASSERT_TRUE(book.writeGrid(grid));
+        ASSERT_EQ(book.writeGrid(grid), coreError::none);
     }
     auto dump = savedAndRead(book, folder);
     ASSERT_TRUE(dump);
@@ -123,10 +143,10 @@ TEST(xlsxWorkbookTest, cellTextUpToTheExcelLimit)
                                         {repeated("x", 100 * 32767), false}};
     for (const lengthCase& entry : cases) {
         tempFolder folder;
-        xlsxWorkbook book;
+        xlsxWorkbook book = bookIn(folder);
         ASSERT_TRUE(book.addSheet("Long"));
         scheduleGrid grid{{entry.text}, 1, 1};
-        EXPECT_EQ(book.writeGrid(grid), entry.fits) << entry.text.size() << " bytes";
+        EXPECT_EQ(book.writeGrid(grid), entry.fits ? coreError::none : coreError::cellTooLong) << entry.text.size() << " bytes";
         if (!entry.fits)
             continue;
         auto dump = savedAndRead(book, folder);
@@ -138,10 +158,10 @@ TEST(xlsxWorkbookTest, cellTextUpToTheExcelLimit)
 TEST(xlsxWorkbookTest, defaultFormatWithoutFontStyle)
 {
     tempFolder folder;
-    xlsxWorkbook book;
+    xlsxWorkbook book = bookIn(folder);
     ASSERT_TRUE(book.addSheet("Plain"));
     EXPECT_EQ(book.textCell.styleIndex, 0u);
-    ASSERT_TRUE(book.writeGrid(gridOf({"hour\\day|Mon", "1|Ann"})));
+    ASSERT_EQ(book.writeGrid(gridOf({"hour\\day|Mon", "1|Ann"})), coreError::none);
     auto dump = savedAndRead(book, folder);
     ASSERT_TRUE(dump);
     for (const cellDump& cell : dump->sheets.front().cells) {
@@ -156,16 +176,15 @@ TEST(xlsxWorkbookTest, defaultFormatWithoutFontStyle)
 TEST(xlsxWorkbookTest, fontStyleGivesEveryNonEmptyCellTheFontCentred)
 {
     tempFolder folder;
-    xlsxWorkbook book;
+    xlsxWorkbook book = bookIn(folder);
     const std::int32_t index = book.addFontStyle("Arial", 14);
-    ASSERT_GE(index, 0);
-    EXPECT_EQ(book.lastStyleIndex, index);
+    ASSERT_GE(index, 1);
     EXPECT_EQ(book.textCell.styleIndex, 0u) << "the caller hands the index on";
     book.useStyle(static_cast<std::uint32_t>(index));
-    EXPECT_EQ(book.intCell.styleIndex, static_cast<std::uint32_t>(index));
-    EXPECT_EQ(book.floatCell.styleIndex, static_cast<std::uint32_t>(index));
+    EXPECT_EQ(book.addFontStyle("", 14), -1);
+    EXPECT_EQ(book.addFontStyle("Arial", 0), -1);
     ASSERT_TRUE(book.addSheet("Styled"));
-    ASSERT_TRUE(book.writeGrid(gridOf({"hour\\day|Mon|Tue", "1||Ann"})));
+    ASSERT_EQ(book.writeGrid(gridOf({"hour\\day|Mon|Tue", "1||Ann"})), coreError::none);
     auto dump = savedAndRead(book, folder);
     ASSERT_TRUE(dump);
     const sheetDump& sheet = dump->sheets.front();
@@ -187,48 +206,49 @@ TEST(xlsxWorkbookTest, fontStyleGivesEveryNonEmptyCellTheFontCentred)
 TEST(xlsxWorkbookTest, sheetTitlesAreMadeValidAndUnique)
 {
     tempFolder folder;
-    xlsxWorkbook book;
+    xlsxWorkbook book = bookIn(folder);
     const std::vector<std::string> given{"All rooms", repeated("abcdefghij", 4), "Lab 1/2", "ALL ROOMS", "", "'x'"};
     for (const std::string& title : given) {
         ASSERT_TRUE(book.addSheet(title)) << title;
-        ASSERT_TRUE(book.writeGrid(gridOf({title.empty() ? "-" : title})));
+        ASSERT_EQ(book.writeGrid(gridOf({title.empty() ? "-" : title})), coreError::none);
     }
     auto dump = savedAndRead(book, folder);
     ASSERT_TRUE(dump);
     EXPECT_EQ(dump->titles(), (std::vector<std::string>{"All rooms", "abcdefghijabcdefghijabcdefghija", "Lab 1_2",
                                                         "ALL ROOMS (2)", "Sheet", "x"}));
-    EXPECT_EQ(book.workbook->sheetTitles(), dump->titles());
+    EXPECT_EQ(book.sheetTitles(), dump->titles());
 }
 
-TEST(xlsxWorkbookTest, writerIsUsedUpBySave)
+TEST(xlsxWorkbookTest, theWorkbookIsUsedUpBySave)
 {
     tempFolder folder;
-    std::unique_ptr<writerWorkbook> writer = writerWorkbook::create();
-    ASSERT_TRUE(writer);
-    writerSheet* sheet = writer->addSheet("Only");
+    xlsxWorkbook book = bookIn(folder);
+    ASSERT_TRUE(book.addSheet("Only"));
+    writerSheet* sheet = book.currentSheet();
     ASSERT_NE(sheet, nullptr);
     sheet->beginRow();
-    EXPECT_FALSE(sheet->addCell({"x", 7})) << "an unknown style";
-    EXPECT_TRUE(sheet->addCell({"x", 0}));
-    EXPECT_TRUE(writer->save(folder.file("first.xlsx")));
-    EXPECT_FALSE(writer->save(folder.file("second.xlsx")));
-    EXPECT_EQ(writer->addSheet("Later"), nullptr);
-    EXPECT_EQ(writer->addStyle(writerStyle{}), -1);
+    EXPECT_EQ(sheet->addCell({"x", 7}), coreError::writerFailed) << "an unknown style";
+    EXPECT_EQ(sheet->addCell({"x", 0}), coreError::none);
+    EXPECT_TRUE(book.save());
+    EXPECT_EQ(book.save().error, coreError::writerFailed);
+    EXPECT_FALSE(book.addSheet("Later"));
+    EXPECT_EQ(book.addFontStyle("Arial", 12), -1);
     sheet->beginRow();
-    EXPECT_FALSE(sheet->addCell({"y", 0})) << "the sheet went with the save";
-    EXPECT_FALSE(fs::exists(folder.file("second.xlsx")));
+    EXPECT_EQ(sheet->addCell({"y", 0}), coreError::writerFailed) << "the sheet went with the save";
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder.path()), fs::directory_iterator()), 1)
+        << "the workbook and no staged file";
 }
 
 TEST(xlsxWorkbookTest, cellOutsideAnOpenRowFails)
 {
-    std::unique_ptr<writerWorkbook> writer = writerWorkbook::create();
-    ASSERT_TRUE(writer);
-    writerSheet* sheet = writer->addSheet("Rows");
-    ASSERT_NE(sheet, nullptr);
-    EXPECT_FALSE(sheet->addCell({"x", 0}));
+    tempFolder folder;
+    xlsxWorkbook book = bookIn(folder);
+    ASSERT_TRUE(book.addSheet("Rows"));
+    writerSheet* sheet = book.currentSheet();
+    EXPECT_EQ(sheet->addCell({"x", 0}), coreError::writerFailed);
     sheet->beginRow();
     sheet->endRow();
-    EXPECT_FALSE(sheet->addCell({"x", 0}));
+    EXPECT_EQ(sheet->addCell({"x", 0}), coreError::writerFailed);
 }
 
 } // namespace

@@ -3,9 +3,10 @@
 #include <QGuiApplication>
 #include <QPrinter>
 
-void CScriptedUserDialogs::showMessage(QWidget*, const QString& text)
+void CScriptedUserDialogs::showMessage(QWidget*, const QString& text, const QString& detail)
 {
     messages << text;
+    details << detail;
     busyAtMessage << (QGuiApplication::overrideCursor() != nullptr);
 }
 

@@ -8,10 +8,10 @@
 #include <QFile>
 #include <QTemporaryDir>
 
-#include "../core/badInputFiles.h"
 #include "CScriptedUserDialogs.h"
 #include "app/COrvalisDlg.h"
 #include "app/orvalisDialogTemplate.h"
+#include "badInputFiles.h"
 #include "controls/CEditBrowseCtrl.h"
 #include "controls/controlId.h"
 #include "export/exportCommandRules.h"
@@ -21,7 +21,7 @@
 
 namespace {
 
-const QString khartoum = QStringLiteral("fet/Khartoum-2010-02-13_teachers.xml");
+const QString khartoum = QStringLiteral("examples/khartoum_teachers.xml");
 
 QByteArray bytes(const std::string& text)
 {

@@ -22,7 +22,7 @@
 
 namespace {
 
-const QString khartoum = QStringLiteral("Khartoum-2010-02-13_teachers");
+const QString khartoum = QStringLiteral("khartoum_teachers");
 
 // Sheet titles, and of the second sheet (the first entity) every cell's
 // text and the font of its first cell.
@@ -76,7 +76,7 @@ class exportCommandsTest : public QObject {
     void load(const QString& fileName)
     {
         const QString path = folder->filePath(fileName);
-        QVERIFY(QFile::copy(fixturePath(QStringLiteral("fet/%1.xml").arg(khartoum)), path));
+        QVERIFY(QFile::copy(fixturePath(QStringLiteral("examples/%1.xml").arg(khartoum)), path));
         dlg->setXmlFilePath(path);
         QVERIFY(dlg->currentTimeTable());
     }
@@ -193,7 +193,7 @@ private slots:
         click(IDC_EXPORT_TEACHERS);
         QCOMPARE(dialogs->saveRequests.size(), 1u);
         QVERIFY(dialogs->messages.isEmpty());
-        QVERIFY(!table().customFont);
+        QVERIFY(!dlg->exportFontInUse());
         QCOMPARE(QDir(folder->path()).entryList(QDir::Files), QStringList({"school_teachers.xml"}));
     }
 
@@ -235,16 +235,16 @@ private slots:
         QVERIFY(!texts.intersects(QSet<QString>(students.begin(), students.end())));
     }
 
-    void theChosenFontStaysWithTheTimetable()
+    void theChosenFontStaysUntilTheNextLoad()
     {
         load("school_teachers.xml");
         chooseFont("Arial", "12");
         const QString first = answerSave("arial.xlsx");
         click(IDC_EXPORT_TEACHERS);
         QCOMPARE(dialogs->messages, QStringList({"File saved"}));
-        QVERIFY(table().customFont);
-        QCOMPARE(table().fontName, std::string("Arial"));
-        QCOMPARE(table().fontSize, 12);
+        QVERIFY(dlg->exportFontInUse());
+        QCOMPARE(dlg->exportFontInUse()->name, std::string("Arial"));
+        QCOMPARE(dlg->exportFontInUse()->size, 12);
         QJsonObject workbook = readWorkbook(first);
         QCOMPARE(workbook["font"].toString(), QStringLiteral("Arial"));
         QCOMPARE(workbook["size"].toDouble(), 12.0);
@@ -262,11 +262,11 @@ private slots:
         chooseFont("Calibri", "11");
         answerSave("calibri.xlsx");
         click(IDC_EXPORT_ROOMS);
-        QCOMPARE(table().fontName, std::string("Arial"));
+        QCOMPARE(dlg->exportFontInUse()->name, std::string("Arial"));
 
         // A new timetable starts without it.
         dlg->setXmlFilePath(qobject_cast<QLineEdit*>(control(IDC_XML_FILE))->text());
-        QVERIFY(!table().customFont);
+        QVERIFY(!dlg->exportFontInUse());
     }
 
     void theWorkbookGetsTheFontFamilyWithoutItsFoundry()
@@ -276,7 +276,7 @@ private slots:
         const QString path = answerSave("c059.xlsx");
         click(IDC_EXPORT_TEACHERS);
         QCOMPARE(dialogs->messages, QStringList({"File saved"}));
-        QCOMPARE(table().fontName, std::string("C059"));
+        QCOMPARE(dlg->exportFontInUse()->name, std::string("C059"));
         QCOMPARE(readWorkbook(path)["font"].toString(), QStringLiteral("C059"));
     }
 
@@ -288,7 +288,7 @@ private slots:
         const QString path = answerSave("plain.xlsx");
         click(IDC_EXPORT_TEACHERS);
         QCOMPARE(dialogs->messages, QStringList({"File saved"}));
-        QVERIFY(!table().customFont);
+        QVERIFY(!dlg->exportFontInUse());
         QCOMPARE(readWorkbook(path)["font"].toString(), QStringLiteral("Calibri"));
     }
 
@@ -299,7 +299,7 @@ private slots:
         const QString path = answerSave("calibri.xlsx");
         click(IDC_EXPORT_TEACHERS);
         QCOMPARE(dialogs->messages, QStringList({"File saved"}));
-        QVERIFY(!table().customFont);
+        QVERIFY(!dlg->exportFontInUse());
         QVERIFY(!readWorkbook(path)["centred"].toBool());
     }
 
@@ -333,6 +333,33 @@ private slots:
         QCOMPARE(QDir(folder->path()).entryList(QDir::Files | QDir::Hidden).size(), 2); // the old file and the input
     }
 
+    void nothingToWriteIsToldBeforeTheSaveDialog_data()
+    {
+        QTest::addColumn<QByteArray>("teachers");
+        QTest::addColumn<int>("button");
+        QTest::newRow("teachers without days") << QByteArray("<Teacher name=\"Ann\"/><Teacher name=\"Bo\"/>")
+                                               << int(IDC_EXPORT_TEACHERS);
+        QTest::newRow("days without hours") << QByteArray("<Teacher name=\"Ann\"><Day name=\"Mon\"/></Teacher>")
+                                            << int(IDC_EXPORT_TEACHERS);
+        QTest::newRow("hours without students") << QByteArray("<Teacher name=\"Ann\"><Day name=\"Mon\"><Hour name=\"1\">"
+                                                              "<Subject name=\"Duty\"/></Hour></Day></Teacher>")
+                                                << int(IDC_EXPORT_STUDENTS);
+    }
+
+    void nothingToWriteIsToldBeforeTheSaveDialog()
+    {
+        QFETCH(QByteArray, teachers);
+        QFETCH(int, button);
+        const QString path = folder->filePath("empty_teachers.xml");
+        QVERIFY(writeTextFile(path, "<Teachers_Timetable>" + teachers + "</Teachers_Timetable>"));
+        dlg->setXmlFilePath(path);
+        QVERIFY(dlg->currentTimeTable());
+        click(button);
+        QCOMPARE(dialogs->messages, QStringList({"Error exporting data"}));
+        QCOMPARE(dialogs->details, QStringList({"Nothing of that kind to export"}));
+        QVERIFY(dialogs->saveRequests.empty());
+    }
+
     void aFailedExportIsReported()
     {
         // A timetable without rooms has no rooms workbook.
@@ -344,6 +371,7 @@ private slots:
         const QString rooms = answerSave("rooms.xlsx");
         click(IDC_EXPORT_ROOMS);
         QCOMPARE(dialogs->messages, QStringList({"Error exporting data"}));
+        QCOMPARE(dialogs->details, QStringList({"Nothing of that kind to export"}));
         QVERIFY(!QFile::exists(rooms));
         // Said before the save dialog, which does not come.
         QVERIFY(dialogs->saveRequests.empty());
@@ -351,9 +379,19 @@ private slots:
 
         // A destination that cannot be written.
         dialogs->messages.clear();
+        dialogs->details.clear();
         dialogs->saveAnswers << folder->filePath("no/such/folder/out.xlsx");
         click(IDC_EXPORT_TEACHERS);
         QCOMPARE(dialogs->messages, QStringList({"Error exporting data"}));
+        QCOMPARE(dialogs->details, QStringList({"The folder cannot be written: No such file or directory"}));
+
+        // A saved workbook is confirmed without a detail.
+        dialogs->messages.clear();
+        dialogs->details.clear();
+        answerSave("teachers.xlsx");
+        click(IDC_EXPORT_TEACHERS);
+        QCOMPARE(dialogs->messages, QStringList({"File saved"}));
+        QCOMPARE(dialogs->details, QStringList({QString()}));
     }
 };
 

@@ -28,12 +28,10 @@ bool spinUntil(Done done)
 
 QString fixturePath(const QString& relative)
 {
+    // The bundled samples serve as fixtures too.
+    if (relative.startsWith(QStringLiteral("examples/")))
+        return QStringLiteral(ORVALIS_EXAMPLES) + relative.mid(QStringLiteral("examples").size());
     return QStringLiteral(ORVALIS_FIXTURES "/") + relative;
-}
-
-QString examplePath(const QString& name)
-{
-    return QStringLiteral(ORVALIS_EXAMPLES "/") + name;
 }
 
 QStringList readLines(const QString& path)

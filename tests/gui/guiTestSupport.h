@@ -24,9 +24,9 @@ class QWidget;
         return QTest::qExec(&test, argc, argv);                                                              \
     }
 
-// Paths below tests/fixtures and examples.
+// Path of a file below tests/fixtures, or below examples/ for a relative
+// path that starts with "examples/".
 QString fixturePath(const QString& relative);
-QString examplePath(const QString& name);
 
 // The lines of a text file, without their line ends.
 QStringList readLines(const QString& path);

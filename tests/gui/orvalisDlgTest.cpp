@@ -24,11 +24,12 @@
 #include "model/teachersXmlLoader.h"
 #include "model/timeTable.h"
 #include "views/htmlPage.h"
+#include "views/timetableGrids.h"
 #include "views/scheduleGrid.h"
 
 namespace {
 
-const QString khartoum = QStringLiteral("Khartoum-2010-02-13_teachers");
+const QString khartoum = QStringLiteral("khartoum_teachers");
 
 // The controls that need a timetable, in the order of updateControlStates.
 const QList<int> timetableControls{IDC_VIEW_TEACHERS,   IDC_VIEW_STUDENTS,   IDC_VIEW_ROOMS,      IDC_SELECTION,
@@ -66,7 +67,7 @@ class orvalisDlgTest : public QObject {
 
     void loadKhartoum()
     {
-        dlg->setXmlFilePath(fixturePath(QStringLiteral("fet/%1.xml").arg(khartoum)));
+        dlg->setXmlFilePath(fixturePath(QStringLiteral("examples/%1.xml").arg(khartoum)));
         QVERIFY(dlg->currentTimeTable());
         QVERIFY(dialogs->messages.isEmpty());
     }
@@ -186,7 +187,7 @@ private slots:
         QCOMPARE(enabledStates(timetableControls), QList<bool>(timetableControls.size(), true));
         QVERIFY(allVisible(timetableControls));
         QCOMPARE(enabledStates({IDC_FONT, IDC_FONT_SIZE}), QList<bool>({false, false}));
-        QCOMPARE(dlg->loadedPath(), fixturePath(QStringLiteral("fet/%1.xml").arg(khartoum)).toStdString());
+        QCOMPARE(dlg->loadedPath(), fixturePath(QStringLiteral("examples/%1.xml").arg(khartoum)).toStdString());
 
         const QStringList teachers = expectedNames(khartoum, "teachers");
         QCOMPARE(itemTexts(selection()), teachers);
@@ -197,7 +198,7 @@ private slots:
         QCOMPARE(view->pageText(), expectedPage(pageView::teachers, teachers[0]));
         QVERIFY(waitForPage(view));
         scheduleGrid grid;
-        QVERIFY(dlg->currentTimeTable()->teacherGrid(teachers[0].toStdString(), grid, fieldStudents));
+        QVERIFY(teacherGrid(*dlg->currentTimeTable(), teachers[0].toStdString(), grid, fieldStudents));
         QStringList header;
         for (int c = 0; c < grid.cols; ++c)
             header << QString::fromStdString(grid.at(0, c));
@@ -212,19 +213,24 @@ private slots:
     void aFailedParseChangesNothing_data()
     {
         QTest::addColumn<QString>("path");
-        QTest::newRow("missing file") << fixturePath("loader/no_such_file.xml");
-        QTest::newRow("malformed") << fixturePath("loader/malformed.xml");
-        QTest::newRow("empty file") << fixturePath("loader/empty.xml");
-        QTest::newRow("cleared field") << QString();
-        QTest::newRow("a folder") << fixturePath("loader");
+        QTest::addColumn<QString>("cause");
+        QTest::newRow("missing file") << fixturePath("loader/no_such_file.xml") << "No such file";
+        QTest::newRow("malformed") << fixturePath("loader/malformed.xml")
+                                   << "Not well-formed XML: Start-end tags mismatch at byte 108";
+        QTest::newRow("empty file") << fixturePath("loader/empty.xml")
+                                    << "Not well-formed XML: No document element found at byte 0";
+        QTest::newRow("cleared field") << QString() << "No such file";
+        QTest::newRow("a folder") << fixturePath("loader") << "Not a regular file";
     }
 
     void aFailedParseChangesNothing()
     {
         QFETCH(QString, path);
-        // Before any load: the message, and the controls stay off.
+        QFETCH(QString, cause);
+        // Before any load: the message with its cause, and the controls stay off.
         dlg->setXmlFilePath(path);
         QCOMPARE(dialogs->messages, QStringList({"Error reading XML file!"}));
+        QCOMPARE(dialogs->details, QStringList({cause}));
         QVERIFY(!dlg->currentTimeTable());
         QCOMPARE(enabledStates(timetableControls), QList<bool>(timetableControls.size(), false));
 
@@ -255,7 +261,9 @@ private slots:
         QCOMPARE(fileField()->text(), path.left(path.size() - 1)); // no key lost
         QVERIFY(dialogs->messages.isEmpty());
         QVERIFY(!dlg->currentTimeTable());
-        QCOMPARE(fileField()->errorText(), readError);
+        // The message and the cause, in the field.
+        const QString noFile = readError + QStringLiteral(" No such file");
+        QCOMPARE(fileField()->errorText(), noFile);
         QVERIFY(fileField()->shownErrorText().startsWith(readError.left(5)));
 
         // The last key completes the path: it loads and the error goes.
@@ -269,10 +277,11 @@ private slots:
         const timeTable* loaded = dlg->currentTimeTable();
         QTest::keyClick(fileField(), Qt::Key_X);
         QVERIFY(dialogs->messages.isEmpty());
-        QCOMPARE(fileField()->errorText(), readError);
+        QCOMPARE(fileField()->errorText(), noFile);
         QCOMPARE(dlg->currentTimeTable(), loaded);
         QTest::keyClick(fileField(), Qt::Key_Return);
         QCOMPARE(dialogs->messages, QStringList({readError}));
+        QCOMPARE(dialogs->details, QStringList({QStringLiteral("No such file")}));
         QCOMPARE(dialogs->busyAtMessage, QList<bool>({false})); // the wait cursor is down for the box
         QCOMPARE(dlg->currentTimeTable(), loaded);
 
@@ -289,7 +298,7 @@ private slots:
     void enterInTheFileFieldLoadsAGoodPath()
     {
         fileField()->setFocus();
-        fileField()->setText(fixturePath(QStringLiteral("fet/%1.xml").arg(khartoum)));
+        fileField()->setText(fixturePath(QStringLiteral("examples/%1.xml").arg(khartoum)));
         QVERIFY(!dlg->currentTimeTable()); // set, not typed: nothing yet
         QTest::keyClick(fileField(), Qt::Key_Enter);
         QVERIFY(dlg->currentTimeTable());
@@ -360,12 +369,31 @@ private slots:
         QVERIFY(waitForPage(dlg->htmlView()));
         // A students set's cells hold the subject only.
         scheduleGrid grid;
-        QVERIFY(dlg->currentTimeTable()->studentsGrid(names[2].toStdString(), grid, fieldSubject));
+        QVERIFY(studentsGrid(*dlg->currentTimeTable(), names[2].toStdString(), grid, fieldSubject));
         QStringList cells;
         for (int r = 1; r < grid.rows; ++r)
             for (int c = 0; c < grid.cols; ++c)
                 cells << QString::fromStdString(grid.at(r, c)).remove('/'); // "/" becomes a line break
         QCOMPARE(renderedTexts(dlg->htmlView(), "td"), cells);
+    }
+
+    // loader/lessons.xml: Field is only a real room of a virtual one, and Hall
+    // holds a lesson of two teachers beside another lesson at Monday 1.
+    void aRoomWeekShowsEveryLessonAndTeacherOfASlot()
+    {
+        dlg->setXmlFilePath(fixturePath("loader/lessons.xml"));
+        QVERIFY(dlg->currentTimeTable());
+        choose(IDC_VIEW_ROOMS);
+        QCOMPARE(itemTexts(selection()), QStringList({"Field", "Gym", "Hall"}));
+        QCOMPARE(dlg->htmlView()->pageText(), expectedPage(pageView::rooms, "Field"));
+        QVERIFY(waitForPage(dlg->htmlView()));
+        QCOMPARE(renderedTexts(dlg->htmlView(), "td").value(4), QStringLiteral("Sport  Ana"));
+        selection()->setFocus();
+        QTest::keyClick(selection(), Qt::Key_Down);
+        QTest::keyClick(selection(), Qt::Key_Down);
+        QCOMPARE(dlg->htmlView()->pageText(), expectedPage(pageView::rooms, "Hall"));
+        QVERIFY(waitForPage(dlg->htmlView()));
+        QCOMPARE(renderedTexts(dlg->htmlView(), "td").value(1), QStringLiteral("Music  Ana, Bo  Choir  Cy"));
     }
 
     void aViewWithoutNamesShowsTheBlankPage()
@@ -401,7 +429,7 @@ private slots:
         QTest::addColumn<QString>("file");
         QTest::addColumn<QString>("tableDirection");
         QTest::newRow("Arabic days") << "fet/High-school_teachers.xml" << "rtl";
-        QTest::newRow("English days") << QStringLiteral("fet/%1.xml").arg(khartoum) << "ltr";
+        QTest::newRow("English days") << QStringLiteral("examples/%1.xml").arg(khartoum) << "ltr";
     }
 
     void eachCellReadsInItsOwnDirection()
@@ -523,7 +551,7 @@ private slots:
 
     void theBrowseButtonAsksForAnXmlFile()
     {
-        const QString path = fixturePath(QStringLiteral("fet/%1.xml").arg(khartoum));
+        const QString path = fixturePath(QStringLiteral("examples/%1.xml").arg(khartoum));
         dialogs->openAnswers << QString() << path;
         fileField()->browseAction()->trigger(); // cancelled
         QVERIFY(!dlg->currentTimeTable());
@@ -538,7 +566,7 @@ private slots:
 
     void aDroppedFileIsLoaded()
     {
-        const QString path = fixturePath(QStringLiteral("fet/%1.xml").arg(khartoum));
+        const QString path = fixturePath(QStringLiteral("examples/%1.xml").arg(khartoum));
         QMimeData data;
         data.setUrls({QUrl::fromLocalFile(path)});
         QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
@@ -642,7 +670,7 @@ private slots:
         // Space on the button and Ctrl+O anywhere ask for a file.
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
         QCOMPARE(dialogs->openRequests.size(), 1u);
-        dialogs->openAnswers << fixturePath(QStringLiteral("fet/%1.xml").arg(khartoum));
+        dialogs->openAnswers << fixturePath(QStringLiteral("examples/%1.xml").arg(khartoum));
         QTest::keyClick(dlg, Qt::Key_O, Qt::ControlModifier);
         QCOMPARE(dialogs->openRequests.size(), 2u);
         QVERIFY(dlg->currentTimeTable());

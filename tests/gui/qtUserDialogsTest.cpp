@@ -67,6 +67,11 @@ private slots:
         QCOMPARE(box->standardButtons(), QMessageBox::StandardButtons(QMessageBox::Ok));
         QCOMPARE(box->icon(), QMessageBox::NoIcon);
         QCOMPARE(box->windowTitle(), QStringLiteral("Orvalis"));
+        QCOMPARE(box->detailedText(), QString());
+        const auto failed = CQtUserDialogs::makeMessageBox(nullptr, "Error exporting data", "The disk is full");
+        QCOMPARE(failed->text(), QStringLiteral("Error exporting data"));
+        QCOMPARE(failed->detailedText(), QStringLiteral("The disk is full"));
+        QCOMPARE(failed->standardButtons(), QMessageBox::StandardButtons(QMessageBox::Ok));
     }
 
     void theSaveDialogStartsAtTheProposedFile()

@@ -1,0 +1,38 @@
+#include "model/coreResult.h"
+
+#include <cerrno>
+#include <cstring>
+
+const char* coreStrerror(coreError error)
+{
+    switch (error) {
+    case coreError::none: return "No error";
+    case coreError::noSuchFile: return "No such file";
+    case coreError::notRegularFile: return "Not a regular file";
+    case coreError::readFailed: return "The file could not be read";
+    case coreError::notWellFormed: return "Not well-formed XML";
+    case coreError::nothingToExport: return "Nothing of that kind to export";
+    case coreError::weekTooLarge: return "A week is too large for a sheet";
+    case coreError::cellTooLong: return "A cell text is longer than the 32,767 characters a cell holds";
+    case coreError::folderNotWritable: return "The folder cannot be written";
+    case coreError::diskFull: return "The disk is full";
+    case coreError::writerFailed: return "The workbook writer failed";
+    case coreError::checkFailed: return "The saved workbook failed its check";
+    case coreError::cancelled: return "The export was cancelled";
+    }
+    return "Unknown error";
+}
+
+std::string coreResult::cause() const
+{
+    std::string text = coreStrerror(error);
+    if (!detail.empty())
+        text += ": " + detail;
+    return text;
+}
+
+coreResult systemFailure(int errorNumber, coreError fallback)
+{
+    const bool full = errorNumber == ENOSPC || errorNumber == EFBIG || errorNumber == EDQUOT;
+    return {full ? coreError::diskFull : fallback, errorNumber != 0 ? std::strerror(errorNumber) : ""};
+}
