@@ -284,8 +284,8 @@ void COrvalisDlg::onInitDialog()
         m_htmlView->showPage(QByteArray(blankPageText));
     }
 
-    const std::uint32_t stretchWidth = ANCHOR_LEFT | ANCHOR_TOP | ANCHOR_RIGHT | ANCHOR_SCALE_WIDTH;
-    const std::uint32_t stretchBoth = stretchWidth | ANCHOR_BOTTOM | ANCHOR_SCALE_HEIGHT;
+    const std::uint32_t stretchWidth = ANCHOR_LEFT | ANCHOR_TOP | ANCHOR_RIGHT;
+    const std::uint32_t stretchBoth = stretchWidth | ANCHOR_BOTTOM;
     const std::uint32_t bottomLeft = ANCHOR_LEFT | ANCHOR_BOTTOM;
     const std::uint32_t bottomRight = ANCHOR_RIGHT | ANCHOR_BOTTOM;
     m_resizer.add(findControl(this, IDC_XML_FILE), stretchWidth);
