@@ -142,7 +142,7 @@ void xlsxWorkbook::useStyle(std::uint32_t styleIndex)
 bool xlsxWorkbook::addSheet(const std::string& title)
 {
     sheet = nullptr;
-    if (book == nullptr || writerFaults::strikes(writerOperation::addSheet))
+    if (book == nullptr || (beforeSheet && !beforeSheet()) || writerFaults::strikes(writerOperation::addSheet))
         return false;
     const std::string stored = titles.freeTitle(cleanSheetTitle(title));
     lxw_worksheet* worksheet = workbook_add_worksheet(book, stored.c_str());
