@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -13,9 +15,17 @@ struct exportFont {
     bool operator==(const exportFont&) const = default;
 };
 
+// Told before each sheet is written: sheet (from 1) of sheets, the summary
+// sheet included. Returning false stops the export with the cause
+// cancelled; like any failed export it writes nothing and leaves an
+// existing file as it was.
+using exportProgress = std::function<bool(std::size_t sheet, std::size_t sheets)>;
+
 // What one export writes: the fields of its cells, and its font, or none
-// for the writer's default format.
+// for the writer's default format; and whom it tells its progress, if
+// anyone.
 struct exportOptions {
     fieldSet fields = 0;
     std::optional<exportFont> font;
+    exportProgress progress = {};
 };

@@ -217,7 +217,7 @@ bool xlsxWorkbook::addSheet(const std::string& title, sheetKind kind)
     if (sheet != nullptr)
         sheet->finish();
     sheet = nullptr;
-    if (book == nullptr || writerFaults::strikes(writerOperation::addSheet))
+    if (book == nullptr || (beforeSheet && !beforeSheet()) || writerFaults::strikes(writerOperation::addSheet))
         return false;
     const std::string stored = titles.freeTitle(cleanSheetTitle(title));
     lxw_worksheet* worksheet = workbook_add_worksheet(book, stored.c_str());

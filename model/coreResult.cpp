@@ -18,6 +18,7 @@ const char* coreStrerror(coreError error)
     case coreError::diskFull: return "The disk is full";
     case coreError::writerFailed: return "The workbook writer failed";
     case coreError::checkFailed: return "The saved workbook failed its check";
+    case coreError::cancelled: return "The export was cancelled";
     }
     return "Unknown error";
 }

@@ -17,6 +17,7 @@ enum class coreError {
     diskFull,
     writerFailed,
     checkFailed,
+    cancelled,
 };
 
 const char* coreStrerror(coreError error);

@@ -6,11 +6,17 @@
 
 namespace {
 
+// Whether one of the day's hours names that set among its sets.
 bool dayHas(const teacherDay& day, const namedObjects<std::string>* studentsSet)
 {
-    for (const hour* slot : day.hours)
-        if (slot->students == studentsSet)
+    bool found = false;
+    for (const hour* slot : day.hours) {
+        slot->forEachStudentsSet([&found, studentsSet](const namedObjects<std::string>* set) {
+            found = found || set == studentsSet;
+        });
+        if (found)
             return true;
+    }
     return false;
 }
 
@@ -67,9 +73,11 @@ void computeTeacherStats(const teacher& owner, teacherStats& stats)
         int hourPosition = 1;
         for (const hour* slot : day->hours) {
             if (slot->students) {
-                const std::string& setName = slot->students->name;
-                noteDistance(daysSincePrevious(owner, slot->students, dayPosition), setName, stats);
-                noteDistance(daysUntilNext(owner, slot->students, dayPosition), setName, stats);
+                // A lesson counts once for each of its sets, in their order.
+                slot->forEachStudentsSet([&owner, dayPosition, &stats](const namedObjects<std::string>* set) {
+                    noteDistance(daysSincePrevious(owner, set, dayPosition), set->name, stats);
+                    noteDistance(daysUntilNext(owner, set, dayPosition), set->name, stats);
+                });
                 if (lastBusy > 0 && hourPosition - lastBusy > 1) {
                     int gap = hourPosition - lastBusy - 1;
                     if (!stats.holeText.empty())

@@ -10,19 +10,30 @@
 namespace {
 
 // A week written compactly: one string per day, one character per hour;
-// '.' is a free hour, a letter the students set taught then.
+// '.' is a free hour, a letter the students set taught then, and letters in
+// brackets one hour taught to several sets.
 std::unique_ptr<timeTable> weekOf(const std::vector<std::string>& days)
 {
     std::string xml = "<Teachers_Timetable><Teacher name='T'>";
     for (const std::string& day : days) {
         xml += "<Day name='d'>";
+        bool together = false;
         for (char slot : day) {
-            xml += "<Hour name='h'>";
-            if (slot != '.')
+            if (slot == ']') {
+                together = false;
+                xml += "</Hour>";
+                continue;
+            }
+            if (!together)
+                xml += "<Hour name='h'>";
+            if (slot == '[')
+                together = true;
+            else if (slot != '.')
                 xml += std::string("<Students name='") + slot + "'/>";
             else
                 xml += "<Subject name='free'/><Room name='R'/>";
-            xml += "</Hour>";
+            if (!together)
+                xml += "</Hour>";
         }
         xml += "</Day>";
     }
@@ -71,6 +82,10 @@ INSTANTIATE_TEST_SUITE_P(
         statsCase{"twiceOnOneDayOnly", {"aa"}, 2, 0, "", -1, "untouched", -1, "untouched"},
         statsCase{"equalMinimaKeepTheFirstSet", {"ab", "ab"}, 4, 0, "", 1, "a", 1, "a"},
         statsCase{"nearestDayCounts", {"a", "a", "", "", "a", "b", "", "b"}, 5, 0, "", 1, "a", 3, "a"},
+        // A lesson counts once for each of its sets, in their order.
+        statsCase{"everySetOfALesson", {"[ab]", "", "b", "a"}, 3, 0, "", 2, "b", 3, "a"},
+        statsCase{"laterSetOfALessonOnly", {"[ab].[ab]", "b"}, 3, 1, "1", 1, "b", 1, "b"},
+        statsCase{"equalDistancesOfOneLessonKeepItsFirstSet", {"[ba]", "[ab]"}, 2, 0, "", 1, "b", 1, "b"},
         statsCase{"noBusyHour", {"...", ""}, 0, 0, "", -1, "untouched", -1, "untouched"},
         statsCase{"noDays", {}, 0, 0, "", -1, "untouched", -1, "untouched"}),
     [](const auto& info) { return std::string(info.param.title); });
