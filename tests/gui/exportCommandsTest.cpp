@@ -24,13 +24,14 @@ namespace {
 
 const QString khartoum = QStringLiteral("khartoum_teachers");
 
-// Sheet titles, and of the second sheet (the first entity) every cell's
-// text and the font of its first cell.
+// Sheet titles, and of the second sheet (the first entity) the text of
+// every cell of its tables (the bordered ones; the teacher's figures under
+// them are not) and the font of its first cell.
 const char* readWorkbookScript = R"(
 import json, sys, openpyxl
 book = openpyxl.load_workbook(sys.argv[1])
 sheet = book.worksheets[1]
-cells = [c for row in sheet.iter_rows() for c in row if c.value is not None]
+cells = [c for row in sheet.iter_rows() for c in row if c.value is not None and c.border.left.style]
 first = cells[0]
 print(json.dumps({
     "sheets": book.sheetnames,
