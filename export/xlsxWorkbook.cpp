@@ -83,6 +83,7 @@ int roomProbeError(const std::string& path)
 
 // The longest page header or footer a sheet can have, in characters.
 constexpr std::size_t maxHeaderUnits = 255;
+constexpr char32_t zeroWidthSpace = 0x200B;
 
 // Every page: landscape, the name above, "page / pages" below.
 void setUpPages(lxw_worksheet* worksheet, const std::string& title, sheetKind kind, bool rightToLeft)
@@ -134,19 +135,27 @@ std::string pageHeaderText(const std::string& name)
 {
     std::string header = "&C";
     std::size_t units = header.size();
-    for (char32_t code : decodeUtf8(workbookText(name))) {
+    const std::u32string codes = decodeUtf8(workbookText(name));
+    for (std::size_t at = 0; at < codes.size(); ++at) {
+        char32_t code = codes[at];
         // Control characters cannot stand in a header as they can in a
         // cell; line breaks and tabs become blanks.
         if (code < 0x20)
             code = code == U'\t' || code == U'\n' || code == U'\r' ? U' ' : replacementCharacter;
         // "&" starts a code of the header; "&&" is the character itself.
-        const std::size_t needed = code == U'&' ? 2 : utf16Units(code);
+        // The writer takes "&[Picture]" for an image wherever it stands,
+        // even after "&&", and frees its header twice without one: a zero
+        // width space keeps an "&" apart from a "[" after it.
+        const bool apart = code == U'&' && at + 1 < codes.size() && codes[at + 1] == U'[';
+        const std::size_t needed = code == U'&' ? (apart ? 3 : 2) : utf16Units(code);
         if (units + needed > maxHeaderUnits)
             break;
         units += needed;
         if (code == U'&')
             header += '&';
         appendUtf8(header, code);
+        if (apart)
+            appendUtf8(header, zeroWidthSpace);
     }
     return header;
 }

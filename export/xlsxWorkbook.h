@@ -28,8 +28,9 @@ typedef struct lxw_format lxw_format;
 enum class sheetKind { summary, entity };
 
 // The centred page header of a sheet for the given name: "&C" and the name
-// with each "&" doubled, cut after a whole character so that it stays
-// within the 255 characters a header can have.
+// with each "&" doubled (and kept apart from a "[" after it), control
+// characters replaced, cut after a whole character so that it stays within
+// the 255 characters a header can have.
 std::string pageHeaderText(const std::string& name);
 
 // One export's workbook, built in memory on libxlsxwriter and saved once:

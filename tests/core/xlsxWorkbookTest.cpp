@@ -230,6 +230,8 @@ TEST(xlsxWorkbookTest, pageHeaderDoublesAmpersandsAndStaysWithinTheLimit)
         {"&P", "&C&&P"},
         {"Jos\xE9", "&CJos\xEF\xBF\xBD"},
         {"a\tb\x01", "&Ca b\xEF\xBF\xBD"},
+        {"&[Picture]", "&C&&\xE2\x80\x8B[Picture]"}, // not the writer's image code
+        {"&[Tab]&x", "&C&&\xE2\x80\x8B[Tab]&&x"},
         {repeated("x", 300), "&C" + repeated("x", 253)},
         {repeated("x", 252) + "&y", "&C" + repeated("x", 252)},   // no lone "&" at the end
         {repeated("x", 251) + "&y", "&C" + repeated("x", 251) + "&&"},
