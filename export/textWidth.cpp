@@ -33,11 +33,19 @@ char32_t nextCode(std::string_view text, std::size_t& pos)
 
 int columnsOf(char32_t code)
 {
-    // Printable ASCII, nearly every character of a school's names, spares
-    // the table look-up.
-    if (code >= 0x20 && code < 0x7F)
-        return 1;
-    return code < 0x20 ? 0 : charColumns(code);
+    return code < 0x20 ? 0 : code < 0x7F ? 1 : charColumns(code);
+}
+
+// The next character of text from pos, advancing pos. ASCII, nearly every
+// byte of a school's names, is taken as it is, without decoding.
+inline char32_t nextCharacter(std::string_view text, std::size_t& pos)
+{
+    const auto byte = static_cast<unsigned char>(text[pos]);
+    if (byte < 0x80) {
+        ++pos;
+        return byte;
+    }
+    return nextCode(text, pos);
 }
 
 } // namespace
@@ -47,25 +55,34 @@ int textColumns(std::string_view utf8)
     int widest = 0;
     int line = 0;
     for (std::size_t pos = 0; pos < utf8.size();) {
-        const char32_t code = nextCode(utf8, pos);
-        if (code == U'\n') {
+        const auto byte = static_cast<unsigned char>(utf8[pos]);
+        if (byte >= 0x20 && byte < 0x7F) {
+            ++line;
+            ++pos;
+        } else if (byte == '\n') {
+            widest = std::max(widest, line);
             line = 0;
-            continue;
+            ++pos;
+        } else {
+            line += columnsOf(nextCharacter(utf8, pos));
         }
-        line += columnsOf(code);
-        if (line > widest)
-            widest = line;
     }
-    return widest;
+    return std::max(widest, line);
 }
 
-int wrappedLines(std::string_view utf8, int columns)
+namespace {
+
+// The lines of the text wrapped at `columns` columns (wrappedLines), and
+// in widest the columns of its widest line (textColumns), in one pass.
+int wrapText(std::string_view utf8, int columns, int& widest)
 {
     if (columns < 1)
         columns = 1;
     int lines = 1;
     int used = 0; // columns taken on the current line
     int word = 0; // columns of the word being read, not yet placed
+    int line = 0; // columns of the current line of the text, unwrapped
+    widest = 0;
     const auto placeWord = [&] {
         if (word == 0)
             return;
@@ -74,30 +91,50 @@ int wrappedLines(std::string_view utf8, int columns)
             used = 0;
         }
         // A word longer than a line fills whole lines of its own.
-        while (word > columns) {
-            word -= columns;
-            ++lines;
+        if (word > columns) {
+            lines += (word - 1) / columns;
+            word = (word - 1) % columns + 1;
         }
         used += word;
         word = 0;
     };
     for (std::size_t pos = 0; pos < utf8.size();) {
-        const char32_t code = nextCode(utf8, pos);
-        if (code == U'\n') {
-            placeWord();
-            ++lines;
-            used = 0;
-        } else if (code == U' ') {
+        const auto byte = static_cast<unsigned char>(utf8[pos]);
+        if (byte > 0x20 && byte < 0x7F) {
+            ++word;
+            ++line;
+            ++pos;
+        } else if (byte == ' ') {
+            ++pos;
+            ++line;
             placeWord();
             // A blank at the end of a line is swallowed by the break.
             if (used > 0 && used < columns)
                 ++used;
+        } else if (byte == '\n') {
+            ++pos;
+            placeWord();
+            ++lines;
+            used = 0;
+            widest = std::max(widest, line);
+            line = 0;
         } else {
-            word += columnsOf(code);
+            const int taken = columnsOf(nextCharacter(utf8, pos));
+            word += taken;
+            line += taken;
         }
     }
     placeWord();
+    widest = std::max(widest, line);
     return lines;
+}
+
+} // namespace
+
+int wrappedLines(std::string_view utf8, int columns)
+{
+    int widest = 0;
+    return wrapText(utf8, columns, widest);
 }
 
 namespace {
@@ -122,10 +159,17 @@ constexpr double maxColumnWidth = 255;
 cellExtent measureCell(std::string_view utf8, bool bold)
 {
     const double factor = bold ? boldWidth : 1.0;
-    const double characters = textColumns(utf8) * factor;
+    const int wrapAt = static_cast<int>(maxColumnCharacters / factor);
+    // No character takes more columns than it has bytes, so a short text
+    // fits on its line and needs no wrapping.
+    if (utf8.size() <= static_cast<std::size_t>(wrapAt) && utf8.find('\n') == std::string_view::npos)
+        return {textColumns(utf8) * factor, 1};
+    int widest = 0;
+    const int lines = wrapText(utf8, wrapAt, widest);
+    const double characters = widest * factor;
     if (characters <= maxColumnCharacters)
         return {characters, 1 + static_cast<int>(std::count(utf8.begin(), utf8.end(), '\n'))};
-    return {maxColumnCharacters, wrappedLines(utf8, static_cast<int>(maxColumnCharacters / factor))};
+    return {maxColumnCharacters, lines};
 }
 
 double columnWidthFor(double characters, double fontPoints)
