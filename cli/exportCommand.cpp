@@ -119,7 +119,7 @@ bool parseArguments(const argumentList& args, exportArguments& parsed, std::ostr
 
 } // namespace
 
-int runExportCommand(const argumentList& args, std::ostream& out, std::ostream& err)
+int runExportCommand(const argumentList& args, const loadOptions& load, std::ostream& out, std::ostream& err)
 {
     exportArguments parsed;
     if (!parseArguments(args, parsed, err)) {
@@ -136,7 +136,7 @@ int runExportCommand(const argumentList& args, std::ostream& out, std::ostream& 
         }
         parsed.output = *proposed;
     }
-    std::unique_ptr<timeTable> table = loadTimetableOrReport(parsed.input, err);
+    std::unique_ptr<timeTable> table = loadTimetableOrReport(parsed.input, load, err);
     if (!table)
         return exitFailure;
     if (parsed.fields == 0) {

@@ -14,7 +14,7 @@ void printNames(const fetMapPtr<T>& names, std::ostream& out)
 
 } // namespace
 
-int runListCommand(const argumentList& args, std::ostream& out, std::ostream& err)
+int runListCommand(const argumentList& args, const loadOptions& load, std::ostream& out, std::ostream& err)
 {
     if (args.size() != 2) {
         printUsage(err);
@@ -25,7 +25,7 @@ int runListCommand(const argumentList& args, std::ostream& out, std::ostream& er
         printUsage(err);
         return exitUsage;
     }
-    std::unique_ptr<timeTable> table = loadTimetableOrReport(args[1], err);
+    std::unique_ptr<timeTable> table = loadTimetableOrReport(args[1], load, err);
     if (!table)
         return exitFailure;
     if (kind == "teachers")

@@ -4,7 +4,7 @@
 #include "model/timeTable.h"
 #include "views/htmlPage.h"
 
-int runPageCommand(const argumentList& args, std::ostream& out, std::ostream& err)
+int runPageCommand(const argumentList& args, const loadOptions& load, std::ostream& out, std::ostream& err)
 {
     if (args.size() != 3) {
         printUsage(err);
@@ -21,7 +21,7 @@ int runPageCommand(const argumentList& args, std::ostream& out, std::ostream& er
         printUsage(err);
         return exitUsage;
     }
-    std::unique_ptr<timeTable> table = loadTimetableOrReport(args[2], err);
+    std::unique_ptr<timeTable> table = loadTimetableOrReport(args[2], load, err);
     if (!table)
         return exitFailure;
     std::optional<std::string> page = schedulePageText(*table, view, args[1]);

@@ -4,13 +4,13 @@
 #include "model/timeTable.h"
 #include "views/teacherStats.h"
 
-int runStatsCommand(const argumentList& args, std::ostream& out, std::ostream& err)
+int runStatsCommand(const argumentList& args, const loadOptions& load, std::ostream& out, std::ostream& err)
 {
     if (args.size() != 1) {
         printUsage(err);
         return exitUsage;
     }
-    std::unique_ptr<timeTable> table = loadTimetableOrReport(args[0], err);
+    std::unique_ptr<timeTable> table = loadTimetableOrReport(args[0], load, err);
     if (!table)
         return exitFailure;
     for (const auto& [name, owner] : table->teachers) {

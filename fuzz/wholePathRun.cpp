@@ -32,11 +32,11 @@ bool endsWith(const std::string& text, const std::string& tail)
     return text.size() >= tail.size() && text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
 }
 
-bool teaches(const teacher& owner, pageView view, const namedObjects<std::string>* entity)
+bool teaches(const timeTable& table, const teacher& owner, pageView view, const namedObjects<std::string>* entity)
 {
     for (const teacherDay* day : owner.days)
         for (const hour* slot : day->hours)
-            if (weekHolds(*slot, view == pageView::students ? weekKind::students : weekKind::rooms, entity))
+            if (weekHolds(table, *slot, view == pageView::students ? weekKind::students : weekKind::rooms, entity))
                 return true;
     return false;
 }
@@ -54,7 +54,7 @@ bool gridFits(const timeTable& table, pageView view, const std::string& name)
     long long days = 0;
     long long hours = 0;
     for (const auto& [teacherName, owner] : table.teachers) {
-        if (teaches(*owner, view, entity)) {
+        if (teaches(table, *owner, view, entity)) {
             days = std::max<long long>(days, owner->dayCount);
             hours = std::max<long long>(hours, owner->maxHoursPerDay);
         }

@@ -10,22 +10,23 @@ namespace {
 
 using nameRef = const namedObjects<std::string>*;
 
-bool teacherHas(const teacher& owner, weekKind kind, nameRef wanted)
+bool teacherHas(const timeTable& table, const teacher& owner, weekKind kind, nameRef wanted)
 {
     for (const teacherDay* day : owner.days)
         for (const hour* slot : day->hours)
-            if (weekHolds(*slot, kind, wanted))
+            if (weekHolds(table, *slot, kind, wanted))
                 return true;
     return false;
 }
 
-void gatherMatchingHours(const teacher& owner, weekKind kind, nameRef wanted, std::vector<placedHour>& placed)
+void gatherMatchingHours(const timeTable& table, const teacher& owner, weekKind kind, nameRef wanted,
+                         std::vector<placedHour>& placed)
 {
     int col = 1;
     for (const teacherDay* day : owner.days) {
         int row = 1;
         for (const hour* slot : day->hours) {
-            if (weekHolds(*slot, kind, wanted))
+            if (weekHolds(table, *slot, kind, wanted))
                 placed.push_back({slot, &owner, row, col});
             ++row;
         }
@@ -43,7 +44,7 @@ bool fillSharedGrid(const timeTable& table, weekKind kind, nameRef wanted, sched
     std::uint32_t days = 0;
     std::uint32_t hours = 0;
     for (const auto& [name, candidate] : table.teachers) {
-        if (!teacherHas(*candidate, kind, wanted))
+        if (!teacherHas(table, *candidate, kind, wanted))
             continue;
         qualifying.append(candidate);
         days = std::max(days, candidate->dayCount);
@@ -55,7 +56,7 @@ bool fillSharedGrid(const timeTable& table, weekKind kind, nameRef wanted, sched
         return false;
     std::vector<placedHour> placed;
     for (const teacher* owner : qualifying)
-        gatherMatchingHours(*owner, kind, wanted, placed);
+        gatherMatchingHours(table, *owner, kind, wanted, placed);
     byPlace(placed);
     placeLessons(grid, placed, fields);
     return true;
@@ -115,10 +116,22 @@ void writePlace(std::string& cell, const placedHour* first, const placedHour* la
 
 } // namespace
 
-bool weekHolds(const hour& slot, weekKind kind, const namedObjects<std::string>* wanted)
+void gatherWeekSets(const timeTable& table, const hour& slot, std::vector<namedObjects<std::string>*>& sets)
+{
+    sets.clear();
+    slot.forEachStudentsSet([&table, &sets](namedObjects<std::string>* named) {
+        sets.push_back(named);
+        if (auto sharing = table.sharingSets.find(named); sharing != table.sharingSets.end())
+            sets.insert(sets.end(), sharing->second.begin(), sharing->second.end());
+    });
+    std::sort(sets.begin(), sets.end());
+    sets.erase(std::unique(sets.begin(), sets.end()), sets.end());
+}
+
+bool weekHolds(const timeTable& table, const hour& slot, weekKind kind, const namedObjects<std::string>* wanted)
 {
     bool holds = false;
-    forEachWeekOf(slot, kind, [&holds, wanted](nameRef named) { holds = holds || named == wanted; });
+    forEachWeekOf(table, slot, kind, [&holds, wanted](nameRef named) { holds = holds || named == wanted; });
     return holds;
 }
 

@@ -6,11 +6,11 @@
 
 #include "model/hour.h"
 #include "model/namedObjects.h"
+#include "model/timeTable.h"
 #include "model/fieldFlags.h"
 #include "views/scheduleGrid.h"
 
 class teacher;
-class timeTable;
 
 // The week of a teacher, students set or room looked up by exact name.
 // False, grid untouched, when there is no such name, nothing to show or the
@@ -22,21 +22,45 @@ bool roomGrid(const timeTable& table, const std::string& name, scheduleGrid& gri
 // Which week an hour is looked for in: a students set's or a room's.
 enum class weekKind { students, rooms };
 
-// The students sets (or rooms) whose week shows the hour. This is the one
-// place that decides it: a set's week holds every hour that names the set
-// among its sets, a room's week every hour whose room or one of whose real
-// rooms it is.
+// The several sets of an hour and the sets sharing a member with any of
+// them, each once, in no particular order.
+void gatherWeekSets(const timeTable& table, const hour& slot, std::vector<namedObjects<std::string>*>& sets);
+
+// The students sets (or rooms) whose week shows the hour, each once. This
+// is the one place that decides it: a set's week holds every hour that
+// names a set sharing at least one member with it (with no school
+// structure, every hour that names the set among its sets), a room's week
+// every hour whose room or one of whose real rooms it is.
 template <class Visit>
-void forEachWeekOf(const hour& slot, weekKind kind, Visit visit)
+void forEachWeekOf(const timeTable& table, const hour& slot, weekKind kind, Visit visit)
 {
-    if (kind == weekKind::students)
-        slot.forEachStudentsSet(visit);
-    else
+    if (kind == weekKind::rooms) {
         slot.forEachRoom(visit);
+        return;
+    }
+    if (table.sharingSets.empty()) {
+        slot.forEachStudentsSet(visit);
+        return;
+    }
+    if (slot.students == nullptr)
+        return;
+    if (slot.moreStudents.empty()) {
+        // The common lesson of one set: the set and those sharing with it are
+        // distinct already.
+        visit(slot.students);
+        if (auto sharing = table.sharingSets.find(slot.students); sharing != table.sharingSets.end())
+            for (namedObjects<std::string>* set : sharing->second)
+                visit(set);
+        return;
+    }
+    std::vector<namedObjects<std::string>*> sets;
+    gatherWeekSets(table, slot, sets);
+    for (namedObjects<std::string>* set : sets)
+        visit(set);
 }
 
 // Whether the week of that students set (or room) shows the hour.
-bool weekHolds(const hour& slot, weekKind kind, const namedObjects<std::string>* wanted);
+bool weekHolds(const timeTable& table, const hour& slot, weekKind kind, const namedObjects<std::string>* wanted);
 
 // The text of one occupied cell: students sets (all of them, joined by
 // ", "), subject, teacher and room, in that order, as far as selected and
