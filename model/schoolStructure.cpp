@@ -3,6 +3,7 @@
 #include <pugixml.hpp>
 
 #include <algorithm>
+#include <functional>
 #include <limits>
 
 #include "model/timeTable.h"
@@ -93,7 +94,8 @@ loadedStructure loadSchoolStructure(const std::string& path)
 
 // The sets sharing a member with a named set are the holders of its
 // members: one pass over them, each holder taken once by the mark it gets
-// for that named set.
+// for that named set. A set no hour names learns the named sets sharing
+// with it on the way.
 void applySchoolStructure(timeTable& table, const schoolStructure& structure)
 {
     using setId = schoolStructure::setId;
@@ -106,12 +108,16 @@ void applySchoolStructure(timeTable& table, const schoolStructure& structure)
     // timetable's entry of each set of the structure as it becomes known.
     std::vector<std::pair<namedObjects<std::string>*, setId>> named;
     std::vector<namedObjects<std::string>*> entryOf(structure.size(), nullptr);
+    std::vector<bool> isNamed(structure.size(), false);
     for (const auto& [name, set] : table.students) {
         if (const std::optional<setId> id = structure.find(name)) {
             named.emplace_back(set, *id);
             entryOf[*id] = set;
+            isNamed[*id] = true;
         }
     }
+    // For a set no hour names, the named sets that share with it.
+    std::vector<std::vector<namedObjects<std::string>*>> namedSharing(structure.size());
 
     constexpr std::size_t unmarked = std::numeric_limits<std::size_t>::max();
     std::vector<std::size_t> markOf(structure.size(), unmarked);
@@ -127,9 +133,20 @@ void applySchoolStructure(timeTable& table, const schoolStructure& structure)
                 if (entryOf[holder] == nullptr)
                     entryOf[holder] = table.students.findOrAdd(structure.name(holder));
                 sharing.push_back(entryOf[holder]);
+                if (!isNamed[holder])
+                    namedSharing[holder].push_back(set);
             }
         }
-        if (!sharing.empty())
-            table.sharingSets.emplace(set, std::move(sharing));
+        if (sharing.empty())
+            continue;
+        // Sorted, so that a week's filter finds a set by binary search.
+        std::sort(sharing.begin(), sharing.end(), std::less<namedObjects<std::string>*>());
+        table.sharingSets.emplace(set, std::move(sharing));
+    }
+    for (setId id = 0; id < structure.size(); ++id) {
+        if (namedSharing[id].empty())
+            continue;
+        std::sort(namedSharing[id].begin(), namedSharing[id].end(), std::less<namedObjects<std::string>*>());
+        table.sharingSets.emplace(entryOf[id], std::move(namedSharing[id]));
     }
 }

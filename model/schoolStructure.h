@@ -71,7 +71,7 @@ class timeTable;
 
 // Applies the structure to a timetable loaded from the teachers file: every
 // set of the structure whose week holds at least one hour becomes an entry
-// of the timetable's students, and sharingSets gets, for each set an hour
-// names, the sets sharing a member with it. A set the structure does not
-// know is its own only member.
+// of the timetable's students, and sharingSets gets the sets sharing a
+// member with each (see there). A set the structure does not know is its
+// own only member.
 void applySchoolStructure(timeTable& table, const schoolStructure& structure);

@@ -34,7 +34,9 @@ public:
 
     // With a school structure: for a students set that some hour names, the
     // other sets whose weeks show that hour, those that share a member with
-    // it, each once. A set missing here shares with none; without a
-    // structure the map is empty and each set's week holds its own hours.
+    // it; for a set of the structure that no hour names, the sets hours name
+    // that share a member with it. Each once, in std::less order. A set
+    // missing here shares with none; without a structure the map is empty
+    // and each set's week holds its own hours.
     std::unordered_map<const namedObjects<std::string>*, std::vector<namedObjects<std::string>*>> sharingSets;
 };

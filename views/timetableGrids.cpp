@@ -1,6 +1,7 @@
 #include "views/timetableGrids.h"
 
 #include <algorithm>
+#include <functional>
 #include <string_view>
 #include <unordered_map>
 
@@ -10,23 +11,22 @@ namespace {
 
 using nameRef = const namedObjects<std::string>*;
 
-bool teacherHas(const timeTable& table, const teacher& owner, weekKind kind, nameRef wanted)
+bool teacherHas(const teacher& owner, const weekFilter& week)
 {
     for (const teacherDay* day : owner.days)
         for (const hour* slot : day->hours)
-            if (weekHolds(table, *slot, kind, wanted))
+            if (week.holds(*slot))
                 return true;
     return false;
 }
 
-void gatherMatchingHours(const timeTable& table, const teacher& owner, weekKind kind, nameRef wanted,
-                         std::vector<placedHour>& placed)
+void gatherMatchingHours(const teacher& owner, const weekFilter& week, std::vector<placedHour>& placed)
 {
     int col = 1;
     for (const teacherDay* day : owner.days) {
         int row = 1;
         for (const hour* slot : day->hours) {
-            if (weekHolds(table, *slot, kind, wanted))
+            if (week.holds(*slot))
                 placed.push_back({slot, &owner, row, col});
             ++row;
         }
@@ -40,11 +40,12 @@ bool fillSharedGrid(const timeTable& table, weekKind kind, nameRef wanted, sched
 {
     if (wanted == nullptr)
         return false;
+    const weekFilter week(table, kind, wanted);
     fetListPtr<teacher> qualifying(false);
     std::uint32_t days = 0;
     std::uint32_t hours = 0;
     for (const auto& [name, candidate] : table.teachers) {
-        if (!teacherHas(table, *candidate, kind, wanted))
+        if (!teacherHas(*candidate, week))
             continue;
         qualifying.append(candidate);
         days = std::max(days, candidate->dayCount);
@@ -56,7 +57,7 @@ bool fillSharedGrid(const timeTable& table, weekKind kind, nameRef wanted, sched
         return false;
     std::vector<placedHour> placed;
     for (const teacher* owner : qualifying)
-        gatherMatchingHours(table, *owner, kind, wanted, placed);
+        gatherMatchingHours(*owner, week, placed);
     byPlace(placed);
     placeLessons(grid, placed, fields);
     return true;
@@ -128,11 +129,28 @@ void gatherWeekSets(const timeTable& table, const hour& slot, std::vector<namedO
     sets.erase(std::unique(sets.begin(), sets.end()), sets.end());
 }
 
-bool weekHolds(const timeTable& table, const hour& slot, weekKind kind, const namedObjects<std::string>* wanted)
+weekFilter::weekFilter(const timeTable& table, weekKind weekOf, const namedObjects<std::string>* set)
+    : kind(weekOf), wanted(set)
 {
-    bool holds = false;
-    forEachWeekOf(table, slot, kind, [&holds, wanted](nameRef named) { holds = holds || named == wanted; });
-    return holds;
+    if (kind != weekKind::students)
+        return;
+    if (auto found = table.sharingSets.find(wanted); found != table.sharingSets.end())
+        sharing = &found->second;
+}
+
+bool weekFilter::holds(const hour& slot) const
+{
+    bool found = false;
+    const auto check = [this, &found](nameRef named) {
+        found = found || named == wanted ||
+                (sharing != nullptr && std::binary_search(sharing->begin(), sharing->end(), named,
+                                                          std::less<nameRef>()));
+    };
+    if (kind == weekKind::students)
+        slot.forEachStudentsSet(check);
+    else
+        slot.forEachRoom(check);
+    return found;
 }
 
 std::string cellText(const hour& slot, const teacher& owner, fieldSet fields)

@@ -59,8 +59,21 @@ void forEachWeekOf(const timeTable& table, const hour& slot, weekKind kind, Visi
         visit(set);
 }
 
-// Whether the week of that students set (or room) shows the hour.
-bool weekHolds(const timeTable& table, const hour& slot, weekKind kind, const namedObjects<std::string>* wanted);
+// Whether the week of one students set (or room) shows an hour: the rule of
+// forEachWeekOf seen from the set's side. Sharing a member goes both ways,
+// so an hour is in a set's week when it names the set or one of the sets
+// sharing with it. Made once for a week, so that the walk over every hour
+// looks nothing up.
+class weekFilter {
+public:
+    weekFilter(const timeTable& table, weekKind kind, const namedObjects<std::string>* wanted);
+    bool holds(const hour& slot) const;
+
+private:
+    weekKind kind;
+    const namedObjects<std::string>* wanted;
+    const std::vector<namedObjects<std::string>*>* sharing = nullptr; // in std::less order
+};
 
 // The text of one occupied cell: students sets (all of them, joined by
 // ", "), subject, teacher and room, in that order, as far as selected and
