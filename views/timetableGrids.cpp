@@ -138,19 +138,9 @@ weekFilter::weekFilter(const timeTable& table, weekKind weekOf, const namedObjec
         sharing = &found->second;
 }
 
-bool weekFilter::holds(const hour& slot) const
+bool weekFilter::sharedWith(const namedObjects<std::string>* set) const
 {
-    bool found = false;
-    const auto check = [this, &found](nameRef named) {
-        found = found || named == wanted ||
-                (sharing != nullptr && std::binary_search(sharing->begin(), sharing->end(), named,
-                                                          std::less<nameRef>()));
-    };
-    if (kind == weekKind::students)
-        slot.forEachStudentsSet(check);
-    else
-        slot.forEachRoom(check);
-    return found;
+    return std::binary_search(sharing->begin(), sharing->end(), set, std::less<const namedObjects<std::string>*>());
 }
 
 std::string cellText(const hour& slot, const teacher& owner, fieldSet fields)

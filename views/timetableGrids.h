@@ -67,9 +67,35 @@ void forEachWeekOf(const timeTable& table, const hour& slot, weekKind kind, Visi
 class weekFilter {
 public:
     weekFilter(const timeTable& table, weekKind kind, const namedObjects<std::string>* wanted);
-    bool holds(const hour& slot) const;
+
+    // In the header: a students page asks it of every hour of every teacher.
+    bool holds(const hour& slot) const
+    {
+        if (kind == weekKind::rooms) {
+            if (slot.room == wanted)
+                return true;
+            for (const namedObjects<std::string>* real : slot.realRooms)
+                if (real == wanted)
+                    return true;
+            return false;
+        }
+        if (slot.students == nullptr)
+            return false;
+        if (named(slot.students))
+            return true;
+        for (const namedObjects<std::string>* set : slot.moreStudents)
+            if (named(set))
+                return true;
+        return false;
+    }
 
 private:
+    bool named(const namedObjects<std::string>* set) const
+    {
+        return set == wanted || (sharing != nullptr && sharedWith(set));
+    }
+    bool sharedWith(const namedObjects<std::string>* set) const;
+
     weekKind kind;
     const namedObjects<std::string>* wanted;
     const std::vector<namedObjects<std::string>*>* sharing = nullptr; // in std::less order
