@@ -9,6 +9,7 @@
 #include <QDropEvent>
 #include <QFile>
 #include <QFontComboBox>
+#include <QRegularExpressionValidator>
 #include <QLabel>
 #include <QMimeData>
 #include <QPushButton>
@@ -191,6 +192,10 @@ void COrvalisDlg::onInitDialog()
     m_fontCombo->setItemDelegate(new QStyledItemDelegate(m_fontCombo));
     m_fontCombo->setFontFilters(QFontComboBox::ScalableFonts);
     m_fontCombo->setInsertPolicy(QComboBox::NoInsert);
+    // A typed or pasted name cannot hold a control character, which no
+    // workbook can take.
+    m_fontCombo->setValidator(new QRegularExpressionValidator(
+        QRegularExpression(QStringLiteral("[^\\x{0}-\\x{1f}\\x{7f}-\\x{9f}]*")), m_fontCombo));
     m_fontCombo->setCurrentFont(QFont(QStringLiteral("Calibri")));
     // Shown by its own name even where only a stand-in is installed.
     m_fontCombo->setEditText(QStringLiteral("Calibri"));
@@ -258,6 +263,7 @@ void COrvalisDlg::OnChangeXmlFile()
     m_timeTable = std::move(loaded.table);
     m_exportFont.reset();
     loadedFilePath = teachersXmlPath;
+    m_loadedFile = loaded.source;
     updateControlStates();
     fillSelectionCombo();
     showSchedulePage();
@@ -419,7 +425,7 @@ void COrvalisDlg::exportCommand(exportKind kind)
         return;
     applyExportFont();
     const std::string target = toLocal8Bit(path);
-    const coreResult saved = exportKindTo(*m_timeTable, kind, target, {fields, m_exportFont});
+    const coreResult saved = exportKindTo(*m_timeTable, kind, target, {fields, m_exportFont, m_loadedFile});
     if (saved)
         message(fileSavedText);
     else

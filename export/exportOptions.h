@@ -4,6 +4,7 @@
 #include <string>
 
 #include "model/fieldFlags.h"
+#include "model/fileIdentity.h"
 
 // The font of every cell of an exported workbook, centred both ways.
 struct exportFont {
@@ -14,8 +15,10 @@ struct exportFont {
 };
 
 // What one export writes: the fields of its cells, and its font, or none
-// for the writer's default format.
+// for the writer's default format; and the file the timetable was loaded
+// from, which the export refuses to replace.
 struct exportOptions {
     fieldSet fields = 0;
     std::optional<exportFont> font;
+    std::optional<fileIdentity> loadedFile = std::nullopt;
 };

@@ -57,7 +57,7 @@ coreError firstFailure(Steps... steps)
 coreResult exportWorkbook(const timeTable& table, const std::string& path, const exportOptions& options,
                           sheetBuilder build)
 {
-    xlsxWorkbook book(path);
+    xlsxWorkbook book(path, options.loadedFile);
     if (!book.ok())
         return book.save();
     if (options.font) {

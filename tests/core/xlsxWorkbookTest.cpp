@@ -84,7 +84,13 @@ TEST(xlsxWorkbookTest, theStagedFileIsMadeAtOnceAndGoesWithAnUnsavedWorkbook)
         for (const auto& entry : fs::directory_iterator(folder.path()))
             names.push_back(entry.path().filename().string());
         ASSERT_EQ(names.size(), 1u);
-        EXPECT_EQ(names.front().rfind(".book.xlsx.", 0), 0u) << names.front();
+        const std::string privateFolder = folder.file(names.front());
+        EXPECT_EQ(names.front().rfind(".orvalis-unfinished-save-", 0), 0u) << names.front();
+        EXPECT_EQ(names.front().size(), std::string(".orvalis-unfinished-save-XXXXXX").size());
+        EXPECT_TRUE(fs::is_directory(fs::symlink_status(privateFolder)));
+        EXPECT_EQ(fs::status(privateFolder).permissions() & fs::perms::all, fs::perms::owner_all)
+            << "nobody else may see or change the files of the save";
+        EXPECT_TRUE(fs::is_regular_file(privateFolder + "/workbook.xlsx"));
         ASSERT_TRUE(book.addSheet("Sheet"));
     }
     EXPECT_TRUE(fs::is_empty(folder.path()));
