@@ -34,26 +34,6 @@ coreError writeTeacherTable(xlsxWorkbook& book, const teacher& owner, scheduleGr
     return writeTable(book, fillTeacherGrid(owner, grid, field), grid);
 }
 
-// A new sheet, or the writer's failure to add one.
-coreError addSheet(xlsxWorkbook& book, const std::string& title)
-{
-    return book.addSheet(title) ? coreError::none : coreError::writerFailed;
-}
-
-coreError addEmptyRows(xlsxWorkbook& book)
-{
-    return book.addEmptyRows() ? coreError::none : coreError::writerFailed;
-}
-
-// The first failure of a row of steps, or none; the steps after it do not run.
-template <class... Steps>
-coreError firstFailure(Steps... steps)
-{
-    coreError failed = coreError::none;
-    ((failed = steps(), failed == coreError::none) && ...);
-    return failed;
-}
-
 coreResult exportWorkbook(const timeTable& table, const std::string& path, const exportOptions& options,
                           sheetBuilder build)
 {
@@ -74,20 +54,21 @@ coreResult exportWorkbook(const timeTable& table, const std::string& path, const
 
 coreError writeTeacherSheets(const timeTable& table, xlsxWorkbook& book, fieldSet fields)
 {
-    if (const coreError failed = firstFailure([&] { return addSheet(book, "All teachers"); },
-                                              [&] { return book.writeAllTeachers(table, fields); });
-        failed != coreError::none)
+    if (!book.addSheet("All teachers"))
+        return coreError::writerFailed;
+    if (const coreError failed = book.writeAllTeachers(table, fields); failed != coreError::none)
         return failed;
     scheduleGrid grid;
     for (const auto& [name, owner] : table.teachers) {
-        const teacher& current = *owner;
-        const coreError failed = firstFailure(
-            [&] { return addSheet(book, name); },
-            [&] { return writeTeacherTable(book, current, grid, fields, fieldStudents); },
-            [&] { return addEmptyRows(book); },
-            [&] { return writeTeacherTable(book, current, grid, fields, fieldSubject); },
-            [&] { return addEmptyRows(book); },
-            [&] { return writeTeacherTable(book, current, grid, fields, fieldRooms); });
+        if (!book.addSheet(name))
+            return coreError::writerFailed;
+        coreError failed = writeTeacherTable(book, *owner, grid, fields, fieldStudents);
+        if (failed == coreError::none)
+            failed = book.addEmptyRows() ? writeTeacherTable(book, *owner, grid, fields, fieldSubject)
+                                         : coreError::writerFailed;
+        if (failed == coreError::none)
+            failed = book.addEmptyRows() ? writeTeacherTable(book, *owner, grid, fields, fieldRooms)
+                                         : coreError::writerFailed;
         if (failed != coreError::none)
             return failed;
     }
@@ -99,20 +80,21 @@ coreError writeStudentSheets(const timeTable& table, xlsxWorkbook& book, fieldSe
     // One walk over all teachers for every grid of the export (the grids are
     // those of fillStudentsGrid).
     const hourIndex index(table, hourIndex::key::students);
-    if (const coreError failed = firstFailure([&] { return addSheet(book, "All students"); },
-                                              [&] { return book.writeAllStudents(table, index, fields); });
-        failed != coreError::none)
+    if (!book.addSheet("All students"))
+        return coreError::writerFailed;
+    if (const coreError failed = book.writeAllStudents(table, index, fields); failed != coreError::none)
         return failed;
     scheduleGrid grid;
     for (const auto& [name, set] : table.students) {
-        const namedObjects<std::string>* current = set;
-        const coreError failed = firstFailure(
-            [&] { return addSheet(book, name); },
-            [&] { return writeStudentsTable(index, book, current, grid, fields, fieldSubject); },
-            [&] { return addEmptyRows(book); },
-            [&] { return writeStudentsTable(index, book, current, grid, fields, fieldTeacher); },
-            [&] { return addEmptyRows(book); },
-            [&] { return writeStudentsTable(index, book, current, grid, fields, fieldRooms); });
+        if (!book.addSheet(name))
+            return coreError::writerFailed;
+        coreError failed = writeStudentsTable(index, book, set, grid, fields, fieldSubject);
+        if (failed == coreError::none)
+            failed = book.addEmptyRows() ? writeStudentsTable(index, book, set, grid, fields, fieldTeacher)
+                                         : coreError::writerFailed;
+        if (failed == coreError::none)
+            failed = book.addEmptyRows() ? writeStudentsTable(index, book, set, grid, fields, fieldRooms)
+                                         : coreError::writerFailed;
         if (failed != coreError::none)
             return failed;
     }
@@ -123,17 +105,16 @@ coreError writeRoomSheets(const timeTable& table, xlsxWorkbook& book, fieldSet f
 {
     // The grids are those of fillRoomGrid.
     const hourIndex index(table, hourIndex::key::rooms);
-    if (const coreError failed = firstFailure([&] { return addSheet(book, "All rooms"); },
-                                              [&] { return book.writeAllRooms(table, index, fields); });
-        failed != coreError::none)
+    if (!book.addSheet("All rooms"))
+        return coreError::writerFailed;
+    if (const coreError failed = book.writeAllRooms(table, index, fields); failed != coreError::none)
         return failed;
     scheduleGrid grid;
     for (const auto& [name, room] : table.rooms) {
-        const namedObjects<std::string>* current = room;
-        const coreError failed =
-            firstFailure([&] { return addSheet(book, name); },
-                         [&] { return writeTable(book, index.fillGrid(current, grid, fields), grid); });
-        if (failed != coreError::none)
+        if (!book.addSheet(name))
+            return coreError::writerFailed;
+        if (const coreError failed = writeTable(book, index.fillGrid(room, grid, fields), grid);
+            failed != coreError::none)
             return failed;
     }
     return coreError::none;

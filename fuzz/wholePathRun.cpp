@@ -13,6 +13,7 @@
 #include "views/htmlPage.h"
 #include "views/scheduleGrid.h"
 #include "views/teacherStats.h"
+#include "views/timetableGrids.h"
 
 namespace {
 
@@ -35,7 +36,7 @@ bool teaches(const teacher& owner, pageView view, const namedObjects<std::string
 {
     for (const teacherDay* day : owner.days)
         for (const hour* slot : day->hours)
-            if ((view == pageView::students ? slot->students : slot->room) == entity)
+            if (weekHolds(*slot, view == pageView::students ? weekKind::students : weekKind::rooms, entity))
                 return true;
     return false;
 }

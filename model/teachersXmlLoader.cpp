@@ -2,10 +2,14 @@
 
 #include <pugixml.hpp>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -67,10 +71,10 @@ struct hourReferences {
     nameLookup rooms;
 };
 
-// Which of the three names an element's name is, looked at from its first
-// two letters before any full comparison: the other children of a busy hour
-// (Activity, Activity_Tag, Real_Room) are ruled out after a byte or two.
-enum class hourChild { other, subject, students, room };
+// Which of the names an hour reads an element's name is, looked at from its
+// first letters before any full comparison: Activity_Tag, the one other
+// child FET writes into a busy hour, is ruled out after the ninth byte.
+enum class hourChild { other, subject, students, room, realRoom, activity };
 
 hourChild hourChildNamed(const char* element)
 {
@@ -79,38 +83,77 @@ hourChild hourChildNamed(const char* element)
             return hourChild::subject;
         if (element[1] == 't' && std::strcmp(element + 2, "udents") == 0)
             return hourChild::students;
-    } else if (element[0] == 'R' && std::strcmp(element + 1, "oom") == 0) {
-        return hourChild::room;
+    } else if (element[0] == 'R') {
+        if (std::strcmp(element + 1, "oom") == 0)
+            return hourChild::room;
+        if (std::strcmp(element + 1, "eal_Room") == 0)
+            return hourChild::realRoom;
+    } else if (element[0] == 'A' && std::strcmp(element + 1, "ctivity") == 0) {
+        return hourChild::activity;
     }
     return hourChild::other;
 }
 
-// The first child element named Subject, Students and Room of an hour, in
-// one pass over its children instead of one search per name. The name is
-// looked at first: only a matching name needs the check that the node is
-// an element (a processing instruction can carry the same name).
+using nameList = std::vector<namedObjects<std::string>*>;
+
+// Keeps the first of each name of the list, in order, and drops the one
+// left out. A lesson names a few sets or rooms, compared in place; a
+// made-up file may name thousands in one hour, which a set of the names
+// seen keeps linear.
+void keepFirstOfEach(nameList& names, const namedObjects<std::string>* leftOut)
+{
+    constexpr std::size_t comparedInPlace = 16;
+    if (names.size() <= comparedInPlace) {
+        auto kept = names.begin();
+        for (auto at = names.begin(); at != names.end(); ++at)
+            if (*at != leftOut && std::find(names.begin(), kept, *at) == kept)
+                *kept++ = *at;
+        names.erase(kept, names.end());
+        return;
+    }
+    std::unordered_set<const namedObjects<std::string>*> seen{leftOut};
+    seen.reserve(names.size() + 1);
+    names.erase(std::remove_if(names.begin(), names.end(),
+                               [&seen](const namedObjects<std::string>* name) { return !seen.insert(name).second; }),
+                names.end());
+}
+
+// The hour's content in one pass over its children instead of one search
+// per name: the first Subject, Room and Activity, every Students and every
+// Real_Room. The name is looked at first: only a matching name needs the
+// check that the node is an element (a processing instruction can carry
+// the same name).
 void readHourContent(const pugi::xml_node& hourNode, hour& slot, hourReferences& lookups)
 {
     bool subjectSeen = false;
-    bool studentsSeen = false;
     bool roomSeen = false;
+    bool activitySeen = false;
     for (pugi::xml_node child = hourNode.first_child(); child; child = child.next_sibling()) {
         const hourChild kind = hourChildNamed(child.name());
         if (kind == hourChild::other || child.type() != pugi::node_element)
             continue;
-        if (kind == hourChild::subject && !subjectSeen) {
+        if (kind == hourChild::students) {
+            namedObjects<std::string>* set = lookups.students.findOrAdd(nameOf(child));
+            if (slot.students == nullptr)
+                slot.students = set;
+            else if (set != slot.students)
+                slot.moreStudents.push_back(set);
+        } else if (kind == hourChild::subject && !subjectSeen) {
             subjectSeen = true;
             slot.subject = lookups.subjects.findOrAdd(nameOf(child));
-        } else if (kind == hourChild::students && !studentsSeen) {
-            studentsSeen = true;
-            slot.students = lookups.students.findOrAdd(nameOf(child));
         } else if (kind == hourChild::room && !roomSeen) {
             roomSeen = true;
             slot.room = lookups.rooms.findOrAdd(nameOf(child));
+        } else if (kind == hourChild::realRoom) {
+            slot.realRooms.push_back(lookups.rooms.findOrAdd(nameOf(child)));
+        } else if (kind == hourChild::activity && !activitySeen) {
+            activitySeen = true;
+            slot.activityId = child.attribute("id").value();
         }
-        if (subjectSeen && studentsSeen && roomSeen)
-            break;
     }
+    keepFirstOfEach(slot.moreStudents, slot.students);
+    // After the whole hour: a Room may follow its Real_Rooms in a hand-made file.
+    keepFirstOfEach(slot.realRooms, slot.room);
 }
 
 } // namespace

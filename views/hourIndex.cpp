@@ -10,15 +10,15 @@ namespace {
 template <class Visit>
 void forEachHour(const timeTable& table, hourIndex::key by, Visit visit)
 {
-    for (const auto& [name, owner] : table.teachers) {
+    for (const auto& entry : table.teachers) {
+        const teacher& owner = *entry.second;
         int col = 1;
-        for (const teacherDay* day : owner->days) {
+        for (const teacherDay* day : owner.days) {
             int row = 1;
             for (const hour* slot : day->hours) {
-                const namedObjects<std::string>* wanted =
-                    by == hourIndex::key::students ? slot->students : slot->room;
-                if (wanted != nullptr)
-                    visit(wanted, *owner, *slot, row, col);
+                forEachWeekOf(*slot, by, [&](const namedObjects<std::string>* wanted) {
+                    visit(wanted, owner, *slot, row, col);
+                });
                 ++row;
             }
             ++col;
@@ -30,7 +30,8 @@ void forEachHour(const timeTable& table, hourIndex::key by, Visit visit)
 
 // Two walks: the first counts each set's hours, so that the second fills
 // lists of the exact size (the index then takes no more than it needs
-// while an export holds it beside the writer's buffers).
+// while an export holds it beside the writer's buffers). Each list is then
+// put in place order.
 hourIndex::hourIndex(const timeTable& table, key by)
 {
     forEachHour(table, by, [this](const namedObjects<std::string>* wanted, const teacher&, const hour&, int, int) {
@@ -40,6 +41,8 @@ hourIndex::hourIndex(const timeTable& table, key by)
         found.placed.reserve(found.expected);
     forEachHour(table, by, [this](const namedObjects<std::string>* wanted, const teacher& owner, const hour& slot,
                                   int row, int col) { add(wanted, owner, slot, row, col); });
+    for (auto& [wanted, found] : entries)
+        byPlace(found.placed);
 }
 
 void hourIndex::add(const namedObjects<std::string>* wanted, const teacher& owner, const hour& slot, int row,
@@ -75,12 +78,7 @@ bool hourIndex::fillGrid(const namedObjects<std::string>* wanted, scheduleGrid& 
         return false;
     if (!initGridHeaders(grid, *found->header, static_cast<int>(found->hours), static_cast<int>(found->days)))
         return false;
-    for (const placedHour& placed : found->placed) {
-        // A later teacher at the same place overwrites the earlier one.
-        std::string& cell = grid.at(placed.row, placed.col);
-        cell.clear();
-        appendCellText(cell, *placed.slot, *placed.owner, fields);
-    }
+    placeLessons(grid, found->placed, fields);
     return true;
 }
 

@@ -8,6 +8,7 @@
 #include "model/namedObjects.h"
 #include "model/fieldFlags.h"
 #include "views/scheduleGrid.h"
+#include "views/timetableGrids.h"
 
 class hour;
 class teacher;
@@ -18,15 +19,15 @@ class timeTable;
 // fillRoomGrid walk every hour of every teacher for each grid, so building
 // the grids of all sets or rooms costs sets x teachers x hours; with the
 // index each grid costs its own hours. The grids are the same, cell for
-// cell: the hours are kept in the order the plain builders visit them
-// (teachers by name, then days, then hours), so a later teacher still
-// overwrites an earlier one at the same position.
+// cell: each set's hours are kept by place and, within a place, in the
+// order the plain builders visit the teachers (by name), so that hours of
+// several teachers at one place make the same cell.
 //
 // The index points into the timetable and is valid while the timetable's
 // teachers, days and hours stay as they were when it was built.
 class hourIndex {
 public:
-    enum class key { students, rooms };
+    using key = weekKind;
 
     hourIndex(const timeTable& table, key by);
 
@@ -40,13 +41,6 @@ public:
     bool gridShape(const namedObjects<std::string>* wanted, int& rows, int& cols) const;
 
 private:
-    struct placedHour {
-        const hour* slot;
-        const teacher* owner;
-        int row;
-        int col;
-    };
-
     // What fillStudentsGrid gathers about one set while walking the teachers.
     struct entry {
         const teacher* header = nullptr;

@@ -7,11 +7,17 @@
 
 namespace {
 
+// Whether one of the day's hours names that set among its sets.
 bool dayHas(const teacherDay& day, const namedObjects<std::string>* studentsSet)
 {
-    for (const hour* slot : day.hours)
-        if (slot->students == studentsSet)
+    bool found = false;
+    for (const hour* slot : day.hours) {
+        slot->forEachStudentsSet([&found, studentsSet](const namedObjects<std::string>* set) {
+            found = found || set == studentsSet;
+        });
+        if (found)
             return true;
+    }
     return false;
 }
 
@@ -72,11 +78,11 @@ std::unordered_map<const namedObjects<std::string>*, setDays> daysOfEachSet(cons
     int dayPosition = 1;
     for (const teacherDay* day : owner.days) {
         for (const hour* slot : day->hours) {
-            if (!slot->students)
-                continue;
-            std::vector<int>& positions = days[slot->students].positions;
-            if (positions.empty() || positions.back() != dayPosition)
-                positions.push_back(dayPosition);
+            slot->forEachStudentsSet([&days, dayPosition](const namedObjects<std::string>* set) {
+                std::vector<int>& positions = days[set].positions;
+                if (positions.empty() || positions.back() != dayPosition)
+                    positions.push_back(dayPosition);
+            });
         }
         ++dayPosition;
     }
@@ -103,13 +109,16 @@ void computeTeacherStats(const teacher& owner, teacherStats& stats)
         int hourPosition = 1;
         for (const hour* slot : day->hours) {
             if (slot->students) {
-                const std::string& setName = slot->students->name;
-                setDays& set = days[slot->students];
-                while (set.positions[set.current] < dayPosition)
-                    ++set.current;
-                const std::size_t at = set.current;
-                noteDistance(at > 0 ? dayPosition - set.positions[at - 1] : -1, setName, stats);
-                noteDistance(at + 1 < set.positions.size() ? set.positions[at + 1] - dayPosition : -1, setName, stats);
+                // A lesson counts once for each of its sets, in their order.
+                slot->forEachStudentsSet([&days, dayPosition, &stats](const namedObjects<std::string>* students) {
+                    setDays& set = days[students];
+                    while (set.positions[set.current] < dayPosition)
+                        ++set.current;
+                    const std::size_t at = set.current;
+                    noteDistance(at > 0 ? dayPosition - set.positions[at - 1] : -1, students->name, stats);
+                    noteDistance(at + 1 < set.positions.size() ? set.positions[at + 1] - dayPosition : -1,
+                                 students->name, stats);
+                });
                 if (lastBusy > 0 && hourPosition - lastBusy > 1) {
                     int gap = hourPosition - lastBusy - 1;
                     if (!stats.holeText.empty())

@@ -1,35 +1,32 @@
 #include "views/timetableGrids.h"
 
 #include <algorithm>
+#include <string_view>
+#include <unordered_map>
 
 #include "model/timeTable.h"
 
 namespace {
 
 using nameRef = const namedObjects<std::string>*;
-using hourMember = namedObjects<std::string>* hour::*;
 
-bool teacherHas(const teacher& owner, hourMember member, nameRef wanted)
+bool teacherHas(const teacher& owner, weekKind kind, nameRef wanted)
 {
     for (const teacherDay* day : owner.days)
         for (const hour* slot : day->hours)
-            if (slot->*member == wanted)
+            if (weekHolds(*slot, kind, wanted))
                 return true;
     return false;
 }
 
-void placeMatchingHours(const teacher& owner, scheduleGrid& grid, hourMember member, nameRef wanted,
-                        fieldSet fields)
+void gatherMatchingHours(const teacher& owner, weekKind kind, nameRef wanted, std::vector<placedHour>& placed)
 {
     int col = 1;
     for (const teacherDay* day : owner.days) {
         int row = 1;
         for (const hour* slot : day->hours) {
-            if (slot->*member == wanted) {
-                std::string& cell = grid.at(row, col);
-                cell.clear();
-                appendCellText(cell, *slot, owner, fields);
-            }
+            if (weekHolds(*slot, kind, wanted))
+                placed.push_back({slot, &owner, row, col});
             ++row;
         }
         ++col;
@@ -38,8 +35,7 @@ void placeMatchingHours(const teacher& owner, scheduleGrid& grid, hourMember mem
 
 // Shared by the students set and room grids: the qualifying teachers in
 // name order, the first of them giving the headers.
-bool fillSharedGrid(const timeTable& table, hourMember member, nameRef wanted, scheduleGrid& grid,
-                    fieldSet fields)
+bool fillSharedGrid(const timeTable& table, weekKind kind, nameRef wanted, scheduleGrid& grid, fieldSet fields)
 {
     if (wanted == nullptr)
         return false;
@@ -47,7 +43,7 @@ bool fillSharedGrid(const timeTable& table, hourMember member, nameRef wanted, s
     std::uint32_t days = 0;
     std::uint32_t hours = 0;
     for (const auto& [name, candidate] : table.teachers) {
-        if (!teacherHas(*candidate, member, wanted))
+        if (!teacherHas(*candidate, kind, wanted))
             continue;
         qualifying.append(candidate);
         days = std::max(days, candidate->dayCount);
@@ -57,12 +53,74 @@ bool fillSharedGrid(const timeTable& table, hourMember member, nameRef wanted, s
         return false;
     if (!initGridHeaders(grid, *qualifying.front(), static_cast<int>(hours), static_cast<int>(days)))
         return false;
+    std::vector<placedHour> placed;
     for (const teacher* owner : qualifying)
-        placeMatchingHours(*owner, grid, member, wanted, fields);
+        gatherMatchingHours(*owner, kind, wanted, placed);
+    byPlace(placed);
+    placeLessons(grid, placed, fields);
     return true;
 }
 
+// The length the text of a lesson takes, separators included, so that the
+// text can make room once instead of growing part by part: an export builds
+// one for every busy hour of every grid.
+std::size_t lessonLength(const hour& slot, std::span<const teacher* const> owners, fieldSet fields)
+{
+    std::size_t length = 0;
+    if ((fields & fieldStudents) && slot.students)
+        slot.forEachStudentsSet([&length](nameRef set) { length += set->name.size() + 3; });
+    if ((fields & fieldSubject) && slot.subject)
+        length += slot.subject->name.size() + 3;
+    if (fields & fieldTeacher)
+        for (const teacher* owner : owners)
+            length += owner->name.size() + 3;
+    if ((fields & fieldRooms) && slot.room)
+        length += slot.room->name.size() + 3;
+    return length;
+}
+
+// One lesson among the hours at one place: its first hour and all the
+// teachers whose hours share its activity id.
+struct lessonAtPlace {
+    const hour* slot;
+    std::vector<const teacher*> owners;
+};
+
+void writePlace(std::string& cell, const placedHour* first, const placedHour* last, fieldSet fields)
+{
+    cell.clear();
+    if (last - first == 1) {
+        appendCellText(cell, *first->slot, *first->owner, fields);
+        return;
+    }
+    std::vector<lessonAtPlace> lessons;
+    std::unordered_map<std::string_view, std::size_t> lessonOfId;
+    for (const placedHour* at = first; at != last; ++at) {
+        const std::string& id = at->slot->activityId;
+        if (!id.empty()) {
+            const auto [known, added] = lessonOfId.try_emplace(id, lessons.size());
+            if (!added) {
+                lessons[known->second].owners.push_back(at->owner);
+                continue;
+            }
+        }
+        lessons.push_back({at->slot, {at->owner}});
+    }
+    for (std::size_t i = 0; i < lessons.size(); ++i) {
+        if (i > 0)
+            cell += " // ";
+        appendLessonText(cell, *lessons[i].slot, lessons[i].owners, fields);
+    }
+}
+
 } // namespace
+
+bool weekHolds(const hour& slot, weekKind kind, const namedObjects<std::string>* wanted)
+{
+    bool holds = false;
+    forEachWeekOf(slot, kind, [&holds, wanted](nameRef named) { holds = holds || named == wanted; });
+    return holds;
+}
 
 std::string cellText(const hour& slot, const teacher& owner, fieldSet fields)
 {
@@ -73,32 +131,67 @@ std::string cellText(const hour& slot, const teacher& owner, fieldSet fields)
 
 void appendCellText(std::string& text, const hour& slot, const teacher& owner, fieldSet fields)
 {
-    // An export builds a cell text for every busy hour of every grid: make
-    // room once instead of growing the text part by part.
-    std::size_t length = text.size();
-    if ((fields & fieldStudents) && slot.students)
-        length += slot.students->name.size() + 3;
-    if ((fields & fieldSubject) && slot.subject)
-        length += slot.subject->name.size() + 3;
-    if (fields & fieldTeacher)
-        length += owner.name.size() + 3;
-    if ((fields & fieldRooms) && slot.room)
-        length += slot.room->name.size() + 3;
-    text.reserve(length);
-    const std::size_t start = text.size();
-    const auto part = [&text, start](const std::string& name) {
-        if (text.size() > start)
+    const teacher* const owners[] = {&owner};
+    appendLessonText(text, slot, owners, fields);
+}
+
+// A part stands whenever its item is present, even when its name is empty:
+// the separator goes between any two parts.
+void appendLessonText(std::string& text, const hour& slot, std::span<const teacher* const> owners,
+                      fieldSet fields)
+{
+    text.reserve(text.size() + lessonLength(slot, owners, fields));
+    bool first = true;
+    const auto separate = [&text, &first] {
+        if (!first)
             text += " / ";
-        text += name;
+        first = false;
     };
-    if ((fields & fieldStudents) && slot.students)
-        part(slot.students->name);
-    if ((fields & fieldSubject) && slot.subject)
-        part(slot.subject->name);
-    if (fields & fieldTeacher)
-        part(owner.name);
-    if ((fields & fieldRooms) && slot.room)
-        part(slot.room->name);
+    if ((fields & fieldStudents) && slot.students) {
+        separate();
+        const char* between = "";
+        slot.forEachStudentsSet([&text, &between](nameRef set) {
+            text += between;
+            text += set->name;
+            between = ", ";
+        });
+    }
+    if ((fields & fieldSubject) && slot.subject) {
+        separate();
+        text += slot.subject->name;
+    }
+    if ((fields & fieldTeacher) && !owners.empty()) {
+        separate();
+        const char* between = "";
+        for (const teacher* owner : owners) {
+            text += between;
+            text += owner->name;
+            between = ", ";
+        }
+    }
+    if ((fields & fieldRooms) && slot.room) {
+        separate();
+        text += slot.room->name;
+    }
+}
+
+void byPlace(std::vector<placedHour>& placed)
+{
+    std::stable_sort(placed.begin(), placed.end(), [](const placedHour& a, const placedHour& b) {
+        return a.col != b.col ? a.col < b.col : a.row < b.row;
+    });
+}
+
+void placeLessons(scheduleGrid& grid, const std::vector<placedHour>& placed, fieldSet fields)
+{
+    const placedHour* const end = placed.data() + placed.size();
+    for (const placedHour* first = placed.data(); first != end;) {
+        const placedHour* last = first + 1;
+        while (last != end && last->row == first->row && last->col == first->col)
+            ++last;
+        writePlace(grid.at(first->row, first->col), first, last, fields);
+        first = last;
+    }
 }
 
 bool initGridHeaders(scheduleGrid& grid, const teacher& headerTeacher, int hourRows, int dayCols)
@@ -146,25 +239,13 @@ bool fillTeacherGrid(const teacher& owner, scheduleGrid& grid, fieldSet fields)
 bool fillStudentsGrid(const timeTable& table, const namedObjects<std::string>* studentsSet,
                       scheduleGrid& grid, fieldSet fields)
 {
-    return fillSharedGrid(table, &hour::students, studentsSet, grid, fields);
+    return fillSharedGrid(table, weekKind::students, studentsSet, grid, fields);
 }
 
 bool fillRoomGrid(const timeTable& table, const namedObjects<std::string>* room, scheduleGrid& grid,
                   fieldSet fields)
 {
-    return fillSharedGrid(table, &hour::room, room, grid, fields);
-}
-
-void placeStudentsHours(const teacher& owner, scheduleGrid& grid,
-                        const namedObjects<std::string>* studentsSet, fieldSet fields)
-{
-    placeMatchingHours(owner, grid, &hour::students, studentsSet, fields);
-}
-
-void placeRoomHours(const teacher& owner, scheduleGrid& grid, const namedObjects<std::string>* room,
-                    fieldSet fields)
-{
-    placeMatchingHours(owner, grid, &hour::room, room, fields);
+    return fillSharedGrid(table, weekKind::rooms, room, grid, fields);
 }
 
 bool teacherGrid(const timeTable& table, const std::string& name, scheduleGrid& grid, fieldSet fields)

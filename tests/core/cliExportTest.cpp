@@ -66,9 +66,9 @@ TEST_P(cliExportDefaultsTest, defaultNameAndFields)
 
 INSTANTIATE_TEST_SUITE_P(
     kinds, cliExportDefaultsTest,
-    ::testing::Values(defaultCase{"teachers", "school_Teachers.xlsx", {"All teachers", "Ann"}, "Ann", "10A"},
+    ::testing::Values(defaultCase{"teachers", "school_Teachers.xlsx", {"All teachers", "Ann"}, "Ann", "10A, 10B"},
                       defaultCase{"students", "school_Students.xlsx", {"All students", "10A", "10B"}, "10A", "Physics"},
-                      defaultCase{"rooms", "school_Rooms.xlsx", {"All rooms", "R<1>", "Science block"},
+                      defaultCase{"rooms", "school_Rooms.xlsx", {"All rooms", "Lab 1", "Lab 2", "R<1>", "Science block"},
                                   "Science block", "Physics / Ann"}),
     [](const auto& info) { return std::string(info.param.kind); });
 
@@ -81,7 +81,7 @@ TEST_F(cliExportTest, chosenFieldsAndOutput)
     ASSERT_TRUE(dump);
     const sheetDump* room = dump->sheet("Science block");
     ASSERT_NE(room, nullptr);
-    EXPECT_EQ(room->rows(), tableRows({"hour\\day|Monday|Tuesday", "08:00|10A / Physics|10A / Physics", "09:00", "10:00"}));
+    EXPECT_EQ(room->rows(), tableRows({"hour\\day|Monday|Tuesday", "08:00|10A, 10B / Physics|10A / Physics", "09:00", "10:00"}));
     EXPECT_FALSE(fs::exists(folder.file("school_Rooms.xlsx")));
 }
 

@@ -41,6 +41,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(listCase{"fet/small-school_teachers.xml", "small-school_teachers"},
                       listCase{"examples/khartoum_teachers.xml", "khartoum_teachers"},
                       listCase{"fet/MSA_teachers.xml", "MSA_teachers"},
+                      listCase{"fet/German-test-virtual-rooms-3_teachers.xml", "German-test-virtual-rooms-3_teachers"},
+                      listCase{"loader/lessons.xml", "lessons"},
                       listCase{"loader/duplicate_teachers.xml", "duplicate_teachers"},
                       listCase{"loader/case_and_blank.xml", "case_and_blank"},
                       listCase{"loader/students_without_name.xml", "students_without_name"},

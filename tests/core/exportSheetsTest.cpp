@@ -376,7 +376,7 @@ TEST_P(fixtureExportTest, entitySheetsHoldTheGridsOfTheTimetable)
 
 INSTANTIATE_TEST_SUITE_P(fet, fixtureExportTest,
                          ::testing::Values("fet/small-school_teachers.xml", "examples/khartoum_teachers.xml",
-                                           "fet/MSA_teachers.xml"),
+                                           "fet/MSA_teachers.xml", "fet/German-test-virtual-rooms-3_teachers.xml"),
                          [](const auto& info) {
                              std::string name = info.param;
                              name = name.substr(name.find('/') + 1);

@@ -75,6 +75,22 @@ INSTANTIATE_TEST_SUITE_P(grids, cellTextTest,
                                            cellCase{0, true, true, ""},
                                            cellCase{0xF0 | fieldRooms, true, true, "R1"}));
 
+// A part whose item is present stands with its separators even when its
+// name is empty.
+TEST(gridTest, cellTextKeepsTheSeparatorsOfEmptyNames)
+{
+    timeTable table;
+    teacher* owner = table.teachers.findOrAdd("Gialli");
+    hour* slot = owner->addDay("Mon")->addHour("1");
+    slot->subject = table.subjects.findOrAdd("");
+    EXPECT_EQ(cellText(*slot, *owner, fieldSubject | fieldTeacher), " / Gialli");
+    slot->students = table.students.findOrAdd("");
+    slot->moreStudents.push_back(table.students.findOrAdd("5b"));
+    slot->room = table.rooms.findOrAdd("");
+    EXPECT_EQ(cellText(*slot, *owner, fieldStudents | fieldSubject | fieldTeacher | fieldRooms), ", 5b /  / Gialli / ");
+    EXPECT_EQ(cellText(*slot, *owner, fieldSubject | fieldRooms), " / ");
+}
+
 TEST(gridTest, teacherGridPlacesByPositionAndLeavesFreeHoursEmpty)
 {
     auto table = loadXmlText(sharedXml);
@@ -99,16 +115,17 @@ TEST(gridTest, teacherWithoutHoursHasOnlyTheHeaderRow)
     EXPECT_FALSE(studentsGrid(*table, "Eve", grid, 15));
 }
 
-TEST(gridTest, studentsGridTakesHeadersFromTheFirstTeacherAndTheLaterTeacherWinsASharedSlot)
+TEST(gridTest, studentsGridTakesHeadersFromTheFirstTeacherAndASharedSlotHoldsBothLessons)
 {
     auto table = loadXmlText(sharedXml);
     ASSERT_TRUE(table);
     scheduleGrid grid;
     ASSERT_TRUE(studentsGrid(*table, "5a", grid, fieldTeacher | fieldSubject));
     // Bob comes first by name: his five days and two-hour longest day make
-    // the headers; Cat's sixth day and third hour get empty labels.
+    // the headers; Cat's sixth day and third hour get empty labels. Their
+    // lessons at the first hour have no activity id: two lessons, in name order.
     EXPECT_EQ(rowsOfGrid(grid), (rowsOf{{"hour\\day", "M", "T", "W", "R", "F", ""},
-                                        {"a", "Art / Cat", "", "", "", "", ""},
+                                        {"a", "Math / Bob // Art / Cat", "", "", "", "", ""},
                                         {"b", "", "", "", "", "", ""},
                                         {"", "", "", "", "", "", "Art / Cat"}}));
 }

@@ -56,8 +56,10 @@ TEST_P(hourIndexFixtureTest, givesThePlainGridsOfEverySetAndRoom)
 
 INSTANTIATE_TEST_SUITE_P(fixtures, hourIndexFixtureTest,
                          ::testing::Values("fet/small-school_teachers.xml", "examples/khartoum_teachers.xml",
-                                           "fet/MSA_teachers.xml", "fet/GYR_teachers.xml", "loader/duplicate_teachers.xml",
-                                           "loader/text_nodes.xml", "loader/students_without_name.xml"),
+                                           "fet/MSA_teachers.xml", "fet/GYR_teachers.xml",
+                                           "fet/German-test-virtual-rooms-3_teachers.xml", "loader/lessons.xml",
+                                           "loader/duplicate_teachers.xml", "loader/text_nodes.xml",
+                                           "loader/students_without_name.xml"),
                          [](const auto& info) {
                              std::string name = info.param;
                              name = name.substr(name.find('/') + 1);
@@ -98,14 +100,15 @@ TEST(hourIndexTest, keepsTheWalkOrderOfThePlainBuilders)
     expectSameGrids(*table, table->rooms, hourIndex::key::rooms, fillRoomGrid);
 
     // Ann heads 5a with the days of both its elements, Bob makes it three
-    // hours high, Cleo comes last in name order and overwrites Ann at Mon 1.
+    // hours high; Ann and Cleo both teach it at Mon 1, two lessons in name
+    // order.
     const hourIndex index(*table, hourIndex::key::students);
     scheduleGrid grid;
     ASSERT_TRUE(index.fillGrid(table->students.find("5a"), grid, fieldSubject | fieldTeacher));
     EXPECT_EQ(grid.rows, 4);
     EXPECT_EQ(grid.cols, 3);
     EXPECT_EQ(grid.cells, (std::vector<std::string>{"hour\\day", "Mon", "Wed", //
-                                                    "1", "Art / Cleo", "",  //
+                                                    "1", "Maths / Ann // Art / Cleo", "", //
                                                     "", "", "Bob",          //
                                                     "", "", ""}));
 }

@@ -172,12 +172,12 @@ TEST(loaderTest, theNameAttributeIsFoundWhereverItStands)
     EXPECT_EQ(first->room->name, "") << "a Room without name is the room named \"\"";
 }
 
-TEST(loaderTest, onlyTheFirstReferenceOfEachKindIsRead)
+TEST(loaderTest, theFirstSubjectAndRoomAndEveryStudentsSetAreRead)
 {
     auto table = loadFixture("loader/students_without_name.xml");
     ASSERT_TRUE(table);
     EXPECT_EQ(teacherNames(*table), (names{"", "Ann"}));
-    EXPECT_EQ(studentsNames(*table), (names{"", "5a"}));
+    EXPECT_EQ(studentsNames(*table), (names{"", "5a", "5b"}));
     EXPECT_EQ(roomNames(*table), (names{"R1", "R2"}));
     std::vector<std::string> subjects;
     for (const auto& entry : table->subjects)
@@ -189,6 +189,7 @@ TEST(loaderTest, onlyTheFirstReferenceOfEachKindIsRead)
     EXPECT_EQ(hourAt(*ann, 0, 1)->students, nullptr);
     EXPECT_EQ(hourAt(*ann, 0, 1)->room, table->rooms.find("R1"));
     EXPECT_EQ(hourAt(*ann, 0, 2)->students->name, "5a");
+    EXPECT_EQ(hourAt(*ann, 0, 2)->moreStudents, (std::vector<namedObjects<std::string>*>{table->students.find("5b")}));
     EXPECT_EQ(hourAt(*ann, 0, 2)->subject->name, "");
     EXPECT_EQ(hourAt(*ann, 0, 2)->room->name, "R2");
     const teacher* unnamed = table->findTeacher("");
@@ -223,14 +224,19 @@ TEST(loaderTest, readsOnlyWhatFetWritesForTheHours)
     EXPECT_EQ(ann->longestDay->name, "Monday");
     const hour* first = hourAt(*ann, 0, 0);
     EXPECT_EQ(first->students->name, "10A");
+    EXPECT_EQ(first->moreStudents, (std::vector<namedObjects<std::string>*>{table->students.find("10B")}));
     EXPECT_EQ(first->subject->name, "Physics");
     EXPECT_EQ(first->room->name, "Science block");
+    EXPECT_EQ(first->realRooms,
+              (std::vector<namedObjects<std::string>*>{table->rooms.find("Lab 1"), table->rooms.find("Lab 2")}));
+    EXPECT_EQ(first->activityId, "12");
     EXPECT_EQ(hourAt(*ann, 0, 1)->students, nullptr);
+    EXPECT_EQ(hourAt(*ann, 0, 1)->activityId, "");
     EXPECT_EQ(hourAt(*ann, 0, 2)->subject->name, "Physics & Maths");
     EXPECT_EQ(hourAt(*ann, 0, 2)->room->name, "R<1>");
     EXPECT_EQ(hourAt(*ann, 1, 0)->room, first->room);
     EXPECT_EQ(studentsNames(*table), (names{"10A", "10B"}));
-    EXPECT_EQ(roomNames(*table), (names{"R<1>", "Science block"}));
+    EXPECT_EQ(roomNames(*table), (names{"Lab 1", "Lab 2", "R<1>", "Science block"}));
 }
 
 struct fetFixture {
@@ -267,9 +273,10 @@ TEST_P(fetFixtureTest, loadsEveryTeacherWithItsWeek)
 }
 
 INSTANTIATE_TEST_SUITE_P(fet, fetFixtureTest,
-                         ::testing::Values(fetFixture{"fet/small-school_teachers.xml", 9, 20, 0, 4},
+                         ::testing::Values(fetFixture{"fet/small-school_teachers.xml", 9, 71, 0, 4},
                                            fetFixture{"examples/khartoum_teachers.xml", 24, 21, 9, 3},
-                                           fetFixture{"fet/MSA_teachers.xml", 21, 20, 0, 9}),
+                                           fetFixture{"fet/MSA_teachers.xml", 21, 20, 0, 9},
+                                           fetFixture{"fet/German-test-virtual-rooms-3_teachers.xml", 33, 42, 16, 6}),
                          [](const auto& info) {
                              std::string name = info.param.file;
                              name = name.substr(name.rfind('/') + 1);

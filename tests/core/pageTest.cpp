@@ -46,7 +46,7 @@ TEST(pageTest, fixedTexts)
 }
 
 // Worked out by hand from the XML of FET's Danish example: Glenda teaches
-// one day of four hours; the first students set of each hour is shown.
+// one day of four hours, each to several students sets, all of them shown.
 TEST(pageTest, teacherPageOfARealTimetable)
 {
     auto table = loadFixture("fet/small-school_teachers.xml");
@@ -54,15 +54,15 @@ TEST(pageTest, teacherPageOfARealTimetable)
     EXPECT_EQ(page(*table, pageView::teachers, "Glenda"),
               head +
                   "<table><tr class=\"d1\"><th>hour\\day</th><th>Daily</th></tr>"
-                  "<tr class=\"d0\"><td>13.30 - 14.30</td><td>Lothen</td></tr>"
-                  "<tr class=\"d1\"><td>14.40 - 15.40</td><td>Agathe</td></tr>"
-                  "<tr class=\"d0\"><td>15.50 - 16.50</td><td>Jorgen</td></tr>"
-                  "<tr class=\"d1\"><td>17.00 - 18.00</td><td>Anne-Lise</td></tr></table>"
+                  "<tr class=\"d0\"><td>13.30 - 14.30</td><td>Lothen, Agnes, Berit, Kristina, Lisbet</td></tr>"
+                  "<tr class=\"d1\"><td>14.40 - 15.40</td><td>Agathe, Lothen, Una, Siv, Riki, Agnes</td></tr>"
+                  "<tr class=\"d0\"><td>15.50 - 16.50</td><td>Jorgen, Viveka, Bodil, Eric, Kristina, Viktor, Dane</td></tr>"
+                  "<tr class=\"d1\"><td>17.00 - 18.00</td><td>Anne-Lise, Emma, Saffi, Karyn, Alvilda, Emil</td></tr></table>"
                   "<ul><li>Total hours 4</li><li>Num hole hours 0 (  )</li></ul>" +
                   tail);
 }
 
-// Agathe is the first students set of one hour of Glenda and one of Joergen.
+// Agathe is taught in one hour of Glenda and in one of Joergen.
 TEST(pageTest, studentsPageOfARealTimetable)
 {
     auto table = loadFixture("fet/small-school_teachers.xml");

@@ -11,19 +11,30 @@
 namespace {
 
 // A week written compactly: one string per day, one character per hour;
-// '.' is a free hour, a letter the students set taught then.
+// '.' is a free hour, a letter the students set taught then, and letters in
+// brackets one hour taught to several sets.
 std::unique_ptr<timeTable> weekOf(const std::vector<std::string>& days)
 {
     std::string xml = "<Teachers_Timetable><Teacher name='T'>";
     for (const std::string& day : days) {
         xml += "<Day name='d'>";
+        bool together = false;
         for (char slot : day) {
-            xml += "<Hour name='h'>";
-            if (slot != '.')
+            if (slot == ']') {
+                together = false;
+                xml += "</Hour>";
+                continue;
+            }
+            if (!together)
+                xml += "<Hour name='h'>";
+            if (slot == '[')
+                together = true;
+            else if (slot != '.')
                 xml += std::string("<Students name='") + slot + "'/>";
             else
                 xml += "<Subject name='free'/><Room name='R'/>";
-            xml += "</Hour>";
+            if (!together)
+                xml += "</Hour>";
         }
         xml += "</Day>";
     }
@@ -72,6 +83,10 @@ INSTANTIATE_TEST_SUITE_P(
         statsCase{"twiceOnOneDayOnly", {"aa"}, 2, 0, "", -1, "untouched", -1, "untouched"},
         statsCase{"equalMinimaKeepTheFirstSet", {"ab", "ab"}, 4, 0, "", 1, "a", 1, "a"},
         statsCase{"nearestDayCounts", {"a", "a", "", "", "a", "b", "", "b"}, 5, 0, "", 1, "a", 3, "a"},
+        // A lesson counts once for each of its sets, in their order.
+        statsCase{"everySetOfALesson", {"[ab]", "", "b", "a"}, 3, 0, "", 2, "b", 3, "a"},
+        statsCase{"laterSetOfALessonOnly", {"[ab].[ab]", "b"}, 3, 1, "1", 1, "b", 1, "b"},
+        statsCase{"equalDistancesOfOneLessonKeepItsFirstSet", {"[ba]", "[ab]"}, 2, 0, "", 1, "b", 1, "b"},
         statsCase{"noBusyHour", {"...", ""}, 0, 0, "", -1, "untouched", -1, "untouched"},
         statsCase{"noDays", {}, 0, 0, "", -1, "untouched", -1, "untouched"}),
     [](const auto& info) { return std::string(info.param.title); });
@@ -102,19 +117,21 @@ teacherStats plainStats(const teacher& owner)
         int hourPosition = 1;
         for (const hour* slot : day->hours) {
             if (slot->students) {
-                for (const int distance : {daysSincePrevious(owner, slot->students, dayPosition),
-                                           daysUntilNext(owner, slot->students, dayPosition)}) {
-                    if (distance < 0)
-                        continue;
-                    if (stats.minDaysBetween < 0 || distance < stats.minDaysBetween) {
-                        stats.minDaysBetween = distance;
-                        stats.minDaysSet = slot->students->name;
+                slot->forEachStudentsSet([&](const namedObjects<std::string>* set) {
+                    for (const int distance :
+                         {daysSincePrevious(owner, set, dayPosition), daysUntilNext(owner, set, dayPosition)}) {
+                        if (distance < 0)
+                            continue;
+                        if (stats.minDaysBetween < 0 || distance < stats.minDaysBetween) {
+                            stats.minDaysBetween = distance;
+                            stats.minDaysSet = set->name;
+                        }
+                        if (stats.maxDaysBetween < 0 || distance > stats.maxDaysBetween) {
+                            stats.maxDaysBetween = distance;
+                            stats.maxDaysSet = set->name;
+                        }
                     }
-                    if (stats.maxDaysBetween < 0 || distance > stats.maxDaysBetween) {
-                        stats.maxDaysBetween = distance;
-                        stats.maxDaysSet = slot->students->name;
-                    }
-                }
+                });
                 if (lastBusy > 0 && hourPosition - lastBusy > 1) {
                     stats.holeText += (stats.holeText.empty() ? "" : " + ") + std::to_string(hourPosition - lastBusy - 1);
                     stats.holeHours += hourPosition - lastBusy - 1;
@@ -136,8 +153,13 @@ TEST(statsTest, randomWeeksGiveTheFiguresOfThePlainDefinition)
     for (int week = 0; week < 500; ++week) {
         std::vector<std::string> days(random() % 12);
         for (std::string& day : days)
-            for (unsigned hours = random() % 9; hours > 0; --hours)
-                day += slots[random() % slots.size()];
+            for (unsigned hours = random() % 9; hours > 0; --hours) {
+                if (random() % 6 == 0) // an hour of two or three sets
+                    day += std::string("[") + slots[random() % 5] + slots[random() % 5] +
+                           (random() % 2 ? std::string(1, slots[random() % 5]) : "") + "]";
+                else
+                    day += slots[random() % slots.size()];
+            }
         auto table = weekOf(days);
         ASSERT_TRUE(table);
         const teacher& owner = *table->findTeacher("T");

@@ -328,6 +328,25 @@ private slots:
         QCOMPARE(renderedTexts(dlg->htmlView(), "td"), cells);
     }
 
+    // loader/lessons.xml: Field is only a real room of a virtual one, and Hall
+    // holds a lesson of two teachers beside another lesson at Monday 1.
+    void aRoomWeekShowsEveryLessonAndTeacherOfASlot()
+    {
+        dlg->setXmlFilePath(fixturePath("loader/lessons.xml"));
+        QVERIFY(dlg->currentTimeTable());
+        choose(IDC_VIEW_ROOMS);
+        QCOMPARE(itemTexts(selection()), QStringList({"Field", "Gym", "Hall"}));
+        QCOMPARE(dlg->htmlView()->pageText(), expectedPage(pageView::rooms, "Field"));
+        QVERIFY(waitForPage(dlg->htmlView()));
+        QCOMPARE(renderedTexts(dlg->htmlView(), "td").value(4), QStringLiteral("Sport  Ana"));
+        selection()->setFocus();
+        QTest::keyClick(selection(), Qt::Key_Down);
+        QTest::keyClick(selection(), Qt::Key_Down);
+        QCOMPARE(dlg->htmlView()->pageText(), expectedPage(pageView::rooms, "Hall"));
+        QVERIFY(waitForPage(dlg->htmlView()));
+        QCOMPARE(renderedTexts(dlg->htmlView(), "td").value(1), QStringLiteral("Music  Ana, Bo  Choir  Cy"));
+    }
+
     void aViewWithoutNamesKeepsThePage()
     {
         QTemporaryDir folder;
