@@ -13,7 +13,7 @@
 #include <xlsxwriter.h>
 
 #include "export/packageCheck.h"
-#include "export/sheetNumbering.h"
+#include "export/manySheets.h"
 #include "export/sheetTitle.h"
 #include "export/utf8Text.h"
 #include "export/writerFaults.h"
@@ -51,9 +51,7 @@ void cutShort(int descriptor)
         (void)::ftruncate(descriptor, status.st_size / 2);
 }
 
-// Past this many parts a package needs ZIP64's larger count of members;
-// the parts besides the sheets are fewer than the margin.
-constexpr std::size_t zipMemberLimit = 65535;
+// The parts of a package besides its sheets are fewer than this.
 constexpr std::size_t otherPartsMargin = 64;
 // Past this many bytes of parts the offsets of a plain zip archive could
 // wrap (4 GiB, with room for the parts that are not counted).
@@ -224,8 +222,8 @@ coreResult xlsxWorkbook::save()
         lxw_workbook_free(closing);
         return {coreError::writerFailed, "the workbook has no sheet"};
     }
-    closing->options.use_zip64 =
-        sheets.size() + otherPartsMargin > zipMemberLimit || partBytes > zipBytesLimit ? LXW_TRUE : LXW_FALSE;
+    // ZIP64 sizes and offsets when the parts could pass 4 GiB.
+    closing->options.use_zip64 = partBytes > zipBytesLimit ? LXW_TRUE : LXW_FALSE;
     // workbook_close writes the package and frees the workbook in any case.
     errno = 0;
     const lxw_error closed = workbook_close(closing);
@@ -234,9 +232,9 @@ coreResult xlsxWorkbook::save()
     writerFaults::written();
     if (writerFaults::strikes(writerOperation::package))
         cutShort(target->descriptor());
-    if (sheets.size() > maxWriterSheetNumber) {
-        if (const coreResult renumbered = renumberSheets(*target, sheets.size()); !renumbered)
-            return renumbered;
+    if (sheets.size() + otherPartsMargin > maxPlainZipMembers) {
+        if (const coreResult mended = mendManySheets(*target, sheets.size()); !mended)
+            return mended;
     }
     // The writer can report success over a package it could not finish,
     // as when the disk filled up on the way.

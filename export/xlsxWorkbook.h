@@ -48,13 +48,15 @@ public:
     // Adds a sheet after the earlier ones and makes it the current sheet;
     // false (and no current sheet) when none results. The title is made
     // valid (cleanSheetTitle) and unique in this workbook (sheetTitleSet),
-    // so the stored title may differ from the one given.
+    // so the stored title may differ from the one given. A literal
+    // "_xHHHH_" in it is escaped in the package, so that readers, which
+    // decode such sequences in titles, show the stored title.
     bool addSheet(const std::string& title);
 
     // The current sheet, or null.
     writerSheet* currentSheet() const { return sheet; }
 
-    // The titles of the sheets as stored, in order.
+    // The titles of the sheets as stored (as a reader shows them), in order.
     const std::vector<std::string>& sheetTitles() const { return titlesInOrder; }
 
     // Writes each grid row as the next row of the current sheet, grid

@@ -209,6 +209,23 @@ TEST(xlsxWorkbookTest, fontStyleGivesEveryNonEmptyCellTheFontCentred)
     }
 }
 
+// Whoever calls the core with it, a font name's control characters never
+// reach the styles part, which would then not be XML 1.0.
+TEST(xlsxWorkbookTest, controlCharactersNeverReachTheFontName)
+{
+    tempFolder folder;
+    xlsxWorkbook book = bookIn(folder);
+    const std::int32_t index = book.addFontStyle("Ari\x01" "al\x7F\xC2\x85", 12);
+    ASSERT_GE(index, 1);
+    book.useStyle(static_cast<std::uint32_t>(index));
+    EXPECT_EQ(book.addFontStyle("\x01\x02", 12), -1) << "nothing is left of it";
+    ASSERT_TRUE(book.addSheet("Styled"));
+    ASSERT_EQ(book.writeGrid(gridOf({"x"})), coreError::none);
+    auto dump = savedAndRead(book, folder);
+    ASSERT_TRUE(dump);
+    EXPECT_EQ(dump->sheets.front().cells.front().fontName, "Arial");
+}
+
 TEST(xlsxWorkbookTest, sheetTitlesAreMadeValidAndUnique)
 {
     tempFolder folder;

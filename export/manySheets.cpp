@@ -1,6 +1,7 @@
-#include "export/sheetNumbering.h"
+#include "export/manySheets.h"
 
 #include <cerrno>
+#include <cstdint>
 #include <map>
 #include <string>
 #include <string_view>
@@ -9,6 +10,9 @@
 #include <pugixml.hpp>
 #include <unzip.h>
 #include <zip.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "export/stagedFile.h"
 
@@ -132,7 +136,9 @@ bool copyRaw(unzFile from, zipFile to, const char* name, const unz_file_info64& 
     entry.dosDate = info.dosDate;
     entry.internal_fa = info.internal_fa;
     entry.external_fa = info.external_fa;
-    bool copied = zipOpenNewFileInZip2_64(to, name, &entry, nullptr, 0, nullptr, 0, nullptr, method, level, 1, 1) == ZIP_OK;
+    const int large = info.compressed_size >= 0xFFFFFFFFu || info.uncompressed_size >= 0xFFFFFFFFu ? 1 : 0;
+    bool copied =
+        zipOpenNewFileInZip2_64(to, name, &entry, nullptr, 0, nullptr, 0, nullptr, method, level, 1, large) == ZIP_OK;
     char buffer[65536];
     int got = 0;
     while (copied && (got = unzReadCurrentFile(from, buffer, sizeof buffer)) > 0)
@@ -147,7 +153,7 @@ bool writeNew(zipFile to, const char* name, const unz_file_info64& info, const s
     zip_fileinfo entry{};
     entry.dosDate = info.dosDate;
     bool written = zipOpenNewFileInZip64(to, name, &entry, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED,
-                                         Z_DEFAULT_COMPRESSION, 1) == ZIP_OK;
+                                         Z_DEFAULT_COMPRESSION, 0) == ZIP_OK;
     written = written && zipWriteInFileInZip(to, content.data(), static_cast<unsigned>(content.size())) == ZIP_OK;
     return zipCloseFileInZip(to) == ZIP_OK && written;
 }
@@ -168,8 +174,8 @@ bool copyArchive(unzFile from, zipFile to, const std::map<std::string, std::stri
     return status == UNZ_END_OF_LIST_OF_FILE;
 }
 
-} // namespace
-
+// Renumbers as mendManySheets says, into a new file that then becomes the
+// staged file.
 coreResult renumberSheets(stagedFile& staged, std::size_t sheets)
 {
     const coreResult failed{coreError::writerFailed, "the sheets could not be numbered past 65,535"};
@@ -195,4 +201,114 @@ coreResult renumberSheets(stagedFile& staged, std::size_t sheets)
         return full.error == coreError::diskFull ? full : failed;
     }
     return staged.replaceWith(renumberedName);
+}
+
+std::uint16_t le16(const unsigned char* at)
+{
+    return static_cast<std::uint16_t>(at[0] | at[1] << 8);
+}
+
+std::uint32_t le32(const unsigned char* at)
+{
+    return static_cast<std::uint32_t>(le16(at)) | static_cast<std::uint32_t>(le16(at + 2)) << 16;
+}
+
+void put(std::string& out, std::uint64_t value, int bytes)
+{
+    for (int i = 0; i < bytes; ++i)
+        out += static_cast<char>((value >> (8 * i)) & 0xFF);
+}
+
+bool readAt(int descriptor, std::uint64_t offset, std::size_t size, std::string& content)
+{
+    content.resize(size);
+    std::size_t got = 0;
+    while (got < size) {
+        const ssize_t read = ::pread(descriptor, content.data() + got, size - got, static_cast<off_t>(offset + got));
+        if (read <= 0)
+            return false;
+        got += static_cast<std::size_t>(read);
+    }
+    return true;
+}
+
+constexpr std::size_t endRecordSize = 22;
+constexpr std::uint32_t endSignature = 0x06054b50;
+constexpr std::uint32_t directoryEntrySignature = 0x02014b50;
+
+// Writes a ZIP64 end of central directory record and its locator in front
+// of the plain end record of the archive (which has no comment, as the
+// writers make it), when the archive holds more members than the plain
+// record can count. The members are counted from the central directory
+// itself, whose entries must fill it exactly.
+coreResult addZip64End(int descriptor)
+{
+    const coreResult broken{coreError::checkFailed, "the end of the archive cannot be read"};
+    struct stat status {};
+    if (::fstat(descriptor, &status) != 0 || static_cast<std::uint64_t>(status.st_size) < endRecordSize)
+        return broken;
+    const std::uint64_t endAt = static_cast<std::uint64_t>(status.st_size) - endRecordSize;
+    std::string end;
+    if (!readAt(descriptor, endAt, endRecordSize, end))
+        return broken;
+    const auto* record = reinterpret_cast<const unsigned char*>(end.data());
+    if (le32(record) != endSignature || le16(record + 20) != 0)
+        return broken;
+    const std::uint32_t directorySize = le32(record + 12);
+    const std::uint32_t directoryAt = le32(record + 16);
+    if (directorySize == 0xFFFFFFFFu || directoryAt == 0xFFFFFFFFu ||
+        std::uint64_t{directoryAt} + directorySize != endAt)
+        return broken;
+    std::string directory;
+    if (!readAt(descriptor, directoryAt, directorySize, directory))
+        return broken;
+    std::uint64_t members = 0;
+    for (std::size_t at = 0; at < directory.size(); ++members) {
+        const auto* entry = reinterpret_cast<const unsigned char*>(directory.data() + at);
+        if (directory.size() - at < 46 || le32(entry) != directoryEntrySignature)
+            return broken;
+        at += 46 + std::size_t{le16(entry + 28)} + le16(entry + 30) + le16(entry + 32);
+    }
+    if (members <= maxPlainZipMembers)
+        return members == le16(record + 10) ? coreResult{} : broken;
+    std::string tail;
+    put(tail, 0x06064b50, 4); // ZIP64 end of central directory record
+    put(tail, 44, 8);         // its size after this field
+    put(tail, 45, 2);         // made by, and needed: version 4.5
+    put(tail, 45, 2);
+    put(tail, 0, 4); // this disk, and the disk of the directory
+    put(tail, 0, 4);
+    put(tail, members, 8);
+    put(tail, members, 8);
+    put(tail, directorySize, 8);
+    put(tail, directoryAt, 8);
+    put(tail, 0x07064b50, 4); // its locator
+    put(tail, 0, 4);
+    put(tail, endAt, 8);
+    put(tail, 1, 4);
+    // The plain record, with the count left to the ZIP64 one.
+    end[8] = end[9] = end[10] = end[11] = static_cast<char>(0xFF);
+    tail += end;
+    std::size_t written = 0;
+    while (written < tail.size()) {
+        const ssize_t wrote =
+            ::pwrite(descriptor, tail.data() + written, tail.size() - written, static_cast<off_t>(endAt + written));
+        if (wrote <= 0)
+            return systemFailure(wrote < 0 ? errno : ENOSPC, coreError::writerFailed);
+        written += static_cast<std::size_t>(wrote);
+    }
+    return {};
+}
+
+} // namespace
+
+coreResult mendManySheets(stagedFile& staged, std::size_t sheets)
+{
+    if (const coreResult ended = addZip64End(staged.descriptor()); !ended)
+        return ended;
+    if (sheets <= maxWriterSheetNumber)
+        return {};
+    if (const coreResult renumbered = renumberSheets(staged, sheets); !renumbered)
+        return renumbered;
+    return addZip64End(staged.descriptor());
 }
