@@ -145,7 +145,7 @@ int runExportCommand(const argumentList& args, std::ostream& out, std::ostream& 
         err << noFieldsText << '\n';
         return exitFailure;
     }
-    exportOptions options{parsed.fields, std::nullopt, loaded.source};
+    exportOptions options{parsed.fields, std::nullopt, {}, loaded.source};
     if (parsed.fontName)
         options.font = exportFontFor(parsed.fontName, parsed.fontSize);
     const coreResult saved = exportKindTo(*loaded.table, parsed.kind, parsed.output, options);

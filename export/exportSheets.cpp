@@ -1,5 +1,7 @@
 #include "export/exportSheets.h"
 
+#include <algorithm>
+
 #include "export/xlsxWorkbook.h"
 #include "model/timeTable.h"
 #include "views/hourIndex.h"
@@ -35,18 +37,25 @@ coreError writeTeacherTable(xlsxWorkbook& book, const teacher& owner, scheduleGr
 }
 
 coreResult exportWorkbook(const timeTable& table, const std::string& path, const exportOptions& options,
-                          sheetBuilder build)
+                          sheetBuilder build, std::size_t sheets)
 {
     xlsxWorkbook book(path, options.loadedFile);
     if (!book.ok())
         return book.save();
+    bool stopped = false;
+    if (const exportProgress& progress = options.progress) {
+        book.beforeSheet = [&progress, &stopped, sheets, sheet = std::size_t{0}]() mutable {
+            stopped = !progress(++sheet, sheets);
+            return !stopped;
+        };
+    }
     if (options.font) {
         const std::int32_t index = book.addFontStyle(options.font->name, options.font->size);
         if (index >= 0)
             book.useStyle(static_cast<std::uint32_t>(index));
     }
     if (const coreError built = build(table, book, options.fields); built != coreError::none)
-        return {built, {}};
+        return {stopped ? coreError::cancelled : built, {}};
     return book.save();
 }
 
@@ -120,19 +129,43 @@ coreError writeRoomSheets(const timeTable& table, xlsxWorkbook& book, fieldSet f
     return coreError::none;
 }
 
+coreError exportableKind(const timeTable& table, exportKind kind)
+{
+    std::uint32_t maxDays = 0;
+    std::uint32_t maxHours = 0;
+    if (kind == exportKind::teachers) {
+        for (const auto& [name, owner] : table.teachers) {
+            maxDays = std::max(maxDays, owner->dayCount);
+            maxHours = std::max(maxHours, owner->maxHoursPerDay);
+        }
+    } else {
+        const auto& entities = kind == exportKind::students ? table.students : table.rooms;
+        const hourIndex index(table, kind == exportKind::students ? hourIndex::key::students : hourIndex::key::rooms);
+        for (const auto& [name, entity] : entities) {
+            int rows = 0;
+            int cols = 0;
+            if (!index.gridShape(entity, rows, cols))
+                return coreError::nothingToExport;
+            maxDays = std::max(maxDays, static_cast<std::uint32_t>(cols - 1));
+            maxHours = std::max(maxHours, static_cast<std::uint32_t>(rows - 1));
+        }
+    }
+    return maxDays == 0 || maxHours == 0 ? coreError::nothingToExport : coreError::none;
+}
+
 coreResult exportTeachers(const timeTable& table, const std::string& path, const exportOptions& options)
 {
-    return exportWorkbook(table, path, options, writeTeacherSheets);
+    return exportWorkbook(table, path, options, writeTeacherSheets, table.teachers.count() + 1);
 }
 
 coreResult exportStudents(const timeTable& table, const std::string& path, const exportOptions& options)
 {
-    return exportWorkbook(table, path, options, writeStudentSheets);
+    return exportWorkbook(table, path, options, writeStudentSheets, table.students.count() + 1);
 }
 
 coreResult exportRooms(const timeTable& table, const std::string& path, const exportOptions& options)
 {
-    return exportWorkbook(table, path, options, writeRoomSheets);
+    return exportWorkbook(table, path, options, writeRoomSheets, table.rooms.count() + 1);
 }
 
 coreResult exportKindTo(const timeTable& table, exportKind kind, const std::string& path,

@@ -148,7 +148,7 @@ void xlsxWorkbook::useStyle(std::uint32_t styleIndex)
 bool xlsxWorkbook::addSheet(const std::string& title)
 {
     sheet = nullptr;
-    if (book == nullptr || writerFaults::strikes(writerOperation::addSheet))
+    if (book == nullptr || (beforeSheet && !beforeSheet()) || writerFaults::strikes(writerOperation::addSheet))
         return false;
     const std::string stored = titles.freeTitle(cleanSheetTitle(title));
     // A title that holds "_xHHHH_" literally keeps it through the escape

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -46,7 +47,8 @@ public:
     void useStyle(std::uint32_t styleIndex);
 
     // Adds a sheet after the earlier ones and makes it the current sheet;
-    // false (and no current sheet) when none results. The title is made
+    // false (and no current sheet) when none results, or when beforeSheet
+    // says to stop. The title is made
     // valid (cleanSheetTitle) and unique in this workbook (sheetTitleSet),
     // so the stored title may differ from the one given. A literal
     // "_xHHHH_" in it is escaped in the package, so that readers, which
@@ -88,6 +90,9 @@ public:
     coreError writeAllTeachers(const timeTable& table, fieldSet fields);
     coreError writeAllStudents(const timeTable& table, const hourIndex& index, fieldSet fields);
     coreError writeAllRooms(const timeTable& table, const hourIndex& index, fieldSet fields);
+
+    // Asked before each sheet is added; false stops the export.
+    std::function<bool()> beforeSheet;
 
     textCellRecord textCell;
 

@@ -24,6 +24,7 @@ const char* coreStrerror(coreError error)
     case coreError::destinationIsInput: return "The destination is the timetable file that was loaded";
     case coreError::ownerNotKept: return "The destination's owner cannot be kept";
     case coreError::saveDisturbed: return "Something else changed the files of the save";
+    case coreError::cancelled: return "The export was cancelled";
     }
     return "Unknown error";
 }

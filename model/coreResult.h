@@ -23,6 +23,7 @@ enum class coreError {
     destinationIsInput,
     ownerNotKept,
     saveDisturbed,
+    cancelled,
 };
 
 const char* coreStrerror(coreError error);

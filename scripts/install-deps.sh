@@ -29,6 +29,7 @@ libreoffice-calc-nogui
 clang-14 libclang-rt-14-dev
 fonts-crosextra-carlito fonts-liberation
 desktop-file-utils appstream man-db
+poppler-utils openbox xdotool
 "
 
 case "${1:-}" in

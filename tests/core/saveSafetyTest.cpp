@@ -75,7 +75,7 @@ protected:
 
     coreResult exportTo(const std::string& path) const
     {
-        return exportTeachers(*loaded.table, path, {fieldStudents | fieldSubject, std::nullopt, loaded.source});
+        return exportTeachers(*loaded.table, path, {fieldStudents | fieldSubject, std::nullopt, {}, loaded.source});
     }
 
     void expectVictimUntouched() const
