@@ -9,6 +9,7 @@
 #include "controls/CResizableDialog.h"
 #include "export/exportCommandRules.h"
 #include "model/fieldFlags.h"
+#include "model/fileIdentity.h"
 
 class CCheckComboBox;
 class CEditBrowseCtrl;
@@ -96,6 +97,8 @@ private:
     std::unique_ptr<timeTable> m_timeTable;
     std::optional<exportFont> m_exportFont;
     std::string loadedFilePath;
+    // The file loadedFilePath led to, which no export may replace.
+    fileIdentity m_loadedFile;
     int m_view = 0;
     int m_selection = 0;
     bool m_setFont = false;

@@ -17,6 +17,12 @@ enum class coreError {
     diskFull,
     writerFailed,
     checkFailed,
+    summaryTooLarge,
+    destinationNotRegular,
+    destinationReadOnly,
+    destinationIsInput,
+    ownerNotKept,
+    saveDisturbed,
     cancelled,
 };
 

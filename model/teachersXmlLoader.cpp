@@ -4,13 +4,15 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
 #include <string_view>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
+
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "model/timeTable.h"
 
@@ -178,8 +180,13 @@ void timeTable::loadTeachers(const pugi::xml_document& document)
 
 namespace {
 
-struct fileCloser {
-    void operator()(std::FILE* file) const { std::fclose(file); }
+struct descriptorCloser {
+    int descriptor = -1;
+    ~descriptorCloser()
+    {
+        if (descriptor >= 0)
+            ::close(descriptor);
+    }
 };
 
 // Why the file could not be opened or read, by errno.
@@ -191,31 +198,43 @@ coreResult openFailure(int errorNumber)
 }
 
 // Reads a regular file whole into the document, parsed with the default
-// options and automatic encoding detection. Anything that is not a regular
-// file (a folder, a pipe, a device) is refused up front: a folder would
-// otherwise report a bogus size and a pipe could block forever.
-coreResult parseFile(const std::string& path, pugi::xml_document& document)
+// options and automatic encoding detection. The file is opened without
+// waiting (a named pipe would otherwise block until someone writes to it)
+// and anything that is not a regular file (a folder, a pipe, a device) is
+// refused before a byte is read.
+coreResult parseFile(const std::string& path, pugi::xml_document& document, fileIdentity& source)
 {
+    descriptorCloser file{::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY)};
+    if (file.descriptor < 0)
+        return errno == EISDIR ? coreResult{coreError::notRegularFile, {}} : openFailure(errno);
     struct stat status {};
-    if (::stat(path.c_str(), &status) != 0)
+    if (::fstat(file.descriptor, &status) != 0)
         return openFailure(errno);
     if (!S_ISREG(status.st_mode))
         return {coreError::notRegularFile, {}};
-    std::unique_ptr<std::FILE, fileCloser> file(std::fopen(path.c_str(), "rb"));
-    if (!file)
+    source = {status.st_dev, status.st_ino};
+    const int flags = ::fcntl(file.descriptor, F_GETFL);
+    if (flags < 0 || ::fcntl(file.descriptor, F_SETFL, flags & ~O_NONBLOCK) != 0)
         return openFailure(errno);
-    if (fstat(fileno(file.get()), &status) != 0)
-        return openFailure(errno);
-    if (!S_ISREG(status.st_mode))
-        return {coreError::notRegularFile, {}};
     const auto size = static_cast<std::size_t>(status.st_size);
     // The document takes the buffer over and parses it in place, so the
     // file is held in memory once.
     void* buffer = pugi::get_memory_allocation_function()(size > 0 ? size : 1);
     if (buffer == nullptr)
         return {coreError::readFailed, "out of memory"};
-    if (std::fread(buffer, 1, size, file.get()) != size) {
-        const int readError = std::ferror(file.get()) ? errno : 0;
+    std::size_t got = 0;
+    int readError = 0;
+    while (got < size) {
+        const ssize_t read = ::read(file.descriptor, static_cast<char*>(buffer) + got, size - got);
+        if (read < 0 && errno == EINTR)
+            continue;
+        if (read <= 0) {
+            readError = read < 0 ? errno : 0;
+            break;
+        }
+        got += static_cast<std::size_t>(read);
+    }
+    if (got != size) {
         pugi::get_memory_deallocation_function()(buffer);
         return readError != 0 ? openFailure(readError) : coreResult{coreError::readFailed, "the file changed while read"};
     }
@@ -234,7 +253,7 @@ loadedTimeTable loadTeachersFile(const std::string& path)
 {
     pugi::xml_document document;
     loadedTimeTable loaded;
-    loaded.result = parseFile(path, document);
+    loaded.result = parseFile(path, document, loaded.source);
     if (!loaded.result)
         return loaded;
     loaded.table = std::make_unique<timeTable>();
