@@ -3,18 +3,62 @@
 #include <cstdio>
 
 #include <QCommandLineParser>
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QIcon>
 
 #include "app/COrvalisDlg.h"
 #include "app/CQtUserDialogs.h"
 
+namespace {
+
+void nameTheProgram()
+{
+    QCoreApplication::setApplicationName(QStringLiteral("Orvalis"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(ORVALIS_VERSION));
+}
+
+void describeCommandLine(QCommandLineParser& parser)
+{
+    parser.setApplicationDescription(
+        QStringLiteral("Shows the week of a teacher, students set or room of a FET teachers timetable\n"
+                       "and exports all of them to Excel workbooks."));
+    parser.addHelpOption();
+    parser.addVersionOption();
+    parser.addPositionalArgument(QStringLiteral("file"),
+                                 QStringLiteral("A teachers timetable XML file written by FET (*_teachers.xml)."),
+                                 QStringLiteral("[file]"));
+}
+
+} // namespace
+
 COrvalisApp::COrvalisApp(int& argc, char** argv) : QApplication(argc, argv)
 {
-    setApplicationName(QStringLiteral("Orvalis"));
-    setApplicationVersion(QStringLiteral(ORVALIS_VERSION));
+    nameTheProgram();
     setDesktopFileName(QStringLiteral("orvalis"));
     setWindowIcon(QIcon(QStringLiteral(":/icons/orvalis.svg")));
+}
+
+void COrvalisApp::answerTextOptions(int argc, char** argv)
+{
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    QCommandLineParser parser;
+    describeCommandLine(parser);
+    // A command line that does not parse is run's to report.
+    if (!parser.parse(arguments))
+        return;
+    const bool help = parser.isSet(QStringLiteral("help"));
+    if (!help && !parser.isSet(QStringLiteral("version")))
+        return;
+    // The parser prints through an application object; this one needs no
+    // display.
+    nameTheProgram();
+    QCoreApplication text(argc, argv);
+    if (help)
+        parser.showHelp(0);
+    parser.showVersion();
 }
 
 int COrvalisApp::initInstance()
@@ -26,14 +70,7 @@ int COrvalisApp::initInstance()
 int COrvalisApp::run(const QStringList& arguments, CUserDialogs& dialogs)
 {
     QCommandLineParser parser;
-    parser.setApplicationDescription(
-        QStringLiteral("Shows the week of a teacher, students set or room of a FET teachers timetable\n"
-                       "and exports all of them to Excel workbooks."));
-    parser.addHelpOption();
-    parser.addVersionOption();
-    parser.addPositionalArgument(QStringLiteral("file"),
-                                 QStringLiteral("A teachers timetable XML file written by FET (*_teachers.xml)."),
-                                 QStringLiteral("[file]"));
+    describeCommandLine(parser);
     if (!parser.parse(arguments)) {
         std::fprintf(stderr, "orvalis: %s\n", qPrintable(parser.errorText()));
         return 2;

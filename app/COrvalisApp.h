@@ -14,6 +14,11 @@ public:
     // CHtmlCtrl::prepareApplication must have run before.
     COrvalisApp(int& argc, char** argv);
 
+    // Prints the usage (--help) or the version (--version) and exits when
+    // the command line asks for either, else returns. Neither needs a
+    // display, so it runs before the application, which opens one.
+    static void answerTextOptions(int argc, char** argv);
+
     // run() with the program's arguments and Qt's message boxes and file
     // dialogs.
     int initInstance();

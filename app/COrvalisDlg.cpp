@@ -2,6 +2,8 @@
 
 #include <vector>
 
+#include <QAction>
+#include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
@@ -10,11 +12,18 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QFontComboBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMimeData>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPrinter>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpressionValidator>
+#include <QShortcut>
 #include <QStyledItemDelegate>
+#include <QToolButton>
 #include <QTreeWidget>
 
 #include "app/CUserDialogs.h"
@@ -30,8 +39,11 @@
 #include "model/teachersXmlLoader.h"
 #include "model/timeTable.h"
 #include "views/htmlPage.h"
+#include "views/textDirection.h"
 
 namespace {
+
+constexpr const char* printErrorText = "Error printing the page";
 
 // The raw bytes of a name, kept with its combo box item so that a name
 // goes back to the timetable exactly as it came.
@@ -58,6 +70,53 @@ void addNames(QComboBox* combo, const Map& names)
 {
     for (const auto& entry : names)
         combo->addItem(QString::fromUtf8(entry.first), QByteArray::fromStdString(entry.first));
+}
+
+// A text as a CSS string, safe inside a style element.
+QByteArray cssString(const std::string& text)
+{
+    QByteArray quoted = "\"";
+    for (const char c : text) {
+        if (c == '"' || c == '\\')
+            quoted += QByteArray("\\") + c;
+        else if (c == '<' || c == '>' || c == '&' || static_cast<unsigned char>(c) < 0x20)
+            quoted += QByteArray("\\") + QByteArray::number(static_cast<unsigned char>(c), 16) + ' ';
+        else
+            quoted += c;
+    }
+    return quoted + "\"";
+}
+
+// What the window adds to a page: every cell and line in the direction of
+// its own text, the table from right to left when the days are written so,
+// and on paper the name whose week it is above the table.
+QByteArray pageStyleSheet(bool rightToLeft, const std::string& printedName = {})
+{
+    QByteArray css = "th, td, li { unicode-bidi: plaintext; }";
+    if (rightToLeft)
+        css += " table { direction: rtl; }";
+    if (!printedName.empty())
+        css += " @media print { body::before { content: " + cssString(printedName)
+            + "; display: block; font-weight: bold; margin-bottom: 0.5em; unicode-bidi: plaintext; } }";
+    return css;
+}
+
+// The wait cursor over the application while a piece of work runs.
+struct busyCursor {
+    busyCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~busyCursor() { QApplication::restoreOverrideCursor(); }
+    busyCursor(const busyCursor&) = delete;
+    busyCursor& operator=(const busyCursor&) = delete;
+};
+
+// The font list names a family that more than one foundry makes as
+// "C059 [urw]"; a workbook needs the family alone.
+QString familyName(const QString& listed)
+{
+    const qsizetype bracket = listed.lastIndexOf(QStringLiteral(" ["));
+    if (bracket > 0 && listed.endsWith(QLatin1Char(']')))
+        return listed.left(bracket);
+    return listed;
 }
 
 std::vector<bool> itemChecks(const CCheckComboBox* combo)
@@ -97,8 +156,11 @@ void COrvalisDlg::createControls()
     const CDialogUnits units(font());
     resize(units.toPixelsX(orvalisDialogWidth), units.toPixelsY(orvalisDialogHeight));
     m_viewGroup = new QButtonGroup(this);
+    std::vector<std::pair<QLabel*, int>> buddies;
     for (const dialogItem& item : orvalisDialogItems) {
         QWidget* control = createControl(item);
+        if (item.kind == dialogItemKind::label && item.buddy)
+            buddies.emplace_back(static_cast<QLabel*>(control), item.buddy);
         setControlId(control, item.id);
         QRect rect = units.toPixels(item.x, item.y, item.width, item.height);
         if (isComboBox(item.kind)) {
@@ -113,6 +175,15 @@ void COrvalisDlg::createControls()
         }
         control->setGeometry(rect);
     }
+    for (const auto& [label, buddy] : buddies)
+        label->setBuddy(findControl(this, buddy));
+    // The field lists have no label of their own; they are named after
+    // the export button they belong to.
+    const std::pair<int, const char*> fieldListNames[] = {{IDC_TEACHER_FIELDS, "Teacher's export fields"},
+                                                          {IDC_STUDENTS_FIELDS, "Students export fields"},
+                                                          {IDC_ROOM_FIELDS, "Room's export fields"}};
+    for (const auto& [id, name] : fieldListNames)
+        findControl(this, id)->setAccessibleName(QString::fromLatin1(name));
 }
 
 QWidget* COrvalisDlg::createControl(const dialogItem& item)
@@ -136,11 +207,11 @@ QWidget* COrvalisDlg::createControl(const dialogItem& item)
         list->setRootIsDecorated(false);
         return list;
     }
-    case dialogItemKind::pushButton:
-        return new QPushButton(text, this);
-    case dialogItemKind::defaultPushButton: {
+    case dialogItemKind::pushButton: {
+        // No button is the default, and none becomes it with the focus:
+        // keyPressEvent presses the focused one on Enter.
         auto* button = new QPushButton(text, this);
-        button->setDefault(true);
+        button->setAutoDefault(false);
         return button;
     }
     case dialogItemKind::checkCombo:
@@ -167,8 +238,14 @@ void COrvalisDlg::bindControls()
 
 void COrvalisDlg::connectHandlers()
 {
-    connect(m_fileEdit, &QLineEdit::textChanged, this, &COrvalisDlg::OnChangeXmlFile);
+    // textEdited: typed by the user, not set by the window itself.
+    connect(m_fileEdit, &QLineEdit::textEdited, this, &COrvalisDlg::OnChangeXmlFile);
+    connect(m_fileEdit, &CEditBrowseCtrl::pathCommitted, this, &COrvalisDlg::OnCommitXmlFile);
     connect(m_fileEdit, &CEditBrowseCtrl::browseRequested, this, &COrvalisDlg::OnBrowseXmlFile);
+    connect(new QShortcut(QKeySequence::Open, this), &QShortcut::activated, this, &COrvalisDlg::OnBrowseXmlFile);
+    // Also while the page has the focus: the browser keeps the keys it
+    // gets for itself.
+    connect(new QShortcut(Qt::Key_Escape, this), &QShortcut::activated, this, &QDialog::reject);
     connect(m_viewGroup, &QButtonGroup::idClicked, this, &COrvalisDlg::OnViewChoice);
     // activated: a choice of the user, not the refills of fillSelectionCombo.
     connect(m_selectionCombo, &QComboBox::activated, this, &COrvalisDlg::OnSelChangeSelection);
@@ -192,6 +269,10 @@ void COrvalisDlg::onInitDialog()
     m_fontCombo->setItemDelegate(new QStyledItemDelegate(m_fontCombo));
     m_fontCombo->setFontFilters(QFontComboBox::ScalableFonts);
     m_fontCombo->setInsertPolicy(QComboBox::NoInsert);
+    // A typed or pasted name cannot hold a control character, which no
+    // workbook can take.
+    m_fontCombo->setValidator(new QRegularExpressionValidator(
+        QRegularExpression(QStringLiteral("[^\\x{0}-\\x{1f}\\x{7f}-\\x{9f}]*")), m_fontCombo));
     m_fontCombo->setCurrentFont(QFont(QStringLiteral("Calibri")));
     // Shown by its own name even where only a stand-in is installed.
     m_fontCombo->setEditText(QStringLiteral("Calibri"));
@@ -202,11 +283,14 @@ void COrvalisDlg::onInitDialog()
     fillFontSizeCombo();
 
     m_htmlView = CHtmlCtrl::createInPlaceOfItem(this, IDC_HTML_VIEW);
-    if (m_htmlView)
+    if (m_htmlView) {
+        createPageActions();
+        m_htmlView->setUserStyleSheet(pageStyleSheet(false));
         m_htmlView->showPage(QByteArray(blankPageText));
+    }
 
-    const std::uint32_t stretchWidth = ANCHOR_LEFT | ANCHOR_TOP | ANCHOR_RIGHT | ANCHOR_SCALE_WIDTH;
-    const std::uint32_t stretchBoth = stretchWidth | ANCHOR_BOTTOM | ANCHOR_SCALE_HEIGHT;
+    const std::uint32_t stretchWidth = ANCHOR_LEFT | ANCHOR_TOP | ANCHOR_RIGHT;
+    const std::uint32_t stretchBoth = stretchWidth | ANCHOR_BOTTOM;
     const std::uint32_t bottomLeft = ANCHOR_LEFT | ANCHOR_BOTTOM;
     const std::uint32_t bottomRight = ANCHOR_RIGHT | ANCHOR_BOTTOM;
     m_resizer.add(findControl(this, IDC_XML_FILE), stretchWidth);
@@ -248,17 +332,46 @@ void COrvalisDlg::updateData(bool saveAndValidate)
 
 void COrvalisDlg::OnChangeXmlFile()
 {
-    const std::string teachersXmlPath = toLocal8Bit(m_fileEdit->text());
-    loadedTimeTable loaded = loadTeachersFile(teachersXmlPath);
-    if (!loaded.table) {
-        message(xmlReadErrorText, loaded.result.cause());
+    loadXmlFile(false);
+}
+
+void COrvalisDlg::OnCommitXmlFile()
+{
+    loadXmlFile(true);
+}
+
+void COrvalisDlg::loadXmlFile(bool committed)
+{
+    // An empty field while typing is no error: the user has not named a
+    // file yet.
+    if (!committed && m_fileEdit->text().isEmpty()) {
+        m_fileEdit->setErrorText({});
         return;
     }
+    const std::string teachersXmlPath = toLocal8Bit(m_fileEdit->text());
+    loadedTimeTable loaded;
+    {
+        const busyCursor busy;
+        loaded = loadTeachersFile(teachersXmlPath);
+    }
+    if (!loaded.table) {
+        // While typing the field says so; a box only for a path handed
+        // over whole.
+        const std::string cause = loaded.result.cause();
+        m_fileEdit->setErrorText(QString::fromUtf8(xmlReadErrorText) + QLatin1Char(' ') +
+                                 QString::fromStdString(cause));
+        if (committed)
+            message(xmlReadErrorText, cause);
+        return;
+    }
+    m_fileEdit->setErrorText({});
+    const busyCursor busy; // filling the names list and the first page
     m_timeTable.reset();
     updateControlStates();
     m_timeTable = std::move(loaded.table);
     m_exportFont.reset();
     loadedFilePath = teachersXmlPath;
+    m_loadedFile = loaded.source;
     setWindowTitle(loadedTitle(loaded));
     updateControlStates();
     fillSelectionCombo();
@@ -377,7 +490,7 @@ void COrvalisDlg::applyExportFont()
         return;
     std::optional<std::string> faceName;
     if (!m_fontCombo->currentText().isEmpty())
-        faceName = m_fontCombo->currentText().toStdString();
+        faceName = familyName(m_fontCombo->currentText()).toStdString();
     std::optional<std::string> sizeText;
     if (m_fontSizeCombo->currentIndex() >= 0)
         sizeText = m_fontSizeCombo->itemText(m_fontSizeCombo->currentIndex()).toStdString();
@@ -388,12 +501,19 @@ void COrvalisDlg::applyExportFont()
 void COrvalisDlg::showSchedulePage()
 {
     const int index = m_selectionCombo->currentIndex();
-    if (!m_timeTable || index < 0)
+    if (!m_timeTable)
         return;
+    // A view without names shows nothing, not the page of another kind.
+    if (index < 0) {
+        if (m_htmlView)
+            m_htmlView->showPage(QByteArray(blankPageText));
+        return;
+    }
     const std::string name = m_selectionCombo->itemData(index, nameBytesRole).toByteArray().toStdString();
     const std::optional<std::string> page = schedulePageText(*m_timeTable, static_cast<pageView>(m_view), name);
     if (!page || !m_htmlView)
         return;
+    m_htmlView->setUserStyleSheet(pageStyleSheet(hasRightToLeftDays(*m_timeTable), name));
     m_htmlView->showPage(QByteArray::fromStdString(*page));
 }
 
@@ -427,6 +547,11 @@ void COrvalisDlg::exportCommand(exportKind kind)
         message(noFieldsText);
         return;
     }
+    // Nothing to write: say so before asking for a file name.
+    if (const coreError exportable = exportableKind(*m_timeTable, kind); exportable != coreError::none) {
+        message(exportErrorText, coreResult{exportable, {}}.cause());
+        return;
+    }
     const std::optional<std::string> proposed = defaultExportFileName(loadedFilePath, kind);
     const QString path = m_dialogs.saveFileName(
         this, {proposed ? fromLocal8Bit(*proposed) : QString(),
@@ -435,16 +560,103 @@ void COrvalisDlg::exportCommand(exportKind kind)
         return;
     applyExportFont();
     const std::string target = toLocal8Bit(path);
-    const coreResult saved = exportKindTo(*m_timeTable, kind, target, {fields, m_exportFont});
+    const auto progress = [this](std::size_t sheet, std::size_t sheets) {
+        const QString text = QStringLiteral("Writing sheet %1 of %2").arg(sheet).arg(sheets);
+        return m_dialogs.showProgress(this, text, static_cast<int>(sheet - 1), static_cast<int>(sheets));
+    };
+    const coreResult saved = exportKindTo(*m_timeTable, kind, target, {fields, m_exportFont, progress, m_loadedFile});
+    m_dialogs.endProgress();
+    // A cancelled export wrote nothing, as the user asked: no message.
     if (saved)
         message(fileSavedText);
-    else
+    else if (saved.error != coreError::cancelled)
         message(exportErrorText, saved.cause());
+}
+
+void COrvalisDlg::createPageActions()
+{
+    // The page's context menu holds these two and nothing else; their keys
+    // work anywhere in the window.
+    auto* print = new QAction(QStringLiteral("Print\u2026"), m_htmlView);
+    print->setShortcut(QKeySequence::Print);
+    connect(print, &QAction::triggered, this, &COrvalisDlg::OnPrintPage);
+    auto* pdf = new QAction(QStringLiteral("Save as PDF\u2026"), m_htmlView);
+    connect(pdf, &QAction::triggered, this, &COrvalisDlg::OnSavePageAsPdf);
+    m_htmlView->addAction(print);
+    m_htmlView->addAction(pdf);
+    m_htmlView->setContextMenuPolicy(Qt::ActionsContextMenu);
+    connect(m_htmlView, &QWebEngineView::printFinished, this, [this](bool ok) {
+        m_printer.reset();
+        if (!ok)
+            message(printErrorText);
+    });
+    connect(m_htmlView->page(), &QWebEnginePage::pdfPrintingFinished, this, [this](const QString&, bool ok) {
+        m_savingPdf = false;
+        if (!ok)
+            message(printErrorText);
+    });
+}
+
+namespace {
+
+// Landscape, the page's width fitted to the paper's.
+QPageLayout pagePrintLayout()
+{
+    return QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Landscape, QMarginsF(10, 10, 10, 10),
+                       QPageLayout::Millimeter);
+}
+
+} // namespace
+
+void COrvalisDlg::OnPrintPage()
+{
+    if (!m_timeTable || !m_htmlView || isPrinting())
+        return;
+    auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    printer->setPageLayout(pagePrintLayout());
+    if (!m_dialogs.choosePrinter(this, *printer))
+        return;
+    m_printer = std::move(printer);
+    m_htmlView->print(m_printer.get());
+}
+
+void COrvalisDlg::OnSavePageAsPdf()
+{
+    if (!m_timeTable || !m_htmlView || isPrinting())
+        return;
+    // Proposed: the name shown, beside the loaded file.
+    QString name = m_selectionCombo->currentText();
+    for (QChar& c : name) {
+        if (QStringLiteral("/\\:*?\"<>|").contains(c))
+            c = QLatin1Char('_');
+    }
+    const QString folder = QFileInfo(fromLocal8Bit(loadedFilePath)).absolutePath();
+    const QString path = m_dialogs.saveFileName(
+        this, {name.isEmpty() ? QString() : folder + QLatin1Char('/') + name + QStringLiteral(".pdf"),
+               {QStringLiteral("PDF files (*.pdf)"), QStringLiteral("All files (*)")}, QStringLiteral("pdf")});
+    if (path.isEmpty())
+        return;
+    m_savingPdf = true;
+    m_htmlView->page()->printToPdf(path, pagePrintLayout());
 }
 
 void COrvalisDlg::message(const char* text, const std::string& cause)
 {
     m_dialogs.showMessage(this, QString::fromUtf8(text), QString::fromStdString(cause));
+}
+
+void COrvalisDlg::keyPressEvent(QKeyEvent* event)
+{
+    // Enter presses the focused push button (or the browse button) and
+    // does nothing anywhere else; QDialog would press a default button.
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        QWidget* focused = focusWidget();
+        if (qobject_cast<QPushButton*>(focused) || qobject_cast<QToolButton*>(focused))
+            static_cast<QAbstractButton*>(focused)->click();
+        event->accept();
+        return;
+    }
+    CResizableDialog::keyPressEvent(event);
 }
 
 void COrvalisDlg::dragEnterEvent(QDragEnterEvent* event)

@@ -9,6 +9,7 @@
 #include "controls/CResizableDialog.h"
 #include "export/exportCommandRules.h"
 #include "model/fieldFlags.h"
+#include "model/fileIdentity.h"
 
 class CCheckComboBox;
 class CEditBrowseCtrl;
@@ -17,6 +18,7 @@ class CUserDialogs;
 class QButtonGroup;
 class QCheckBox;
 class QComboBox;
+class QPrinter;
 class QFontComboBox;
 class timeTable;
 struct dialogItem;
@@ -31,12 +33,15 @@ public:
     explicit COrvalisDlg(CUserDialogs& dialogs, QWidget* parent = nullptr);
     ~COrvalisDlg() override;
 
-    // Puts a path into the file field, which loads it; the path the field
-    // already holds is loaded again.
+    // Puts a path into the file field and commits it, which loads it; the
+    // path the field already holds is loaded again. A path that does not
+    // read is reported in a message box.
     void setXmlFilePath(const QString& path);
 
     const timeTable* currentTimeTable() const { return m_timeTable.get(); }
     const std::string& loadedPath() const { return loadedFilePath; }
+    // Whether the page is still being printed or saved as PDF.
+    bool isPrinting() const { return m_printer || m_savingPdf; }
     int viewChoice() const { return m_view; }
     int selectionIndex() const { return m_selection; }
     // The font the exports use: the last one chosen since the load.
@@ -44,7 +49,12 @@ public:
     CHtmlCtrl* htmlView() const { return m_htmlView; }
 
     // Handlers.
+    // Typed into the file field: a path that does not read is reported in
+    // the field only.
     void OnChangeXmlFile();
+    // Committed: Enter in the file field, the browse dialog, a drop, the
+    // command line. A path that does not read is also reported in a box.
+    void OnCommitXmlFile();
     void OnBrowseXmlFile();
     void OnViewChoice();
     void OnSelChangeSelection();
@@ -53,6 +63,8 @@ public:
     void OnClickedExportTeachers();
     void OnClickedExportStudents();
     void OnClickedExportRooms();
+    void OnPrintPage();
+    void OnSavePageAsPdf();
 
     // Operations the handlers share.
     void updateData(bool saveAndValidate);
@@ -65,11 +77,13 @@ public:
 
 protected:
     void onInitDialog() override;
+    void keyPressEvent(QKeyEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dragMoveEvent(QDragMoveEvent* event) override;
     void dropEvent(QDropEvent* event) override;
 
 private:
+    void loadXmlFile(bool committed);
     void createControls();
     QWidget* createControl(const dialogItem& item);
     void bindControls();
@@ -78,12 +92,15 @@ private:
     // The cause, when given, is the box's detailed text.
     void message(const char* text, const std::string& cause = {});
     QString loadedTitle(const loadedTimeTable& loaded) const;
+    void createPageActions();
 
     CUserDialogs& m_dialogs;
 
     std::unique_ptr<timeTable> m_timeTable;
     std::optional<exportFont> m_exportFont;
     std::string loadedFilePath;
+    // The file loadedFilePath led to, which no export may replace.
+    fileIdentity m_loadedFile;
     int m_view = 0;
     int m_selection = 0;
     bool m_setFont = false;
@@ -102,4 +119,7 @@ private:
     CHtmlCtrl* m_htmlView = nullptr;
     QCheckBox* m_setFontCheck = nullptr;
     QButtonGroup* m_viewGroup = nullptr;
+    // The printer of a print that runs; the page is printed in the background.
+    std::unique_ptr<QPrinter> m_printer;
+    bool m_savingPdf = false;
 };

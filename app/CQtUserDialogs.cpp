@@ -3,6 +3,8 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
+#include <QPrintDialog>
+#include <QProgressDialog>
 
 namespace {
 
@@ -67,4 +69,35 @@ QString CQtUserDialogs::openFileName(QWidget* parent, const fileDialogRequest& r
 QString CQtUserDialogs::saveFileName(QWidget* parent, const fileDialogRequest& request)
 {
     return runFileDialog(*makeSaveDialog(parent, request));
+}
+
+bool CQtUserDialogs::choosePrinter(QWidget* parent, QPrinter& printer)
+{
+    QPrintDialog dialog(&printer, parent);
+    return dialog.exec() == QDialog::Accepted;
+}
+
+CQtUserDialogs::CQtUserDialogs() = default;
+CQtUserDialogs::~CQtUserDialogs() = default;
+
+bool CQtUserDialogs::showProgress(QWidget* parent, const QString& text, int done, int total)
+{
+    if (!m_progress) {
+        m_progress = std::make_unique<QProgressDialog>(text, QStringLiteral("Cancel"), 0, total, parent);
+        m_progress->setWindowTitle(QStringLiteral("Orvalis"));
+        m_progress->setWindowModality(Qt::WindowModal);
+        m_progress->setMinimumDuration(500);
+        m_progress->setAutoClose(false);
+        m_progress->setAutoReset(false);
+    }
+    m_progress->setMaximum(total);
+    m_progress->setLabelText(text);
+    // Once shown, a modal progress dialog handles the window's events here.
+    m_progress->setValue(done);
+    return !m_progress->wasCanceled();
+}
+
+void CQtUserDialogs::endProgress()
+{
+    m_progress.reset();
 }

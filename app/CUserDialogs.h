@@ -3,6 +3,7 @@
 #include <QString>
 #include <QStringList>
 
+class QPrinter;
 class QWidget;
 
 // What a file dialog is asked for.
@@ -29,4 +30,15 @@ public:
     // The chosen file, or an empty string when the user cancelled. An
     // existing file is chosen only once the user has confirmed replacing it.
     virtual QString saveFileName(QWidget* parent, const fileDialogRequest& request) = 0;
+
+    // The print dialog for printer: true when the user chose to print, with
+    // the choices made in printer.
+    virtual bool choosePrinter(QWidget* parent, QPrinter& printer) = 0;
+
+    // The progress of a long piece of work: text, and done of total steps.
+    // Shown once the work has run for half a second, with a Cancel button;
+    // the window keeps repainting meanwhile. False once the user has
+    // cancelled. endProgress takes it away when the work is over.
+    virtual bool showProgress(QWidget* parent, const QString& text, int done, int total) = 0;
+    virtual void endProgress() = 0;
 };

@@ -3,6 +3,7 @@
 
 int main(int argc, char** argv)
 {
+    COrvalisApp::answerTextOptions(argc, argv);
     CHtmlCtrl::prepareApplication();
     COrvalisApp app(argc, argv);
     return app.initInstance();

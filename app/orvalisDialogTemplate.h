@@ -33,7 +33,6 @@ enum class dialogItemKind {
     dropDownList,
     listView, // a placeholder, replaced by the HTML view
     pushButton,
-    defaultPushButton,
     checkCombo,
     checkBox,
     fontCombo,
@@ -41,12 +40,15 @@ enum class dialogItemKind {
 
 // One control of the dialog template, placed in dialog units. For combo
 // boxes the height is that of the open list; the closed control takes the
-// height its font needs.
+// height its font needs. A label names the control given as its buddy: its
+// access key (the letter after "&") moves the focus there, and screen
+// readers read the label as the control's name.
 struct dialogItem {
     int id;
     dialogItemKind kind;
     const char* text;
     int x, y, width, height;
+    int buddy = 0;
 };
 
 inline constexpr const char* orvalisDialogCaption = "Orvalis";
@@ -57,9 +59,9 @@ inline constexpr int orvalisDialogFontPointSize = 8;
 
 // The controls in tab order.
 inline constexpr std::array<dialogItem, 19> orvalisDialogItems{{
-    {IDC_STATIC, dialogItemKind::label, "Teacher XML file :", 7, 10, 58, 8},
+    {IDC_STATIC, dialogItemKind::label, "Teacher XML &file :", 7, 10, 58, 8, IDC_XML_FILE},
     {IDC_XML_FILE, dialogItemKind::editBrowse, "", 75, 7, 507, 14},
-    {IDC_STATIC, dialogItemKind::label, "Show time schedule for:", 7, 28, 78, 8},
+    {IDC_STATIC, dialogItemKind::label, "Show time &schedule for:", 7, 28, 78, 8, IDC_SELECTION},
     {IDC_VIEW_TEACHERS, dialogItemKind::radioFirst, "Teacher's", 97, 27, 47, 10},
     {IDC_VIEW_STUDENTS, dialogItemKind::radio, "Students", 153, 27, 45, 10},
     {IDC_VIEW_ROOMS, dialogItemKind::radio, "Room", 203, 27, 34, 10},
@@ -75,5 +77,6 @@ inline constexpr std::array<dialogItem, 19> orvalisDialogItems{{
     {IDC_SET_FONT, dialogItemKind::checkBox, "Set font in Excel Workbook", 7, 278, 102, 10},
     {IDC_FONT, dialogItemKind::fontCombo, "", 110, 277, 147, 215},
     {IDC_FONT_SIZE, dialogItemKind::dropDownList, "", 261, 277, 49, 262},
-    {IDOK, dialogItemKind::defaultPushButton, "Exit", 532, 275, 50, 14},
+    // Not the default button: Enter anywhere but on a push button does nothing.
+    {IDOK, dialogItemKind::pushButton, "Exit", 532, 275, 50, 14},
 }};

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <iosfwd>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -14,6 +13,9 @@ using argumentList = std::vector<std::string>;
 inline constexpr int exitOk = 0;
 inline constexpr int exitFailure = 1;
 inline constexpr int exitUsage = 2;
+
+// The message when standard output cannot be written (a full disk, /dev/full).
+inline constexpr const char* outputErrorText = "Error writing output";
 
 // Takes --structure FILE and --no-structure out of a command's arguments,
 // wherever they stand, into the load options; false when they are given
@@ -28,7 +30,11 @@ int runExportCommand(const argumentList& args, const loadOptions& load, std::ost
 void printUsage(std::ostream& out);
 
 // Loads the teachers file, or prints "Error reading XML file!" and on the
-// next line the cause on err and returns null. A school structure that
+// next line the cause on err and gives no timetable. A school structure that
 // could not be read is reported on err as "School structure not read:" and
 // its cause; the timetable is then loaded without one.
-std::unique_ptr<timeTable> loadTimetableOrReport(const std::string& path, const loadOptions& load, std::ostream& err);
+loadedTimeTable loadTimetableOrReport(const std::string& path, const loadOptions& load, std::ostream& err);
+
+// The command's exit status once its output on out is flushed: status,
+// or exitFailure with a message on err when out could not be written.
+int finishOutput(int status, std::ostream& out, std::ostream& err);

@@ -1,3 +1,5 @@
+#include <cerrno>
+#include <cstring>
 #include <ostream>
 
 #include "cli/cliCommands.h"
@@ -30,14 +32,26 @@ bool takeStructureOptions(argumentList& args, loadOptions& load)
     return true;
 }
 
-std::unique_ptr<timeTable> loadTimetableOrReport(const std::string& path, const loadOptions& load, std::ostream& err)
+loadedTimeTable loadTimetableOrReport(const std::string& path, const loadOptions& load, std::ostream& err)
 {
     loadedTimeTable loaded = loadTeachersFile(path, load);
     if (!loaded.table) {
         err << xmlReadErrorText << '\n' << loaded.result.cause() << '\n';
-        return nullptr;
+        return loaded;
     }
     if (!loaded.structure)
         err << structureReadErrorText << ' ' << loaded.structure.cause() << '\n';
-    return std::move(loaded.table);
+    return loaded;
+}
+
+int finishOutput(int status, std::ostream& out, std::ostream& err)
+{
+    out.flush();
+    if (out)
+        return status;
+    // The write that failed was the stream's last system call.
+    const int writeError = errno;
+    err << outputErrorText << '\n' << (writeError != 0 ? std::strerror(writeError) : "the output was not written")
+        << '\n';
+    return exitFailure;
 }

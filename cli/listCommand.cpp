@@ -1,6 +1,7 @@
 #include <ostream>
 
 #include "cli/cliCommands.h"
+#include "model/teachersXmlLoader.h"
 #include "model/timeTable.h"
 
 namespace {
@@ -25,15 +26,15 @@ int runListCommand(const argumentList& args, const loadOptions& load, std::ostre
         printUsage(err);
         return exitUsage;
     }
-    std::unique_ptr<timeTable> table = loadTimetableOrReport(args[1], load, err);
-    if (!table)
+    const loadedTimeTable loaded = loadTimetableOrReport(args[1], load, err);
+    if (!loaded.table)
         return exitFailure;
+    const timeTable& table = *loaded.table;
     if (kind == "teachers")
-        printNames(table->teachers, out);
+        printNames(table.teachers, out);
     else if (kind == "students")
-        printNames(table->students, out);
+        printNames(table.students, out);
     else
-        printNames(table->rooms, out);
-    out.flush();
-    return exitOk;
+        printNames(table.rooms, out);
+    return finishOutput(exitOk, out, err);
 }

@@ -50,11 +50,11 @@ int main(int argc, char** argv)
     argumentList rest(args.begin() + 1, args.end());
     if (command == "--help" || command == "-h") {
         printUsage(std::cout);
-        return exitOk;
+        return finishOutput(exitOk, std::cout, std::cerr);
     }
     if (command == "--version") {
         std::cout << "orvalis-cli " << ORVALIS_VERSION << "\n";
-        return exitOk;
+        return finishOutput(exitOk, std::cout, std::cerr);
     }
     using commandRun = int (*)(const argumentList&, const loadOptions&, std::ostream&, std::ostream&);
     commandRun run = nullptr;

@@ -36,13 +36,14 @@ int CCheckComboBox::checkBoxWidth(const QFontMetrics& metrics)
     return metrics.height() + qMax(0, metrics.leading()) + 6;
 }
 
-QRect CCheckComboBox::selectionCheckBoxRect() const
+QString CCheckComboBox::closedText() const
 {
-    QStyleOptionComboBox opt;
-    initStyleOption(&opt);
-    const QRect field = style()->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxEditField, this);
-    // Everything left of the square's right edge counts, the frame included.
-    return QRect(0, 0, field.left() + checkBoxWidth(fontMetrics()), height());
+    QStringList ticked;
+    for (int i = 0; i < count(); ++i) {
+        if (isItemChecked(i))
+            ticked << itemText(i);
+    }
+    return ticked.isEmpty() ? tr("None") : ticked.join(QStringLiteral(", "));
 }
 
 void CCheckComboBox::drawItem(QPainter* painter, const QStyleOptionViewItem& option, const QString& text, bool checked)
@@ -105,51 +106,15 @@ void CCheckComboBox::showPopup()
 
 void CCheckComboBox::paintEvent(QPaintEvent*)
 {
-    // The closed control always shows an item with its check box.
-    if (currentIndex() < 0 && count() > 0)
-        setCurrentIndex(0);
-
     QStylePainter painter(this);
     QStyleOptionComboBox opt;
     initStyleOption(&opt);
-    opt.currentText.clear();
+    const QString text = closedText();
+    const QRect field = style()->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxEditField, this);
+    opt.currentText = fontMetrics().elidedText(text, Qt::ElideRight, field.width());
     opt.currentIcon = QIcon();
     painter.drawComplexControl(QStyle::CC_ComboBox, opt);
-    if (currentIndex() < 0)
-        return;
-
-    QStyleOptionViewItem item;
-    item.initFrom(this);
-    item.widget = this;
-    item.font = font();
-    item.rect = style()->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxEditField, this);
-    item.state &= ~QStyle::State_Selected;
-    drawItem(&painter, item, itemText(currentIndex()), isItemChecked(currentIndex()));
-}
-
-void CCheckComboBox::mousePressEvent(QMouseEvent* event)
-{
-    // Double clicks arrive here too, through QWidget::mouseDoubleClickEvent.
-    if (event->button() == Qt::LeftButton && currentIndex() >= 0
-        && selectionCheckBoxRect().contains(event->position().toPoint())) {
-        if (!hasFocus())
-            setFocus(Qt::MouseFocusReason);
-        toggleByUser(currentIndex());
-        event->accept();
-        return;
-    }
-    QComboBox::mousePressEvent(event);
-}
-
-void CCheckComboBox::keyPressEvent(QKeyEvent* event)
-{
-    if (event->key() == Qt::Key_Space) {
-        if (!event->isAutoRepeat() && currentIndex() >= 0)
-            toggleByUser(currentIndex());
-        event->accept();
-        return;
-    }
-    QComboBox::keyPressEvent(event);
+    painter.drawControl(QStyle::CE_ComboBoxLabel, opt);
 }
 
 bool CCheckComboBox::eventFilter(QObject* watched, QEvent* event)

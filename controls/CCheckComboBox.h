@@ -5,10 +5,11 @@
 class QPainter;
 class QStyleOptionViewItem;
 
-// A drop-down list whose items carry check boxes. A click on an item's
-// square, in the closed control or in the open list, toggles its check, and
-// so does Space (once per press, not per auto-repeat); a click on the text of
-// an item in the open list selects it and closes the list as usual.
+// A drop-down list whose items carry check boxes. The closed control shows
+// what is ticked ("Students, Subject", or "None"); a click on it or Space
+// opens the list. In the open list a click on an item's square toggles its
+// check, and so does Space (once per press, not per auto-repeat); a click on
+// the text of an item selects it and closes the list as usual.
 class CCheckComboBox : public QComboBox {
     Q_OBJECT
 public:
@@ -22,9 +23,9 @@ public:
     // Width of the check box square at the left of an item, for a font.
     static int checkBoxWidth(const QFontMetrics& metrics);
 
-    // Where the check box square of the selection field lies, in the
-    // control's coordinates.
-    QRect selectionCheckBoxRect() const;
+    // The text of the closed control: the ticked items in their order,
+    // joined by ", ", or "None".
+    QString closedText() const;
 
     // Draws one item (square and text) into rect; shared by the list and the
     // selection field.
@@ -40,8 +41,6 @@ signals:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
-    void mousePressEvent(QMouseEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:

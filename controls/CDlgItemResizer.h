@@ -13,10 +13,6 @@ inline constexpr std::uint32_t ANCHOR_LEFT = 0x01;   // left edge keeps its posi
 inline constexpr std::uint32_t ANCHOR_TOP = 0x02;    // top edge keeps its position
 inline constexpr std::uint32_t ANCHOR_RIGHT = 0x04;  // right edge keeps its distance to the parent's right
 inline constexpr std::uint32_t ANCHOR_BOTTOM = 0x08; // bottom edge keeps its distance to the parent's bottom
-// Carried along for callers that state them; a control anchored on both
-// sides of a direction stretches in it whether or not these are set.
-inline constexpr std::uint32_t ANCHOR_SCALE_WIDTH = 0x10;
-inline constexpr std::uint32_t ANCHOR_SCALE_HEIGHT = 0x20;
 
 // One registered control.
 struct DlgItemAnchor {

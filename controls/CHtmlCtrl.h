@@ -35,6 +35,19 @@ public:
     // before it whole, whatever its size.
     void showPage(const QByteArray& html);
 
+    // A style sheet the view adds to every page it shows from now on, at the
+    // end of the page's head; the page text itself stays as handed over.
+    // Takes effect with the next showPage.
+    void setUserStyleSheet(const QByteArray& css) { m_userStyleSheet = css; }
+    const QByteArray& userStyleSheet() const { return m_userStyleSheet; }
+
+    // The page as the view shows it: the page text with the user style sheet.
+    static QByteArray withStyleSheet(const QByteArray& html, const QByteArray& css);
+
+    // While a new page loads, the page before stays on screen as a picture,
+    // so that switching pages does not flash an empty view.
+    bool isShowingPreviousPage() const;
+
     // The page last handed over, and whether it has finished loading.
     const QByteArray& pageText() const { return m_pageText; }
     bool isPageLoaded() const { return m_loaded; }
@@ -46,18 +59,24 @@ signals:
     void pageShown(bool ok);
 
 protected:
+    void resizeEvent(QResizeEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void onLoadFinished(bool ok);
+    void holdPreviousPage();
+    void releasePreviousPage();
     void refuseDrops(QObject* object);
 
     QWebEngineProfile* m_profile;
     CHtmlSchemeHandler* m_handler;
     CHtmlRequestInterceptor* m_interceptor;
     CHtmlCtrlPage* m_page;
+    class QLabel* m_previousPage;
+    class QTimer* m_releaseTimer;
     QByteArray m_pageText;
+    QByteArray m_userStyleSheet;
     QUrl m_pageUrl;
     quint64 m_pageSerial = 0;
     bool m_loaded = false;

@@ -1,13 +1,19 @@
 #pragma once
 
 #include <QDialog>
+#include <QMargins>
 #include <QRect>
 
 #include "controls/CDlgItemResizer.h"
 
+class QScreen;
+
 // A dialog the user can resize: it has a size grip in its lower-right
 // corner, cannot become smaller than it was at initialisation, and keeps
 // the controls registered with m_resizer anchored as it changes size.
+//
+// A screen too small for that first size wins: the minimum never exceeds
+// the room the screen offers, and the dialog opens within that room.
 class CResizableDialog : public QDialog {
     Q_OBJECT
 public:
@@ -18,6 +24,10 @@ public:
     QRect initialClient() const { return m_initialClient; }
     CDlgItemResizer& resizer() { return m_resizer; }
 
+    // The smallest client size for a first size and the client size that
+    // the available screen area leaves once the window frame is taken off.
+    static QSize minimumClientSize(const QSize& initial, const QSize& availableClient);
+
 protected:
     // The base initialisation: a derived dialog calls it once its controls
     // exist at their initial places and the dialog has its initial size,
@@ -25,10 +35,17 @@ protected:
     virtual void onInitDialog();
 
     void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
 
     QRect m_initialClient;
     CDlgItemResizer m_resizer;
 
 private:
+    QMargins frameMargins() const;
+    void fitToScreen(bool place);
+
     int m_templateId;
+    bool m_placed = false;
+    QMargins m_fittedMargins;
 };

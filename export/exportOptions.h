@@ -1,9 +1,12 @@
 #pragma once
 
+#include <cstddef>
+#include <functional>
 #include <optional>
 #include <string>
 
 #include "model/fieldFlags.h"
+#include "model/fileIdentity.h"
 
 // The font of every cell of an exported workbook, centred both ways.
 struct exportFont {
@@ -13,9 +16,19 @@ struct exportFont {
     bool operator==(const exportFont&) const = default;
 };
 
+// Told before each sheet is written: sheet (from 1) of sheets, the summary
+// sheet included. Returning false stops the export with the cause
+// cancelled; like any failed export it writes nothing and leaves an
+// existing file as it was.
+using exportProgress = std::function<bool(std::size_t sheet, std::size_t sheets)>;
+
 // What one export writes: the fields of its cells, and its font, or none
-// for the writer's default format.
+// for the writer's default format; whom it tells its progress, if anyone;
+// and the file the timetable was loaded from, which the export refuses to
+// replace.
 struct exportOptions {
     fieldSet fields = 0;
     std::optional<exportFont> font;
+    exportProgress progress = {};
+    std::optional<fileIdentity> loadedFile = std::nullopt;
 };

@@ -1,5 +1,7 @@
 #include "export/exportSheets.h"
 
+#include <algorithm>
+
 #include "export/xlsxWorkbook.h"
 #include "model/timeTable.h"
 #include "views/hourIndex.h"
@@ -34,39 +36,26 @@ coreError writeTeacherTable(xlsxWorkbook& book, const teacher& owner, scheduleGr
     return writeTable(book, fillTeacherGrid(owner, grid, field), grid);
 }
 
-// A new sheet, or the writer's failure to add one.
-coreError addSheet(xlsxWorkbook& book, const std::string& title)
-{
-    return book.addSheet(title) ? coreError::none : coreError::writerFailed;
-}
-
-coreError addEmptyRows(xlsxWorkbook& book)
-{
-    return book.addEmptyRows() ? coreError::none : coreError::writerFailed;
-}
-
-// The first failure of a row of steps, or none; the steps after it do not run.
-template <class... Steps>
-coreError firstFailure(Steps... steps)
-{
-    coreError failed = coreError::none;
-    ((failed = steps(), failed == coreError::none) && ...);
-    return failed;
-}
-
 coreResult exportWorkbook(const timeTable& table, const std::string& path, const exportOptions& options,
-                          sheetBuilder build)
+                          sheetBuilder build, std::size_t sheets)
 {
-    xlsxWorkbook book(path);
+    xlsxWorkbook book(path, options.loadedFile);
     if (!book.ok())
         return book.save();
+    bool stopped = false;
+    if (const exportProgress& progress = options.progress) {
+        book.beforeSheet = [&progress, &stopped, sheets, sheet = std::size_t{0}]() mutable {
+            stopped = !progress(++sheet, sheets);
+            return !stopped;
+        };
+    }
     if (options.font) {
         const std::int32_t index = book.addFontStyle(options.font->name, options.font->size);
         if (index >= 0)
             book.useStyle(static_cast<std::uint32_t>(index));
     }
     if (const coreError built = build(table, book, options.fields); built != coreError::none)
-        return {built, {}};
+        return {stopped ? coreError::cancelled : built, {}};
     return book.save();
 }
 
@@ -74,22 +63,21 @@ coreResult exportWorkbook(const timeTable& table, const std::string& path, const
 
 coreError writeTeacherSheets(const timeTable& table, xlsxWorkbook& book, fieldSet fields)
 {
-    if (const coreError failed = firstFailure([&] { return addSheet(book, "All teachers"); },
-                                              [&] { return book.writeAllTeachers(table, fields); });
-        failed != coreError::none)
+    if (!book.addSheet("All teachers"))
+        return coreError::writerFailed;
+    if (const coreError failed = book.writeAllTeachers(table, fields); failed != coreError::none)
         return failed;
     scheduleGrid grid;
     for (const auto& [name, owner] : table.teachers) {
-        // Named outside the lambdas: clang 14 cannot capture a structured binding.
-        const std::string& title = name;
-        const teacher& current = *owner;
-        const coreError failed = firstFailure(
-            [&] { return addSheet(book, title); },
-            [&] { return writeTeacherTable(book, current, grid, fields, fieldStudents); },
-            [&] { return addEmptyRows(book); },
-            [&] { return writeTeacherTable(book, current, grid, fields, fieldSubject); },
-            [&] { return addEmptyRows(book); },
-            [&] { return writeTeacherTable(book, current, grid, fields, fieldRooms); });
+        if (!book.addSheet(name))
+            return coreError::writerFailed;
+        coreError failed = writeTeacherTable(book, *owner, grid, fields, fieldStudents);
+        if (failed == coreError::none)
+            failed = book.addEmptyRows() ? writeTeacherTable(book, *owner, grid, fields, fieldSubject)
+                                         : coreError::writerFailed;
+        if (failed == coreError::none)
+            failed = book.addEmptyRows() ? writeTeacherTable(book, *owner, grid, fields, fieldRooms)
+                                         : coreError::writerFailed;
         if (failed != coreError::none)
             return failed;
     }
@@ -101,21 +89,21 @@ coreError writeStudentSheets(const timeTable& table, xlsxWorkbook& book, fieldSe
     // One walk over all teachers for every grid of the export (the grids are
     // those of fillStudentsGrid).
     const hourIndex index(table, hourIndex::key::students);
-    if (const coreError failed = firstFailure([&] { return addSheet(book, "All students"); },
-                                              [&] { return book.writeAllStudents(table, index, fields); });
-        failed != coreError::none)
+    if (!book.addSheet("All students"))
+        return coreError::writerFailed;
+    if (const coreError failed = book.writeAllStudents(table, index, fields); failed != coreError::none)
         return failed;
     scheduleGrid grid;
     for (const auto& [name, set] : table.students) {
-        const std::string& title = name;
-        const namedObjects<std::string>* current = set;
-        const coreError failed = firstFailure(
-            [&] { return addSheet(book, title); },
-            [&] { return writeStudentsTable(index, book, current, grid, fields, fieldSubject); },
-            [&] { return addEmptyRows(book); },
-            [&] { return writeStudentsTable(index, book, current, grid, fields, fieldTeacher); },
-            [&] { return addEmptyRows(book); },
-            [&] { return writeStudentsTable(index, book, current, grid, fields, fieldRooms); });
+        if (!book.addSheet(name))
+            return coreError::writerFailed;
+        coreError failed = writeStudentsTable(index, book, set, grid, fields, fieldSubject);
+        if (failed == coreError::none)
+            failed = book.addEmptyRows() ? writeStudentsTable(index, book, set, grid, fields, fieldTeacher)
+                                         : coreError::writerFailed;
+        if (failed == coreError::none)
+            failed = book.addEmptyRows() ? writeStudentsTable(index, book, set, grid, fields, fieldRooms)
+                                         : coreError::writerFailed;
         if (failed != coreError::none)
             return failed;
     }
@@ -126,36 +114,58 @@ coreError writeRoomSheets(const timeTable& table, xlsxWorkbook& book, fieldSet f
 {
     // The grids are those of fillRoomGrid.
     const hourIndex index(table, hourIndex::key::rooms);
-    if (const coreError failed = firstFailure([&] { return addSheet(book, "All rooms"); },
-                                              [&] { return book.writeAllRooms(table, index, fields); });
-        failed != coreError::none)
+    if (!book.addSheet("All rooms"))
+        return coreError::writerFailed;
+    if (const coreError failed = book.writeAllRooms(table, index, fields); failed != coreError::none)
         return failed;
     scheduleGrid grid;
     for (const auto& [name, room] : table.rooms) {
-        const std::string& title = name;
-        const namedObjects<std::string>* current = room;
-        const coreError failed =
-            firstFailure([&] { return addSheet(book, title); },
-                         [&] { return writeTable(book, index.fillGrid(current, grid, fields), grid); });
-        if (failed != coreError::none)
+        if (!book.addSheet(name))
+            return coreError::writerFailed;
+        if (const coreError failed = writeTable(book, index.fillGrid(room, grid, fields), grid);
+            failed != coreError::none)
             return failed;
     }
     return coreError::none;
 }
 
+coreError exportableKind(const timeTable& table, exportKind kind)
+{
+    std::uint32_t maxDays = 0;
+    std::uint32_t maxHours = 0;
+    if (kind == exportKind::teachers) {
+        for (const auto& [name, owner] : table.teachers) {
+            maxDays = std::max(maxDays, owner->dayCount);
+            maxHours = std::max(maxHours, owner->maxHoursPerDay);
+        }
+    } else {
+        const auto& entities = kind == exportKind::students ? table.students : table.rooms;
+        const hourIndex index(table, kind == exportKind::students ? hourIndex::key::students : hourIndex::key::rooms);
+        for (const auto& [name, entity] : entities) {
+            int rows = 0;
+            int cols = 0;
+            if (!index.gridShape(entity, rows, cols))
+                return coreError::nothingToExport;
+            maxDays = std::max(maxDays, static_cast<std::uint32_t>(cols - 1));
+            maxHours = std::max(maxHours, static_cast<std::uint32_t>(rows - 1));
+        }
+    }
+    return maxDays == 0 || maxHours == 0 ? coreError::nothingToExport : coreError::none;
+}
+
 coreResult exportTeachers(const timeTable& table, const std::string& path, const exportOptions& options)
 {
-    return exportWorkbook(table, path, options, writeTeacherSheets);
+    return exportWorkbook(table, path, options, writeTeacherSheets, table.teachers.count() + 1);
 }
 
 coreResult exportStudents(const timeTable& table, const std::string& path, const exportOptions& options)
 {
-    return exportWorkbook(table, path, options, writeStudentSheets);
+    return exportWorkbook(table, path, options, writeStudentSheets, table.students.count() + 1);
 }
 
 coreResult exportRooms(const timeTable& table, const std::string& path, const exportOptions& options)
 {
-    return exportWorkbook(table, path, options, writeRoomSheets);
+    return exportWorkbook(table, path, options, writeRoomSheets, table.rooms.count() + 1);
 }
 
 coreResult exportKindTo(const timeTable& table, exportKind kind, const std::string& path,

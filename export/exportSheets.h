@@ -22,6 +22,13 @@ coreError writeTeacherSheets(const timeTable& table, xlsxWorkbook& book, fieldSe
 coreError writeStudentSheets(const timeTable& table, xlsxWorkbook& book, fieldSet fields);
 coreError writeRoomSheets(const timeTable& table, xlsxWorkbook& book, fieldSet fields);
 
+// Whether the export of that kind has anything to write, known before a
+// file is chosen: nothingToExport where its summary would be refused (no
+// entity, no day or hour, an entity no hour uses), else none. Causes that
+// show only while writing (a cell too long, a week too large, the disk)
+// still come from the export itself.
+coreError exportableKind(const timeTable& table, exportKind kind);
+
 // Workbook exports of all entities of one kind: success when the file was
 // saved, else the cause, with path as it was and no new file left.
 coreResult exportTeachers(const timeTable& table, const std::string& path, const exportOptions& options);

@@ -1,6 +1,6 @@
 #include "export/writerSheet.h"
 
-#include <cctype>
+#include <cstring>
 #include <string>
 
 #include <xlsxwriter.h>
@@ -12,39 +12,6 @@ namespace {
 
 // The most characters a cell can hold, counted as Excel counts them.
 constexpr std::size_t maxCellUnits = 32767;
-
-bool startsEscape(const std::string& text, std::size_t at)
-{
-    if (text.compare(at, 2, "_x") != 0 || at + 7 > text.size() || text[at + 6] != '_')
-        return false;
-    for (std::size_t i = at + 2; i < at + 6; ++i)
-        if (!std::isxdigit(static_cast<unsigned char>(text[i])))
-            return false;
-    return true;
-}
-
-// Excel reads "_xHHHH_" in a cell text as the character U+HHHH. A text that
-// holds such a sequence literally keeps it by escaping its underscore as
-// "_x005F_".
-std::string withLiteralEscapes(const std::string& text)
-{
-    std::string escaped;
-    escaped.reserve(text.size());
-    for (std::size_t at = 0; at < text.size(); ++at) {
-        if (startsEscape(text, at))
-            escaped += "_x005F";
-        escaped += text[at];
-    }
-    return escaped;
-}
-
-bool holdsEscape(const std::string& text)
-{
-    for (std::size_t at = text.find("_x"); at != std::string::npos; at = text.find("_x", at + 1))
-        if (startsEscape(text, at))
-            return true;
-    return false;
-}
 
 } // namespace
 
@@ -101,6 +68,10 @@ coreError writerSheet::addCell(const textCellRecord& cell)
 
 coreError writerSheet::writeText(std::int64_t at, const char* text, std::uint32_t styleIndex)
 {
+    // The cell element with its reference, style and string index, and the
+    // text with its XML escapes (at most 6 bytes for each byte given).
+    constexpr std::uint64_t cellBytes = 64;
+    bytesBound += cellBytes + 6 * std::strlen(text);
     const lxw_error written = worksheet_write_string(worksheet, static_cast<lxw_row_t>(row),
                                                      static_cast<lxw_col_t>(at), text, styles[styleIndex]);
     return written == LXW_NO_ERROR ? coreError::none : coreError::writerFailed;

@@ -43,6 +43,10 @@ public:
     // Called by the workbook when it is saved or released.
     void detach();
 
+    // An upper bound on the bytes its cells take in the package's parts
+    // before compression (the sheet's XML and the shared strings).
+    std::uint64_t partBytesBound() const { return bytesBound; }
+
 private:
     coreError writeText(std::int64_t at, const char* text, std::uint32_t styleIndex);
 
@@ -51,4 +55,5 @@ private:
     std::int64_t row = -1;
     std::int64_t column = 0;
     bool rowOpen = false;
+    std::uint64_t bytesBound = 0;
 };

@@ -18,6 +18,13 @@ enum class coreError {
     diskFull,
     writerFailed,
     checkFailed,
+    summaryTooLarge,
+    destinationNotRegular,
+    destinationReadOnly,
+    destinationIsInput,
+    ownerNotKept,
+    saveDisturbed,
+    cancelled,
 };
 
 const char* coreStrerror(coreError error);

@@ -80,7 +80,8 @@ loadedStructure loadSchoolStructure(const std::string& path)
 {
     pugi::xml_document document;
     loadedStructure loaded;
-    loaded.result = parseXmlFile(path, document);
+    fileIdentity read;
+    loaded.result = parseXmlFile(path, document, read);
     if (!loaded.result)
         return loaded;
     const pugi::xml_node list = document.document_element().child("Students_List");

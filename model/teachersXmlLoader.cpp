@@ -188,7 +188,7 @@ loadedTimeTable loadTeachersFile(const std::string& path, const loadOptions& opt
     loadedTimeTable loaded;
     {
         pugi::xml_document document;
-        loaded.result = parseXmlFile(path, document);
+        loaded.result = parseXmlFile(path, document, loaded.source);
         if (!loaded.result)
             return loaded;
         loaded.table = std::make_unique<timeTable>();

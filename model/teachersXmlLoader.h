@@ -4,6 +4,7 @@
 #include <string>
 
 #include "model/coreResult.h"
+#include "model/fileIdentity.h"
 #include "model/timeTable.h"
 
 // Where the school structure of a load comes from: FET's data file beside
@@ -16,15 +17,18 @@ struct loadOptions {
     std::string structurePath; // for givenFile
 };
 
-// A load: the timetable when the file parsed, else null and the cause.
-// withStructure tells whether a school structure was read and applied;
+// A load: the timetable when the file parsed, else null and the cause;
+// and which teachers file was read, for the exports that must not replace
+// it. withStructure tells whether a school structure was read and applied;
 // structure holds why one could not be read: a data file beside the
-// teachers file that does not parse or has no Students_List, or a given
-// file that cannot be read at all. The timetable is then loaded without
-// one. No data file beside the teachers file is no failure.
+// teachers file that does not parse, has no Students_List or is not a
+// regular file, or a given file that cannot be read at all. The timetable
+// is then loaded without one. No data file beside the teachers file is no
+// failure.
 struct loadedTimeTable {
     std::unique_ptr<timeTable> table;
     coreResult result;
+    fileIdentity source;
     bool withStructure = false;
     coreResult structure;
 };
@@ -33,8 +37,10 @@ struct loadedTimeTable {
 // returns a new timetable filled from it, with the school structure the
 // options choose. A missing file, one that is not a regular file, a read
 // error, malformed XML or a file without any element gives no timetable and
-// the cause; a not well-formed file's cause holds the parser's description
-// and the byte offset where it stopped.
+// the cause. A named pipe or a device, as the teachers file or as the data
+// file, is refused without waiting for a writer. A not well-formed file's
+// cause holds the parser's description and the byte offset where it
+// stopped.
 loadedTimeTable loadTeachersFile(const std::string& path, const loadOptions& options = {});
 
 // The data file FET writes beside a teachers file: path with its ending

@@ -1,7 +1,8 @@
 #!/bin/sh
 # Installs the Debian packages Orvalis needs, by need:
 #     scripts/install-deps.sh run    building and running the program
-#     scripts/install-deps.sh test   that, and what the tests need
+#     scripts/install-deps.sh package  that, and what building the Debian package needs
+#     scripts/install-deps.sh test   all of that, and what the tests need
 # Works as root, and through sudo otherwise. Does nothing when all of them
 # are already installed.
 set -eu
@@ -14,21 +15,28 @@ qt6-base-dev qt6-webengine-dev libqt6svg6
 
 # GoogleTest and JSON for the core tests, the Unicode data the case folding
 # is checked against, openpyxl and LibreOffice to read the workbooks back,
-# clang's libFuzzer for the fuzz run, and the fonts the font tests choose.
+# clang's libFuzzer for the fuzz run, the fonts the font tests choose, and
+# the tools that check the Debian package's files.
+# The manual pages' converter and dpkg-shlibdeps for the Debian package.
+PACKAGE_PACKAGES="
+dpkg-dev go-md2man
+"
+
 TEST_PACKAGES="
 libgtest-dev nlohmann-json3-dev unicode-data
 python3 python3-openpyxl
 libreoffice-calc-nogui
 clang-14 libclang-rt-14-dev
-dpkg-dev go-md2man
-desktop-file-utils appstream man-db
 fonts-crosextra-carlito fonts-liberation
+desktop-file-utils appstream man-db
+poppler-utils openbox xdotool
 "
 
 case "${1:-}" in
     run) PACKAGES=$RUN_PACKAGES ;;
-    test) PACKAGES="$RUN_PACKAGES $TEST_PACKAGES" ;;
-    *) echo "usage: scripts/install-deps.sh run|test" >&2; exit 2 ;;
+    package) PACKAGES="$RUN_PACKAGES $PACKAGE_PACKAGES" ;;
+    test) PACKAGES="$RUN_PACKAGES $PACKAGE_PACKAGES $TEST_PACKAGES" ;;
+    *) echo "usage: scripts/install-deps.sh run|package|test" >&2; exit 2 ;;
 esac
 
 missing=""

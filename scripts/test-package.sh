@@ -144,7 +144,8 @@ words=$(printf '%s\n' "$cli_help" | sed -n 's/^ *\(Usage: \)\?orvalis-cli \([a-z
 for word in $(printf '%s\n' "$words" | sort -u); do
     printf '%s\n' "$cli_page" | grep -qE "(^|[^a-z-])$word([^a-z-]|\$)" || fail "orvalis-cli(1) does not mention $word"
 done
-for message in "Error reading XML file!" "Please select wath print!" "File saved" "Error exporting data"; do
+for message in "Error reading XML file!" "Please select wath print!" "File saved" "Error exporting data" \
+    "Error writing output"; do
     printf '%s\n' "$cli_page" | grep -qF "\"$message\"" || fail "orvalis-cli(1) does not list the message \"$message\""
 done
 window_page=$(LC_ALL=C.UTF-8 MANWIDTH=200 man -l "$root/usr/share/man/man1/orvalis.1.gz" 2>/dev/null | col -b)

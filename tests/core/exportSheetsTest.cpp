@@ -292,6 +292,30 @@ TEST_F(exportSheetsTest, failuresNameTheirCauseAndWriteNoFile)
         EXPECT_EQ(saved.error, entry.cause) << entry.label << ": " << saved.cause();
         writerFaults::disarm();
         expectNoFile();
+        // Told before any file is chosen exactly when there is nothing to write.
+        const exportKind kind = entry.exportKind == exportTeachers ? exportKind::teachers
+            : entry.exportKind == exportStudents                   ? exportKind::students
+                                                                   : exportKind::rooms;
+        EXPECT_EQ(exportableKind(*table, kind) == coreError::nothingToExport, entry.cause == coreError::nothingToExport)
+            << entry.label;
+    }
+}
+
+// On real timetables the early check and the export agree for every kind.
+TEST_F(exportSheetsTest, theEarlyCheckAgreesWithTheExport)
+{
+    for (const char* file : {"fet/small-school_teachers.xml", "examples/khartoum_teachers.xml"}) {
+        auto table = loadFixture(file);
+        ASSERT_TRUE(table);
+        for (exportKind kind : {exportKind::teachers, exportKind::students, exportKind::rooms}) {
+            const coreResult saved =
+                exportKindTo(*table, kind, folder.file("book.xlsx"), {defaultCheckedFields(kind), std::nullopt});
+            EXPECT_EQ(exportableKind(*table, kind), saved.error == coreError::nothingToExport
+                                                        ? coreError::nothingToExport
+                                                        : coreError::none)
+                << file << " " << static_cast<int>(kind) << ": " << saved.cause();
+            std::filesystem::remove(folder.file("book.xlsx"));
+        }
     }
 }
 
@@ -385,6 +409,74 @@ INSTANTIATE_TEST_SUITE_P(fet, fixtureExportTest,
                                  if (!isalnum(static_cast<unsigned char>(ch)))
                                      ch = '_';
                              return name;
+                         });
+
+} // namespace
+
+namespace {
+
+struct progressCase {
+    exportKind kind;
+    std::size_t sheets; // the summary and one per entity of the Khartoum timetable
+};
+
+class exportProgressTest : public testing::TestWithParam<progressCase> {};
+
+TEST_P(exportProgressTest, toldForEverySheetInTurnAndTheSameWorkbook)
+{
+    const auto table = loadFixture("examples/khartoum_teachers.xml");
+    ASSERT_TRUE(table);
+    const progressCase& c = GetParam();
+    tempFolder folder;
+    std::vector<std::pair<std::size_t, std::size_t>> told;
+    const exportOptions options{defaultCheckedFields(c.kind), {}, {}};
+    const exportProgress progress = [&](std::size_t sheet, std::size_t sheets) {
+        told.emplace_back(sheet, sheets);
+        return true;
+    };
+    ASSERT_TRUE(exportKindTo(*table, c.kind, folder.file("told.xlsx"), {options.fields, {}, progress}));
+    ASSERT_EQ(told.size(), c.sheets);
+    for (std::size_t i = 0; i < told.size(); ++i)
+        EXPECT_EQ(told[i], std::make_pair(i + 1, c.sheets));
+    // Telling changes nothing in the workbook.
+    ASSERT_TRUE(exportKindTo(*table, c.kind, folder.file("plain.xlsx"), options));
+    const auto withProgress = readWorkbook(folder.file("told.xlsx"));
+    const auto without = readWorkbook(folder.file("plain.xlsx"));
+    ASSERT_TRUE(withProgress && without);
+    ASSERT_EQ(withProgress->titles(), without->titles());
+    for (std::size_t i = 0; i < without->sheets.size(); ++i)
+        EXPECT_EQ(withProgress->sheets[i].rows(), without->sheets[i].rows());
+}
+
+TEST_P(exportProgressTest, stoppingWritesNothingAndKeepsTheOldFile)
+{
+    const auto table = loadFixture("examples/khartoum_teachers.xml");
+    ASSERT_TRUE(table);
+    const progressCase& c = GetParam();
+    tempFolder folder;
+    const std::string path = folder.file("old.xlsx");
+    writeFile(path, "the old file");
+    for (std::size_t stopAt : {std::size_t{1}, std::size_t{2}, c.sheets}) {
+        std::size_t asked = 0;
+        const exportProgress progress = [&](std::size_t sheet, std::size_t) {
+            asked = sheet;
+            return sheet < stopAt;
+        };
+        const coreResult stopped = exportKindTo(*table, c.kind, path, {defaultCheckedFields(c.kind), {}, progress});
+        EXPECT_EQ(stopped.error, coreError::cancelled);
+        EXPECT_EQ(asked, stopAt); // nothing asked after the stop
+        EXPECT_EQ(readFile(path), "the old file");
+        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path()), {}), 1);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(kinds, exportProgressTest,
+                         testing::Values(progressCase{exportKind::teachers, 25}, progressCase{exportKind::students, 22},
+                                         progressCase{exportKind::rooms, 10}),
+                         [](const testing::TestParamInfo<progressCase>& info) {
+                             return std::string(info.param.kind == exportKind::teachers   ? "teachers"
+                                                : info.param.kind == exportKind::students ? "students"
+                                                                                          : "rooms");
                          });
 
 } // namespace

@@ -15,6 +15,9 @@
 #include <string>
 #include <vector>
 
+#include <sys/stat.h>
+#include <sys/wait.h>
+
 #include "export/exportSheets.h"
 #include "fetSubgroupsCheck.h"
 #include "model/schoolStructure.h"
@@ -204,6 +207,38 @@ TEST(structureTest, aFileThatCannotBeUsedLeavesTheTimetableAsWithoutOne)
     EXPECT_EQ(folderGiven.structure.error, coreError::notRegularFile);
 }
 
+// A named pipe, a device or a folder where the data file would be is
+// refused at once, never waited on or read (a pipe without a writer would
+// block the load, /dev/zero would never end); the load tells the teachers
+// file as the one it read.
+TEST(structureTest, aDataFileThatIsNoRegularFileIsRefusedWithoutWaiting)
+{
+    struct specialCase {
+        const char* label;
+        void (*make)(const std::string& at);
+    };
+    const specialCase cases[] = {
+        {"named pipe", [](const std::string& at) { ASSERT_EQ(::mkfifo(at.c_str(), 0644), 0); }},
+        {"link to a device", [](const std::string& at) { fs::create_symlink("/dev/zero", at); }},
+        {"folder", [](const std::string& at) { fs::create_directory(at); }},
+    };
+    for (const specialCase& c : cases) {
+        tempFolder folder;
+        const std::string teachers = folder.file("t_teachers.xml");
+        fs::copy_file(fixturePath(schoolTeachers), teachers);
+        c.make(folder.file("t_data_and_timetable.fet"));
+        for (const structureSource source : {structureSource::beside, structureSource::givenFile}) {
+            const loadedTimeTable loaded = loadTeachersFile(teachers, {source, folder.file("t_data_and_timetable.fet")});
+            ASSERT_TRUE(loaded.table) << c.label;
+            EXPECT_FALSE(loaded.withStructure) << c.label;
+            EXPECT_EQ(loaded.structure.error, coreError::notRegularFile) << c.label;
+            struct stat status {};
+            ASSERT_EQ(::stat(teachers.c_str(), &status), 0);
+            EXPECT_EQ(loaded.source, (fileIdentity{status.st_dev, status.st_ino})) << c.label;
+        }
+    }
+}
+
 TEST(structureTest, theDataFileIsFoundOnlyBesideATeachersFile)
 {
     EXPECT_EQ(structureFileBeside("a/b/school_teachers.xml"), "a/b/school_data_and_timetable.fet");
@@ -251,7 +286,7 @@ TEST(structureTest, entitiesAreNotExpandedAndDeepNestingIsHarmless)
 // on every set and hour, and an hour is in no week twice.
 TEST(structureTest, theHourSideAndTheSetSideOfTheWeekRuleAgree)
 {
-    for (const std::string file : {schoolTeachers, std::string("structure/Khartoum-2010-02-13/Khartoum-2010-02-13_teachers.xml"),
+    for (const std::string& file : {schoolTeachers, std::string("structure/Khartoum-2010-02-13/Khartoum-2010-02-13_teachers.xml"),
                                    std::string("structure/ErnstJagerCSY2016T2a/ErnstJagerCSY2016T2a_teachers.xml"),
                                    std::string("loader/lessons.xml")}) {
         const loadedTimeTable loaded = loadWith(file);
@@ -370,6 +405,30 @@ TEST(structureCliTest, aFileThatCannotBeReadIsNamedOnStandardErrorAndTheCommandG
     const commandResult noName = runCommand(cli("page students Nobody " + teachers));
     EXPECT_EQ(noName.status, 1) << "the exit status is the command's own";
     EXPECT_EQ(noName.err, "School structure not read: The file has no Students_List\n");
+}
+
+// The structure's message and the output's error both reach standard
+// error; the output's decides the exit status.
+TEST(structureCliTest, anOutputThatCannotBeWrittenFailsAfterTheStructuresMessage)
+{
+    if (!fs::exists("/dev/full"))
+        GTEST_SKIP() << "no /dev/full";
+    tempFolder folder;
+    fs::copy_file(fixturePath(schoolTeachers), folder.file("t_teachers.xml"));
+    ASSERT_EQ(::mkfifo(folder.file("t_data_and_timetable.fet").c_str(), 0644), 0);
+    const std::string teachers = shellQuote(folder.file("t_teachers.xml"));
+    const std::string err = folder.file("err");
+    for (const std::string& arguments : {"list students " + teachers, "stats " + teachers}) {
+        const int raw = std::system((cli(arguments) + " >/dev/full 2>" + shellQuote(err)).c_str());
+        ASSERT_TRUE(WIFEXITED(raw));
+        EXPECT_EQ(WEXITSTATUS(raw), 1) << arguments;
+        EXPECT_EQ(readFile(err),
+                  "School structure not read: Not a regular file\nError writing output\nNo space left on device\n")
+            << arguments;
+    }
+    const commandResult none = runCommand(cli("list students --no-structure " + teachers));
+    EXPECT_EQ(none.status, 0);
+    EXPECT_EQ(none.err, "");
 }
 
 TEST(structureCliTest, wrongStructureOptionsAreUsageErrors)

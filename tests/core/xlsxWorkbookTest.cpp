@@ -84,7 +84,13 @@ TEST(xlsxWorkbookTest, theStagedFileIsMadeAtOnceAndGoesWithAnUnsavedWorkbook)
         for (const auto& entry : fs::directory_iterator(folder.path()))
             names.push_back(entry.path().filename().string());
         ASSERT_EQ(names.size(), 1u);
-        EXPECT_EQ(names.front().rfind(".book.xlsx.", 0), 0u) << names.front();
+        const std::string privateFolder = folder.file(names.front());
+        EXPECT_EQ(names.front().rfind(".orvalis-unfinished-save-", 0), 0u) << names.front();
+        EXPECT_EQ(names.front().size(), std::string(".orvalis-unfinished-save-XXXXXX").size());
+        EXPECT_TRUE(fs::is_directory(fs::symlink_status(privateFolder)));
+        EXPECT_EQ(fs::status(privateFolder).permissions() & fs::perms::all, fs::perms::owner_all)
+            << "nobody else may see or change the files of the save";
+        EXPECT_TRUE(fs::is_regular_file(privateFolder + "/workbook.xlsx"));
         ASSERT_TRUE(book.addSheet("Sheet"));
     }
     EXPECT_TRUE(fs::is_empty(folder.path()));
@@ -201,6 +207,23 @@ TEST(xlsxWorkbookTest, fontStyleGivesEveryNonEmptyCellTheFontCentred)
         EXPECT_FALSE(cell.wrap);
         EXPECT_EQ(cell.fill, "");
     }
+}
+
+// Whoever calls the core with it, a font name's control characters never
+// reach the styles part, which would then not be XML 1.0.
+TEST(xlsxWorkbookTest, controlCharactersNeverReachTheFontName)
+{
+    tempFolder folder;
+    xlsxWorkbook book = bookIn(folder);
+    const std::int32_t index = book.addFontStyle("Ari\x01" "al\x7F\xC2\x85", 12);
+    ASSERT_GE(index, 1);
+    book.useStyle(static_cast<std::uint32_t>(index));
+    EXPECT_EQ(book.addFontStyle("\x01\x02", 12), -1) << "nothing is left of it";
+    ASSERT_TRUE(book.addSheet("Styled"));
+    ASSERT_EQ(book.writeGrid(gridOf({"x"})), coreError::none);
+    auto dump = savedAndRead(book, folder);
+    ASSERT_TRUE(dump);
+    EXPECT_EQ(dump->sheets.front().cells.front().fontName, "Arial");
 }
 
 TEST(xlsxWorkbookTest, sheetTitlesAreMadeValidAndUnique)

@@ -1,9 +1,13 @@
 #include "CScriptedUserDialogs.h"
 
+#include <QGuiApplication>
+#include <QPrinter>
+
 void CScriptedUserDialogs::showMessage(QWidget*, const QString& text, const QString& detail)
 {
     messages << text;
     details << detail;
+    busyAtMessage << (QGuiApplication::overrideCursor() != nullptr);
 }
 
 QString CScriptedUserDialogs::openFileName(QWidget*, const fileDialogRequest& request)
@@ -16,4 +20,25 @@ QString CScriptedUserDialogs::saveFileName(QWidget*, const fileDialogRequest& re
 {
     saveRequests.push_back(request);
     return saveAnswers.isEmpty() ? QString() : saveAnswers.takeFirst();
+}
+
+bool CScriptedUserDialogs::choosePrinter(QWidget*, QPrinter& printer)
+{
+    ++printRequests;
+    if (printAnswer.isEmpty())
+        return false;
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(printAnswer);
+    return true;
+}
+
+bool CScriptedUserDialogs::showProgress(QWidget*, const QString& text, int done, int)
+{
+    progressTexts << text;
+    return cancelAt == 0 || done < cancelAt;
+}
+
+void CScriptedUserDialogs::endProgress()
+{
+    ++progressEnds;
 }

@@ -56,7 +56,7 @@ class badInputWindowTest : public QObject {
 
     void loadKhartoum()
     {
-        fileField()->setText(fixturePath(khartoum));
+        fileField()->setPath(fixturePath(khartoum));
         QVERIFY(dlg->currentTimeTable());
         QCOMPARE(dlg->loadedPath(), fixturePath(khartoum).toStdString());
     }
@@ -112,7 +112,7 @@ private slots:
         const QString input = folder->filePath(QStringLiteral("bad_teachers.xml"));
         QVERIFY(writeTextFile(input, content));
 
-        fileField()->setText(input);
+        fileField()->setPath(input);
 
         if (!loads) {
             QCOMPARE(dialogs->messages, QStringList({QString::fromUtf8(xmlReadErrorText)}));

@@ -109,66 +109,54 @@ private slots:
         QCOMPARE(paints.count, 0);
     }
 
-    void aClickOnTheSquareOfTheClosedControlToggles()
+    void theClosedControlShowsWhatIsTicked_data()
     {
-        combo->setCurrentIndex(1);
-        QSignalSpy toggled(combo, &CCheckComboBox::toggled);
-        const QRect square = combo->selectionCheckBoxRect();
-        QTest::mouseClick(combo, Qt::LeftButton, {}, QPoint(square.right() - 2, combo->height() / 2));
-        QCOMPARE(checks(), QList<bool>({false, true, false}));
-        QCOMPARE(toggled.size(), 1);
-        QCOMPARE(toggled.at(0).at(0).toInt(), 1);
-        QVERIFY(!combo->view()->isVisible());
-        QVERIFY(combo->hasFocus());
-
-        QTest::mouseClick(combo, Qt::LeftButton, {}, QPoint(square.left() + 2, combo->height() / 2));
-        QCOMPARE(checks(), QList<bool>({false, false, false}));
-        QCOMPARE(toggled.size(), 2);
+        QTest::addColumn<QList<bool>>("ticks");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("none") << QList<bool>({false, false, false}) << "None";
+        QTest::newRow("one") << QList<bool>({false, true, false}) << "Students";
+        QTest::newRow("two") << QList<bool>({true, false, true}) << "Teacher, Subject";
+        QTest::newRow("all") << QList<bool>({true, true, true}) << "Teacher, Students, Subject";
     }
 
-    void aClickBesideTheSquareOpensTheList()
+    void theClosedControlShowsWhatIsTicked()
     {
+        QFETCH(QList<bool>, ticks);
+        QFETCH(QString, text);
+        for (int i = 0; i < ticks.size(); ++i)
+            combo->setItemChecked(i, ticks[i]);
+        QCOMPARE(combo->closedText(), text);
+        // Drawn as the control's text: the picture is that of a plain
+        // combo box showing the same text.
+        QComboBox plain(window);
+        plain.setGeometry(combo->geometry());
+        plain.addItem(text);
+        plain.show();
+        QCOMPARE(combo->grab().toImage(), plain.grab().toImage());
+    }
+
+    void aClickOrSpaceOnTheClosedControlOpensTheListAndTogglesNothing_data()
+    {
+        QTest::addColumn<bool>("byKey");
+        QTest::newRow("click at the left edge") << false;
+        QTest::newRow("space") << true;
+    }
+
+    void aClickOrSpaceOnTheClosedControlOpensTheListAndTogglesNothing()
+    {
+        QFETCH(bool, byKey);
+        combo->setCurrentIndex(1);
         QSignalSpy toggled(combo, &CCheckComboBox::toggled);
-        const QRect square = combo->selectionCheckBoxRect();
-        QTest::mouseClick(combo, Qt::LeftButton, {}, QPoint(square.right() + 20, combo->height() / 2));
+        if (byKey) {
+            combo->setFocus();
+            sendSpace(combo, false);
+        } else {
+            QTest::mouseClick(combo, Qt::LeftButton, {}, QPoint(3, combo->height() / 2));
+        }
         QTRY_VERIFY(combo->view()->isVisible());
         QCOMPARE(toggled.size(), 0);
         QCOMPARE(checks(), QList<bool>({false, false, false}));
         combo->hidePopup();
-    }
-
-    void spaceTogglesOncePerPress()
-    {
-        combo->setCurrentIndex(2);
-        combo->setFocus();
-        QSignalSpy toggled(combo, &CCheckComboBox::toggled);
-        QTest::keyClick(combo, Qt::Key_Space);
-        QCOMPARE(checks(), QList<bool>({false, false, true}));
-        // Holding the key down sends auto-repeats, which change nothing.
-        sendSpace(combo, true);
-        sendSpace(combo, true);
-        QCOMPARE(checks(), QList<bool>({false, false, true}));
-        QCOMPARE(toggled.size(), 1);
-        QVERIFY(!combo->view()->isVisible());
-        QTest::keyClick(combo, Qt::Key_Space);
-        QCOMPARE(checks(), QList<bool>({false, false, false}));
-        QCOMPARE(toggled.size(), 2);
-    }
-
-    void withoutASelectionSpaceTogglesNothing()
-    {
-        combo->setCurrentIndex(-1);
-        QSignalSpy toggled(combo, &CCheckComboBox::toggled);
-        sendSpace(combo, false);
-        QCOMPARE(toggled.size(), 0);
-        QCOMPARE(checks(), QList<bool>({false, false, false}));
-    }
-
-    void theClosedControlAlwaysShowsAnItem()
-    {
-        combo->setCurrentIndex(-1);
-        combo->repaint();
-        QCOMPARE(combo->currentIndex(), 0);
     }
 
     void aClickOnASquareInTheOpenListTogglesAndKeepsItOpen()

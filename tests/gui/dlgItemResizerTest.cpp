@@ -43,17 +43,15 @@ private slots:
         const QSize wider(100, 0), taller(0, 80), both(100, 80);
         QTest::newRow("9 wider") << 9u << wider << startRect;
         QTest::newRow("12 wider") << 12u << wider << startRect.translated(100, 0);
-        QTest::newRow("23 wider") << 23u << wider << startRect.adjusted(0, 0, 100, 0);
-        QTest::newRow("63 wider") << 63u << wider << startRect.adjusted(0, 0, 100, 0);
+        QTest::newRow("7 wider") << 7u << wider << startRect.adjusted(0, 0, 100, 0);
+        QTest::newRow("15 wider") << 15u << wider << startRect.adjusted(0, 0, 100, 0);
         QTest::newRow("9 taller") << 9u << taller << startRect.translated(0, 80);
         QTest::newRow("12 taller") << 12u << taller << startRect.translated(0, 80);
-        QTest::newRow("23 taller") << 23u << taller << startRect;
-        QTest::newRow("63 taller") << 63u << taller << startRect.adjusted(0, 0, 0, 80);
-        QTest::newRow("63 both") << 63u << both << startRect.adjusted(0, 0, 100, 80);
-        QTest::newRow("12 both") << 12u << both << startRect.translated(100, 80);
-        // The scale bits change nothing: 23 acts as 7, 63 as 15.
-        QTest::newRow("7 both") << 7u << both << startRect.adjusted(0, 0, 100, 0);
+        QTest::newRow("7 taller") << 7u << taller << startRect;
+        QTest::newRow("15 taller") << 15u << taller << startRect.adjusted(0, 0, 0, 80);
         QTest::newRow("15 both") << 15u << both << startRect.adjusted(0, 0, 100, 80);
+        QTest::newRow("12 both") << 12u << both << startRect.translated(100, 80);
+        QTest::newRow("7 both") << 7u << both << startRect.adjusted(0, 0, 100, 0);
         // No anchor in a direction: position and size stay in it.
         QTest::newRow("top only") << 2u << both << startRect;
         QTest::newRow("right only") << 4u << both << startRect.translated(100, 0);

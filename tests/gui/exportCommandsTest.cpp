@@ -269,6 +269,17 @@ private slots:
         QVERIFY(!dlg->exportFontInUse());
     }
 
+    void theWorkbookGetsTheFontFamilyWithoutItsFoundry()
+    {
+        load("school_teachers.xml");
+        chooseFont("C059 [urw]", "12"); // as the list names a family two foundries make
+        const QString path = answerSave("c059.xlsx");
+        click(IDC_EXPORT_TEACHERS);
+        QCOMPARE(dialogs->messages, QStringList({"File saved"}));
+        QCOMPARE(dlg->exportFontInUse()->name, std::string("C059"));
+        QCOMPARE(readWorkbook(path)["font"].toString(), QStringLiteral("C059"));
+    }
+
     void aFontIsAppliedOnlyWithTheCheckBoxTicked()
     {
         load("school_teachers.xml");
@@ -292,6 +303,63 @@ private slots:
         QVERIFY(!readWorkbook(path)["centred"].toBool());
     }
 
+    void theExportTellsItsProgressSheetBySheet()
+    {
+        load("school_teachers.xml");
+        const QStringList teachers = expectedNames(khartoum, "teachers");
+        answerSave("progress.xlsx");
+        click(IDC_EXPORT_TEACHERS);
+        QCOMPARE(dialogs->messages, QStringList({"File saved"}));
+        QStringList expected;
+        for (int sheet = 1; sheet <= teachers.size() + 1; ++sheet)
+            expected << QStringLiteral("Writing sheet %1 of %2").arg(sheet).arg(teachers.size() + 1);
+        QCOMPARE(dialogs->progressTexts, expected);
+        QCOMPARE(dialogs->progressEnds, 1);
+    }
+
+    void aCancelledExportLeavesTheOldFile()
+    {
+        load("school_teachers.xml");
+        const QString path = answerSave("old.xlsx");
+        QVERIFY(writeTextFile(path, "the old workbook"));
+        dialogs->cancelAt = 3;
+        click(IDC_EXPORT_STUDENTS);
+        QCOMPARE(dialogs->progressTexts.size(), 4); // the fourth sheet is where the user cancelled
+        QCOMPARE(dialogs->progressEnds, 1);
+        QVERIFY(dialogs->messages.isEmpty()); // cancelled, not failed
+        QFile old(path);
+        QVERIFY(old.open(QIODevice::ReadOnly));
+        QCOMPARE(old.readAll(), QByteArray("the old workbook"));
+        QCOMPARE(QDir(folder->path()).entryList(QDir::Files | QDir::Hidden).size(), 2); // the old file and the input
+    }
+
+    void nothingToWriteIsToldBeforeTheSaveDialog_data()
+    {
+        QTest::addColumn<QByteArray>("teachers");
+        QTest::addColumn<int>("button");
+        QTest::newRow("teachers without days") << QByteArray("<Teacher name=\"Ann\"/><Teacher name=\"Bo\"/>")
+                                               << int(IDC_EXPORT_TEACHERS);
+        QTest::newRow("days without hours") << QByteArray("<Teacher name=\"Ann\"><Day name=\"Mon\"/></Teacher>")
+                                            << int(IDC_EXPORT_TEACHERS);
+        QTest::newRow("hours without students") << QByteArray("<Teacher name=\"Ann\"><Day name=\"Mon\"><Hour name=\"1\">"
+                                                              "<Subject name=\"Duty\"/></Hour></Day></Teacher>")
+                                                << int(IDC_EXPORT_STUDENTS);
+    }
+
+    void nothingToWriteIsToldBeforeTheSaveDialog()
+    {
+        QFETCH(QByteArray, teachers);
+        QFETCH(int, button);
+        const QString path = folder->filePath("empty_teachers.xml");
+        QVERIFY(writeTextFile(path, "<Teachers_Timetable>" + teachers + "</Teachers_Timetable>"));
+        dlg->setXmlFilePath(path);
+        QVERIFY(dlg->currentTimeTable());
+        click(button);
+        QCOMPARE(dialogs->messages, QStringList({"Error exporting data"}));
+        QCOMPARE(dialogs->details, QStringList({"Nothing of that kind to export"}));
+        QVERIFY(dialogs->saveRequests.empty());
+    }
+
     void aFailedExportIsReported()
     {
         // A timetable without rooms has no rooms workbook.
@@ -305,6 +373,9 @@ private slots:
         QCOMPARE(dialogs->messages, QStringList({"Error exporting data"}));
         QCOMPARE(dialogs->details, QStringList({"Nothing of that kind to export"}));
         QVERIFY(!QFile::exists(rooms));
+        // Said before the save dialog, which does not come.
+        QVERIFY(dialogs->saveRequests.empty());
+        dialogs->saveAnswers.clear();
 
         // A destination that cannot be written.
         dialogs->messages.clear();
@@ -313,6 +384,22 @@ private slots:
         click(IDC_EXPORT_TEACHERS);
         QCOMPARE(dialogs->messages, QStringList({"Error exporting data"}));
         QCOMPARE(dialogs->details, QStringList({"The folder cannot be written: No such file or directory"}));
+
+        // The loaded timetable itself, under any name that leads to it.
+        for (const QString& name : {QStringLiteral("no_rooms_teachers.xml"), QStringLiteral("link.xlsx")}) {
+            QFile::link(path, folder->filePath("link.xlsx"));
+            dialogs->messages.clear();
+            dialogs->details.clear();
+            answerSave(name);
+            click(IDC_EXPORT_TEACHERS);
+            QCOMPARE(dialogs->messages, QStringList({"Error exporting data"}));
+            QCOMPARE(dialogs->details, QStringList({"The destination is the timetable file that was loaded"}));
+        }
+        // The file is left as it was: it still loads.
+        dialogs->messages.clear();
+        dlg->setXmlFilePath(path);
+        QVERIFY(dialogs->messages.isEmpty());
+        QVERIFY(dlg->currentTimeTable());
 
         // A saved workbook is confirmed without a detail.
         dialogs->messages.clear();

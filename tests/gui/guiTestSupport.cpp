@@ -69,15 +69,20 @@ QString renderedHtml(CHtmlCtrl* view)
     return result->value_or(QString());
 }
 
-QStringList renderedTexts(CHtmlCtrl* view, const QString& selector)
+QVariant renderedValue(CHtmlCtrl* view, const QString& script)
 {
     auto result = std::make_shared<std::optional<QVariant>>();
-    const QString script = QStringLiteral("Array.from(document.querySelectorAll(%1)).map(e => e.textContent)")
-                               .arg(QStringLiteral("'") + selector + QStringLiteral("'"));
     view->page()->runJavaScript(script, QWebEngineScript::ApplicationWorld,
                                 [result](const QVariant& value) { *result = value; });
     spinUntil([result] { return result->has_value(); });
-    return result->value_or(QVariant()).toStringList();
+    return result->value_or(QVariant());
+}
+
+QStringList renderedTexts(CHtmlCtrl* view, const QString& selector)
+{
+    const QString script = QStringLiteral("Array.from(document.querySelectorAll(%1)).map(e => e.textContent)")
+                               .arg(QStringLiteral("'") + selector + QStringLiteral("'"));
+    return renderedValue(view, script).toStringList();
 }
 
 bool anyMenuVisible()

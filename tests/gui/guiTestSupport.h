@@ -9,13 +9,14 @@
 class QComboBox;
 class QWidget;
 
-// Runs one QtTest class on the offscreen platform (unless the environment
-// names another), with the browser prepared as the program prepares it.
+// Runs one QtTest class on the offscreen platform with a desktop-sized
+// screen (unless the environment names another platform), with the browser
+// prepared as the program prepares it.
 #define ORVALIS_GUI_TEST_MAIN(TestClass)                                                                     \
     int main(int argc, char** argv)                                                                          \
     {                                                                                                        \
         if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))                                                   \
-            qputenv("QT_QPA_PLATFORM", "offscreen");                                                         \
+            qputenv("QT_QPA_PLATFORM", ORVALIS_GUI_PLATFORM);                                                \
         CHtmlCtrl::prepareApplication();                                                                     \
         QApplication app(argc, argv);                                                                        \
         app.setAttribute(Qt::AA_DontUseNativeDialogs);                                                       \
@@ -50,6 +51,9 @@ QString renderedHtml(CHtmlCtrl* view);
 // entry per element; read from the browser's DOM in a world of its own, so
 // the page's own scripts stay off.
 QStringList renderedTexts(CHtmlCtrl* view, const QString& selector);
+
+// The value of a script run on the shown document, in a world of its own.
+QVariant renderedValue(CHtmlCtrl* view, const QString& script);
 
 // Whether a menu is open anywhere in the application.
 bool anyMenuVisible();

@@ -1,5 +1,6 @@
 // CHtmlCtrl: shows the page it is given, and nothing else.
 #include <QDialog>
+#include <QLabel>
 #include <QTcpServer>
 #include <QTreeWidget>
 
@@ -31,6 +32,50 @@ private slots:
         QCOMPARE(renderedTexts(&view, "th"), QStringList({"hour\\day", "Monday"}));
         QCOMPARE(renderedTexts(&view, "td"), QStringList({"AB", QString::fromUtf8("\xC3\xA8 \xC3\xA9")}));
         QCOMPARE(renderedTexts(&view, "tr.d0").size(), 1);
+    }
+
+    void theUserStyleSheetComesWithEveryPage_data()
+    {
+        QTest::addColumn<QByteArray>("html");
+        QTest::newRow("with a head") << page("<p>x</p>");
+        QTest::newRow("without a head") << QByteArray("<p>x</p>");
+    }
+
+    void theUserStyleSheetComesWithEveryPage()
+    {
+        QFETCH(QByteArray, html);
+        CHtmlCtrl view;
+        view.show();
+        view.setUserStyleSheet("p { direction: rtl; }");
+        view.showPage(html);
+        QCOMPARE(view.pageText(), html);
+        QVERIFY(waitForPage(&view));
+        QCOMPARE(renderedValue(&view, "getComputedStyle(document.querySelector('p')).direction").toString(),
+                 QStringLiteral("rtl"));
+        QCOMPARE(renderedTexts(&view, "p"), QStringList({"x"}));
+        // The page's own style sheet comes first, so the user's wins.
+        QVERIFY(CHtmlCtrl::withStyleSheet(page("<p>x</p>"), "p{}").contains("<style>p{}</style></head>"));
+    }
+
+    void thePageBeforeStaysOnScreenUntilTheNextHasLoaded()
+    {
+        CHtmlCtrl view;
+        view.resize(200, 100);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        view.showPage(page("<style>body { background: #00c000; }</style>"));
+        QVERIFY(!view.isShowingPreviousPage()); // nothing was shown before
+        QVERIFY(waitForPage(&view));
+        QTest::qWait(100); // painted
+        view.showPage(page("<p>next</p>"));
+        QVERIFY(view.isShowingPreviousPage());
+        const auto* picture = view.findChild<QLabel*>();
+        QVERIFY(picture && picture->isVisible());
+        QCOMPARE(picture->geometry(), view.rect());
+        QCOMPARE(picture->pixmap().toImage().pixelColor(100, 50), QColor(0x00, 0xc0, 0x00));
+        QVERIFY(waitForPage(&view));
+        QTRY_VERIFY(!view.isShowingPreviousPage());
+        QCOMPARE(renderedTexts(&view, "p"), QStringList({"next"}));
     }
 
     void aNewPageReplacesTheOldOneWhole()

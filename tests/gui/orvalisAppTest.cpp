@@ -97,16 +97,22 @@ private slots:
         QCOMPARE(app->dialogsRun, 0);
     }
 
-    void theProgramTellsItsVersionAndUsage()
+    void theProgramTellsItsVersionAndUsageWithoutADisplay()
     {
         QProcess program;
+        QProcessEnvironment noDisplay = QProcessEnvironment::systemEnvironment();
+        for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+            noDisplay.remove(QString::fromLatin1(name));
+        program.setProcessEnvironment(noDisplay);
         program.start(QStringLiteral(ORVALIS_APP), {"--version"});
         QVERIFY(program.waitForFinished(30000));
+        QCOMPARE(program.exitStatus(), QProcess::NormalExit);
         QCOMPARE(program.exitCode(), 0);
         QVERIFY(program.readAllStandardOutput().contains(ORVALIS_VERSION));
 
         program.start(QStringLiteral(ORVALIS_APP), {"--help"});
         QVERIFY(program.waitForFinished(30000));
+        QCOMPARE(program.exitStatus(), QProcess::NormalExit);
         QCOMPARE(program.exitCode(), 0);
         QVERIFY(program.readAllStandardOutput().contains("[file]"));
     }

@@ -1,4 +1,5 @@
 // COrvalisDlg: its controls, loading a file, the views and the page shown.
+#include <QAccessible>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
@@ -8,7 +9,10 @@
 #include <QMimeData>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QToolButton>
 
 #include "CScriptedUserDialogs.h"
 #include "app/COrvalisDlg.h"
@@ -18,6 +22,7 @@
 #include "controls/CEditBrowseCtrl.h"
 #include "controls/controlId.h"
 #include "guiTestSupport.h"
+#include "model/teachersXmlLoader.h"
 #include "model/timeTable.h"
 #include "views/htmlPage.h"
 #include "views/timetableGrids.h"
@@ -131,7 +136,9 @@ private slots:
         QVERIFY(dlg->htmlView());
         QCOMPARE(control(IDC_HTML_VIEW), dlg->htmlView());
         QCOMPARE(dlg->windowTitle(), QStringLiteral("Orvalis"));
-        QVERIFY(qobject_cast<QPushButton*>(control(IDOK))->isDefault());
+        // No push button is the default one, or looks it.
+        for (QPushButton* button : dlg->findChildren<QPushButton*>())
+            QVERIFY2(!button->isDefault() && !button->autoDefault(), qPrintable(button->text()));
     }
 
     void beforeALoadOnlyTheFileFieldAndTheFontCheckBoxWork()
@@ -246,16 +253,58 @@ private slots:
         QCOMPARE(enabledStates(timetableControls), QList<bool>(timetableControls.size(), true));
     }
 
-    void typingAPathLoadsOnEveryChange()
+    void typingAPathLoadsOnEveryChangeWithoutABox()
     {
         const QString path = fixturePath("loader/other_root.xml");
+        const QString readError = QString::fromUtf8(xmlReadErrorText);
         fileField()->setFocus();
         QTest::keyClicks(fileField(), path.left(path.size() - 1));
-        QCOMPARE(dialogs->messages.size(), path.size() - 1);
+        QCOMPARE(fileField()->text(), path.left(path.size() - 1)); // no key lost
+        QVERIFY(dialogs->messages.isEmpty());
         QVERIFY(!dlg->currentTimeTable());
+        // The message and the cause, in the field.
+        const QString noFile = readError + QStringLiteral(" No such file");
+        QCOMPARE(fileField()->errorText(), noFile);
+        QVERIFY(fileField()->shownErrorText().startsWith(readError.left(5)));
+
+        // The last key completes the path: it loads and the error goes.
         QTest::keyClick(fileField(), path.back().toLatin1());
-        QCOMPARE(dialogs->messages.size(), path.size() - 1);
+        QVERIFY(dialogs->messages.isEmpty());
         QVERIFY(dlg->currentTimeTable());
+        QVERIFY(fileField()->errorText().isEmpty());
+
+        // One more key: the error is back, the timetable stays; Enter
+        // commits the path and only then the box comes.
+        const timeTable* loaded = dlg->currentTimeTable();
+        QTest::keyClick(fileField(), Qt::Key_X);
+        QVERIFY(dialogs->messages.isEmpty());
+        QCOMPARE(fileField()->errorText(), noFile);
+        QCOMPARE(dlg->currentTimeTable(), loaded);
+        QTest::keyClick(fileField(), Qt::Key_Return);
+        QCOMPARE(dialogs->messages, QStringList({readError}));
+        QCOMPARE(dialogs->details, QStringList({QStringLiteral("No such file")}));
+        QCOMPARE(dialogs->busyAtMessage, QList<bool>({false})); // the wait cursor is down for the box
+        QCOMPARE(dlg->currentTimeTable(), loaded);
+
+        // Clearing the field is no error while typing.
+        dialogs->messages.clear();
+        fileField()->selectAll();
+        QTest::keyClick(fileField(), Qt::Key_Delete);
+        QVERIFY(fileField()->text().isEmpty());
+        QVERIFY(dialogs->messages.isEmpty());
+        QVERIFY(fileField()->errorText().isEmpty());
+        QCOMPARE(dlg->currentTimeTable(), loaded);
+    }
+
+    void enterInTheFileFieldLoadsAGoodPath()
+    {
+        fileField()->setFocus();
+        fileField()->setText(fixturePath(QStringLiteral("examples/%1.xml").arg(khartoum)));
+        QVERIFY(!dlg->currentTimeTable()); // set, not typed: nothing yet
+        QTest::keyClick(fileField(), Qt::Key_Enter);
+        QVERIFY(dlg->currentTimeTable());
+        QVERIFY(!QGuiApplication::overrideCursor()); // the wait cursor went with the load
+        QVERIFY(dialogs->messages.isEmpty());
     }
 
     void aFileWithAnotherRootGivesAnEmptyTimetable()
@@ -371,13 +420,24 @@ private slots:
         QCOMPARE(dlg->windowTitle(), QStringLiteral("Orvalis - t_teachers.xml - School structure not read: "
                                                     "Not well-formed XML: Start-end tags mismatch at byte 19"));
         QVERIFY(!itemTexts(selection()).contains("7B-g"));
+        // The teachers file loaded: the field shows no error of its own.
+        QVERIFY(fileField()->errorText().isEmpty());
+        const QString unreadTitle = dlg->windowTitle();
+
+        // A path typed on that does not load: the cause stands in the field,
+        // the title still names the timetable shown.
+        fileField()->setFocus();
+        fileField()->end(false);
+        QTest::keyClick(fileField(), Qt::Key_X);
+        QCOMPARE(fileField()->errorText(), QString::fromUtf8(xmlReadErrorText) + QStringLiteral(" No such file"));
+        QCOMPARE(dlg->windowTitle(), unreadTitle);
 
         dlg->setXmlFilePath(fixturePath("loader/malformed.xml"));
         QCOMPARE(dialogs->messages, QStringList({"Error reading XML file!"}));
-        QVERIFY(dlg->windowTitle().startsWith(QStringLiteral("Orvalis - t_teachers.xml - School structure not read")));
+        QCOMPARE(dlg->windowTitle(), unreadTitle);
     }
 
-    void aViewWithoutNamesKeepsThePage()
+    void aViewWithoutNamesShowsTheBlankPage()
     {
         QTemporaryDir folder;
         const QString path = folder.filePath("no_rooms_teachers.xml");
@@ -387,11 +447,136 @@ private slots:
         dlg->setXmlFilePath(path);
         QVERIFY(dlg->currentTimeTable());
         const QByteArray page = dlg->htmlView()->pageText();
-        QVERIFY(page.contains("Ann") || page.contains("5a"));
+        QVERIFY(page.contains("5a"));
         choose(IDC_VIEW_ROOMS);
         QCOMPARE(selection()->count(), 0);
         QCOMPARE(dlg->selectionIndex(), -1);
+        QCOMPARE(dlg->htmlView()->pageText(), QByteArray(blankPageText));
+        QVERIFY(waitForPage(dlg->htmlView()));
+        QCOMPARE(renderedTexts(dlg->htmlView(), "table").size(), 0);
+        // Back to a view with names: its first page again.
+        choose(IDC_VIEW_TEACHERS);
         QCOMPARE(dlg->htmlView()->pageText(), page);
+
+        // A timetable without teachers shows the blank page too, not the
+        // page of the timetable before.
+        loadKhartoum();
+        dlg->setXmlFilePath(fixturePath("loader/other_root.xml"));
+        QCOMPARE(dlg->htmlView()->pageText(), QByteArray(blankPageText));
+    }
+
+    void eachCellReadsInItsOwnDirection_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QString>("tableDirection");
+        QTest::newRow("Arabic days") << "fet/High-school_teachers.xml" << "rtl";
+        QTest::newRow("English days") << QStringLiteral("examples/%1.xml").arg(khartoum) << "ltr";
+    }
+
+    void eachCellReadsInItsOwnDirection()
+    {
+        QFETCH(QString, file);
+        QFETCH(QString, tableDirection);
+        dlg->setXmlFilePath(fixturePath(file));
+        QVERIFY(dlg->currentTimeTable());
+        // The page text is the page of the command-line tool; only the view
+        // adds the directions.
+        const QString first = selection()->itemText(0);
+        QCOMPARE(dlg->htmlView()->pageText(), expectedPage(pageView::teachers, first));
+        QVERIFY(waitForPage(dlg->htmlView()));
+        const QString styles = QStringLiteral(
+            "Array.from(document.querySelectorAll('th, td, li')).map(e => getComputedStyle(e).unicodeBidi)");
+        const QStringList cellBidi = renderedValue(dlg->htmlView(), styles).toStringList();
+        QVERIFY(cellBidi.size() > 2);
+        QCOMPARE(cellBidi, QStringList(cellBidi.size(), QStringLiteral("plaintext")));
+        QCOMPARE(renderedValue(dlg->htmlView(), "getComputedStyle(document.querySelector('table')).direction").toString(),
+                 tableDirection);
+        // The name above the table is for paper only.
+        QCOMPARE(renderedValue(dlg->htmlView(), "getComputedStyle(document.body, '::before').content").toString(),
+                 QStringLiteral("none"));
+        // The statistics lines stay left to right.
+        QCOMPARE(renderedValue(dlg->htmlView(), "getComputedStyle(document.querySelector('ul')).direction").toString(),
+                 QStringLiteral("ltr"));
+    }
+
+    void thePageOffersPrintAndSaveAsPdf()
+    {
+        QCOMPARE(dlg->htmlView()->contextMenuPolicy(), Qt::ActionsContextMenu);
+        QStringList texts;
+        for (QAction* action : dlg->htmlView()->actions())
+            texts << action->text();
+        QCOMPARE(texts, QStringList({QStringLiteral("Print\u2026"), QStringLiteral("Save as PDF\u2026")}));
+        QCOMPARE(dlg->htmlView()->actions()[0]->shortcut(), QKeySequence(QKeySequence::Print));
+    }
+
+    void printingAndSavingAsPdfWriteThePageInLandscape_data()
+    {
+        QTest::addColumn<bool>("print");
+        QTest::newRow("Save as PDF") << false;
+        QTest::newRow("Print to a PDF printer with Ctrl+P") << true;
+    }
+
+    void printingAndSavingAsPdfWriteThePageInLandscape()
+    {
+        QFETCH(bool, print);
+        QTemporaryDir folder;
+        const QString pdf = folder.filePath("page.pdf");
+        loadKhartoum();
+        QVERIFY(waitForPage(dlg->htmlView()));
+        dlg->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(dlg));
+        if (print) {
+            dialogs->printAnswer = pdf;
+            QTest::keyClick(dlg, Qt::Key_P, Qt::ControlModifier);
+            QCOMPARE(dialogs->printRequests, 1);
+        } else {
+            dialogs->saveAnswers << pdf;
+            dlg->htmlView()->actions()[1]->trigger();
+            QCOMPARE(dialogs->saveRequests.size(), 1u);
+            QCOMPARE(dialogs->saveRequests[0].defaultSuffix, QStringLiteral("pdf"));
+            QVERIFY(dialogs->saveRequests[0].proposedPath.endsWith(selection()->itemText(0) + ".pdf"));
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(!dlg->isPrinting(), 30000);
+        QVERIFY(dialogs->messages.isEmpty());
+
+        if (!print) {
+            // On paper the page says whose week it is. (A printer gets the
+            // pages as pictures, so only the PDF has text to read.)
+            QProcess text;
+            text.start("pdftotext", {pdf, "-"});
+            QVERIFY(text.waitForFinished(30000));
+            const QString content = QString::fromUtf8(text.readAllStandardOutput());
+            QVERIFY2(content.contains(selection()->itemText(0)), qPrintable(content));
+            QVERIFY(content.contains("Total hours"));
+        }
+        QProcess info;
+        info.start("pdfinfo", {pdf});
+        QVERIFY(info.waitForFinished(30000));
+        const QRegularExpressionMatch size =
+            QRegularExpression("Page size:\\s+([0-9.]+) x ([0-9.]+)").match(QString::fromUtf8(info.readAllStandardOutput()));
+        QVERIFY(size.hasMatch());
+        QVERIFY(size.captured(1).toDouble() > size.captured(2).toDouble()); // landscape
+    }
+
+    void aPdfThatCannotBeWrittenIsReported()
+    {
+        QTemporaryDir folder;
+        loadKhartoum();
+        QVERIFY(waitForPage(dlg->htmlView()));
+        dialogs->saveAnswers << folder.filePath("no/such/folder/page.pdf");
+        dlg->OnSavePageAsPdf();
+        QTRY_VERIFY_WITH_TIMEOUT(!dlg->isPrinting(), 30000);
+        QCOMPARE(dialogs->messages, QStringList({"Error printing the page"}));
+    }
+
+    void cancellingThePrintDialogPrintsNothing()
+    {
+        loadKhartoum();
+        dlg->OnPrintPage();
+        QCOMPARE(dialogs->printRequests, 1);
+        QVERIFY(!dlg->isPrinting());
+        dlg->OnSavePageAsPdf(); // the save dialog cancelled
+        QVERIFY(!dlg->isPrinting());
     }
 
     void theFontCheckBoxSwitchesTheFontControls()
@@ -439,6 +624,124 @@ private slots:
         refused.setAccepted(false);
         QApplication::sendEvent(dlg, &refused);
         QVERIFY(!refused.isAccepted());
+    }
+
+    void enterDoesNothingButOnAPushButton_data()
+    {
+        QTest::addColumn<int>("id");
+        QTest::newRow("file field") << IDC_XML_FILE;
+        QTest::newRow("view choice") << IDC_VIEW_STUDENTS;
+        QTest::newRow("names list") << IDC_SELECTION;
+        QTest::newRow("page") << IDC_HTML_VIEW;
+        QTest::newRow("field list") << IDC_TEACHER_FIELDS;
+        QTest::newRow("font check box") << IDC_SET_FONT;
+    }
+
+    void enterDoesNothingButOnAPushButton()
+    {
+        QFETCH(int, id);
+        loadKhartoum();
+        dlg->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(dlg));
+        QWidget* target = control(id);
+        target->setFocus();
+        if (QWidget* proxy = target->focusProxy()) // the page's render widget
+            target = proxy;
+        const timeTable* loaded = dlg->currentTimeTable();
+        for (Qt::Key key : {Qt::Key_Return, Qt::Key_Enter})
+            QTest::keyClick(target, key);
+        // The page hands keys it does not use back to the window later.
+        QTest::qWait(id == IDC_HTML_VIEW ? 300 : 0);
+        QVERIFY(dlg->isVisible());
+        QVERIFY(dialogs->saveRequests.empty()); // no export button pressed either
+        QVERIFY(dlg->currentTimeTable() != nullptr);
+        if (id != IDC_XML_FILE)
+            QCOMPARE(dlg->currentTimeTable(), loaded);
+        QVERIFY(dialogs->messages.isEmpty());
+    }
+
+    void enterPressesTheFocusedPushButton()
+    {
+        loadKhartoum();
+        dlg->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(dlg));
+        control(IDC_EXPORT_TEACHERS)->setFocus();
+        QTest::keyClick(control(IDC_EXPORT_TEACHERS), Qt::Key_Return); // the save dialog, cancelled
+        QCOMPARE(dialogs->saveRequests.size(), 1u);
+        QVERIFY(dlg->isVisible());
+        fileField()->browseButton()->setFocus();
+        QTest::keyClick(fileField()->browseButton(), Qt::Key_Return); // the open dialog, cancelled
+        QCOMPARE(dialogs->openRequests.size(), 1u);
+        control(IDOK)->setFocus();
+        QTest::keyClick(control(IDOK), Qt::Key_Return);
+        QVERIFY(!dlg->isVisible());
+    }
+
+    void escapeClosesTheWindow_data()
+    {
+        QTest::addColumn<int>("id");
+        QTest::newRow("file field") << IDC_XML_FILE;
+        QTest::newRow("names list") << IDC_SELECTION;
+        QTest::newRow("page") << IDC_HTML_VIEW;
+    }
+
+    void escapeClosesTheWindow()
+    {
+        QFETCH(int, id);
+        loadKhartoum();
+        QVERIFY(waitForPage(dlg->htmlView()));
+        dlg->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(dlg));
+        QWidget* target = control(id);
+        target->setFocus();
+        if (QWidget* proxy = target->focusProxy())
+            target = proxy;
+        QTest::keyClick(target, Qt::Key_Escape);
+        QTRY_VERIFY(!dlg->isVisible());
+    }
+
+    void theKeyboardReachesTheFileControls()
+    {
+        dlg->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(dlg));
+        // The browse button follows the field in the tab order.
+        fileField()->setFocus();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(fileField()->browseButton()));
+        // Space on the button and Ctrl+O anywhere ask for a file.
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+        QCOMPARE(dialogs->openRequests.size(), 1u);
+        dialogs->openAnswers << fixturePath(QStringLiteral("examples/%1.xml").arg(khartoum));
+        QTest::keyClick(dlg, Qt::Key_O, Qt::ControlModifier);
+        QCOMPARE(dialogs->openRequests.size(), 2u);
+        QVERIFY(dlg->currentTimeTable());
+
+        // The labels' access keys lead to their controls.
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_S, Qt::AltModifier);
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(selection()));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_F, Qt::AltModifier);
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(fileField()));
+    }
+
+    void screenReadersNameTheControlsByTheirLabels_data()
+    {
+        QTest::addColumn<int>("id");
+        QTest::addColumn<QString>("label");
+        QTest::newRow("file field") << IDC_XML_FILE << "Teacher XML file :";
+        QTest::newRow("names list") << IDC_SELECTION << "Show time schedule for:";
+    }
+
+    void screenReadersNameTheControlsByTheirLabels()
+    {
+        QFETCH(int, id);
+        QFETCH(QString, label);
+        loadKhartoum();
+        QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(control(id));
+        QVERIFY(accessible);
+        QStringList labels;
+        for (const auto& relation : accessible->relations(QAccessible::Label))
+            labels << relation.first->text(QAccessible::Name);
+        QCOMPARE(labels, QStringList({label}));
     }
 
     void theWindowGrowsAroundItsControls()

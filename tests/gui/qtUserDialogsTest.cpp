@@ -3,6 +3,7 @@
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QProgressDialog>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -38,6 +39,27 @@ class qtUserDialogsTest : public QObject {
     Q_OBJECT
 
 private slots:
+    void theProgressShowsAfterHalfASecondAndCanBeCancelled()
+    {
+        QWidget window;
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        CQtUserDialogs dialogs;
+        QVERIFY(dialogs.showProgress(&window, "Writing sheet 1 of 3", 0, 3));
+        auto* progress = window.findChild<QProgressDialog*>();
+        QVERIFY(progress);
+        QVERIFY(!progress->isVisible()); // not for short work
+        QTest::qWait(600);
+        QVERIFY(dialogs.showProgress(&window, "Writing sheet 2 of 3", 1, 3));
+        QVERIFY(progress->isVisible());
+        QCOMPARE(progress->labelText(), QStringLiteral("Writing sheet 2 of 3"));
+        QCOMPARE(progress->windowModality(), Qt::WindowModal);
+        progress->cancel();
+        QVERIFY(!dialogs.showProgress(&window, "Writing sheet 3 of 3", 2, 3));
+        dialogs.endProgress();
+        QVERIFY(!window.findChild<QProgressDialog*>());
+    }
+
     void messageBoxesHaveOnlyAnOkButtonAndNoIcon()
     {
         const auto box = CQtUserDialogs::makeMessageBox(nullptr, "File saved");
