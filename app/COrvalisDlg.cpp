@@ -372,9 +372,24 @@ void COrvalisDlg::loadXmlFile(bool committed)
     m_exportFont.reset();
     loadedFilePath = teachersXmlPath;
     m_loadedFile = loaded.source;
+    setWindowTitle(loadedTitle(loaded));
     updateControlStates();
     fillSelectionCombo();
     showSchedulePage();
+}
+
+// "Orvalis - school_teachers.xml", with " with school structure" when its
+// data file was read, or the reason it could not be.
+QString COrvalisDlg::loadedTitle(const loadedTimeTable& loaded) const
+{
+    QString title = QString::fromLatin1(orvalisDialogCaption) + QStringLiteral(" - ") +
+                    QFileInfo(m_fileEdit->text()).fileName();
+    if (loaded.withStructure)
+        title += QStringLiteral(" with school structure");
+    else if (!loaded.structure)
+        title += QStringLiteral(" - %1 %2").arg(QString::fromLatin1(structureReadErrorText),
+                                                QString::fromStdString(loaded.structure.cause()));
+    return title;
 }
 
 void COrvalisDlg::OnBrowseXmlFile()

@@ -22,6 +22,7 @@ class QPrinter;
 class QFontComboBox;
 class timeTable;
 struct dialogItem;
+struct loadedTimeTable;
 
 // The main window: pick a FET teachers XML file, look at the week of a
 // teacher, students set or room, and export all of one kind to a workbook.
@@ -90,6 +91,7 @@ private:
     void exportCommand(exportKind kind);
     // The cause, when given, is the box's detailed text.
     void message(const char* text, const std::string& cause = {});
+    QString loadedTitle(const loadedTimeTable& loaded) const;
     void createPageActions();
 
     CUserDialogs& m_dialogs;

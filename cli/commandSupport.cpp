@@ -6,11 +6,41 @@
 #include "model/teachersXmlLoader.h"
 #include "model/timeTable.h"
 
-loadedTimeTable loadTimetableOrReport(const std::string& path, std::ostream& err)
+bool takeStructureOptions(argumentList& args, loadOptions& load)
 {
-    loadedTimeTable loaded = loadTeachersFile(path);
-    if (!loaded.table)
+    bool given = false;
+    argumentList rest;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        if (arg != "--structure" && arg != "--no-structure") {
+            rest.push_back(arg);
+            continue;
+        }
+        if (given)
+            return false;
+        given = true;
+        if (arg == "--no-structure") {
+            load.structure = structureSource::none;
+            continue;
+        }
+        if (++i == args.size() || args[i].empty())
+            return false;
+        load.structure = structureSource::givenFile;
+        load.structurePath = args[i];
+    }
+    args = std::move(rest);
+    return true;
+}
+
+loadedTimeTable loadTimetableOrReport(const std::string& path, const loadOptions& load, std::ostream& err)
+{
+    loadedTimeTable loaded = loadTeachersFile(path, load);
+    if (!loaded.table) {
         err << xmlReadErrorText << '\n' << loaded.result.cause() << '\n';
+        return loaded;
+    }
+    if (!loaded.structure)
+        err << structureReadErrorText << ' ' << loaded.structure.cause() << '\n';
     return loaded;
 }
 

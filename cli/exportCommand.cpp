@@ -121,7 +121,7 @@ bool parseArguments(const argumentList& args, exportArguments& parsed, std::ostr
 
 } // namespace
 
-int runExportCommand(const argumentList& args, std::ostream& out, std::ostream& err)
+int runExportCommand(const argumentList& args, const loadOptions& load, std::ostream& out, std::ostream& err)
 {
     exportArguments parsed;
     if (!parseArguments(args, parsed, err)) {
@@ -138,7 +138,7 @@ int runExportCommand(const argumentList& args, std::ostream& out, std::ostream& 
         }
         parsed.output = *proposed;
     }
-    const loadedTimeTable loaded = loadTimetableOrReport(parsed.input, err);
+    const loadedTimeTable loaded = loadTimetableOrReport(parsed.input, load, err);
     if (!loaded.table)
         return exitFailure;
     if (parsed.fields == 0) {

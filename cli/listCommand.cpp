@@ -15,7 +15,7 @@ void printNames(const fetMapPtr<T>& names, std::ostream& out)
 
 } // namespace
 
-int runListCommand(const argumentList& args, std::ostream& out, std::ostream& err)
+int runListCommand(const argumentList& args, const loadOptions& load, std::ostream& out, std::ostream& err)
 {
     if (args.size() != 2) {
         printUsage(err);
@@ -26,7 +26,7 @@ int runListCommand(const argumentList& args, std::ostream& out, std::ostream& er
         printUsage(err);
         return exitUsage;
     }
-    const loadedTimeTable loaded = loadTimetableOrReport(args[1], err);
+    const loadedTimeTable loaded = loadTimetableOrReport(args[1], load, err);
     if (!loaded.table)
         return exitFailure;
     const timeTable& table = *loaded.table;

@@ -5,7 +5,7 @@
 #include "model/timeTable.h"
 #include "views/htmlPage.h"
 
-int runPageCommand(const argumentList& args, std::ostream& out, std::ostream& err)
+int runPageCommand(const argumentList& args, const loadOptions& load, std::ostream& out, std::ostream& err)
 {
     if (args.size() != 3) {
         printUsage(err);
@@ -22,7 +22,7 @@ int runPageCommand(const argumentList& args, std::ostream& out, std::ostream& er
         printUsage(err);
         return exitUsage;
     }
-    const loadedTimeTable loaded = loadTimetableOrReport(args[2], err);
+    const loadedTimeTable loaded = loadTimetableOrReport(args[2], load, err);
     if (!loaded.table)
         return exitFailure;
     const timeTable& table = *loaded.table;

@@ -5,13 +5,13 @@
 #include "model/timeTable.h"
 #include "views/teacherStats.h"
 
-int runStatsCommand(const argumentList& args, std::ostream& out, std::ostream& err)
+int runStatsCommand(const argumentList& args, const loadOptions& load, std::ostream& out, std::ostream& err)
 {
     if (args.size() != 1) {
         printUsage(err);
         return exitUsage;
     }
-    const loadedTimeTable loaded = loadTimetableOrReport(args[0], err);
+    const loadedTimeTable loaded = loadTimetableOrReport(args[0], load, err);
     if (!loaded.table)
         return exitFailure;
     const timeTable& table = *loaded.table;

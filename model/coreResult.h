@@ -10,6 +10,7 @@ enum class coreError {
     notRegularFile,
     readFailed,
     notWellFormed,
+    noStudentsList,
     nothingToExport,
     weekTooLarge,
     cellTooLong,

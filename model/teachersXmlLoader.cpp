@@ -3,18 +3,15 @@
 #include <pugixml.hpp>
 
 #include <algorithm>
-#include <cerrno>
 #include <cstring>
 #include <string_view>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
+#include "model/schoolStructure.h"
 #include "model/timeTable.h"
+#include "model/xmlFile.h"
 
 namespace {
 
@@ -178,85 +175,40 @@ void timeTable::loadTeachers(const pugi::xml_document& document)
     }
 }
 
-namespace {
-
-struct descriptorCloser {
-    int descriptor = -1;
-    ~descriptorCloser()
-    {
-        if (descriptor >= 0)
-            ::close(descriptor);
-    }
-};
-
-// Why the file could not be opened or read, by errno.
-coreResult openFailure(int errorNumber)
+std::string structureFileBeside(const std::string& path)
 {
-    if (errorNumber == ENOENT || errorNumber == ENOTDIR)
-        return {coreError::noSuchFile, {}};
-    return systemFailure(errorNumber, coreError::readFailed);
-}
-
-// Reads a regular file whole into the document, parsed with the default
-// options and automatic encoding detection. The file is opened without
-// waiting (a named pipe would otherwise block until someone writes to it)
-// and anything that is not a regular file (a folder, a pipe, a device) is
-// refused before a byte is read.
-coreResult parseFile(const std::string& path, pugi::xml_document& document, fileIdentity& source)
-{
-    descriptorCloser file{::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY)};
-    if (file.descriptor < 0)
-        return errno == EISDIR ? coreResult{coreError::notRegularFile, {}} : openFailure(errno);
-    struct stat status {};
-    if (::fstat(file.descriptor, &status) != 0)
-        return openFailure(errno);
-    if (!S_ISREG(status.st_mode))
-        return {coreError::notRegularFile, {}};
-    source = {status.st_dev, status.st_ino};
-    const int flags = ::fcntl(file.descriptor, F_GETFL);
-    if (flags < 0 || ::fcntl(file.descriptor, F_SETFL, flags & ~O_NONBLOCK) != 0)
-        return openFailure(errno);
-    const auto size = static_cast<std::size_t>(status.st_size);
-    // The document takes the buffer over and parses it in place, so the
-    // file is held in memory once.
-    void* buffer = pugi::get_memory_allocation_function()(size > 0 ? size : 1);
-    if (buffer == nullptr)
-        return {coreError::readFailed, "out of memory"};
-    std::size_t got = 0;
-    int readError = 0;
-    while (got < size) {
-        const ssize_t read = ::read(file.descriptor, static_cast<char*>(buffer) + got, size - got);
-        if (read < 0 && errno == EINTR)
-            continue;
-        if (read <= 0) {
-            readError = read < 0 ? errno : 0;
-            break;
-        }
-        got += static_cast<std::size_t>(read);
-    }
-    if (got != size) {
-        pugi::get_memory_deallocation_function()(buffer);
-        return readError != 0 ? openFailure(readError) : coreResult{coreError::readFailed, "the file changed while read"};
-    }
-    const pugi::xml_parse_result parsed = document.load_buffer_inplace_own(buffer, size);
-    if (parsed)
+    static const std::string ending = "_teachers.xml";
+    if (path.size() < ending.size() || path.compare(path.size() - ending.size(), ending.size(), ending) != 0)
         return {};
-    if (parsed.status == pugi::status_out_of_memory)
-        return {coreError::readFailed, parsed.description()};
-    return {coreError::notWellFormed,
-            std::string(parsed.description()) + " at byte " + std::to_string(parsed.offset)};
+    return path.substr(0, path.size() - ending.size()) + "_data_and_timetable.fet";
 }
 
-} // namespace
-
-loadedTimeTable loadTeachersFile(const std::string& path)
+loadedTimeTable loadTeachersFile(const std::string& path, const loadOptions& options)
 {
-    pugi::xml_document document;
     loadedTimeTable loaded;
-    loaded.result = parseFile(path, document, loaded.source);
-    if (!loaded.result)
+    {
+        pugi::xml_document document;
+        loaded.result = parseXmlFile(path, document, loaded.source);
+        if (!loaded.result)
+            return loaded;
+        loaded.table = std::make_unique<timeTable>();
+        loaded.table->loadTeachers(document);
+    }
+    std::string structurePath = options.structurePath;
+    if (options.structure == structureSource::none)
         return loaded;
-    loaded.table = std::make_unique<timeTable>();
-    loaded.table->loadTeachers(document);
+    if (options.structure == structureSource::beside)
+        structurePath = structureFileBeside(path);
+    if (structurePath.empty())
+        return loaded;
+    loadedStructure read = loadSchoolStructure(structurePath);
+    // A data file that is not there is no failure unless the user named it.
+    if (!read.structure && read.result.error == coreError::noSuchFile && options.structure == structureSource::beside)
+        return loaded;
+    loaded.structure = read.result;
+    if (!read.structure)
+        return loaded;
+    applySchoolStructure(*loaded.table, *read.structure);
+    loaded.withStructure = true;
     return loaded;
 }

@@ -102,6 +102,8 @@ window_version=$(QT_QPA_PLATFORM=offscreen XDG_RUNTIME_DIR="$work/runtime" "$roo
 ok "installed orvalis-cli and orvalis are stripped and print version $version"
 
 cp examples/khartoum_teachers.xml "$work/school_teachers.xml"
+# The school's own FET file, for the examples with --structure.
+cp tests/fixtures/structure/Khartoum-2010-02-13/Khartoum-2010-02-13_data_and_timetable.fet "$work/school.fet"
 saved=$(cd "$work" && "$root/usr/bin/orvalis-cli" export teachers school_teachers.xml -o all.xlsx)
 [ "$saved" = "File saved" ] || fail "the installed export printed \"$saved\""
 teachers=$("$root/usr/bin/orvalis-cli" list teachers "$work/school_teachers.xml" | wc -l)
