@@ -20,6 +20,7 @@
 #include <QPrinter>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpressionValidator>
 #include <QShortcut>
 #include <QStyledItemDelegate>
 #include <QToolButton>
@@ -268,6 +269,10 @@ void COrvalisDlg::onInitDialog()
     m_fontCombo->setItemDelegate(new QStyledItemDelegate(m_fontCombo));
     m_fontCombo->setFontFilters(QFontComboBox::ScalableFonts);
     m_fontCombo->setInsertPolicy(QComboBox::NoInsert);
+    // A typed or pasted name cannot hold a control character, which no
+    // workbook can take.
+    m_fontCombo->setValidator(new QRegularExpressionValidator(
+        QRegularExpression(QStringLiteral("[^\\x{0}-\\x{1f}\\x{7f}-\\x{9f}]*")), m_fontCombo));
     m_fontCombo->setCurrentFont(QFont(QStringLiteral("Calibri")));
     // Shown by its own name even where only a stand-in is installed.
     m_fontCombo->setEditText(QStringLiteral("Calibri"));
@@ -366,9 +371,25 @@ void COrvalisDlg::loadXmlFile(bool committed)
     m_timeTable = std::move(loaded.table);
     m_exportFont.reset();
     loadedFilePath = teachersXmlPath;
+    m_loadedFile = loaded.source;
+    setWindowTitle(loadedTitle(loaded));
     updateControlStates();
     fillSelectionCombo();
     showSchedulePage();
+}
+
+// "Orvalis - school_teachers.xml", with " with school structure" when its
+// data file was read, or the reason it could not be.
+QString COrvalisDlg::loadedTitle(const loadedTimeTable& loaded) const
+{
+    QString title = QString::fromLatin1(orvalisDialogCaption) + QStringLiteral(" - ") +
+                    QFileInfo(m_fileEdit->text()).fileName();
+    if (loaded.withStructure)
+        title += QStringLiteral(" with school structure");
+    else if (!loaded.structure)
+        title += QStringLiteral(" - %1 %2").arg(QString::fromLatin1(structureReadErrorText),
+                                                QString::fromStdString(loaded.structure.cause()));
+    return title;
 }
 
 void COrvalisDlg::OnBrowseXmlFile()
@@ -543,7 +564,7 @@ void COrvalisDlg::exportCommand(exportKind kind)
         const QString text = QStringLiteral("Writing sheet %1 of %2").arg(sheet).arg(sheets);
         return m_dialogs.showProgress(this, text, static_cast<int>(sheet - 1), static_cast<int>(sheets));
     };
-    const coreResult saved = exportKindTo(*m_timeTable, kind, target, {fields, m_exportFont, progress});
+    const coreResult saved = exportKindTo(*m_timeTable, kind, target, {fields, m_exportFont, progress, m_loadedFile});
     m_dialogs.endProgress();
     // A cancelled export wrote nothing, as the user asked: no message.
     if (saved)

@@ -9,6 +9,7 @@
 #include "controls/CResizableDialog.h"
 #include "export/exportCommandRules.h"
 #include "model/fieldFlags.h"
+#include "model/fileIdentity.h"
 
 class CCheckComboBox;
 class CEditBrowseCtrl;
@@ -21,6 +22,7 @@ class QPrinter;
 class QFontComboBox;
 class timeTable;
 struct dialogItem;
+struct loadedTimeTable;
 
 // The main window: pick a FET teachers XML file, look at the week of a
 // teacher, students set or room, and export all of one kind to a workbook.
@@ -89,6 +91,7 @@ private:
     void exportCommand(exportKind kind);
     // The cause, when given, is the box's detailed text.
     void message(const char* text, const std::string& cause = {});
+    QString loadedTitle(const loadedTimeTable& loaded) const;
     void createPageActions();
 
     CUserDialogs& m_dialogs;
@@ -96,6 +99,8 @@ private:
     std::unique_ptr<timeTable> m_timeTable;
     std::optional<exportFont> m_exportFont;
     std::string loadedFilePath;
+    // The file loadedFilePath led to, which no export may replace.
+    fileIdentity m_loadedFile;
     int m_view = 0;
     int m_selection = 0;
     bool m_setFont = false;

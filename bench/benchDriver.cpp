@@ -63,6 +63,9 @@ struct sizeFigures {
     double fileBytes = 0;
     stepFigures parse;
     stepFigures load;
+    double dataBytes = 0;
+    stepFigures parseData;
+    stepFigures loadWithStructure;
     std::map<std::string, stepFigures> pages;
     std::map<std::string, exportFigures> exports;
 };
@@ -131,14 +134,15 @@ std::vector<std::string> stepArgs(const std::string& self, std::initializer_list
     return argv;
 }
 
-bool ensureTeachersFile(const std::string& size, const std::string& path)
+// The teachers file and the data file FET writes beside it.
+bool ensureTeachersFile(const std::string& size, const std::string& path, const std::string& dataPath)
 {
-    if (fs::exists(path))
+    if (fs::exists(path) && fs::exists(dataPath))
         return true;
-    progress("generating " + path);
-    const childResult run =
-        runChild({python, std::string(ORVALIS_BENCH_SOURCE) + "/generate_teachers_xml.py", size, path});
-    return run.ok && fs::exists(path);
+    progress("generating " + path + " and " + dataPath);
+    const childResult run = runChild(
+        {python, std::string(ORVALIS_BENCH_SOURCE) + "/generate_teachers_xml.py", size, path, "--data", dataPath});
+    return run.ok && fs::exists(path) && fs::exists(dataPath);
 }
 
 bool compareWorkbooks(const std::string& first, const std::string& second)
@@ -190,18 +194,24 @@ sizeFigures measureSize(const options& opts, const std::string& self, const std:
     sizeFigures figures;
     figures.name = size;
     const std::string file = opts.dataDir + "/" + size + "_teachers.xml";
-    if (!ensureTeachersFile(size, file)) {
+    const std::string dataFile = opts.dataDir + "/" + size + "_data_and_timetable.fet";
+    if (!ensureTeachersFile(size, file, dataFile)) {
         progress("cannot generate " + file);
         return figures;
     }
     figures.fileBytes = static_cast<double>(fs::file_size(file));
+    figures.dataBytes = static_cast<double>(fs::file_size(dataFile));
     const std::string work = opts.workDir + "/" + size;
     fs::create_directories(work);
     progress(size + ": load");
-    std::vector<stepFigures> load =
-        runInterleaved({stepArgs(self, {"parse", file}), stepArgs(self, {"load", file})}, opts.repeat);
+    std::vector<stepFigures> load = runInterleaved(
+        {stepArgs(self, {"parse", file}), stepArgs(self, {"load", file}), stepArgs(self, {"parse-data", dataFile}),
+         stepArgs(self, {"structure", file})},
+        opts.repeat);
     figures.parse = load[0];
     figures.load = load[1];
+    figures.parseData = load[2];
+    figures.loadWithStructure = load[3];
     progress(size + ": pages");
     for (const char* kind : kinds)
         figures.pages[kind] = runRepeated(stepArgs(self, {"pages", kind, file}), opts.pageRepeat);
@@ -256,6 +266,27 @@ void printLoadTable(const std::vector<sizeFigures>& all)
                     milliseconds(s.parse).c_str(), milliseconds(l).c_str(), ratio(l, s.parse).c_str(),
                     megabytes(s.parse.peakKb).c_str(), megabytes(l.peakKb).c_str(),
                     megabytes(l.value("model_kb")).c_str());
+    }
+}
+
+void printStructureTable(const std::vector<sizeFigures>& all)
+{
+    std::printf("\n### School structure\n\n");
+    std::printf("| size | data file MB | students sets with it | bare parse of the data file ms | load ms | "
+                "load with structure ms | added ms | added / bare parse | load with structure peak MB |\n");
+    std::printf("|---|---|---|---|---|---|---|---|---|\n");
+    for (const sizeFigures& s : all) {
+        const stepFigures& with = s.loadWithStructure;
+        std::string added = "-";
+        std::string addedRatio = "-";
+        if (with.ok && s.load.ok && s.parseData.ok && s.parseData.ms > 0) {
+            added = number(with.ms - s.load.ms, "%.1f");
+            addedRatio = number((with.ms - s.load.ms) / s.parseData.ms, "%.2f");
+        }
+        std::printf("| %s | %s | %s | %s | %s | %s | %s | %s | %s |\n", s.name.c_str(),
+                    megabytes(s.dataBytes / 1024.0).c_str(), number(with.value("students")).c_str(),
+                    milliseconds(s.parseData).c_str(), milliseconds(s.load).c_str(), milliseconds(with).c_str(),
+                    added.c_str(), addedRatio.c_str(), megabytes(with.peakKb).c_str());
     }
 }
 
@@ -384,6 +415,7 @@ int runDriver(const std::vector<std::string>& args, const std::string& self)
                 "(pages: %d, openpyxl: %d), steps that are compared run in turn; peaks are the highest.\n",
                 sysconf(_SC_NPROCESSORS_ONLN), opts.repeat, opts.pageRepeat, opts.pythonRepeat);
     printLoadTable(all);
+    printStructureTable(all);
     printPagesTable(all);
     printExportTable(all, opts.verify);
     return 0;

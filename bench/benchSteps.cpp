@@ -88,6 +88,47 @@ int parseStep(const std::string& path)
     return 0;
 }
 
+// The bare parse of FET's data file, with the options the loader uses.
+int parseDataStep(const std::string& path)
+{
+    memoryProbe::restartPeak();
+    const long base = memoryProbe::statusKb("VmRSS");
+    const auto start = clockType::now();
+    const double cpuStart = processorMilliseconds();
+    {
+        pugi::xml_document document;
+        if (!document.load_file(path.c_str()))
+            return failure("the data file does not parse");
+    }
+    print("ms", millisecondsSince(start));
+    print("cpu_ms", processorMilliseconds() - cpuStart);
+    printMemory(base);
+    return 0;
+}
+
+// The load of the teachers file with the school structure beside it.
+int structureStep(const std::string& path)
+{
+    memoryProbe::restartPeak();
+    const long base = memoryProbe::statusKb("VmRSS");
+    const auto start = clockType::now();
+    const double cpuStart = processorMilliseconds();
+    loadedTimeTable loaded = loadTeachersFile(path);
+    const double ms = millisecondsSince(start);
+    const double cpu = processorMilliseconds() - cpuStart;
+    if (!loaded.table)
+        return failure("the file does not load");
+    if (!loaded.withStructure)
+        return failure("the school structure was not read");
+    print("ms", ms);
+    print("cpu_ms", cpu);
+    printMemory(base);
+    print("students", static_cast<double>(loaded.table->students.count()));
+    return 0;
+}
+
+// Pages and exports load the file as a user's program would: with the
+// school structure beside it.
 std::unique_ptr<timeTable> loadOrReport(const std::string& path)
 {
     std::unique_ptr<timeTable> table = loadTeachersFile(path).table;
@@ -103,7 +144,9 @@ int loadStep(const std::string& path)
     const std::size_t heapBefore = memoryProbe::heapInUse();
     const auto start = clockType::now();
     const double cpuStart = processorMilliseconds();
-    std::unique_ptr<timeTable> table = loadTeachersFile(path).table;
+    // Without the structure, to compare with the bare parse of the teachers
+    // file; the structure step measures what it adds.
+    std::unique_ptr<timeTable> table = loadTeachersFile(path, {structureSource::none, {}}).table;
     const double ms = millisecondsSince(start);
     const double cpu = processorMilliseconds() - cpuStart;
     if (!table)
@@ -251,6 +294,10 @@ int runStep(const std::vector<std::string>& args)
         return parseStep(args[1]);
     if (count == 2 && args[0] == "load")
         return loadStep(args[1]);
+    if (count == 2 && args[0] == "parse-data")
+        return parseDataStep(args[1]);
+    if (count == 2 && args[0] == "structure")
+        return structureStep(args[1]);
     if (count == 4 && args[0] == "bare")
         return bareStep(args[1], args[2], args[3]);
     if (count == 3 && args[0] == "check")

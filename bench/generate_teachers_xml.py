@@ -17,7 +17,14 @@ The output depends only on the size and the seed: the random numbers come
 from a small generator of our own, not from Python's random module, so every
 Python version writes the same bytes.
 
-    /usr/bin/python3 bench/generate_teachers_xml.py SIZE OUTPUT.xml [--seed N]
+With --data DATA.fet it also writes the data file fet-cl writes beside the
+teachers file (<name>_data_and_timetable.fet) for the same timetable: the
+lists of days, hours, subjects, teachers and rooms, the school's structure
+(Students_List: a year per school year, its classes as groups, a class's
+groups "5A G1", ... as its subgroups), every activity, and the time and room
+FET placed it in as locked constraints, laid out as FET lays them out.
+
+    /usr/bin/python3 bench/generate_teachers_xml.py SIZE OUTPUT.xml [--data DATA.fet] [--seed N]
     /usr/bin/python3 bench/generate_teachers_xml.py --list
 """
 import argparse
@@ -259,11 +266,17 @@ def hour_line(activity, real_rooms):
     return "".join(parts)
 
 
-def write_file(out, size_name, seed):
+def make_timetable(size_name, seed):
     teachers, days, hours, set_count, room_count = SIZES[size_name]
     rng = SplitMix64(seed)
     names = teacher_names(rng, teachers)
     schools, school_of, week = build_week(rng, teachers, days, hours, set_count, room_count)
+    return names, schools, school_of, week
+
+
+def write_file(out, size_name, timetable):
+    teachers, days, hours, set_count, room_count = SIZES[size_name]
+    names, schools, school_of, week = timetable
     day_names = DAY_NAMES[:days]
     labels = hour_names(hours)
     out.write("\ufeff<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Teachers_Timetable>\n")
@@ -279,6 +292,110 @@ def write_file(out, size_name, seed):
             out.write("   </Day>\n")
         out.write("  </Teacher>\n")
     out.write("</Teachers_Timetable>\n")
+
+
+def students_list(schools):
+    """The years, groups and subgroups of every school, from its set names."""
+    years = {}
+    for school in schools:
+        for name in school.sets:
+            group, _, subgroup = name.partition(" G")
+            year = group.rstrip("ABCDEFGHJK")
+            groups = years.setdefault(year, {})
+            subgroups = groups.setdefault(group, [])
+            if subgroup:
+                subgroups.append(name)
+    return years
+
+
+def write_data_file(out, size_name, timetable):
+    teachers, days, hours, set_count, room_count = SIZES[size_name]
+    names, schools, school_of, week = timetable
+    day_names = DAY_NAMES[:days]
+    labels = hour_names(hours)
+    out.write('<?xml version="1.0" encoding="UTF-8"?>\n<fet version="6.8.5">\n\n')
+    out.write("<Institution_Name>Generated %s</Institution_Name>\n\n" % size_name)
+    out.write("<Days_List>\n<Number_of_Days>%d</Number_of_Days>\n" % days)
+    for day in day_names:
+        out.write("<Day>\n\t<Name>%s</Name>\n\t<Long_Name></Long_Name>\n</Day>\n" % day)
+    out.write("</Days_List>\n\n<Hours_List>\n<Number_of_Hours>%d</Number_of_Hours>\n" % hours)
+    for label in labels:
+        out.write("<Hour>\n\t<Name>%s</Name>\n\t<Long_Name></Long_Name>\n</Hour>\n" % protect(label))
+    out.write("</Hours_List>\n\n<Subjects_List>\n")
+    for subject in SUBJECTS + DUTIES:
+        out.write("<Subject>\n\t<Name>%s</Name>\n\t<Long_Name></Long_Name>\n\t<Code></Code>\n"
+                  "\t<Comments></Comments>\n</Subject>\n" % protect(subject))
+    out.write("</Subjects_List>\n\n<Teachers_List>\n")
+    for name in names:
+        out.write("<Teacher>\n\t<Name>%s</Name>\n\t<Long_Name></Long_Name>\n\t<Code></Code>\n"
+                  "\t<Target_Number_of_Hours>0</Target_Number_of_Hours>\n\t<Qualified_Subjects>\n"
+                  "\t</Qualified_Subjects>\n\t<Comments></Comments>\n</Teacher>\n" % protect(name))
+    out.write("</Teachers_List>\n\n<Students_List>\n")
+    for year, groups in students_list(schools).items():
+        out.write("<Year>\n\t<Name>%s</Name>\n\t<Long_Name></Long_Name>\n\t<Code></Code>\n"
+                  "\t<Number_of_Students>0</Number_of_Students>\n\t<Comments></Comments>\n"
+                  "\t<!-- The information regarding categories, divisions of each category, and separator is "
+                  "only used in the divide year automatically by categories dialog. -->\n"
+                  "\t<Number_of_Categories>0</Number_of_Categories>\n\t<Separator> </Separator>\n" % protect(year))
+        for group, subgroups in groups.items():
+            out.write("\t<Group>\n\t\t<Name>%s</Name>\n\t\t<Long_Name></Long_Name>\n\t\t<Code></Code>\n"
+                      "\t\t<Number_of_Students>0</Number_of_Students>\n\t\t<Comments></Comments>\n" % protect(group))
+            for subgroup in subgroups:
+                out.write("\t\t<Subgroup>\n\t\t\t<Name>%s</Name>\n\t\t\t<Long_Name></Long_Name>\n"
+                          "\t\t\t<Code></Code>\n\t\t\t<Number_of_Students>0</Number_of_Students>\n"
+                          "\t\t\t<Comments></Comments>\n\t\t</Subgroup>\n" % protect(subgroup))
+            out.write("\t</Group>\n")
+        out.write("</Year>\n")
+    out.write("</Students_List>\n\n")
+    # Each activity once, at the first hour it holds, with its length.
+    placed = []
+    for t in range(teachers):
+        for d in range(days):
+            for h in range(hours):
+                activity = week[t][d][h]
+                if activity is not None and (h == 0 or week[t][d][h - 1] is not activity):
+                    length = 1
+                    while h + length < hours and week[t][d][h + length] is activity:
+                        length += 1
+                    placed.append((activity, t, d, h, length))
+    out.write("<Activity_Tags_List>\n")
+    for tag in TAGS:
+        out.write("<Activity_Tag>\n\t<Name>%s</Name>\n\t<Printable>true</Printable>\n"
+                  "\t<Comments></Comments>\n</Activity_Tag>\n" % protect(tag))
+    out.write("</Activity_Tags_List>\n\n<Activities_List>\n")
+    for activity, t, d, h, length in placed:
+        out.write("<Activity>\n\t<Teacher>%s</Teacher>\n\t<Subject>%s</Subject>\n"
+                  % (protect(names[t]), protect(activity.subject)))
+        for tag in activity.tags:
+            out.write("\t<Activity_Tag>%s</Activity_Tag>\n" % protect(tag))
+        for students in activity.sets:
+            out.write("\t<Students>%s</Students>\n" % protect(students))
+        out.write("\t<Duration>%d</Duration>\n\t<Total_Duration>%d</Total_Duration>\n\t<Id>%d</Id>\n"
+                  "\t<Activity_Group_Id>0</Activity_Group_Id>\n\t<Active>true</Active>\n"
+                  "\t<Comments></Comments>\n</Activity>\n" % (length, length, activity.ident))
+    out.write("</Activities_List>\n\n<Buildings_List>\n</Buildings_List>\n\n<Rooms_List>\n")
+    for school in schools:
+        for room in school.rooms:
+            out.write("<Room>\n\t<Name>%s</Name>\n\t<Long_Name></Long_Name>\n\t<Code></Code>\n"
+                      "\t<Building></Building>\n\t<Capacity>30000</Capacity>\n\t<Virtual>%s</Virtual>\n"
+                      "\t<Comments></Comments>\n</Room>\n" % (protect(room), "true" if room in school.real_rooms else "false"))
+    out.write("</Rooms_List>\n\n<Time_Constraints_List>\n")
+    for activity, t, d, h, length in placed:
+        out.write("<ConstraintActivityPreferredStartingTime>\n\t<Weight_Percentage>100</Weight_Percentage>\n"
+                  "\t<Activity_Id>%d</Activity_Id>\n\t<Preferred_Day>%s</Preferred_Day>\n"
+                  "\t<Preferred_Hour>%s</Preferred_Hour>\n\t<Permanently_Locked>true</Permanently_Locked>\n"
+                  "\t<Active>true</Active>\n\t<Comments></Comments>\n</ConstraintActivityPreferredStartingTime>\n"
+                  % (activity.ident, day_names[d], protect(labels[h])))
+    out.write("</Time_Constraints_List>\n\n<Space_Constraints_List>\n")
+    for activity, t, d, h, length in placed:
+        if activity.room is None:
+            continue
+        out.write("<ConstraintActivityPreferredRoom>\n\t<Weight_Percentage>100</Weight_Percentage>\n"
+                  "\t<Activity_Id>%d</Activity_Id>\n\t<Room>%s</Room>\n"
+                  "\t<Permanently_Locked>true</Permanently_Locked>\n\t<Active>true</Active>\n"
+                  "\t<Comments></Comments>\n</ConstraintActivityPreferredRoom>\n"
+                  % (activity.ident, protect(activity.room)))
+    out.write("</Space_Constraints_List>\n\n</fet>\n")
 
 
 class HashingWriter:
@@ -299,6 +416,7 @@ def main():
     parser.add_argument("size", nargs="?", choices=sorted(SIZES))
     parser.add_argument("output", nargs="?")
     parser.add_argument("--seed", type=int, default=20240611)
+    parser.add_argument("--data", help="also write the data file FET writes beside it")
     parser.add_argument("--list", action="store_true", help="print the sizes and stop")
     args = parser.parse_args()
     if args.list:
@@ -307,10 +425,16 @@ def main():
         return 0
     if args.size is None or args.output is None:
         parser.error("size and output are needed")
+    timetable = make_timetable(args.size, args.seed)
     with open(args.output, "wb") as stream:
         writer = HashingWriter(stream)
-        write_file(writer, args.size, args.seed)
+        write_file(writer, args.size, timetable)
     print("%s %s %d bytes sha256 %s" % (args.size, args.output, writer.size, writer.digest.hexdigest()))
+    if args.data:
+        with open(args.data, "wb") as stream:
+            writer = HashingWriter(stream)
+            write_data_file(writer, args.size, timetable)
+        print("%s %s %d bytes sha256 %s" % (args.size, args.data, writer.size, writer.digest.hexdigest()))
     return 0
 
 

@@ -1,9 +1,10 @@
 #pragma once
 
 #include <iosfwd>
-#include <memory>
 #include <string>
 #include <vector>
+
+#include "model/teachersXmlLoader.h"
 
 // Each command gets the arguments after its own name and returns the exit
 // status: 0 success, 1 a failure of the work, 2 bad arguments.
@@ -13,15 +14,27 @@ inline constexpr int exitOk = 0;
 inline constexpr int exitFailure = 1;
 inline constexpr int exitUsage = 2;
 
-int runListCommand(const argumentList& args, std::ostream& out, std::ostream& err);
-int runPageCommand(const argumentList& args, std::ostream& out, std::ostream& err);
-int runStatsCommand(const argumentList& args, std::ostream& out, std::ostream& err);
-int runExportCommand(const argumentList& args, std::ostream& out, std::ostream& err);
+// The message when standard output cannot be written (a full disk, /dev/full).
+inline constexpr const char* outputErrorText = "Error writing output";
+
+// Takes --structure FILE and --no-structure out of a command's arguments,
+// wherever they stand, into the load options; false when they are given
+// wrongly (a missing FILE, both, or one twice).
+bool takeStructureOptions(argumentList& args, loadOptions& load);
+
+int runListCommand(const argumentList& args, const loadOptions& load, std::ostream& out, std::ostream& err);
+int runPageCommand(const argumentList& args, const loadOptions& load, std::ostream& out, std::ostream& err);
+int runStatsCommand(const argumentList& args, const loadOptions& load, std::ostream& out, std::ostream& err);
+int runExportCommand(const argumentList& args, const loadOptions& load, std::ostream& out, std::ostream& err);
 
 void printUsage(std::ostream& out);
 
-class timeTable;
-
 // Loads the teachers file, or prints "Error reading XML file!" and on the
-// next line the cause on err and returns null.
-std::unique_ptr<timeTable> loadTimetableOrReport(const std::string& path, std::ostream& err);
+// next line the cause on err and gives no timetable. A school structure that
+// could not be read is reported on err as "School structure not read:" and
+// its cause; the timetable is then loaded without one.
+loadedTimeTable loadTimetableOrReport(const std::string& path, const loadOptions& load, std::ostream& err);
+
+// The command's exit status once its output on out is flushed: status,
+// or exitFailure with a message on err when out could not be written.
+int finishOutput(int status, std::ostream& out, std::ostream& err);

@@ -1,13 +1,57 @@
+#include <cerrno>
+#include <cstring>
 #include <ostream>
 
 #include "cli/cliCommands.h"
 #include "model/teachersXmlLoader.h"
 #include "model/timeTable.h"
 
-std::unique_ptr<timeTable> loadTimetableOrReport(const std::string& path, std::ostream& err)
+bool takeStructureOptions(argumentList& args, loadOptions& load)
 {
-    loadedTimeTable loaded = loadTeachersFile(path);
-    if (!loaded.table)
+    bool given = false;
+    argumentList rest;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        if (arg != "--structure" && arg != "--no-structure") {
+            rest.push_back(arg);
+            continue;
+        }
+        if (given)
+            return false;
+        given = true;
+        if (arg == "--no-structure") {
+            load.structure = structureSource::none;
+            continue;
+        }
+        if (++i == args.size() || args[i].empty())
+            return false;
+        load.structure = structureSource::givenFile;
+        load.structurePath = args[i];
+    }
+    args = std::move(rest);
+    return true;
+}
+
+loadedTimeTable loadTimetableOrReport(const std::string& path, const loadOptions& load, std::ostream& err)
+{
+    loadedTimeTable loaded = loadTeachersFile(path, load);
+    if (!loaded.table) {
         err << xmlReadErrorText << '\n' << loaded.result.cause() << '\n';
-    return std::move(loaded.table);
+        return loaded;
+    }
+    if (!loaded.structure)
+        err << structureReadErrorText << ' ' << loaded.structure.cause() << '\n';
+    return loaded;
+}
+
+int finishOutput(int status, std::ostream& out, std::ostream& err)
+{
+    out.flush();
+    if (out)
+        return status;
+    // The write that failed was the stream's last system call.
+    const int writeError = errno;
+    err << outputErrorText << '\n' << (writeError != 0 ? std::strerror(writeError) : "the output was not written")
+        << '\n';
+    return exitFailure;
 }

@@ -7,6 +7,7 @@
 #include "cli/cliCommands.h"
 #include "export/exportCommandRules.h"
 #include "export/exportSheets.h"
+#include "model/teachersXmlLoader.h"
 #include "model/timeTable.h"
 
 namespace {
@@ -108,9 +109,10 @@ bool parseArguments(const argumentList& args, exportArguments& parsed, std::ostr
     }
     if (files.size() != 1 || parsed.fontName.has_value() != parsed.fontSize.has_value())
         return false;
-    if (parsed.fontName && (parsed.fontName->empty() || !isFontSize(*parsed.fontSize))) {
-        err << "orvalis-cli export: --font needs a name and --size a whole number from 1 to " << largestFontSize
-            << "\n";
+    if (parsed.fontName && (!isUsableFontName(*parsed.fontName) || !isFontSize(*parsed.fontSize))) {
+        err << "orvalis-cli export: --font needs a name without control characters and --size a whole number "
+               "from 1 to "
+            << largestFontSize << "\n";
         return false;
     }
     parsed.input = files.front();
@@ -119,7 +121,7 @@ bool parseArguments(const argumentList& args, exportArguments& parsed, std::ostr
 
 } // namespace
 
-int runExportCommand(const argumentList& args, std::ostream& out, std::ostream& err)
+int runExportCommand(const argumentList& args, const loadOptions& load, std::ostream& out, std::ostream& err)
 {
     exportArguments parsed;
     if (!parseArguments(args, parsed, err)) {
@@ -136,22 +138,21 @@ int runExportCommand(const argumentList& args, std::ostream& out, std::ostream& 
         }
         parsed.output = *proposed;
     }
-    std::unique_ptr<timeTable> table = loadTimetableOrReport(parsed.input, err);
-    if (!table)
+    const loadedTimeTable loaded = loadTimetableOrReport(parsed.input, load, err);
+    if (!loaded.table)
         return exitFailure;
     if (parsed.fields == 0) {
         err << noFieldsText << '\n';
         return exitFailure;
     }
-    exportOptions options{parsed.fields, std::nullopt};
+    exportOptions options{parsed.fields, std::nullopt, {}, loaded.source};
     if (parsed.fontName)
         options.font = exportFontFor(parsed.fontName, parsed.fontSize);
-    const coreResult saved = exportKindTo(*table, parsed.kind, parsed.output, options);
+    const coreResult saved = exportKindTo(*loaded.table, parsed.kind, parsed.output, options);
     if (!saved) {
         err << exportErrorText << '\n' << saved.cause() << '\n';
         return exitFailure;
     }
     out << fileSavedText << '\n';
-    out.flush();
-    return exitOk;
+    return finishOutput(exitOk, out, err);
 }

@@ -1,6 +1,7 @@
 #include <ostream>
 
 #include "cli/cliCommands.h"
+#include "model/teachersXmlLoader.h"
 #include "model/timeTable.h"
 
 namespace {
@@ -14,7 +15,7 @@ void printNames(const fetMapPtr<T>& names, std::ostream& out)
 
 } // namespace
 
-int runListCommand(const argumentList& args, std::ostream& out, std::ostream& err)
+int runListCommand(const argumentList& args, const loadOptions& load, std::ostream& out, std::ostream& err)
 {
     if (args.size() != 2) {
         printUsage(err);
@@ -25,15 +26,15 @@ int runListCommand(const argumentList& args, std::ostream& out, std::ostream& er
         printUsage(err);
         return exitUsage;
     }
-    std::unique_ptr<timeTable> table = loadTimetableOrReport(args[1], err);
-    if (!table)
+    const loadedTimeTable loaded = loadTimetableOrReport(args[1], load, err);
+    if (!loaded.table)
         return exitFailure;
+    const timeTable& table = *loaded.table;
     if (kind == "teachers")
-        printNames(table->teachers, out);
+        printNames(table.teachers, out);
     else if (kind == "students")
-        printNames(table->students, out);
+        printNames(table.students, out);
     else
-        printNames(table->rooms, out);
-    out.flush();
-    return exitOk;
+        printNames(table.rooms, out);
+    return finishOutput(exitOk, out, err);
 }

@@ -13,6 +13,12 @@ void printUsage(std::ostream& out)
            "       orvalis-cli --help | --version\n"
            "\n"
            "FILE is a teachers timetable XML file written by FET (*_teachers.xml).\n"
+           "Each command that reads FILE also reads the school's structure (years,\n"
+           "groups, subgroups) from FET's X_data_and_timetable.fet beside\n"
+           "X_teachers.xml, when it is there, so that a students set's week shows\n"
+           "the lessons of its year, groups and subgroups too:\n"
+           "  --structure DATA.fet  read the structure from that file instead\n"
+           "  --no-structure        read no structure\n"
            "  list    prints the names of one kind, one per line, in name order\n"
            "  page    prints the HTML page of one teacher, students set or room\n"
            "  stats   prints each teacher's hours, hole hours and day distances,\n"
@@ -41,23 +47,29 @@ int main(int argc, char** argv)
         return exitUsage;
     }
     const std::string command = args.front();
-    const argumentList rest(args.begin() + 1, args.end());
+    argumentList rest(args.begin() + 1, args.end());
     if (command == "--help" || command == "-h") {
         printUsage(std::cout);
-        return exitOk;
+        return finishOutput(exitOk, std::cout, std::cerr);
     }
     if (command == "--version") {
         std::cout << "orvalis-cli " << ORVALIS_VERSION << "\n";
-        return exitOk;
+        return finishOutput(exitOk, std::cout, std::cerr);
     }
+    using commandRun = int (*)(const argumentList&, const loadOptions&, std::ostream&, std::ostream&);
+    commandRun run = nullptr;
     if (command == "list")
-        return runListCommand(rest, std::cout, std::cerr);
-    if (command == "page")
-        return runPageCommand(rest, std::cout, std::cerr);
-    if (command == "stats")
-        return runStatsCommand(rest, std::cout, std::cerr);
-    if (command == "export")
-        return runExportCommand(rest, std::cout, std::cerr);
-    printUsage(std::cerr);
-    return exitUsage;
+        run = runListCommand;
+    else if (command == "page")
+        run = runPageCommand;
+    else if (command == "stats")
+        run = runStatsCommand;
+    else if (command == "export")
+        run = runExportCommand;
+    loadOptions load;
+    if (run == nullptr || !takeStructureOptions(rest, load)) {
+        printUsage(std::cerr);
+        return exitUsage;
+    }
+    return run(rest, load, std::cout, std::cerr);
 }

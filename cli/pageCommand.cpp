@@ -1,10 +1,11 @@
 #include <ostream>
 
 #include "cli/cliCommands.h"
+#include "model/teachersXmlLoader.h"
 #include "model/timeTable.h"
 #include "views/htmlPage.h"
 
-int runPageCommand(const argumentList& args, std::ostream& out, std::ostream& err)
+int runPageCommand(const argumentList& args, const loadOptions& load, std::ostream& out, std::ostream& err)
 {
     if (args.size() != 3) {
         printUsage(err);
@@ -21,13 +22,13 @@ int runPageCommand(const argumentList& args, std::ostream& out, std::ostream& er
         printUsage(err);
         return exitUsage;
     }
-    std::unique_ptr<timeTable> table = loadTimetableOrReport(args[2], err);
-    if (!table)
+    const loadedTimeTable loaded = loadTimetableOrReport(args[2], load, err);
+    if (!loaded.table)
         return exitFailure;
-    std::optional<std::string> page = schedulePageText(*table, view, args[1]);
+    const timeTable& table = *loaded.table;
+    std::optional<std::string> page = schedulePageText(table, view, args[1]);
     if (!page)
         return exitFailure;
     out << *page;
-    out.flush();
-    return exitOk;
+    return finishOutput(exitOk, out, err);
 }

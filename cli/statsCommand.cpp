@@ -1,25 +1,26 @@
 #include <ostream>
 
 #include "cli/cliCommands.h"
+#include "model/teachersXmlLoader.h"
 #include "model/timeTable.h"
 #include "views/teacherStats.h"
 
-int runStatsCommand(const argumentList& args, std::ostream& out, std::ostream& err)
+int runStatsCommand(const argumentList& args, const loadOptions& load, std::ostream& out, std::ostream& err)
 {
     if (args.size() != 1) {
         printUsage(err);
         return exitUsage;
     }
-    std::unique_ptr<timeTable> table = loadTimetableOrReport(args[0], err);
-    if (!table)
+    const loadedTimeTable loaded = loadTimetableOrReport(args[0], load, err);
+    if (!loaded.table)
         return exitFailure;
-    for (const auto& [name, owner] : table->teachers) {
+    const timeTable& table = *loaded.table;
+    for (const auto& [name, owner] : table.teachers) {
         teacherStats stats;
-        teacherStatistics(*table, name, stats);
+        teacherStatistics(table, name, stats);
         out << name << '\t' << stats.totalHours << '\t' << stats.holeHours << '\t' << stats.holeText << '\t'
             << stats.minDaysBetween << '\t' << (stats.minDaysBetween >= 0 ? stats.minDaysSet : "") << '\t'
             << stats.maxDaysBetween << '\t' << (stats.maxDaysBetween >= 0 ? stats.maxDaysSet : "") << '\n';
     }
-    out.flush();
-    return exitOk;
+    return finishOutput(exitOk, out, err);
 }

@@ -1,5 +1,8 @@
 #include "export/exportCommandRules.h"
 
+#include "export/utf8Text.h"
+
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
@@ -68,10 +71,16 @@ std::optional<std::string> defaultExportFileName(const std::string& loadedFilePa
     return loadedFilePath.substr(0, cut) + suffix;
 }
 
+bool isUsableFontName(const std::string& name)
+{
+    const std::u32string codes = decodeUtf8(name);
+    return !codes.empty() && std::none_of(codes.begin(), codes.end(), isControlCharacter);
+}
+
 std::optional<exportFont> exportFontFor(const std::optional<std::string>& faceName,
                                         const std::optional<std::string>& sizeText)
 {
-    if (!faceName || !sizeText || sizeText->empty())
+    if (!faceName || !sizeText || sizeText->empty() || !isUsableFontName(*faceName))
         return std::nullopt;
     if (*faceName == "Calibri" && *sizeText == "11")
         return std::nullopt;

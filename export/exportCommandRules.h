@@ -27,10 +27,15 @@ fieldSet checkedFields(const std::vector<bool>& itemChecks, fieldSet offered);
 // "_Rooms.xlsx"; nothing when the path has no "_teachers.".
 std::optional<std::string> defaultExportFileName(const std::string& loadedFilePath, exportKind kind);
 
+// Whether a font name can go into a workbook as it is: not empty and
+// without control characters (which XML 1.0 forbids, or which an XML
+// attribute would not keep).
+bool isUsableFontName(const std::string& name);
+
 // The export font for a chosen face name and size text, or nothing when
-// the choice leaves the export font as it is: no face or size chosen, an
-// empty size, Calibri 11, or a size that does not start with a positive
-// decimal number.
+// the choice leaves the export font as it is: no face or size chosen, a
+// face name that is not usable, an empty size, Calibri 11, or a size that
+// does not start with a positive decimal number.
 std::optional<exportFont> exportFontFor(const std::optional<std::string>& faceName,
                                         const std::optional<std::string>& sizeText);
 

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "model/fieldFlags.h"
+#include "model/fileIdentity.h"
 
 // The font of every cell of an exported workbook, centred both ways.
 struct exportFont {
@@ -22,10 +23,12 @@ struct exportFont {
 using exportProgress = std::function<bool(std::size_t sheet, std::size_t sheets)>;
 
 // What one export writes: the fields of its cells, and its font, or none
-// for the writer's default format; and whom it tells its progress, if
-// anyone.
+// for the writer's default format; whom it tells its progress, if anyone;
+// and the file the timetable was loaded from, which the export refuses to
+// replace.
 struct exportOptions {
     fieldSet fields = 0;
     std::optional<exportFont> font;
     exportProgress progress = {};
+    std::optional<fileIdentity> loadedFile = std::nullopt;
 };

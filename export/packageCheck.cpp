@@ -10,6 +10,8 @@
 #include <pugixml.hpp>
 #include <unzip.h>
 
+#include "export/utf8Text.h"
+
 namespace {
 
 // Parts are known by name without the leading "/" that part names carry.
@@ -62,13 +64,17 @@ bool readMember(unzFile archive, std::uint64_t size, std::string& content)
     return got == 0 && closed && content.size() == size;
 }
 
-// The relationship id of each sheet (its r:id attribute), in order.
+// The relationship id of each sheet (its r:id attribute), in order; an
+// empty list when two sheets share an id or a relationship, as when a
+// writer's sheet numbers wrapped around.
 std::vector<std::string> sheetLinksOf(const pugi::xml_node& workbook)
 {
     std::vector<std::string> links;
     const std::vector<pugi::xml_node> sheetLists = childrenNamed(workbook, "sheets");
     if (sheetLists.size() != 1)
         return links;
+    std::set<std::string> ids;
+    std::set<std::string> distinctLinks;
     for (const pugi::xml_node& sheet : childrenNamed(sheetLists.front(), "sheet")) {
         std::string link;
         for (pugi::xml_attribute attribute = sheet.first_attribute(); attribute; attribute = attribute.next_attribute()) {
@@ -76,9 +82,51 @@ std::vector<std::string> sheetLinksOf(const pugi::xml_node& workbook)
             if (name.size() > 3 && name.substr(name.size() - 3) == ":id")
                 link = attribute.value();
         }
+        if (!ids.insert(sheet.attribute("sheetId").value()).second || !distinctLinks.insert(link).second)
+            return {};
         links.push_back(link);
     }
     return links;
+}
+
+bool isXmlCharacter(std::uint32_t code)
+{
+    return code == 0x9 || code == 0xA || code == 0xD || (code >= 0x20 && code <= 0xD7FF) ||
+           (code >= 0xE000 && code <= 0xFFFD) || (code >= 0x10000 && code <= 0x10FFFF);
+}
+
+// Whether every character of an XML part, written or referred to by a
+// character reference, is one that XML 1.0 allows: a parser that is not
+// validating (pugixml) takes a control character or "&#1;" without a word,
+// while Excel and LibreOffice refuse the whole part.
+bool holdsOnlyXmlCharacters(std::string_view content)
+{
+    for (const char byte : content) {
+        const auto code = static_cast<unsigned char>(byte);
+        if (code < 0x20 && code != 0x9 && code != 0xA && code != 0xD)
+            return false;
+    }
+    std::size_t units = 0;
+    if (!isWorkbookText(content, units))
+        return false;
+    for (std::size_t at = content.find("&#"); at != std::string_view::npos; at = content.find("&#", at + 2)) {
+        const bool hex = at + 2 < content.size() && content[at + 2] == 'x';
+        std::size_t digit = at + (hex ? 3 : 2);
+        std::uint32_t code = 0;
+        for (; digit < content.size() && content[digit] != ';'; ++digit) {
+            const char c = content[digit];
+            const int value = c >= '0' && c <= '9'                    ? c - '0'
+                              : hex && c >= 'a' && c <= 'f'           ? c - 'a' + 10
+                              : hex && c >= 'A' && c <= 'F'           ? c - 'A' + 10
+                                                                      : -1;
+            if (value < 0 || code > 0x10FFFF)
+                return false;
+            code = code * (hex ? 16 : 10) + static_cast<std::uint32_t>(value);
+        }
+        if (!isXmlCharacter(code))
+            return false;
+    }
+    return true;
 }
 
 bool isKeptPart(const std::string& name)
@@ -107,6 +155,9 @@ bool checkMember(unzFile archive, const std::string& name, std::uint64_t size, p
 {
     std::string content;
     if (!readMember(archive, size, content))
+        return false;
+    const bool isXml = endsWith(name, ".xml") || endsWith(name, ".rels");
+    if (isXml && !holdsOnlyXmlCharacters(content))
         return false;
     if (isKeptPart(name))
         return static_cast<bool>(parts.xmlParts[name].load_buffer(content.data(), content.size()));

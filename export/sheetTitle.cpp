@@ -4,11 +4,6 @@
 
 namespace {
 
-bool isControl(char32_t code)
-{
-    return code < 0x20 || (code >= 0x7F && code <= 0x9F);
-}
-
 bool isForbidden(char32_t code)
 {
     switch (code) {
@@ -21,7 +16,7 @@ bool isForbidden(char32_t code)
     case U'\\':
         return true;
     default:
-        return isControl(code);
+        return isControlCharacter(code);
     }
 }
 

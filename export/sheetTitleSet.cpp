@@ -35,11 +35,13 @@ std::string sheetTitleSet::freeTitle(const std::string& cleanTitle) const
     const std::u32string codes = decodeUtf8(cleanTitle);
     if (isFree(codes))
         return cleanTitle;
-    for (unsigned number = 2;; ++number) {
+    unsigned& next = nextNumbers.try_emplace(folded(codes), 2u).first->second;
+    for (unsigned number = next;; ++number) {
         const std::string suffix = " (" + std::to_string(number) + ")";
         std::u32string candidate = prefixWithinUnits(codes, maxSheetTitleUnits - suffix.size());
         candidate.append(suffix.begin(), suffix.end());
         if (isFree(candidate)) {
+            next = number + 1;
             std::string title;
             for (char32_t code : candidate)
                 appendUtf8(title, code);

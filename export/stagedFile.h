@@ -1,35 +1,70 @@
 #pragma once
 
+#include <optional>
 #include <string>
 
-// A new, empty file beside a destination, which takes the destination's
-// place only when committed. Until then the destination is untouched, and
-// the staged file is removed when the object goes.
+#include <sys/stat.h>
+
+#include "model/coreResult.h"
+#include "model/fileIdentity.h"
+
+// A new, empty file that takes a destination's place only when committed.
+//
+// It lives in a private folder (mode 0700) made beside the destination,
+// whose name says it is an unfinished save (".orvalis-unfinished-save-"
+// and six random characters). Everything after the destination's folder is
+// opened goes through descriptors: of that folder, of the private folder
+// and of the staged file. The writer reaches the staged file through the
+// private folder's descriptor (the paths below /proc/self/fd), so nobody
+// who can write the destination's folder can make the save write, check,
+// change or rename any file but its own. Until the commit the destination
+// is untouched; the staged file and the private folder are removed when
+// the object goes, and a killed save leaves only that folder.
 class stagedFile {
 public:
-    // Creates the staged file in the destination's folder. ok() is false
-    // when the folder cannot take a new file or the destination is a
-    // folder; error() then gives the errno (EISDIR for a folder).
-    explicit stagedFile(const std::string& destination);
+    // Checks the destination and makes the private folder and the staged
+    // file. A destination that exists must be a regular file, or a symbolic
+    // link to one (the file it leads to is then replaced, and the link
+    // stays), that the user may write, that is not loadedFile, and whose
+    // owner and group the new file can keep. result() names the cause when
+    // the destination is refused or the folder cannot take the new files.
+    stagedFile(const std::string& destination, const std::optional<fileIdentity>& loadedFile);
     ~stagedFile();
     stagedFile(const stagedFile&) = delete;
     stagedFile& operator=(const stagedFile&) = delete;
 
-    bool ok() const { return !stagedPath.empty(); }
-    int error() const { return creationError; }
-    const std::string& path() const { return stagedPath; }
-    const std::string& folder() const { return folderPath; }
+    bool ok() const { return result_.ok(); }
+    const coreResult& result() const { return result_; }
 
-    // Flushes the staged file to disk, gives it the permissions of the file
-    // it replaces (or of a new file), and renames it over the destination.
-    // On failure errno tells why; the staged file is removed when the
-    // object goes, and the destination stays.
-    bool commit();
+    // The staged file's path and its folder's, as the writer opens them.
+    std::string writerPath() const;
+    std::string writerFolder() const;
+    // The path that opens the staged file itself, through its descriptor.
+    std::string checkPath() const;
+    int descriptor() const { return stagedFd; }
+
+    // Makes the file of that name, written into writerFolder(), the staged
+    // file in place of the one before.
+    coreResult replaceWith(const std::string& name);
+
+    // Flushes the staged file to disk, gives it the permission bits of the
+    // file it replaces (never set-user-ID, set-group-ID or sticky) or those
+    // of any new file, makes sure that neither it nor the destination was
+    // exchanged meanwhile, and renames it over the destination.
+    coreResult commit();
 
 private:
-    std::string destinationPath;
-    std::string folderPath;
-    std::string stagedPath;
-    int creationError = 0;
+    coreResult adoptStaged();
+    void removeStaging();
+
+    coreResult result_;
+    std::string destinationName;
+    int folderFd = -1;
+    int privateFd = -1;
+    int stagedFd = -1;
+    std::string privateName;
+    fileIdentity privateIdentity;
+    fileIdentity stagedIdentity;
+    std::optional<struct stat> replaced;
     bool committed = false;
 };

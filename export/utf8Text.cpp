@@ -1,5 +1,7 @@
 #include "export/utf8Text.h"
 
+#include <cctype>
+
 namespace {
 
 // The range the second byte of a sequence must lie in, by lead byte; the
@@ -180,4 +182,38 @@ std::u32string prefixWithinUnits(const std::u32string& codes, std::size_t maxUni
     while (kept < codes.size() && units + utf16Units(codes[kept]) <= maxUnits)
         units += utf16Units(codes[kept++]);
     return codes.substr(0, kept);
+}
+
+namespace {
+
+bool startsEscape(std::string_view text, std::size_t at)
+{
+    if (text.compare(at, 2, "_x") != 0 || at + 7 > text.size() || text[at + 6] != '_')
+        return false;
+    for (std::size_t i = at + 2; i < at + 6; ++i)
+        if (!std::isxdigit(static_cast<unsigned char>(text[i])))
+            return false;
+    return true;
+}
+
+} // namespace
+
+std::string withLiteralEscapes(std::string_view text)
+{
+    std::string escaped;
+    escaped.reserve(text.size());
+    for (std::size_t at = 0; at < text.size(); ++at) {
+        if (startsEscape(text, at))
+            escaped += "_x005F";
+        escaped += text[at];
+    }
+    return escaped;
+}
+
+bool holdsEscape(std::string_view text)
+{
+    for (std::size_t at = text.find("_x"); at != std::string_view::npos; at = text.find("_x", at + 1))
+        if (startsEscape(text, at))
+            return true;
+    return false;
 }

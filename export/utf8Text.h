@@ -23,6 +23,12 @@ std::u32string decodeUtf8(std::string_view text);
 // Appends the UTF-8 form of one code point.
 void appendUtf8(std::string& text, char32_t code);
 
+// The C0 and C1 control characters and DEL.
+inline bool isControlCharacter(char32_t code)
+{
+    return code < 0x20 || (code >= 0x7F && code <= 0x9F);
+}
+
 // Number of UTF-16 code units that the code point takes: 1 or 2.
 inline std::size_t utf16Units(char32_t code)
 {
@@ -35,5 +41,13 @@ std::size_t utf16Length(std::string_view text);
 // The longest prefix that takes at most maxUnits UTF-16 code units; a
 // character is kept whole or not at all.
 std::u32string prefixWithinUnits(const std::u32string& codes, std::size_t maxUnits);
+
+// Excel reads "_xHHHH_" (four hexadecimal digits) in a cell text or a sheet
+// title as the character U+HHHH. The text with each such sequence kept
+// literally, by escaping its underscore as "_x005F_".
+std::string withLiteralEscapes(std::string_view text);
+
+// Whether the text holds such a sequence.
+bool holdsEscape(std::string_view text);
 
 inline constexpr char32_t replacementCharacter = 0xFFFD;

@@ -10,6 +10,7 @@ struct armedFault {
 
 // Everything runs on one thread, so a plain static serves.
 armedFault fault;
+std::function<void()> writtenStep;
 
 } // namespace
 
@@ -21,6 +22,18 @@ void writerFaults::arm(writerOperation operation, int failingCall)
 void writerFaults::disarm()
 {
     fault = {};
+    writtenStep = nullptr;
+}
+
+void writerFaults::onWritten(std::function<void()> step)
+{
+    writtenStep = std::move(step);
+}
+
+void writerFaults::written()
+{
+    if (writtenStep)
+        writtenStep();
 }
 
 bool writerFaults::strikes(writerOperation operation)

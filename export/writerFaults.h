@@ -1,9 +1,13 @@
 #pragma once
 
+#include <functional>
+
 // A seam for tests: makes one chosen call of a writer operation fail, so
 // that failure paths that real data cannot reach (a sheet the writer does
 // not add, a package cut short while the writer reports success) can be
-// tested. Nothing fails unless a test arms it.
+// tested. Nothing fails unless a test arms it. A second seam runs a test's
+// own step between the writing of the package and its check, where someone
+// else could meddle with the files of the save, or the save be killed.
 enum class writerOperation {
     addStyle, // the export font's formats cannot be made: the workbook keeps the default font
     addSheet, // xlsxWorkbook::addSheet returns false
@@ -15,7 +19,12 @@ class writerFaults {
 public:
     // The failingCall-th call of the operation from now on (1: the next one) fails.
     static void arm(writerOperation operation, int failingCall);
+    // disarm() also removes the step.
     static void disarm();
+
+    static void onWritten(std::function<void()> step);
+    // Runs the step, if there is one.
+    static void written();
 
     // Counts one call of the operation; true when this call must fail.
     static bool strikes(writerOperation operation);

@@ -1,7 +1,7 @@
 #include "export/writerSheet.h"
 
-#include <cctype>
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 #include <xlsxwriter.h>
@@ -14,38 +14,13 @@ namespace {
 // The most characters a cell can hold, counted as Excel counts them.
 constexpr std::size_t maxCellUnits = 32767;
 
-bool startsEscape(const std::string& text, std::size_t at)
-{
-    if (text.compare(at, 2, "_x") != 0 || at + 7 > text.size() || text[at + 6] != '_')
-        return false;
-    for (std::size_t i = at + 2; i < at + 6; ++i)
-        if (!std::isxdigit(static_cast<unsigned char>(text[i])))
-            return false;
-    return true;
-}
-
-// Excel reads "_xHHHH_" in a cell text as the character U+HHHH. A text that
-// holds such a sequence literally keeps it by escaping its underscore as
-// "_x005F_".
-std::string withLiteralEscapes(const std::string& text)
-{
-    std::string escaped;
-    escaped.reserve(text.size());
-    for (std::size_t at = 0; at < text.size(); ++at) {
-        if (startsEscape(text, at))
-            escaped += "_x005F";
-        escaped += text[at];
-    }
-    return escaped;
-}
-
-bool holdsEscape(const std::string& text)
-{
-    for (std::size_t at = text.find("_x"); at != std::string::npos; at = text.find("_x", at + 1))
-        if (startsEscape(text, at))
-            return true;
-    return false;
-}
+// Upper bounds on the bytes of the sheet's XML beyond its texts: an element
+// with its reference and style (a cell, a blank, a number, a row's height,
+// a column's width), and the page set-up (the page header, at most 255
+// characters of up to 6 bytes each once escaped, the footer, the panes,
+// fitting and print titles).
+constexpr std::uint64_t elementBytes = 64;
+constexpr std::uint64_t pageSetUpBytes = 4096;
 
 } // namespace
 
@@ -65,7 +40,7 @@ lxw_format* sheetFormats::of(cellStyle style) const
 }
 
 writerSheet::writerSheet(lxw_worksheet* sheet, const sheetFormats& workbookFormats)
-    : worksheet(sheet), formats(workbookFormats)
+    : worksheet(sheet), formats(workbookFormats), bytesBound(pageSetUpBytes)
 {
 }
 
@@ -80,9 +55,11 @@ void writerSheet::beginRow()
 
 void writerSheet::endRow()
 {
-    if (rowOpen && rowLines > 0 && worksheet != nullptr && row < LXW_ROW_MAX)
+    if (rowOpen && rowLines > 0 && worksheet != nullptr && row < LXW_ROW_MAX) {
+        bytesBound += elementBytes;
         worksheet_set_row(worksheet, static_cast<lxw_row_t>(row), rowHeightFor(rowLines, formats.fontPoints),
                           nullptr);
+    }
     rowOpen = false;
     rowLines = 0;
 }
@@ -93,8 +70,10 @@ void writerSheet::finish()
         return;
     for (std::size_t at = 0; at < columnCharacters.size(); ++at) {
         const double width = columnWidthFor(columnCharacters[at], formats.fontPoints);
-        if (width > 0)
-            worksheet_set_column(worksheet, static_cast<lxw_col_t>(at), static_cast<lxw_col_t>(at), width, nullptr);
+        if (width <= 0)
+            continue;
+        bytesBound += elementBytes;
+        worksheet_set_column(worksheet, static_cast<lxw_col_t>(at), static_cast<lxw_col_t>(at), width, nullptr);
     }
     columnCharacters.clear();
 }
@@ -127,6 +106,7 @@ coreError writerSheet::addCell(const textCellRecord& cell)
             return coreError::none;
         if (rowLines == 0)
             rowLines = 1;
+        bytesBound += elementBytes;
         return worksheet_write_blank(worksheet, static_cast<lxw_row_t>(row), static_cast<lxw_col_t>(at),
                                      formats.of(cell.style)) == LXW_NO_ERROR
                    ? coreError::none
@@ -168,6 +148,7 @@ coreError writerSheet::addNumber(double value, cellStyle style)
     char digits[32];
     std::snprintf(digits, sizeof digits, "%g", value);
     noteExtent(at, measureCell(digits, style == cellStyle::header));
+    bytesBound += elementBytes;
     return worksheet_write_number(worksheet, static_cast<lxw_row_t>(row), static_cast<lxw_col_t>(at), value,
                                   formats.of(style)) == LXW_NO_ERROR
                ? coreError::none
@@ -176,6 +157,9 @@ coreError writerSheet::addNumber(double value, cellStyle style)
 
 coreError writerSheet::writeText(std::int64_t at, const char* text, cellStyle style)
 {
+    // The cell element with its reference, style and string index, and the
+    // text with its XML escapes (at most 6 bytes for each byte given).
+    bytesBound += elementBytes + 6 * std::strlen(text);
     const lxw_error written = worksheet_write_string(worksheet, static_cast<lxw_row_t>(row),
                                                      static_cast<lxw_col_t>(at), text, formats.of(style));
     return written == LXW_NO_ERROR ? coreError::none : coreError::writerFailed;

@@ -69,6 +69,10 @@ public:
     // Called by the workbook when it is saved or released.
     void detach();
 
+    // An upper bound on the bytes its cells take in the package's parts
+    // before compression (the sheet's XML and the shared strings).
+    std::uint64_t partBytesBound() const { return bytesBound; }
+
 private:
     coreError writeText(std::int64_t at, const char* text, cellStyle style);
     void noteExtent(std::int64_t at, const cellExtent& extent);
@@ -80,4 +84,5 @@ private:
     bool rowOpen = false;
     int rowLines = 0; // 0: no cell in the open row
     std::vector<double> columnCharacters;
+    std::uint64_t bytesBound;
 };

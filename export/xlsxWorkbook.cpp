@@ -1,17 +1,19 @@
 #include "export/xlsxWorkbook.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cerrno>
-#include <filesystem>
 #include <utility>
 #include <vector>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <xlsxwriter.h>
 
 #include "export/packageCheck.h"
+#include "export/manySheets.h"
 #include "export/sheetTitle.h"
 #include "export/utf8Text.h"
 #include "export/writerFaults.h"
@@ -24,10 +26,15 @@ namespace {
 // cut inside a character.
 constexpr std::size_t maxFontNameBytes = 127;
 
+// The font name as it can stand in the styles part: valid UTF-8 without
+// control characters (which XML 1.0 forbids or an attribute would not keep),
+// within the writer's field.
 std::string fontNameText(const std::string& name)
 {
     std::string text;
     for (char32_t code : decodeUtf8(workbookText(name))) {
+        if (isControlCharacter(code))
+            continue;
         std::string next;
         appendUtf8(next, code);
         if (text.size() + next.size() > maxFontNameBytes)
@@ -38,13 +45,18 @@ std::string fontNameText(const std::string& name)
 }
 
 // Stands for temporary storage that ran out while the writer reported success.
-void cutShort(const std::string& path)
+void cutShort(int descriptor)
 {
-    std::error_code ignored;
-    const auto size = std::filesystem::file_size(path, ignored);
-    if (!ignored)
-        std::filesystem::resize_file(path, size / 2, ignored);
+    struct stat status {};
+    if (::fstat(descriptor, &status) == 0)
+        (void)::ftruncate(descriptor, status.st_size / 2);
 }
+
+// The parts of a package besides its sheets are fewer than this.
+constexpr std::size_t otherPartsMargin = 64;
+// Past this many bytes of parts the offsets of a plain zip archive could
+// wrap (4 GiB, with room for the parts that are not counted).
+constexpr std::uint64_t zipBytesLimit = std::uint64_t{3} << 30;
 
 // Why workbook_close failed: a full disk when the system says so, else the
 // writer's own text.
@@ -60,25 +72,21 @@ coreResult closeFailure(lxw_error closed, int systemError)
 // The errno of appending a mebibyte to a file about to be removed, 0 when
 // it fits: tells a package cut short by a full disk (or by a limit on the
 // size of files) from one broken otherwise.
-int roomProbeError(const std::string& path)
+int roomProbeError(int descriptor)
 {
-    const int descriptor = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
-    if (descriptor < 0)
+    if (::lseek(descriptor, 0, SEEK_END) < 0)
         return errno;
     const std::vector<char> block(64 * 1024, 0);
     std::size_t left = 1024 * 1024;
-    int failure = 0;
-    while (left > 0 && failure == 0) {
+    while (left > 0) {
         const ssize_t written = ::write(descriptor, block.data(), std::min(left, block.size()));
         if (written < 0)
-            failure = errno;
-        else if (written == 0)
-            failure = ENOSPC;
-        else
-            left -= static_cast<std::size_t>(written);
+            return errno;
+        if (written == 0)
+            return ENOSPC;
+        left -= static_cast<std::size_t>(written);
     }
-    ::close(descriptor);
-    return failure;
+    return 0;
 }
 
 // The longest page header or footer a sheet can have, in characters.
@@ -160,23 +168,21 @@ std::string pageHeaderText(const std::string& name)
     return header;
 }
 
-xlsxWorkbook::xlsxWorkbook(const std::string& destination, const std::optional<exportFont>& font,
-                           bool sheetsRightToLeft)
+xlsxWorkbook::xlsxWorkbook(const std::string& destination, const std::optional<fileIdentity>& loadedFile,
+                           const std::optional<exportFont>& font, bool sheetsRightToLeft)
     : rightToLeft(sheetsRightToLeft)
 {
-    auto target = std::make_unique<stagedFile>(destination);
+    auto target = std::make_unique<stagedFile>(destination, loadedFile);
     if (!target->ok()) {
-        openResult = target->error() == EISDIR
-                         ? coreResult{coreError::folderNotWritable, "the destination is a folder"}
-                         : systemFailure(target->error(), coreError::folderNotWritable);
+        openResult = target->result();
         return;
     }
     // The writer opens the staged file only when the workbook is closed, and
-    // keeps its own temporary files beside it, on the destination's disk.
-    std::string tempFolder = target->folder();
+    // keeps its own temporary files beside it, in the private folder.
+    std::string tempFolder = target->writerFolder();
     lxw_workbook_options options{};
     options.tmpdir = tempFolder.data();
-    book = workbook_new_opt(target->path().c_str(), &options);
+    book = workbook_new_opt(target->writerPath().c_str(), &options);
     if (book == nullptr) {
         openResult = {coreError::writerFailed, lxw_strerror(LXW_ERROR_MEMORY_MALLOC_FAILED)};
         return;
@@ -229,9 +235,27 @@ bool xlsxWorkbook::addSheet(const std::string& title, sheetKind kind)
     if (book == nullptr || (beforeSheet && !beforeSheet()) || writerFaults::strikes(writerOperation::addSheet))
         return false;
     const std::string stored = titles.freeTitle(cleanSheetTitle(title));
-    lxw_worksheet* worksheet = workbook_add_worksheet(book, stored.c_str());
+    // A title that holds "_xHHHH_" literally keeps it through the escape
+    // that readers decode. The writer counts the escaped form against the
+    // limit of 31 characters, so such a sheet is added under a name of its
+    // own and given the escaped title after.
+    const bool escaped = holdsEscape(stored);
+    const std::string placeholder = "\x01" + std::to_string(sheets.size() + 1);
+    lxw_worksheet* worksheet = workbook_add_worksheet(book, escaped ? placeholder.c_str() : stored.c_str());
     if (worksheet == nullptr)
         return false;
+    if (escaped) {
+        char* name = lxw_strdup(withLiteralEscapes(stored).c_str());
+        char* quoted = name ? lxw_quote_sheetname(name) : nullptr;
+        if (quoted == nullptr) {
+            std::free(name);
+            return false;
+        }
+        placeholderNames.emplace_back(worksheet->name, &std::free);
+        std::free(worksheet->quoted_name);
+        worksheet->name = name;
+        worksheet->quoted_name = quoted;
+    }
     titles.record(stored);
     titlesInOrder.push_back(stored);
     setUpPages(worksheet, title, kind, rightToLeft);
@@ -301,6 +325,9 @@ coreResult xlsxWorkbook::save()
     const bool anySheet = sheet != nullptr;
     if (anySheet)
         sheet->finish();
+    std::uint64_t partBytes = 0;
+    for (const auto& added : sheets)
+        partBytes += added->partBytesBound();
     release();
     // Whatever happens, the staged file is gone or in place when this returns.
     const std::unique_ptr<stagedFile> target = std::move(staged);
@@ -308,20 +335,25 @@ coreResult xlsxWorkbook::save()
         lxw_workbook_free(closing);
         return {coreError::writerFailed, "the workbook has no sheet"};
     }
+    // ZIP64 sizes and offsets when the parts could pass 4 GiB.
+    closing->options.use_zip64 = partBytes > zipBytesLimit ? LXW_TRUE : LXW_FALSE;
     // workbook_close writes the package and frees the workbook in any case.
     errno = 0;
     const lxw_error closed = workbook_close(closing);
     if (closed != LXW_NO_ERROR)
         return closeFailure(closed, errno);
+    writerFaults::written();
     if (writerFaults::strikes(writerOperation::package))
-        cutShort(target->path());
+        cutShort(target->descriptor());
+    if (sheets.size() + otherPartsMargin > maxPlainZipMembers) {
+        if (const coreResult mended = mendManySheets(*target, sheets.size()); !mended)
+            return mended;
+    }
     // The writer can report success over a package it could not finish,
     // as when the disk filled up on the way.
-    if (!isCompleteWorkbookPackage(target->path(), sheets.size())) {
-        const coreResult full = systemFailure(roomProbeError(target->path()), coreError::checkFailed);
+    if (!isCompleteWorkbookPackage(target->checkPath(), sheets.size())) {
+        const coreResult full = systemFailure(roomProbeError(target->descriptor()), coreError::checkFailed);
         return full.error == coreError::diskFull ? full : coreResult{coreError::checkFailed, {}};
     }
-    if (!target->commit())
-        return systemFailure(errno, coreError::folderNotWritable);
-    return {};
+    return target->commit();
 }

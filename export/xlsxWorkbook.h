@@ -43,13 +43,14 @@ class xlsxWorkbook {
 public:
     // A workbook to be saved at destination, in the given font or else the
     // default font (Calibri 11), its sheets right to left when rightToLeft
-    // is set. Its staged file is made at once, in the destination's folder;
-    // when that fails, or the writer cannot create a workbook, there is no
-    // workbook (ok() false), every operation fails and save() gives the
-    // cause. A font without a name or with a size that is not positive
-    // leaves the default font.
-    explicit xlsxWorkbook(const std::string& destination, const std::optional<exportFont>& font = std::nullopt,
-                          bool rightToLeft = false);
+    // is set. The destination is checked and its staged file made at once
+    // (stagedFile; loadedFile is the file the timetable came from, which is
+    // never replaced); when that fails, or the writer cannot create a
+    // workbook, there is no workbook (ok() false), every operation fails and
+    // save() gives the cause. A font without a name or with a size that is
+    // not positive leaves the default font.
+    explicit xlsxWorkbook(const std::string& destination, const std::optional<fileIdentity>& loadedFile = {},
+                          const std::optional<exportFont>& font = std::nullopt, bool rightToLeft = false);
     ~xlsxWorkbook();
     xlsxWorkbook(const xlsxWorkbook&) = delete;
     xlsxWorkbook& operator=(const xlsxWorkbook&) = delete;
@@ -64,13 +65,15 @@ public:
     // says to stop. The title is made
     // valid (cleanSheetTitle) and unique in this workbook (sheetTitleSet),
     // so the stored title may differ from the one given; the page header
-    // names it in full.
+    // names it in full. A literal "_xHHHH_" in it is escaped in the
+    // package, so that readers, which decode such sequences in titles, show
+    // the stored title.
     bool addSheet(const std::string& title, sheetKind kind = sheetKind::entity);
 
     // The current sheet, or null.
     writerSheet* currentSheet() const { return sheet; }
 
-    // The titles of the sheets as stored, in order.
+    // The titles of the sheets as stored (as a reader shows them), in order.
     const std::vector<std::string>& sheetTitles() const { return titlesInOrder; }
 
     // Writes the grid as a table: each grid row as the next row of the
@@ -90,21 +93,23 @@ public:
     // the figures as number cells in column B.
     coreError writeFigures(const teacherStats& stats);
 
-    // Writes the package into the staged file, checks that it is complete
-    // and renames it over the destination. Whatever the result, the
+    // Writes the package into the staged file (in ZIP64 form when its
+    // parts or its size need it), checks that it is complete and renames it
+    // over the destination. Whatever the result, the
     // workbook is used up: later calls fail. A workbook without a sheet is
     // not saved. On failure the destination is left as it was, no new file
     // remains, and the result names the cause.
     coreResult save();
 
     // The summary sheet of a kind: one row per entity in name order, in
-    // day blocks of the largest number of hours. The students and rooms
-    // summaries take the hourIndex of the timetable (keyed by students
-    // sets, or by rooms) that the export builds once for the summary and
-    // all sheets. nothingToExport when there is no entity, no day or hour,
-    // or an entity no hour uses; weekTooLarge when the summary or a grid
-    // would exceed maxGridCells; else the cause of a cell that cannot be
-    // written.
+    // day blocks of the largest number of hours, written row by row. The
+    // students and rooms summaries take the hourIndex of the timetable
+    // (keyed by students sets, or by rooms) that the export builds once for
+    // the summary and all sheets. nothingToExport when there is no entity,
+    // no day or hour, or an entity no hour uses; summaryTooLarge when the
+    // summary has more rows or columns than a sheet (1,048,576 by 16,384);
+    // weekTooLarge when an entity's grid would exceed maxGridCells; else the
+    // cause of a cell that cannot be written.
     coreError writeAllTeachers(const timeTable& table, fieldSet fields);
     coreError writeAllStudents(const timeTable& table, const hourIndex& index, fieldSet fields);
     coreError writeAllRooms(const timeTable& table, const hourIndex& index, fieldSet fields);
@@ -127,4 +132,8 @@ private:
     writerSheet* sheet = nullptr;
     std::vector<std::string> titlesInOrder;
     sheetTitleSet titles;
+    // The names under which the writer knows the sheets whose titles it
+    // would refuse (see addSheet); its name index points to them until the
+    // writer's workbook is gone.
+    std::vector<std::unique_ptr<char, void (*)(void*)>> placeholderNames;
 };

@@ -17,96 +17,117 @@ struct summaryLayout {
     int blockStart(int day) const { return 1 + (day - 1) * maxHours; }
 };
 
-// False, summary untouched, when the shape exceeds maxGridCells.
-bool shapeSummary(scheduleGrid& summary, const summaryLayout& layout, std::size_t entities)
+// The most rows and columns a worksheet holds.
+constexpr long long sheetRows = 1048576;
+constexpr long long sheetColumns = 16384;
+
+// The summary goes into the sheet row by row, never whole: only its shape
+// is bounded, by what a sheet can hold, while each entity's grid stays
+// within maxGridCells.
+bool summaryFits(const summaryLayout& layout, std::size_t entities)
 {
     const long long rows = static_cast<long long>(entities) + 2;
     const long long cols = static_cast<long long>(layout.maxHours) * layout.maxDays + 1;
-    if (!gridShapeFits(rows, cols))
-        return false;
-    summary.rows = static_cast<int>(rows);
-    summary.cols = static_cast<int>(cols);
-    summary.cells.assign(static_cast<std::size_t>(rows * cols), std::string());
-    return true;
+    return rows <= sheetRows && cols <= sheetColumns;
 }
 
 // Row 0 gets the day names in the first column of each block, row 1 the
 // hour names across each block; the corner text is not copied.
-void writeSummaryHeaders(scheduleGrid& summary, const summaryLayout& layout, const scheduleGrid& first)
+void writeSummaryHeaders(scheduleGrid& headers, const summaryLayout& layout, const scheduleGrid& first)
 {
     const int days = std::min(first.cols - 1, layout.maxDays);
     const int hours = std::min(first.rows - 1, layout.maxHours);
     for (int day = 1; day <= days; ++day) {
-        summary.at(0, layout.blockStart(day)) = first.at(0, day);
+        headers.at(0, layout.blockStart(day)) = first.at(0, day);
         for (int hourRow = 1; hourRow <= hours; ++hourRow)
-            summary.at(1, layout.blockStart(day) + hourRow - 1) = first.at(hourRow, 0);
+            headers.at(1, layout.blockStart(day) + hourRow - 1) = first.at(hourRow, 0);
     }
 }
 
-void writeSummaryRow(scheduleGrid& summary, const summaryLayout& layout, int position, const std::string& name,
-                     const scheduleGrid& grid)
+void writeSummaryRow(scheduleGrid& row, const summaryLayout& layout, const std::string& name, const scheduleGrid& grid)
 {
-    const int row = position + 2;
-    summary.at(row, 0) = name;
+    row.at(0, 0) = name;
     const int days = std::min(grid.cols - 1, layout.maxDays);
     const int hours = std::min(grid.rows - 1, layout.maxHours);
     for (int day = 1; day <= days; ++day)
         for (int hourRow = 1; hourRow <= hours; ++hourRow)
-            summary.at(row, layout.blockStart(day) + hourRow - 1) = grid.at(hourRow, day);
+            row.at(0, layout.blockStart(day) + hourRow - 1) = grid.at(hourRow, day);
 }
 
-// Shapes the summary and fills its rows from each entity's grid, built by
-// buildGrid(entity, grid); the first grid also gives the headers. False when
-// the summary is too large or a grid cannot be built, which the callers
-// have made sure only a grid too large for maxGridCells can cause.
-template <class T, class BuildGrid>
-bool fillSummary(scheduleGrid& summary, const summaryLayout& layout, const fetMapPtr<T>& entities,
-                 BuildGrid buildGrid)
+// A grid of that many rows of the summary's width, all cells empty.
+void blankRows(scheduleGrid& rows, const summaryLayout& layout, int count)
 {
-    if (!shapeSummary(summary, layout, entities.count()))
-        return false;
+    rows.rows = count;
+    rows.cols = layout.maxHours * layout.maxDays + 1;
+    rows.cells.assign(static_cast<std::size_t>(rows.rows) * rows.cols, std::string());
+}
+
+// Writes the summary: the headers from the first entity's grid, then one
+// row per entity from its grid, built by buildGrid(entity, grid).
+// summaryTooLarge when a sheet cannot hold it; weekTooLarge when a grid
+// cannot be built, which the callers have made sure only a grid too large
+// for maxGridCells can cause.
+template <class T, class BuildGrid>
+coreError writeSummary(xlsxWorkbook& book, const summaryLayout& layout, const fetMapPtr<T>& entities,
+                       BuildGrid buildGrid)
+{
+    if (!summaryFits(layout, entities.count()))
+        return coreError::summaryTooLarge;
     scheduleGrid grid;
-    int position = 0;
+    scheduleGrid row;
+    bool first = true;
     for (const auto& [name, entity] : entities) {
         if (!buildGrid(*entity, grid))
-            return false;
-        if (position == 0)
-            writeSummaryHeaders(summary, layout, grid);
-        writeSummaryRow(summary, layout, position++, name, grid);
+            return coreError::weekTooLarge;
+        if (first) {
+            blankRows(row, layout, 2);
+            writeSummaryHeaders(row, layout, grid);
+            if (const coreError written = book.writeGrid(row, 2); written != coreError::none)
+                return written;
+            first = false;
+        }
+        blankRows(row, layout, 1);
+        // An entity's row: its name is the table's header column.
+        writeSummaryRow(row, layout, name, grid);
+        if (const coreError written = book.writeGrid(row, 0); written != coreError::none)
+            return written;
     }
-    return true;
+    return coreError::none;
 }
 
-// The maxima over every entity's grid; false when a grid cannot be built.
-// The index knows each grid's shape without building it.
-bool sharedLayout(const hourIndex& index, const fetMapPtr<namedObjects<std::string>>& entities,
-                  summaryLayout& layout)
+// The maxima over every entity's grid; nothingToExport when a grid cannot
+// be built, weekTooLarge when one would exceed maxGridCells. The index
+// knows each grid's shape without building it.
+coreError sharedLayout(const hourIndex& index, const fetMapPtr<namedObjects<std::string>>& entities,
+                       summaryLayout& layout)
 {
+    bool tooLarge = false;
     for (const auto& [name, entity] : entities) {
         int rows = 0;
         int cols = 0;
         if (!index.gridShape(entity, rows, cols))
-            return false;
+            return coreError::nothingToExport;
+        tooLarge = tooLarge || !gridShapeFits(rows, cols);
         layout.maxDays = std::max(layout.maxDays, cols - 1);
         layout.maxHours = std::max(layout.maxHours, rows - 1);
     }
-    return true;
+    return tooLarge ? coreError::weekTooLarge : coreError::none;
 }
 
 coreError writeSharedSummary(xlsxWorkbook& book, const hourIndex& index,
                              const fetMapPtr<namedObjects<std::string>>& entities, fieldSet fields)
 {
     summaryLayout layout;
-    if (entities.empty() || !sharedLayout(index, entities, layout) || layout.maxDays == 0 ||
-        layout.maxHours == 0)
+    if (entities.empty())
         return coreError::nothingToExport;
-    scheduleGrid summary;
+    if (const coreError shaped = sharedLayout(index, entities, layout); shaped != coreError::none)
+        return shaped;
+    if (layout.maxDays == 0 || layout.maxHours == 0)
+        return coreError::nothingToExport;
     const auto buildGrid = [&index, fields](const namedObjects<std::string>& entity, scheduleGrid& grid) {
         return index.fillGrid(&entity, grid, fields);
     };
-    if (!fillSummary(summary, layout, entities, buildGrid))
-        return coreError::weekTooLarge;
-    return book.writeGrid(summary, 2);
+    return writeSummary(book, layout, entities, buildGrid);
 }
 
 } // namespace
@@ -114,19 +135,20 @@ coreError writeSharedSummary(xlsxWorkbook& book, const hourIndex& index,
 coreError xlsxWorkbook::writeAllTeachers(const timeTable& table, fieldSet fields)
 {
     summaryLayout layout;
+    bool tooLarge = false;
     for (const auto& [name, owner] : table.teachers) {
         layout.maxDays = std::max(layout.maxDays, static_cast<int>(owner->dayCount));
         layout.maxHours = std::max(layout.maxHours, static_cast<int>(owner->maxHoursPerDay));
+        tooLarge = tooLarge || !gridShapeFits(owner->maxHoursPerDay + 1LL, owner->dayCount + 1LL);
     }
     if (table.teachers.empty() || layout.maxDays == 0 || layout.maxHours == 0)
         return coreError::nothingToExport;
-    scheduleGrid summary;
+    if (tooLarge)
+        return coreError::weekTooLarge;
     const auto buildGrid = [fields](const teacher& owner, scheduleGrid& grid) {
         return fillTeacherGrid(owner, grid, fields);
     };
-    if (!fillSummary(summary, layout, table.teachers, buildGrid))
-        return coreError::weekTooLarge;
-    return writeGrid(summary, 2);
+    return writeSummary(*this, layout, table.teachers, buildGrid);
 }
 
 coreError xlsxWorkbook::writeAllStudents(const timeTable& table, const hourIndex& index, fieldSet fields)

@@ -1,7 +1,9 @@
-// libFuzzer entry: arbitrary bytes as a teachers file, run through the whole
-// program. A crash, a sanitizer report or a broken promise of the program
+// libFuzzer entry: arbitrary bytes as a teachers file, and after the first
+// "<!--data_and_timetable-->" in them as FET's data file beside it, run
+// through the whole program. A crash, a sanitizer report or a broken promise of the program
 // (see runWholePath) stops the run with the input kept.
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -9,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <string_view>
 
 #include "wholePathRun.h"
 
@@ -58,18 +61,32 @@ scratchFolder& scratch()
     return folder;
 }
 
+void writeInput(const std::string& path, const char* data, std::size_t size)
+{
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(data, static_cast<std::streamsize>(size));
+    if (!out) {
+        std::perror("orvalis-fuzz: cannot write the input file");
+        std::abort();
+    }
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
+    // The data file goes beside the teachers file, where the loader looks.
+    static const std::string separator = "<!--data_and_timetable-->";
+    const std::string_view bytes(reinterpret_cast<const char*>(data), size);
+    const std::size_t split = bytes.find(separator);
     const std::string input = scratch().file("input_teachers.xml");
-    {
-        std::ofstream out(input, std::ios::binary | std::ios::trunc);
-        out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
-        if (!out) {
-            std::perror("orvalis-fuzz: cannot write the input file");
-            std::abort();
-        }
+    const std::string structure = scratch().file("input_data_and_timetable.fet");
+    writeInput(input, bytes.data(), std::min(split, bytes.size()));
+    std::error_code ignored;
+    fs::remove(structure, ignored);
+    if (split != std::string_view::npos) {
+        const std::size_t after = split + separator.size();
+        writeInput(structure, bytes.data() + after, bytes.size() - after);
     }
     wholePathReport report = runWholePath(input, scratch().freshFolder("workbooks"));
     if (!report.faults.empty()) {

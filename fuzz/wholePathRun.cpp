@@ -32,11 +32,11 @@ bool endsWith(const std::string& text, const std::string& tail)
     return text.size() >= tail.size() && text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
 }
 
-bool teaches(const teacher& owner, pageView view, const namedObjects<std::string>* entity)
+bool teaches(const teacher& owner, const weekFilter& week)
 {
     for (const teacherDay* day : owner.days)
         for (const hour* slot : day->hours)
-            if (weekHolds(*slot, view == pageView::students ? weekKind::students : weekKind::rooms, entity))
+            if (week.holds(*slot))
                 return true;
     return false;
 }
@@ -53,8 +53,9 @@ bool gridFits(const timeTable& table, pageView view, const std::string& name)
     const namedObjects<std::string>* entity = view == pageView::students ? table.students.find(name) : table.rooms.find(name);
     long long days = 0;
     long long hours = 0;
+    const weekFilter week(table, view == pageView::students ? weekKind::students : weekKind::rooms, entity);
     for (const auto& [teacherName, owner] : table.teachers) {
-        if (teaches(*owner, view, entity)) {
+        if (teaches(*owner, week)) {
             days = std::max<long long>(days, owner->dayCount);
             hours = std::max<long long>(hours, owner->maxHoursPerDay);
         }

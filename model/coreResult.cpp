@@ -11,6 +11,7 @@ const char* coreStrerror(coreError error)
     case coreError::notRegularFile: return "Not a regular file";
     case coreError::readFailed: return "The file could not be read";
     case coreError::notWellFormed: return "Not well-formed XML";
+    case coreError::noStudentsList: return "The file has no Students_List";
     case coreError::nothingToExport: return "Nothing of that kind to export";
     case coreError::weekTooLarge: return "A week is too large for a sheet";
     case coreError::cellTooLong: return "A cell text is longer than the 32,767 characters a cell holds";
@@ -18,6 +19,12 @@ const char* coreStrerror(coreError error)
     case coreError::diskFull: return "The disk is full";
     case coreError::writerFailed: return "The workbook writer failed";
     case coreError::checkFailed: return "The saved workbook failed its check";
+    case coreError::summaryTooLarge: return "The summary is larger than a sheet (1,048,576 rows, 16,384 columns)";
+    case coreError::destinationNotRegular: return "The destination is not a regular file";
+    case coreError::destinationReadOnly: return "The destination is read-only";
+    case coreError::destinationIsInput: return "The destination is the timetable file that was loaded";
+    case coreError::ownerNotKept: return "The destination's owner cannot be kept";
+    case coreError::saveDisturbed: return "Something else changed the files of the save";
     case coreError::cancelled: return "The export was cancelled";
     }
     return "Unknown error";

@@ -10,6 +10,7 @@ enum class coreError {
     notRegularFile,
     readFailed,
     notWellFormed,
+    noStudentsList,
     nothingToExport,
     weekTooLarge,
     cellTooLong,
@@ -17,6 +18,12 @@ enum class coreError {
     diskFull,
     writerFailed,
     checkFailed,
+    summaryTooLarge,
+    destinationNotRegular,
+    destinationReadOnly,
+    destinationIsInput,
+    ownerNotKept,
+    saveDisturbed,
     cancelled,
 };
 

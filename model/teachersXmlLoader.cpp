@@ -3,16 +3,15 @@
 #include <pugixml.hpp>
 
 #include <algorithm>
-#include <cerrno>
-#include <cstdio>
 #include <cstring>
 #include <string_view>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
-#include <sys/stat.h>
 
+#include "model/schoolStructure.h"
 #include "model/timeTable.h"
+#include "model/xmlFile.h"
 
 namespace {
 
@@ -176,68 +175,40 @@ void timeTable::loadTeachers(const pugi::xml_document& document)
     }
 }
 
-namespace {
-
-struct fileCloser {
-    void operator()(std::FILE* file) const { std::fclose(file); }
-};
-
-// Why the file could not be opened or read, by errno.
-coreResult openFailure(int errorNumber)
+std::string structureFileBeside(const std::string& path)
 {
-    if (errorNumber == ENOENT || errorNumber == ENOTDIR)
-        return {coreError::noSuchFile, {}};
-    return systemFailure(errorNumber, coreError::readFailed);
-}
-
-// Reads a regular file whole into the document, parsed with the default
-// options and automatic encoding detection. Anything that is not a regular
-// file (a folder, a pipe, a device) is refused up front: a folder would
-// otherwise report a bogus size and a pipe could block forever.
-coreResult parseFile(const std::string& path, pugi::xml_document& document)
-{
-    struct stat status {};
-    if (::stat(path.c_str(), &status) != 0)
-        return openFailure(errno);
-    if (!S_ISREG(status.st_mode))
-        return {coreError::notRegularFile, {}};
-    std::unique_ptr<std::FILE, fileCloser> file(std::fopen(path.c_str(), "rb"));
-    if (!file)
-        return openFailure(errno);
-    if (fstat(fileno(file.get()), &status) != 0)
-        return openFailure(errno);
-    if (!S_ISREG(status.st_mode))
-        return {coreError::notRegularFile, {}};
-    const auto size = static_cast<std::size_t>(status.st_size);
-    // The document takes the buffer over and parses it in place, so the
-    // file is held in memory once.
-    void* buffer = pugi::get_memory_allocation_function()(size > 0 ? size : 1);
-    if (buffer == nullptr)
-        return {coreError::readFailed, "out of memory"};
-    if (std::fread(buffer, 1, size, file.get()) != size) {
-        const int readError = std::ferror(file.get()) ? errno : 0;
-        pugi::get_memory_deallocation_function()(buffer);
-        return readError != 0 ? openFailure(readError) : coreResult{coreError::readFailed, "the file changed while read"};
-    }
-    const pugi::xml_parse_result parsed = document.load_buffer_inplace_own(buffer, size);
-    if (parsed)
+    static const std::string ending = "_teachers.xml";
+    if (path.size() < ending.size() || path.compare(path.size() - ending.size(), ending.size(), ending) != 0)
         return {};
-    if (parsed.status == pugi::status_out_of_memory)
-        return {coreError::readFailed, parsed.description()};
-    return {coreError::notWellFormed,
-            std::string(parsed.description()) + " at byte " + std::to_string(parsed.offset)};
+    return path.substr(0, path.size() - ending.size()) + "_data_and_timetable.fet";
 }
 
-} // namespace
-
-loadedTimeTable loadTeachersFile(const std::string& path)
+loadedTimeTable loadTeachersFile(const std::string& path, const loadOptions& options)
 {
-    pugi::xml_document document;
     loadedTimeTable loaded;
-    loaded.result = parseFile(path, document);
-    if (!loaded.result)
+    {
+        pugi::xml_document document;
+        loaded.result = parseXmlFile(path, document, loaded.source);
+        if (!loaded.result)
+            return loaded;
+        loaded.table = std::make_unique<timeTable>();
+        loaded.table->loadTeachers(document);
+    }
+    std::string structurePath = options.structurePath;
+    if (options.structure == structureSource::none)
         return loaded;
-    loaded.table = std::make_unique<timeTable>();
-    loaded.table->loadTeachers(document);
+    if (options.structure == structureSource::beside)
+        structurePath = structureFileBeside(path);
+    if (structurePath.empty())
+        return loaded;
+    loadedStructure read = loadSchoolStructure(structurePath);
+    // A data file that is not there is no failure unless the user named it.
+    if (!read.structure && read.result.error == coreError::noSuchFile && options.structure == structureSource::beside)
+        return loaded;
+    loaded.structure = read.result;
+    if (!read.structure)
+        return loaded;
+    applySchoolStructure(*loaded.table, *read.structure);
+    loaded.withStructure = true;
     return loaded;
 }

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <string>
+#include <unordered_map>
+#include <vector>
 
 #include "model/fetMapPtr.h"
 #include "model/namedObjects.h"
@@ -29,4 +31,12 @@ public:
     fetMapPtr<namedObjects<std::string>> students{true};
     fetMapPtr<namedObjects<std::string>> subjects{true};
     fetMapPtr<namedObjects<std::string>> rooms{true};
+
+    // With a school structure: for a students set that some hour names, the
+    // other sets whose weeks show that hour, those that share a member with
+    // it; for a set of the structure that no hour names, the sets hours name
+    // that share a member with it. Each once, in std::less order. A set
+    // missing here shares with none; without a structure the map is empty
+    // and each set's week holds its own hours.
+    std::unordered_map<const namedObjects<std::string>*, std::vector<namedObjects<std::string>*>> sharingSets;
 };

@@ -1,5 +1,6 @@
 #!/bin/sh
-# Fuzzes the whole path from a teachers file to pages, statistics and
+# Fuzzes the whole path from a teachers file (and the data file beside it,
+# after "<!--data_and_timetable-->" in an input) to pages, statistics and
 # workbooks for SECONDS seconds (default 60), starting from the loader, FET
 # and regression fixtures and the hand-made seeds in fuzz/seeds/. Fails
 # when an input crashes, trips a sanitizer, runs past its time or breaks a

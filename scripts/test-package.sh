@@ -102,6 +102,8 @@ window_version=$(QT_QPA_PLATFORM=offscreen XDG_RUNTIME_DIR="$work/runtime" "$roo
 ok "installed orvalis-cli and orvalis are stripped and print version $version"
 
 cp examples/khartoum_teachers.xml "$work/school_teachers.xml"
+# The school's own FET file, for the examples with --structure.
+cp tests/fixtures/structure/Khartoum-2010-02-13/Khartoum-2010-02-13_data_and_timetable.fet "$work/school.fet"
 saved=$(cd "$work" && "$root/usr/bin/orvalis-cli" export teachers school_teachers.xml -o all.xlsx)
 [ "$saved" = "File saved" ] || fail "the installed export printed \"$saved\""
 teachers=$("$root/usr/bin/orvalis-cli" list teachers "$work/school_teachers.xml" | wc -l)
@@ -144,7 +146,8 @@ for word in $(printf '%s\n' "$words" | sort -u); do
 done
 # Here-strings, not pipes: grep -q stops at the first match, and under
 # pipefail a writer cut off by that would fail the check.
-for message in "Error reading XML file!" "Please select wath print!" "File saved" "Error exporting data"; do
+for message in "Error reading XML file!" "Please select wath print!" "File saved" "Error exporting data" \
+    "Error writing output"; do
     grep -qF "\"$message\"" <<<"$cli_page" || fail "orvalis-cli(1) does not list the message \"$message\""
 done
 window_page=$(LC_ALL=C.UTF-8 MANWIDTH=200 man -l "$root/usr/share/man/man1/orvalis.1.gz" 2>/dev/null | col -b)

@@ -16,7 +16,7 @@ void forEachHour(const timeTable& table, hourIndex::key by, Visit visit)
         for (const teacherDay* day : owner.days) {
             int row = 1;
             for (const hour* slot : day->hours) {
-                forEachWeekOf(*slot, by, [&](const namedObjects<std::string>* wanted) {
+                forEachWeekOf(table, *slot, by, [&](const namedObjects<std::string>* wanted) {
                     visit(wanted, owner, *slot, row, col);
                 });
                 ++row;

@@ -1,5 +1,6 @@
 #include "views/teacherStats.h"
 
+#include <unordered_map>
 #include <vector>
 
 #include "model/timeTable.h"
@@ -61,12 +62,47 @@ int daysUntilNext(const teacher& owner, const namedObjects<std::string>* student
     return -1;
 }
 
+namespace {
+
+// The day positions on which one students set occurs, ascending and each
+// once, and how far the walk over the week has come among them.
+struct setDays {
+    std::vector<int> positions;
+    std::size_t current = 0;
+};
+
+// Every students set of the teacher with its days, found in one walk.
+std::unordered_map<const namedObjects<std::string>*, setDays> daysOfEachSet(const teacher& owner)
+{
+    std::unordered_map<const namedObjects<std::string>*, setDays> days;
+    int dayPosition = 1;
+    for (const teacherDay* day : owner.days) {
+        for (const hour* slot : day->hours) {
+            slot->forEachStudentsSet([&days, dayPosition](const namedObjects<std::string>* set) {
+                std::vector<int>& positions = days[set].positions;
+                if (positions.empty() || positions.back() != dayPosition)
+                    positions.push_back(dayPosition);
+            });
+        }
+        ++dayPosition;
+    }
+    return days;
+}
+
+} // namespace
+
+// The distances are those of daysSincePrevious and daysUntilNext, taken
+// from each set's list of days: the day of an hour is in its set's list,
+// and the neighbours in the list are the nearest earlier and later days
+// with that set. The walk goes forward, so each list is walked once, and
+// the whole takes time in the number of the teacher's hours.
 void computeTeacherStats(const teacher& owner, teacherStats& stats)
 {
     stats.totalHours = 0;
     stats.holeHours = 0;
     stats.minDaysBetween = -1;
     stats.maxDaysBetween = -1;
+    auto days = daysOfEachSet(owner);
     int dayPosition = 1;
     for (const teacherDay* day : owner.days) {
         int lastBusy = 0; // 0: no busy hour yet today
@@ -74,9 +110,14 @@ void computeTeacherStats(const teacher& owner, teacherStats& stats)
         for (const hour* slot : day->hours) {
             if (slot->students) {
                 // A lesson counts once for each of its sets, in their order.
-                slot->forEachStudentsSet([&owner, dayPosition, &stats](const namedObjects<std::string>* set) {
-                    noteDistance(daysSincePrevious(owner, set, dayPosition), set->name, stats);
-                    noteDistance(daysUntilNext(owner, set, dayPosition), set->name, stats);
+                slot->forEachStudentsSet([&days, dayPosition, &stats](const namedObjects<std::string>* students) {
+                    setDays& set = days[students];
+                    while (set.positions[set.current] < dayPosition)
+                        ++set.current;
+                    const std::size_t at = set.current;
+                    noteDistance(at > 0 ? dayPosition - set.positions[at - 1] : -1, students->name, stats);
+                    noteDistance(at + 1 < set.positions.size() ? set.positions[at + 1] - dayPosition : -1,
+                                 students->name, stats);
                 });
                 if (lastBusy > 0 && hourPosition - lastBusy > 1) {
                     int gap = hourPosition - lastBusy - 1;

@@ -1,6 +1,7 @@
 #include "views/timetableGrids.h"
 
 #include <algorithm>
+#include <functional>
 #include <string_view>
 #include <unordered_map>
 
@@ -10,22 +11,22 @@ namespace {
 
 using nameRef = const namedObjects<std::string>*;
 
-bool teacherHas(const teacher& owner, weekKind kind, nameRef wanted)
+bool teacherHas(const teacher& owner, const weekFilter& week)
 {
     for (const teacherDay* day : owner.days)
         for (const hour* slot : day->hours)
-            if (weekHolds(*slot, kind, wanted))
+            if (week.holds(*slot))
                 return true;
     return false;
 }
 
-void gatherMatchingHours(const teacher& owner, weekKind kind, nameRef wanted, std::vector<placedHour>& placed)
+void gatherMatchingHours(const teacher& owner, const weekFilter& week, std::vector<placedHour>& placed)
 {
     int col = 1;
     for (const teacherDay* day : owner.days) {
         int row = 1;
         for (const hour* slot : day->hours) {
-            if (weekHolds(*slot, kind, wanted))
+            if (week.holds(*slot))
                 placed.push_back({slot, &owner, row, col});
             ++row;
         }
@@ -39,11 +40,12 @@ bool fillSharedGrid(const timeTable& table, weekKind kind, nameRef wanted, sched
 {
     if (wanted == nullptr)
         return false;
+    const weekFilter week(table, kind, wanted);
     fetListPtr<teacher> qualifying(false);
     std::uint32_t days = 0;
     std::uint32_t hours = 0;
     for (const auto& [name, candidate] : table.teachers) {
-        if (!teacherHas(*candidate, kind, wanted))
+        if (!teacherHas(*candidate, week))
             continue;
         qualifying.append(candidate);
         days = std::max(days, candidate->dayCount);
@@ -55,7 +57,7 @@ bool fillSharedGrid(const timeTable& table, weekKind kind, nameRef wanted, sched
         return false;
     std::vector<placedHour> placed;
     for (const teacher* owner : qualifying)
-        gatherMatchingHours(*owner, kind, wanted, placed);
+        gatherMatchingHours(*owner, week, placed);
     byPlace(placed);
     placeLessons(grid, placed, fields);
     return true;
@@ -115,11 +117,30 @@ void writePlace(std::string& cell, const placedHour* first, const placedHour* la
 
 } // namespace
 
-bool weekHolds(const hour& slot, weekKind kind, const namedObjects<std::string>* wanted)
+void gatherWeekSets(const timeTable& table, const hour& slot, std::vector<namedObjects<std::string>*>& sets)
 {
-    bool holds = false;
-    forEachWeekOf(slot, kind, [&holds, wanted](nameRef named) { holds = holds || named == wanted; });
-    return holds;
+    sets.clear();
+    slot.forEachStudentsSet([&table, &sets](namedObjects<std::string>* named) {
+        sets.push_back(named);
+        if (auto sharing = table.sharingSets.find(named); sharing != table.sharingSets.end())
+            sets.insert(sets.end(), sharing->second.begin(), sharing->second.end());
+    });
+    std::sort(sets.begin(), sets.end());
+    sets.erase(std::unique(sets.begin(), sets.end()), sets.end());
+}
+
+weekFilter::weekFilter(const timeTable& table, weekKind weekOf, const namedObjects<std::string>* set)
+    : kind(weekOf), wanted(set)
+{
+    if (kind != weekKind::students)
+        return;
+    if (auto found = table.sharingSets.find(wanted); found != table.sharingSets.end())
+        sharing = &found->second;
+}
+
+bool weekFilter::sharedWith(const namedObjects<std::string>* set) const
+{
+    return std::binary_search(sharing->begin(), sharing->end(), set, std::less<const namedObjects<std::string>*>());
 }
 
 std::string cellText(const hour& slot, const teacher& owner, fieldSet fields)

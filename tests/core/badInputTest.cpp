@@ -101,7 +101,9 @@ const badInputCase badInputCases[] = {
     {"weekOf46400DaysBy46400Hours", [] { return readFile(fixturePath("regressions/huge_teacher_week.xml")); }, true,
      [](const timeTable& t) { EXPECT_EQ(t.findTeacher("A")->dayCount, 46401u); }, allFail(coreError::weekTooLarge), 3},
     {"sharedWeekOf46400DaysBy46400Hours", [] { return readFile(fixturePath("regressions/huge_shared_week.xml")); },
-     true, [](const timeTable& t) { EXPECT_EQ(t.students.count(), 1u); }, allFail(coreError::weekTooLarge), 2},
+     true, [](const timeTable& t) { EXPECT_EQ(t.students.count(), 1u); },
+     // Each teacher's week is small, but their summary is wider than a sheet.
+     exportResults{coreError::summaryTooLarge, coreError::weekTooLarge, coreError::weekTooLarge}, 2},
     {"controlCharactersInNames", controlCharacterNames, true,
      [](const timeTable& t) {
          EXPECT_EQ(teacherNameOf(t), "a\x01" "b\x02" "c\x1F\t\x7F");

@@ -135,6 +135,8 @@ TEST_F(cliExportTest, usageErrors)
         "teachers " + file + " --font Arial --size 12pt",
         "teachers " + file + " --font Arial --size 410",
         "teachers " + file + " --font '' --size 12",
+        "teachers " + file + " --font \"$(printf 'Ari\\001al')\" --size 12",
+        "teachers " + file + " --font \"$(printf 'Ari\\nal')\" --size 12",
         "teachers " + file + " --colour red",
     };
     for (const std::string& arguments : badArguments) {
@@ -176,7 +178,12 @@ TEST_F(cliExportTest, exportFailures)
         {"teachers " + shellQuote(input) + " -o " + shellQuote(folder.file("no/out.xlsx")),
          "The folder cannot be written: No such file or directory"},
         {"teachers " + shellQuote(input) + " -o " + shellQuote(folder.path()),
-         "The folder cannot be written: the destination is a folder"}};
+         "The folder cannot be written: the destination is a folder"},
+        {"teachers " + shellQuote(input) + " -o " + shellQuote(input),
+         "The destination is the timetable file that was loaded"},
+        {"teachers " + shellQuote(input) + " -o " + shellQuote(folder.file("null.xlsx")),
+         "The destination is not a regular file: a symbolic link to a device"}};
+    fs::create_symlink("/dev/null", folder.file("null.xlsx"));
     for (const auto& [arguments, cause] : failing) {
         commandResult r = run(arguments);
         EXPECT_EQ(r.status, 1) << arguments;
@@ -185,6 +192,8 @@ TEST_F(cliExportTest, exportFailures)
     }
     EXPECT_FALSE(fs::exists(folder.file("plain_Rooms.xlsx")));
     EXPECT_FALSE(fs::exists(folder.file("no")));
+    EXPECT_EQ(entries(), (std::vector<std::string>{"null.xlsx", "plain_teachers.xml", "school_teachers.xml"}));
+    EXPECT_TRUE(fs::is_symlink(folder.file("null.xlsx")));
 }
 
 } // namespace

@@ -1,11 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
+
+#include <sys/wait.h>
 
 #include "testSupport.h"
 
 namespace {
+
+namespace fs = std::filesystem;
 
 std::string cli(const std::string& arguments)
 {
@@ -158,6 +164,30 @@ TEST(cliStatsTest, oneTabSeparatedLinePerTeacher)
     EXPECT_EQ(broken.status, 1);
     EXPECT_EQ(broken.err, "Error reading XML file!\nNot well-formed XML: No document element found at byte 0\n");
     EXPECT_EQ(runCommand(cli("stats")).status, 2);
+}
+
+} // namespace
+
+namespace {
+
+// Every command that prints fails, and says so on standard error, when its
+// output cannot be written (here to a full device).
+TEST(cliOutputTest, anOutputThatCannotBeWrittenIsAFailure)
+{
+    if (!fs::exists("/dev/full"))
+        GTEST_SKIP() << "no /dev/full";
+    tempFolder folder;
+    const std::string file = shellQuote(fixturePath("fet/small-school_teachers.xml"));
+    for (const std::string& arguments :
+         {"list teachers " + file, "list students " + shellQuote(fixturePath("fet/MSA_teachers.xml")), "stats " + file,
+          "page teacher Glenda " + file, std::string("--help"), std::string("--version"),
+          "export teachers " + file + " -o " + shellQuote(folder.file("book.xlsx"))}) {
+        const std::string err = folder.file("err");
+        const int raw = std::system((cli(arguments) + " >/dev/full 2>" + shellQuote(err)).c_str());
+        ASSERT_TRUE(WIFEXITED(raw));
+        EXPECT_EQ(WEXITSTATUS(raw), 1) << arguments;
+        EXPECT_EQ(readFile(err), "Error writing output\nNo space left on device\n") << arguments;
+    }
 }
 
 } // namespace

@@ -102,6 +102,13 @@ INSTANTIATE_TEST_SUITE_P(
                       fontCase{"Arial", "0", std::nullopt},
                       fontCase{"Arial", "-3", std::nullopt},
                       fontCase{"Arial", "pt", std::nullopt},
-                      fontCase{"Arial", "99999999999", std::nullopt}));
+                      fontCase{"Arial", "99999999999", std::nullopt},
+                      // No control character reaches the styles part.
+                      fontCase{"Ari\x01al", "12", std::nullopt},
+                      fontCase{"Arial\t", "12", std::nullopt},
+                      fontCase{"Arial\x7F", "12", std::nullopt},
+                      fontCase{"Ari\xC2\x85" "al", "12", std::nullopt},
+                      fontCase{"", "12", std::nullopt},
+                      fontCase{"Noto Sans \xE6\x97\xA5\xE6\x9C\xAC", "12", font{"Noto Sans \xE6\x97\xA5\xE6\x9C\xAC", 12}}));
 
 } // namespace

@@ -88,19 +88,22 @@ TEST(gridLimitTest, aSharedWeekBeyondTheLimitIsNotBuilt)
 }
 
 // The teachers summary puts every day's hours side by side: the days of
-// one teacher times the hours of the other.
+// one teacher times the hours of the other. It is bounded by the columns
+// of a sheet, not by the memory guard on one week.
 TEST(gridLimitTest, aTeachersSummaryBeyondTheLimitFailsTheExport)
 {
     tempFolder folder;
-    auto wide = loadXmlText(timetableXml(teacherXml("Days", 1, side + 1) + teacherXml("Hours", side + 1, 1)));
+    auto wide = loadXmlText(timetableXml(teacherXml("Days", 1, 129) + teacherXml("Hours", 128, 1)));
     ASSERT_TRUE(wide);
     EXPECT_EQ(exportTeachers(*wide, folder.file("wide.xlsx"), {fieldStudents, std::nullopt}).error,
-              coreError::weekTooLarge);
+              coreError::summaryTooLarge)
+        << "129 x 128 + 1 columns, one more than a sheet has";
     EXPECT_TRUE(std::filesystem::is_empty(folder.path()));
 
-    auto narrow = loadXmlText(timetableXml(teacherXml("Days", 1, 64) + teacherXml("Hours", 64, 1)));
+    auto narrow = loadXmlText(timetableXml(teacherXml("Days", 1, 16383) + teacherXml("Hours", 1, 1)));
     ASSERT_TRUE(narrow);
-    EXPECT_TRUE(exportTeachers(*narrow, folder.file("narrow.xlsx"), {fieldStudents, std::nullopt}));
+    const coreResult saved = exportTeachers(*narrow, folder.file("narrow.xlsx"), {fieldStudents, std::nullopt});
+    EXPECT_TRUE(saved) << "16,384 columns, as many as a sheet has: " << saved.cause();
 }
 
 } // namespace

@@ -114,6 +114,36 @@ TEST_P(libreOfficeTest, opensTheWorkbookAndConvertsEverySheet)
     }
 }
 
+// Titles that hold "_xHHHH_" literally, which LibreOffice would read as
+// the character U+HHHH (and then drop the sheets whose titles turn into
+// forbidden ones), keep their text; so does one whose escaped form is
+// longer than the 31 characters a title may have.
+TEST(libreOfficeTitlesTest, titlesKeepTheirLiteralEscapes)
+{
+    const std::vector<std::string> names{"_x0041_", "ok_x003A_bad", "_x0027_quoted", "_x0041__x0042__x0043__x0044_abc"};
+    std::string xml = "<Teachers_Timetable>";
+    for (const std::string& name : names)
+        xml += "<Teacher name=\"" + name + "\"><Day name=\"Mon\"><Hour name=\"1\"><Students name=\"" + name +
+               "\"/></Hour></Day></Teacher>";
+    auto table = loadXmlText(xml + "</Teachers_Timetable>");
+    ASSERT_TRUE(table);
+    tempFolder folder;
+    const std::string workbook = folder.file("book.xlsx");
+    const coreResult saved = exportTeachers(*table, workbook, {fieldStudents, std::nullopt});
+    ASSERT_TRUE(saved) << saved.cause();
+    const std::string converted = folder.file("csv");
+    const commandResult office = runCommand(
+        "timeout 300 soffice -env:UserInstallation=file://" + folder.file("profile") + " --headless --convert-to " +
+        shellQuote(csvEverySheet) + " --outdir " + shellQuote(converted) + " " + shellQuote(workbook));
+    ASSERT_EQ(office.status, 0) << office.err;
+    EXPECT_EQ(occurrences(office.out + office.err, "Writing sheet"), names.size() + 1) << office.out << office.err;
+    for (const std::string& name : names) {
+        const std::string csv = converted + "/book-" + name + ".csv";
+        ASSERT_TRUE(fs::exists(csv)) << name;
+        EXPECT_EQ(readCsv(csv), (textRows{{"hour\\day", "Mon"}, {"1", name}})) << name;
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(fet, libreOfficeTest,
                          ::testing::Values(acceptanceCase{"fet/GYR_teachers.xml", "teachers"},
                                            acceptanceCase{"fet/GYR_teachers.xml", "students"},

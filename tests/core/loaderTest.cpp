@@ -45,6 +45,8 @@ TEST(loaderTest, unreadableFilesFailWithTheirCause)
     tempFolder folder;
     writeFile(folder.file("locked_teachers.xml"), "<Teachers_Timetable/>");
     ::chmod(folder.file("locked_teachers.xml").c_str(), 0);
+    // Opened without waiting for a writer, refused before any read.
+    ::mkfifo(folder.file("pipe_teachers.xml").c_str(), 0644);
     const bool asRoot = ::geteuid() == 0; // root reads the locked file all the same
     struct failureCase {
         std::string path;
@@ -56,6 +58,7 @@ TEST(loaderTest, unreadableFilesFailWithTheirCause)
         {fixturePath("loader/malformed.xml"), coreError::notWellFormed, "Not well-formed XML: "},
         {fixturePath("loader"), coreError::notRegularFile, "Not a regular file"},
         {"/dev/null", coreError::notRegularFile, "Not a regular file"},
+        {folder.file("pipe_teachers.xml"), coreError::notRegularFile, "Not a regular file"},
         {folder.file("missing_teachers.xml"), coreError::noSuchFile, "No such file"},
         {folder.file("missing/t_teachers.xml"), coreError::noSuchFile, "No such file"},
         {std::string(), coreError::noSuchFile, "No such file"},
@@ -68,6 +71,20 @@ TEST(loaderTest, unreadableFilesFailWithTheirCause)
         EXPECT_EQ(loaded.table == nullptr, entry.error != coreError::none) << entry.path;
         EXPECT_EQ(loaded.result.cause().substr(0, entry.cause.size()), entry.cause) << entry.path;
     }
+}
+
+TEST(loaderTest, aLoadTellsWhichFileItRead)
+{
+    tempFolder folder;
+    const std::string path = folder.file("school_teachers.xml");
+    writeFile(path, "<Teachers_Timetable/>");
+    struct stat status {};
+    ASSERT_EQ(::stat(path.c_str(), &status), 0);
+    const loadedTimeTable loaded = loadTeachersFile(folder.path() + "/../" +
+                                                    std::filesystem::path(folder.path()).filename().string() +
+                                                    "/school_teachers.xml");
+    ASSERT_TRUE(loaded.table);
+    EXPECT_EQ(loaded.source, (fileIdentity{status.st_dev, status.st_ino}));
 }
 
 TEST(loaderTest, aMalformedFileNamesWhatAndWhere)

@@ -88,8 +88,32 @@ INSTANTIATE_TEST_SUITE_P(
         damage{"relationshipToNothing", "replace", "_rels/.rels",
                "<Relationships><Relationship Id=\"r1\" Type=\"x/officeDocument\" Target=\"xl/workbook.xml\"/>"
                "<Relationship Id=\"r2\" Type=\"x/other\" Target=\"docProps/none.xml\"/></Relationships>"},
-        damage{"checksumWrong", "badcrc", "xl/workbook.xml", ""}),
+        damage{"checksumWrong", "badcrc", "xl/workbook.xml", ""},
+        // Characters that XML 1.0 forbids, which a non-validating parser takes.
+        damage{"controlCharacterInAnAttribute", "replace", "xl/styles.xml",
+               "<styleSheet><fonts><font><name val=\"Ari\x01al\"/></font></fonts></styleSheet>"},
+        damage{"controlCharacterReference", "replace", "xl/sharedStrings.xml", "<sst><si><t>a&#1;b</t></si></sst>"},
+        damage{"hexControlCharacterReference", "replace", "xl/sharedStrings.xml", "<sst><si><t>a&#x1F;b</t></si></sst>"},
+        damage{"nonCharacter", "replace", "xl/sharedStrings.xml", "<sst><si><t>a\xEF\xBF\xBE</t></si></sst>"}),
     [](const auto& info) { return std::string(info.param.label); });
+
+// Each sheet needs an id and a relationship of its own: a writer whose
+// sheet numbers wrap gives later sheets those of earlier ones.
+TEST_F(packageCheckTest, sheetsThatShareAnIdOrARelationship)
+{
+    const auto workbook = [](const char* firstId, const char* firstLink) {
+        return std::string("<workbook xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\">"
+                           "<sheets><sheet name=\"One\" sheetId=\"") +
+               firstId + "\" r:id=\"" + firstLink +
+               "\"/><sheet name=\"Two\" sheetId=\"2\" r:id=\"rId2\"/></sheets></workbook>";
+    };
+    ASSERT_TRUE(mutatePackage(good, damaged, "replace", "xl/workbook.xml", workbook("1", "rId1")));
+    EXPECT_TRUE(isCompleteWorkbookPackage(damaged, 2)) << "the same workbook part as written, but by hand";
+    ASSERT_TRUE(mutatePackage(good, damaged, "replace", "xl/workbook.xml", workbook("2", "rId1")));
+    EXPECT_FALSE(isCompleteWorkbookPackage(damaged, 2)) << "a shared id";
+    ASSERT_TRUE(mutatePackage(good, damaged, "replace", "xl/workbook.xml", workbook("1", "rId2")));
+    EXPECT_FALSE(isCompleteWorkbookPackage(damaged, 2)) << "a shared relationship";
+}
 
 // The member names in archive order; largest gets the largest member's size.
 std::vector<std::string> memberNames(const std::string& path, std::uint64_t& largest)

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -102,5 +103,29 @@ INSTANTIATE_TEST_SUITE_P(
                    {repeated("a", 26) + emoji + "bbb", repeated("a", 26) + " (2)"}},
         uniqueCase{"historyIsReserved", {"History", "history"}, {"History (2)", "history (3)"}}),
     [](const auto& info) { return std::string(info.param.label); });
+
+} // namespace
+
+namespace {
+
+// Thousands of names that agree in their first 31 characters: each title
+// is numbered on from the number its base got last, instead of trying
+// every number from 2 again.
+TEST(sheetTitleSetTest, manyClashingTitlesAreNumberedInTurn)
+{
+    sheetTitleSet used;
+    const std::string base = repeated("Teacher of the upper school ", 2).substr(0, 31);
+    std::set<std::string> stored;
+    std::string last;
+    for (int name = 0; name < 20000; ++name) {
+        last = used.freeTitle(cleanSheetTitle(base + std::to_string(name)));
+        used.record(last);
+        stored.insert(last);
+    }
+    EXPECT_EQ(stored.size(), 20000u);
+    EXPECT_EQ(last, base.substr(0, 31 - 8) + " (20000)");
+    EXPECT_EQ(used.freeTitle(base), base.substr(0, 31 - 8) + " (20001)");
+    EXPECT_EQ(used.freeTitle("Other"), "Other");
+}
 
 } // namespace

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 #include <vector>
 
@@ -103,6 +104,97 @@ TEST(statsTest, distancesLookOnlyAtOtherDaysWithTheSameSet)
     EXPECT_EQ(daysUntilNext(t, a, 4), -1);
     EXPECT_EQ(daysSincePrevious(t, b, 3), 2);
     EXPECT_EQ(daysUntilNext(t, b, 2), 1);
+}
+
+// The figures as the plain definition gives them: the walk over the week
+// with daysSincePrevious and daysUntilNext for every busy hour.
+teacherStats plainStats(const teacher& owner)
+{
+    teacherStats stats;
+    int dayPosition = 1;
+    for (const teacherDay* day : owner.days) {
+        int lastBusy = 0;
+        int hourPosition = 1;
+        for (const hour* slot : day->hours) {
+            if (slot->students) {
+                slot->forEachStudentsSet([&](const namedObjects<std::string>* set) {
+                    for (const int distance :
+                         {daysSincePrevious(owner, set, dayPosition), daysUntilNext(owner, set, dayPosition)}) {
+                        if (distance < 0)
+                            continue;
+                        if (stats.minDaysBetween < 0 || distance < stats.minDaysBetween) {
+                            stats.minDaysBetween = distance;
+                            stats.minDaysSet = set->name;
+                        }
+                        if (stats.maxDaysBetween < 0 || distance > stats.maxDaysBetween) {
+                            stats.maxDaysBetween = distance;
+                            stats.maxDaysSet = set->name;
+                        }
+                    }
+                });
+                if (lastBusy > 0 && hourPosition - lastBusy > 1) {
+                    stats.holeText += (stats.holeText.empty() ? "" : " + ") + std::to_string(hourPosition - lastBusy - 1);
+                    stats.holeHours += hourPosition - lastBusy - 1;
+                }
+                ++stats.totalHours;
+                lastBusy = hourPosition;
+            }
+            ++hourPosition;
+        }
+        ++dayPosition;
+    }
+    return stats;
+}
+
+TEST(statsTest, randomWeeksGiveTheFiguresOfThePlainDefinition)
+{
+    std::mt19937 random(20240917);
+    const std::string slots = "abcde...";
+    for (int week = 0; week < 500; ++week) {
+        std::vector<std::string> days(random() % 12);
+        for (std::string& day : days)
+            for (unsigned hours = random() % 9; hours > 0; --hours) {
+                if (random() % 6 == 0) // an hour of two or three sets
+                    day += std::string("[") + slots[random() % 5] + slots[random() % 5] +
+                           (random() % 2 ? std::string(1, slots[random() % 5]) : "") + "]";
+                else
+                    day += slots[random() % slots.size()];
+            }
+        auto table = weekOf(days);
+        ASSERT_TRUE(table);
+        const teacher& owner = *table->findTeacher("T");
+        teacherStats stats;
+        computeTeacherStats(owner, stats);
+        const teacherStats expected = plainStats(owner);
+        SCOPED_TRACE(::testing::PrintToString(days));
+        EXPECT_EQ(stats.totalHours, expected.totalHours);
+        EXPECT_EQ(stats.holeHours, expected.holeHours);
+        EXPECT_EQ(stats.holeText, expected.holeText);
+        EXPECT_EQ(stats.minDaysBetween, expected.minDaysBetween);
+        EXPECT_EQ(stats.minDaysSet, expected.minDaysSet);
+        EXPECT_EQ(stats.maxDaysBetween, expected.maxDaysBetween);
+        EXPECT_EQ(stats.maxDaysSet, expected.maxDaysSet);
+    }
+}
+
+// 400 days of 400 hours: set a on the days 1, 2, 4, ..., 256, set b on all
+// the others. The figures looked at every earlier and later day for each
+// hour, seconds of work for one page; now they take a walk over the week.
+TEST(statsTest, aLongWeekOfLongDays)
+{
+    std::vector<std::string> days;
+    for (int day = 1; day <= 400; ++day)
+        days.push_back(std::string(400, (day & (day - 1)) == 0 ? 'a' : 'b'));
+    auto table = weekOf(days);
+    ASSERT_TRUE(table);
+    teacherStats stats;
+    ASSERT_TRUE(teacherStatistics(*table, "T", stats));
+    EXPECT_EQ(stats.totalHours, 160000);
+    EXPECT_EQ(stats.holeHours, 0);
+    EXPECT_EQ(stats.minDaysBetween, 1);
+    EXPECT_EQ(stats.minDaysSet, "a");
+    EXPECT_EQ(stats.maxDaysBetween, 128);
+    EXPECT_EQ(stats.maxDaysSet, "a");
 }
 
 TEST(statsTest, unknownTeacherGivesNoFigures)

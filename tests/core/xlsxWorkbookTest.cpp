@@ -89,7 +89,13 @@ TEST(xlsxWorkbookTest, theStagedFileIsMadeAtOnceAndGoesWithAnUnsavedWorkbook)
         for (const auto& entry : fs::directory_iterator(folder.path()))
             names.push_back(entry.path().filename().string());
         ASSERT_EQ(names.size(), 1u);
-        EXPECT_EQ(names.front().rfind(".book.xlsx.", 0), 0u) << names.front();
+        const std::string privateFolder = folder.file(names.front());
+        EXPECT_EQ(names.front().rfind(".orvalis-unfinished-save-", 0), 0u) << names.front();
+        EXPECT_EQ(names.front().size(), std::string(".orvalis-unfinished-save-XXXXXX").size());
+        EXPECT_TRUE(fs::is_directory(fs::symlink_status(privateFolder)));
+        EXPECT_EQ(fs::status(privateFolder).permissions() & fs::perms::all, fs::perms::owner_all)
+            << "nobody else may see or change the files of the save";
+        EXPECT_TRUE(fs::is_regular_file(privateFolder + "/workbook.xlsx"));
         ASSERT_TRUE(book.addSheet("Sheet"));
     }
     EXPECT_TRUE(fs::is_empty(folder.path()));
@@ -177,7 +183,7 @@ TEST(xlsxWorkbookTest, tablesAreBorderedCentredAndWrappedWithBoldHeaders)
 {
     for (const fontCase& font : fontCases) {
         tempFolder folder;
-        xlsxWorkbook book(folder.file("book.xlsx"), font.chosen);
+        xlsxWorkbook book(folder.file("book.xlsx"), {}, font.chosen);
         EXPECT_EQ(book.font(), font.shown) << font.label;
         ASSERT_TRUE(book.addSheet("Week"));
         ASSERT_EQ(book.writeGrid(gridOf({"hour\\day|Mon|Tue", "1||Ann"})), coreError::none);
@@ -206,7 +212,7 @@ TEST(xlsxWorkbookTest, aFontTheWriterCannotTakeLeavesTheDefaultFont)
 {
     tempFolder folder;
     writerFaults::arm(writerOperation::addStyle, 1);
-    xlsxWorkbook book(folder.file("book.xlsx"), exportFont{"Arial", 14});
+    xlsxWorkbook book(folder.file("book.xlsx"), {}, exportFont{"Arial", 14});
     writerFaults::disarm();
     EXPECT_EQ(book.font(), (exportFont{"Calibri", 11}));
     ASSERT_TRUE(book.addSheet("Week"));
@@ -246,7 +252,7 @@ TEST(xlsxWorkbookTest, sheetsPrintLandscapeWithTheirNameAndPageNumbers)
 {
     for (const bool rightToLeft : {false, true}) {
         tempFolder folder;
-        xlsxWorkbook book(folder.file("book.xlsx"), std::nullopt, rightToLeft);
+        xlsxWorkbook book(folder.file("book.xlsx"), {}, std::nullopt, rightToLeft);
         const std::string longName = repeated("Lab & workshop ", 4);
         ASSERT_TRUE(book.addSheet("All rooms", sheetKind::summary));
         ASSERT_EQ(book.writeGrid(gridOf({"|Mon", "|1", "R1|x"}), 2), coreError::none);
@@ -283,7 +289,7 @@ TEST(xlsxWorkbookTest, columnsFitTheirTextsAndRowsTheirLines)
     const std::string longText = repeated("Physics / ", 12) + "Lab";
     for (const fontCase& font : {fontCases[0], fontCases[1]}) {
         tempFolder folder;
-        xlsxWorkbook book(folder.file("book.xlsx"), font.chosen);
+        xlsxWorkbook book(folder.file("book.xlsx"), {}, font.chosen);
         ASSERT_TRUE(book.addSheet("Widths"));
         ASSERT_EQ(book.writeGrid(gridOf({"hour\\day|Mon|Tue|Wed|Thu", "1|abcd|" + wide + "|abcdefgh|" + longText,
                                          "2|||a|"})),
@@ -312,7 +318,7 @@ TEST(xlsxWorkbookTest, figuresStandUnderTheTablesAsNumbersInPlainCells)
 {
     for (const fontCase& font : {fontCases[0], fontCases[1]}) {
         tempFolder folder;
-        xlsxWorkbook book(folder.file("book.xlsx"), font.chosen);
+        xlsxWorkbook book(folder.file("book.xlsx"), {}, font.chosen);
         ASSERT_TRUE(book.addSheet("Ann"));
         ASSERT_EQ(book.writeGrid(gridOf({"hour\\day|Mon", "1|5A"})), coreError::none);
         ASSERT_TRUE(book.addEmptyRows());
@@ -342,6 +348,22 @@ TEST(xlsxWorkbookTest, figuresStandUnderTheTablesAsNumbersInPlainCells)
         }
         EXPECT_GE(dump->sheets[0].widths.at(1), 24 * font.shown.size / 11.0) << "the longest label fits";
     }
+}
+
+// Whoever calls the core with it, a font name's control characters never
+// reach the styles part, which would then not be XML 1.0.
+TEST(xlsxWorkbookTest, controlCharactersNeverReachTheFontName)
+{
+    tempFolder folder;
+    xlsxWorkbook book(folder.file("book.xlsx"), {}, exportFont{"Ari\x01" "al\x7F\xC2\x85", 12});
+    EXPECT_EQ(book.font(), (exportFont{"Arial", 12}));
+    EXPECT_EQ(xlsxWorkbook(folder.file("other.xlsx"), {}, exportFont{"\x01\x02", 12}).font(), (exportFont{"Calibri", 11}))
+        << "nothing is left of it: the default font";
+    ASSERT_TRUE(book.addSheet("Styled"));
+    ASSERT_EQ(book.writeGrid(gridOf({"x"})), coreError::none);
+    auto dump = savedAndRead(book, folder);
+    ASSERT_TRUE(dump);
+    EXPECT_EQ(dump->sheets.front().cells.front().fontName, "Arial");
 }
 
 TEST(xlsxWorkbookTest, sheetTitlesAreMadeValidAndUnique)

@@ -389,6 +389,22 @@ private slots:
         QCOMPARE(dialogs->messages, QStringList({"Error exporting data"}));
         QCOMPARE(dialogs->details, QStringList({"The folder cannot be written: No such file or directory"}));
 
+        // The loaded timetable itself, under any name that leads to it.
+        for (const QString& name : {QStringLiteral("no_rooms_teachers.xml"), QStringLiteral("link.xlsx")}) {
+            QFile::link(path, folder->filePath("link.xlsx"));
+            dialogs->messages.clear();
+            dialogs->details.clear();
+            answerSave(name);
+            click(IDC_EXPORT_TEACHERS);
+            QCOMPARE(dialogs->messages, QStringList({"Error exporting data"}));
+            QCOMPARE(dialogs->details, QStringList({"The destination is the timetable file that was loaded"}));
+        }
+        // The file is left as it was: it still loads.
+        dialogs->messages.clear();
+        dlg->setXmlFilePath(path);
+        QVERIFY(dialogs->messages.isEmpty());
+        QVERIFY(dlg->currentTimeTable());
+
         // A saved workbook is confirmed without a detail.
         dialogs->messages.clear();
         dialogs->details.clear();

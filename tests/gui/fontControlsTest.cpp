@@ -2,6 +2,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFontComboBox>
+#include <QLineEdit>
 
 #include "CScriptedUserDialogs.h"
 #include "app/COrvalisDlg.h"
@@ -114,6 +115,20 @@ private slots:
         fontCombo()->setEditText(QStringLiteral("Liberation Serif"));
         QCOMPARE(itemTexts(sizeCombo()), standardSizeTexts());
         QCOMPARE(sizeCombo()->currentIndex(), -1);
+    }
+
+    void aFontNameCannotBeGivenAControlCharacter()
+    {
+        QLineEdit* edit = fontCombo()->lineEdit();
+        edit->clear();
+        edit->insert(QStringLiteral("Ari\u0001al"));
+        QCOMPARE(edit->text(), QString());
+        edit->insert(QStringLiteral("Ari\u0085al"));
+        QCOMPARE(edit->text(), QString());
+        edit->insert(QStringLiteral("Liberation\tSans"));
+        QCOMPARE(edit->text(), QString());
+        QTest::keyClicks(edit, QStringLiteral("Liberation Sans"));
+        QCOMPARE(fontCombo()->currentText(), QStringLiteral("Liberation Sans"));
     }
 
     void aHiddenDialogLeavesTheSizeList()

@@ -3,6 +3,7 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFile>
 #include <QFontComboBox>
 #include <QLabel>
 #include <QMimeData>
@@ -394,6 +395,46 @@ private slots:
         QCOMPARE(dlg->htmlView()->pageText(), expectedPage(pageView::rooms, "Hall"));
         QVERIFY(waitForPage(dlg->htmlView()));
         QCOMPARE(renderedTexts(dlg->htmlView(), "td").value(1), QStringLiteral("Music  Ana, Bo  Choir  Cy"));
+    }
+
+    // The title names the loaded file and whether its school structure was
+    // read; a failed load leaves it as it was.
+    void theTitleNamesTheFileAndItsStructure()
+    {
+        loadKhartoum();
+        QCOMPARE(dlg->windowTitle(), QStringLiteral("Orvalis - khartoum_teachers.xml"));
+        dlg->setXmlFilePath(fixturePath("structure/school/school_teachers.xml"));
+        QCOMPARE(dlg->windowTitle(), QStringLiteral("Orvalis - school_teachers.xml with school structure"));
+        choose(IDC_VIEW_STUDENTS);
+        // 7B-g is known only from the structure.
+        QVERIFY(itemTexts(selection()).contains("7B-g"));
+        QCOMPARE(dlg->htmlView()->pageText(), expectedPage(pageView::students, "10"));
+
+        QTemporaryDir folder;
+        const QString teachers = folder.filePath("t_teachers.xml");
+        QVERIFY(QFile::copy(fixturePath("structure/school/school_teachers.xml"), teachers));
+        QVERIFY(writeTextFile(folder.filePath("t_data_and_timetable.fet"), "<fet><Students_List>"));
+        dlg->setXmlFilePath(teachers);
+        QVERIFY(dlg->currentTimeTable());
+        QVERIFY(dialogs->messages.isEmpty());
+        QCOMPARE(dlg->windowTitle(), QStringLiteral("Orvalis - t_teachers.xml - School structure not read: "
+                                                    "Not well-formed XML: Start-end tags mismatch at byte 19"));
+        QVERIFY(!itemTexts(selection()).contains("7B-g"));
+        // The teachers file loaded: the field shows no error of its own.
+        QVERIFY(fileField()->errorText().isEmpty());
+        const QString unreadTitle = dlg->windowTitle();
+
+        // A path typed on that does not load: the cause stands in the field,
+        // the title still names the timetable shown.
+        fileField()->setFocus();
+        fileField()->end(false);
+        QTest::keyClick(fileField(), Qt::Key_X);
+        QCOMPARE(fileField()->errorText(), QString::fromUtf8(xmlReadErrorText) + QStringLiteral(" No such file"));
+        QCOMPARE(dlg->windowTitle(), unreadTitle);
+
+        dlg->setXmlFilePath(fixturePath("loader/malformed.xml"));
+        QCOMPARE(dialogs->messages, QStringList({"Error reading XML file!"}));
+        QCOMPARE(dlg->windowTitle(), unreadTitle);
     }
 
     void aViewWithoutNamesShowsTheBlankPage()

@@ -1,0 +1,13 @@
+#pragma once
+
+#include <sys/types.h>
+
+// Which file a path led to, whatever the path's text: the device and the
+// inode, as fstat gives them. Two paths (through links, "..", another
+// spelling) name the same file exactly when the identities are equal.
+struct fileIdentity {
+    dev_t device = 0;
+    ino_t inode = 0;
+
+    bool operator==(const fileIdentity&) const = default;
+};

@@ -1,0 +1,77 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "model/coreResult.h"
+
+namespace pugi {
+class xml_node;
+}
+
+// The students sets of a school as FET's data file lists them (its
+// Students_List: years, their groups, the groups' subgroups), reduced to
+// what the weeks need: the members of each set.
+//
+// - A subgroup's members are itself.
+// - A group's members are its subgroups, or the group itself when it has none.
+// - A year's members are the members of all its groups, or the year itself
+//   when it has no groups.
+//
+// A name that occurs several times is one set (FET lets a subgroup belong to
+// several groups and a group to several years): its members are those of
+// all its places. Each place counts the sets listed right there, so the
+// members never take more than the file's own elements.
+class schoolStructure {
+public:
+    using setId = std::uint32_t;
+
+    // The id of the set of that name, or none when the structure does not know it.
+    std::optional<setId> find(const std::string& name) const;
+
+    std::size_t size() const { return names.size(); }
+    const std::string& name(setId id) const { return *names[id]; }
+    // The members of a set, in ascending id order, each once; never empty.
+    const std::vector<setId>& members(setId id) const { return memberIds[id]; }
+
+    // Adds a year, group or subgroup at one place of the list; the members
+    // are those of that place (see above).
+    setId add(const std::string& name, const std::vector<setId>& placeMembers);
+    // Sorts each set's members and drops the repeated ones; called once all
+    // places are added.
+    void finish();
+
+private:
+    std::unordered_map<std::string, setId> ids;
+    std::vector<const std::string*> names; // keys of ids, by id
+    std::vector<std::vector<setId>> memberIds;
+};
+
+// Reads the structure from the Students_List element of a FET data file:
+// each Year with its Name, the Groups in it with theirs and the Subgroups
+// in those with theirs; everything else is ignored. A missing Name is the
+// empty name.
+schoolStructure readSchoolStructure(const pugi::xml_node& studentsList);
+
+// A read of a data file: the structure, or none and the cause.
+struct loadedStructure {
+    std::optional<schoolStructure> structure;
+    coreResult result;
+};
+
+// Parses the FET data file (*_data_and_timetable.fet, or the .fet file FET
+// opens) at path and reads its structure. A file that does not parse, or
+// whose top element has no Students_List, gives no structure and the cause.
+loadedStructure loadSchoolStructure(const std::string& path);
+
+class timeTable;
+
+// Applies the structure to a timetable loaded from the teachers file: every
+// set of the structure whose week holds at least one hour becomes an entry
+// of the timetable's students, and sharingSets gets the sets sharing a
+// member with each (see there). A set the structure does not know is its
+// own only member.
+void applySchoolStructure(timeTable& table, const schoolStructure& structure);

@@ -1,0 +1,109 @@
+// Workbooks past the limits of a plain zip archive and of the writer's
+// 16-bit sheet numbers, and summaries bounded by a sheet rather than by the
+// memory guard on one week. The timetables are made at run time.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "export/exportSheets.h"
+#include "export/xlsxWorkbook.h"
+#include "model/timeTable.h"
+#include "testSupport.h"
+#include "views/hourIndex.h"
+
+namespace {
+
+std::string numbered(const char* prefix, int number)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "%s%05d", prefix, number);
+    return text;
+}
+
+// The sheet count, then per title the title and its cells' texts, as
+// tests/tools/xlsxSheetTexts.py reads them straight from the package.
+std::vector<std::string> sheetTexts(const std::string& workbook, const std::vector<std::string>& titles)
+{
+    std::string arguments;
+    for (const std::string& title : titles)
+        arguments += " " + shellQuote(title);
+    const commandResult read =
+        runCommand("/usr/bin/python3 " + shellQuote(ORVALIS_TEST_TOOLS "/xlsxSheetTexts.py") + " " +
+                   shellQuote(workbook) + arguments);
+    EXPECT_EQ(read.status, 0) << read.err;
+    std::vector<std::string> lines;
+    std::istringstream text(read.out);
+    for (std::string line; std::getline(text, line);)
+        lines.push_back(line);
+    return lines;
+}
+
+// 70,000 teachers of one lesson each, every one with a students set of its
+// own: 70,001 sheets, past the 65,535 members of a plain zip archive and
+// past the writer's sheet numbers, whose wrap would give the last sheets
+// the ids and the parts of the first ones.
+TEST(largeWorkbookTest, seventyThousandTeachersSaveAndReadBack)
+{
+    constexpr int teachers = 70000;
+    std::string xml = "<Teachers_Timetable>";
+    for (int number = 1; number <= teachers; ++number)
+        xml += "<Teacher name=\"" + numbered("T", number) + "\"><Day name=\"Mon\"><Hour name=\"1\"><Students name=\"" +
+               numbered("S", number) + "\"/></Hour></Day></Teacher>";
+    auto table = loadXmlText(xml + "</Teachers_Timetable>");
+    ASSERT_TRUE(table);
+    tempFolder folder;
+    const std::string workbook = folder.file("teachers.xlsx");
+    const coreResult saved = exportTeachers(*table, workbook, {fieldStudents, std::nullopt});
+    ASSERT_TRUE(saved) << saved.cause();
+    const std::vector<std::string> read = sheetTexts(workbook, {"T00001", "T65536", "T65537", "T70000"});
+    // Each sheet's table, then the labels of the teacher's figures.
+    const std::vector<std::string> expected{
+        std::to_string(teachers + 1),
+        "T00001\thour\\day\tMon\t1\tS00001\tTotal hours\tHole hours",
+        "T65536\thour\\day\tMon\t1\tS65536\tTotal hours\tHole hours",
+        "T65537\thour\\day\tMon\t1\tS65537\tTotal hours\tHole hours",
+        "T70000\thour\\day\tMon\t1\tS70000\tTotal hours\tHole hours",
+    };
+    EXPECT_EQ(read, expected);
+}
+
+// 100,000 students sets of one day of ten hours make a summary of 100,002
+// rows of 11 cells: more cells than one week may have, well within what a
+// sheet holds.
+TEST(largeWorkbookTest, aSummaryLargerThanTheWeekLimitIsWritten)
+{
+    constexpr int sets = 100000;
+    std::string xml = "<Teachers_Timetable>";
+    for (int teacher = 0; teacher < sets / 10; ++teacher) {
+        xml += "<Teacher name=\"" + numbered("T", teacher) + "\"><Day name=\"Mon\">";
+        for (int hour = 0; hour < 10; ++hour)
+            xml += "<Hour name=\"" + std::to_string(hour + 1) + "\"><Students name=\"" +
+                   numbered("S", teacher * 10 + hour) + "\"/></Hour>";
+        xml += "</Day></Teacher>";
+    }
+    auto table = loadXmlText(xml + "</Teachers_Timetable>");
+    ASSERT_TRUE(table);
+    tempFolder folder;
+    const std::string path = folder.file("students.xlsx");
+    xlsxWorkbook book(path);
+    ASSERT_TRUE(book.addSheet("All students"));
+    const hourIndex index(*table, hourIndex::key::students);
+    ASSERT_EQ(book.writeAllStudents(*table, index, fieldTeacher), coreError::none);
+    const coreResult saved = book.save();
+    ASSERT_TRUE(saved) << saved.cause();
+    const std::vector<std::string> read = sheetTexts(path, {"All students"});
+    ASSERT_EQ(read.size(), 2u);
+    // The headers, then a name and the teacher in its hour's column, per set.
+    const std::string cells = read[1];
+    const std::string first = "All students\tMon\t1\t2\t3\t4\t5\t6\t7\t8\t9\t10\tS00000\tT00000\tS00001\tT00000";
+    const std::string last = "\tS99999\tT09999";
+    EXPECT_EQ(cells.substr(0, first.size()), first);
+    EXPECT_EQ(cells.substr(cells.size() - last.size()), last);
+    EXPECT_EQ(std::count(cells.begin(), cells.end(), '\t'), 11 + 2 * sets);
+}
+
+} // namespace

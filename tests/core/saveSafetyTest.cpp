@@ -1,0 +1,329 @@
+// The save against someone who can write the destination's folder, and
+// against destinations that are no plain file the user may replace.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <csignal>
+#include <functional>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "export/exportSheets.h"
+#include "export/writerFaults.h"
+#include "model/teachersXmlLoader.h"
+#include "model/timeTable.h"
+#include "testSupport.h"
+#include "workbookReader.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* privatePrefix = ".orvalis-unfinished-save-";
+// The user nobody, for the cases that need a user other than root.
+constexpr uid_t otherUser = 65534;
+constexpr gid_t otherGroup = 65534;
+
+std::vector<std::string> folderEntries(const std::string& folder)
+{
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// The save's private folder in folder, or "".
+std::string privateFolderIn(const std::string& folder)
+{
+    for (const std::string& name : folderEntries(folder))
+        if (name.rfind(privatePrefix, 0) == 0)
+            return folder + "/" + name;
+    return {};
+}
+
+mode_t modeOf(const std::string& path)
+{
+    struct stat status {};
+    ::lstat(path.c_str(), &status);
+    return status.st_mode;
+}
+
+bool isRoot()
+{
+    return ::geteuid() == 0;
+}
+
+class saveSafetyTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        loaded = loadTeachersFile(fixturePath("fet/small-school_teachers.xml"));
+        ASSERT_TRUE(loaded.table);
+        victim = folder.file("victim");
+        writeFile(victim, "the victim's own content");
+        ::chmod(victim.c_str(), 0600);
+    }
+    void TearDown() override { writerFaults::disarm(); }
+
+    coreResult exportTo(const std::string& path) const
+    {
+        return exportTeachers(*loaded.table, path, {fieldStudents | fieldSubject, std::nullopt, {}, loaded.source});
+    }
+
+    void expectVictimUntouched() const
+    {
+        EXPECT_EQ(readFile(victim), "the victim's own content");
+        EXPECT_EQ(modeOf(victim) & 07777, 0600u);
+    }
+
+    tempFolder folder;
+    loadedTimeTable loaded;
+    std::string victim;
+};
+
+// Between the writing and the check, the private folder is moved away and
+// a folder of the attacker's takes its name, in which the staged file's
+// name is a symbolic link to the victim. The save goes on with its own
+// files, which it reaches through descriptors: the victim keeps its
+// content and permissions, and the destination is the workbook.
+TEST_F(saveSafetyTest, aPrivateFolderSwappedForALinkFarmChangesNothingButTheDestination)
+{
+    const std::string path = folder.file("book.xlsx");
+    writerFaults::onWritten([&] {
+        const std::string ours = privateFolderIn(folder.path());
+        ASSERT_FALSE(ours.empty());
+        fs::rename(ours, folder.file("moved"));
+        fs::create_directory(ours);
+        fs::create_symlink(victim, ours + "/workbook.xlsx");
+    });
+    const coreResult saved = exportTo(path);
+    ASSERT_TRUE(saved) << saved.cause();
+    expectVictimUntouched();
+    EXPECT_TRUE(S_ISREG(modeOf(path)));
+    EXPECT_TRUE(readWorkbook(path));
+    EXPECT_TRUE(fs::is_empty(folder.file("moved"))) << "the staged file was renamed out of the moved folder";
+}
+
+// Whoever could change the staged file inside the private folder (only
+// the user or root can) makes the save fail rather than rename a file that
+// is not its own.
+TEST_F(saveSafetyTest, aStagedFileExchangedInsideThePrivateFolderIsNotRenamed)
+{
+    const std::string path = folder.file("book.xlsx");
+    writeFile(path, "the previous workbook");
+    writerFaults::onWritten([&] {
+        const std::string staged = privateFolderIn(folder.path()) + "/workbook.xlsx";
+        fs::remove(staged);
+        fs::create_symlink(victim, staged);
+    });
+    const coreResult saved = exportTo(path);
+    EXPECT_EQ(saved.error, coreError::saveDisturbed) << saved.cause();
+    expectVictimUntouched();
+    EXPECT_EQ(readFile(path), "the previous workbook");
+    EXPECT_EQ(folderEntries(folder.path()), (std::vector<std::string>{"book.xlsx", "victim"}));
+}
+
+TEST_F(saveSafetyTest, aDestinationExchangedDuringTheSaveIsLeftAlone)
+{
+    const std::string path = folder.file("book.xlsx");
+    for (const bool existed : {true, false}) {
+        if (existed)
+            writeFile(path, "the previous workbook");
+        writerFaults::onWritten([&] {
+            fs::remove(path);
+            fs::create_symlink(victim, path);
+        });
+        EXPECT_EQ(exportTo(path).error, coreError::saveDisturbed);
+        writerFaults::disarm();
+        expectVictimUntouched();
+        EXPECT_TRUE(fs::is_symlink(path));
+        EXPECT_EQ(folderEntries(folder.path()), (std::vector<std::string>{"book.xlsx", "victim"}));
+        fs::remove(path);
+    }
+}
+
+TEST_F(saveSafetyTest, destinationsThatAreNoRegularFileAreRefusedAndStay)
+{
+    struct special {
+        const char* name;
+        std::function<void(const std::string&)> make;
+        std::string cause;
+    };
+    const std::vector<special> specials{
+        {"pipe", [](const std::string& at) { ::mkfifo(at.c_str(), 0644); },
+         "The destination is not a regular file: a named pipe"},
+        {"dangling", [](const std::string& at) { fs::create_symlink("nowhere.xlsx", at); },
+         "The destination is not a regular file: a symbolic link that leads to no file"},
+        {"link to a pipe",
+         [this](const std::string& at) {
+             ::mkfifo(folder.file("fifo").c_str(), 0644);
+             fs::create_symlink(folder.file("fifo"), at);
+         },
+         "The destination is not a regular file: a symbolic link to a named pipe"},
+        {"link to a folder",
+         [this](const std::string& at) {
+             fs::create_directory(folder.file("sub"));
+             fs::create_symlink(folder.file("sub"), at);
+         },
+         "The destination is not a regular file: a symbolic link to a folder"},
+        {"device",
+         [](const std::string& at) { ::mknod(at.c_str(), S_IFCHR | 0666, makedev(1, 3)); },
+         "The destination is not a regular file: a device"},
+    };
+    for (const special& destination : specials) {
+        SCOPED_TRACE(destination.name);
+        tempFolder place;
+        const std::string path = place.file("book.xlsx");
+        destination.make(path);
+        const mode_t before = modeOf(path);
+        if (before == 0) {
+            EXPECT_STREQ(destination.name, "device") << "only a device needs root to be made";
+            continue;
+        }
+        const coreResult saved = exportTo(path);
+        EXPECT_EQ(saved.cause(), destination.cause);
+        EXPECT_EQ(modeOf(path), before) << "the destination stays what it was";
+        EXPECT_TRUE(privateFolderIn(place.path()).empty());
+    }
+}
+
+TEST_F(saveSafetyTest, aLinkToARegularFileIsFollowedAndStays)
+{
+    fs::create_directory(folder.file("real"));
+    const std::string target = folder.file("real/book.xlsx");
+    writeFile(target, "old");
+    ::chmod(target.c_str(), 0640);
+    const std::string link = folder.file("link.xlsx");
+    fs::create_symlink("real/book.xlsx", link);
+    const coreResult saved = exportTo(link);
+    ASSERT_TRUE(saved) << saved.cause();
+    EXPECT_TRUE(fs::is_symlink(link));
+    EXPECT_EQ(fs::read_symlink(link), "real/book.xlsx");
+    EXPECT_EQ(modeOf(target) & 07777, 0640u);
+    EXPECT_TRUE(readWorkbook(target));
+    EXPECT_EQ(folderEntries(folder.file("real")), (std::vector<std::string>{"book.xlsx"}));
+}
+
+TEST_F(saveSafetyTest, theLoadedTimetableIsNeverReplaced)
+{
+    const std::string input = folder.file("school_teachers.xml");
+    fs::copy_file(fixturePath("fet/small-school_teachers.xml"), input);
+    const std::string content = readFile(input);
+    fs::create_hard_link(input, folder.file("hard.xlsx"));
+    fs::create_symlink("school_teachers.xml", folder.file("soft.xlsx"));
+    loaded = loadTeachersFile(input);
+    ASSERT_TRUE(loaded.table);
+    for (const std::string& path : {input, folder.file("hard.xlsx"), folder.file("soft.xlsx"),
+                                    folder.path() + "/./school_teachers.xml"}) {
+        const coreResult saved = exportTo(path);
+        EXPECT_EQ(saved.cause(), "The destination is the timetable file that was loaded") << path;
+        EXPECT_EQ(readFile(input), content);
+    }
+    EXPECT_TRUE(exportTo(folder.file("school_Teachers.xlsx"))) << "any other destination is fine";
+}
+
+TEST_F(saveSafetyTest, aReadOnlyDestinationIsRefused)
+{
+    const std::string path = folder.file("book.xlsx");
+    writeFile(path, "read only");
+    ::chmod(path.c_str(), 0444);
+    EXPECT_EQ(exportTo(path).cause(), "The destination is read-only") << "even for root";
+    EXPECT_EQ(readFile(path), "read only");
+    EXPECT_EQ(modeOf(path) & 07777, 0444u);
+    EXPECT_EQ(folderEntries(folder.path()), (std::vector<std::string>{"book.xlsx", "victim"}));
+}
+
+// The export as another user, in a child process; the cause comes back
+// as its exit status.
+coreError exportAsOtherUser(const loadedTimeTable& loaded, const std::string& path)
+{
+    const pid_t child = ::fork();
+    if (child == 0) {
+        if (::setgid(otherGroup) != 0 || ::setuid(otherUser) != 0)
+            ::_exit(255);
+        ::_exit(static_cast<int>(exportTeachers(*loaded.table, path, {fieldStudents, std::nullopt}).error));
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return WIFEXITED(status) ? static_cast<coreError>(WEXITSTATUS(status)) : coreError::writerFailed;
+}
+
+TEST_F(saveSafetyTest, anotherOwnersFileKeepsItsOwnerOrIsRefused)
+{
+    if (!isRoot())
+        GTEST_SKIP() << "needs root to give files to another user";
+    const std::string path = folder.file("book.xlsx");
+    writeFile(path, "the user's workbook");
+    ASSERT_EQ(::chown(path.c_str(), otherUser, otherGroup), 0);
+    ASSERT_TRUE(exportTo(path));
+    struct stat saved {};
+    ASSERT_EQ(::stat(path.c_str(), &saved), 0);
+    EXPECT_EQ(saved.st_uid, otherUser);
+    EXPECT_EQ(saved.st_gid, otherGroup);
+
+    // The other user may write root's file, but cannot make the new one root's.
+    ::chmod(folder.path().c_str(), 0777);
+    const std::string roots = folder.file("roots.xlsx");
+    writeFile(roots, "root's workbook");
+    ::chmod(roots.c_str(), 0666);
+    EXPECT_EQ(exportAsOtherUser(loaded, roots), coreError::ownerNotKept);
+    EXPECT_EQ(readFile(roots), "root's workbook");
+
+    // Nor replace a file it may not write.
+    ::chmod(roots.c_str(), 0644);
+    EXPECT_EQ(exportAsOtherUser(loaded, roots), coreError::destinationReadOnly);
+    EXPECT_EQ(readFile(roots), "root's workbook");
+    EXPECT_TRUE(privateFolderIn(folder.path()).empty());
+}
+
+TEST_F(saveSafetyTest, specialPermissionBitsAreNeverCopied)
+{
+    const std::string path = folder.file("book.xlsx");
+    writeFile(path, "old");
+    ASSERT_EQ(::chmod(path.c_str(), 07755), 0);
+    ASSERT_TRUE(exportTo(path));
+    EXPECT_EQ(modeOf(path) & 07777, 0755u);
+}
+
+TEST_F(saveSafetyTest, theLongestNameTheFileSystemTakesIsSaved)
+{
+    for (const std::size_t length : {248u, 255u}) {
+        const std::string name = std::string(length - 5, 'n') + ".xlsx";
+        const coreResult saved = exportTo(folder.file(name));
+        ASSERT_TRUE(saved) << length << ": " << saved.cause();
+        EXPECT_TRUE(readWorkbook(folder.file(name)));
+        fs::remove(folder.file(name));
+    }
+}
+
+// A save killed between the writing and the check leaves the destination
+// as it was and one folder that says what it is.
+TEST_F(saveSafetyTest, aKilledSaveLeavesOneFolderNamedAsAnUnfinishedSave)
+{
+    const std::string path = folder.file("book.xlsx");
+    writeFile(path, "the previous workbook");
+    const pid_t child = ::fork();
+    if (child == 0) {
+        writerFaults::onWritten([] { ::raise(SIGKILL); });
+        ::_exit(static_cast<int>(exportTo(path).error));
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFSIGNALED(status));
+    EXPECT_EQ(readFile(path), "the previous workbook");
+    const std::vector<std::string> entries = folderEntries(folder.path());
+    ASSERT_EQ(entries.size(), 3u);
+    EXPECT_EQ(entries[0].rfind(privatePrefix, 0), 0u) << entries[0];
+    EXPECT_EQ(entries[1], "book.xlsx");
+    EXPECT_EQ(folderEntries(folder.file(entries[0])), (std::vector<std::string>{"workbook.xlsx"}));
+}
+
+} // namespace
