@@ -97,6 +97,10 @@ TEST_F(exportSheetsTest, teacherSummaryInDayBlocksAndSheetsWithTheirTables)
                                                  "Ann|5A / Math / R1||5B / Art|5A / Math / R2",
                                                  "Bob||5A / Bio / R1||5B / Bio / R1"}))
         << "Bob's two hours start each block, the third column stays empty";
+    for (const cellDump& cell : dump->sheets[0].cells)
+        EXPECT_EQ(cell.bold, cell.row <= 2 || cell.col == 1) << "day and hour names and the names column are bold: "
+                                                             << cell.row << "," << cell.col;
+    EXPECT_EQ(dump->sheets[0].cells.size(), 4u * 7u) << "every cell of the summary's table";
     EXPECT_EQ(dump->sheets[1].rows(),
               tableRows({"hour\\day|Mon|Tue", "1|5A|5A", "2", "3|5B", "", "",   // students
                          "hour\\day|Mon|Tue", "1|Math|Math", "2", "3|Art", "", "", // subject

@@ -140,7 +140,11 @@ TEST(libreOfficeTitlesTest, titlesKeepTheirLiteralEscapes)
     for (const std::string& name : names) {
         const std::string csv = converted + "/book-" + name + ".csv";
         ASSERT_TRUE(fs::exists(csv)) << name;
-        EXPECT_EQ(readCsv(csv), (textRows{{"hour\\day", "Mon"}, {"1", name}})) << name;
+        // The table, the empty rows of the two tables left out and the one
+        // before the teacher's figures, and the figures.
+        EXPECT_EQ(readCsv(csv), (textRows{{"hour\\day", "Mon"}, {"1", name}, {}, {}, {}, {}, {}, {"Total hours", "1"},
+                                          {"Hole hours", "0"}}))
+            << name;
     }
 }
 
