@@ -4,8 +4,10 @@
 
 class cellDumpReader;
 
-// The libxlsxwriter calls and nothing else: a sheet per sheet record, a
-// string cell per non-empty text, rows one below the other, then the
-// workbook's close, whose result is checked like the export checks its save.
-// constantMemory selects libxlsxwriter's row-streaming mode.
+// The libxlsxwriter calls and nothing else: the formats made once, a sheet
+// per sheet record with its page set-up, a string, number or blank cell
+// per cell in its format, rows one below the other with their heights,
+// the column widths, then the workbook's close, whose result is checked
+// like the export checks its save. constantMemory selects libxlsxwriter's
+// row-streaming mode.
 bool writeBareWorkbook(const cellDumpReader& cells, const std::string& path, bool constantMemory);

@@ -1,8 +1,9 @@
 #!/usr/bin/python3
 """Writes the cells of a dump from orvalis-bench with openpyxl in write-only
 mode, the way a user would script the export: one sheet per sheet record,
-one appended row per row record, None for an empty text. Prints the time
-from creating the workbook to the end of its save, in milliseconds.
+one appended row per row record, None for an empty text, numbers as
+numbers; formats, sizes and page set-up are left out. Prints the time from
+creating the workbook to the end of its save, in milliseconds.
 
     /usr/bin/python3 bench/bare_openpyxl.py CELLS.dump OUT.xlsx
 """
@@ -12,7 +13,8 @@ import time
 
 from openpyxl import Workbook
 
-MAGIC = b"ORVCELLS1\n"
+MAGIC = b"ORVCELLS2\n"
+NUMBER_STYLE = 1
 
 
 def read_dump(path):
@@ -22,6 +24,15 @@ def read_dump(path):
         raise ValueError("not a cell dump: " + path)
     number = struct.Struct("=I")
     at = len(MAGIC)
+
+    def text():
+        nonlocal at
+        (length,) = number.unpack_from(data, at)
+        at += 4
+        value = data[at:at + length].decode("utf-8")
+        at += length + 1
+        return value
+
     sheets = []
     rows = None
     while True:
@@ -30,21 +41,23 @@ def read_dump(path):
         if tag == b"E":
             return sheets
         if tag == b"S":
-            (length,) = number.unpack_from(data, at)
-            at += 4
             rows = []
-            sheets.append((data[at:at + length].decode("utf-8"), rows))
-            at += length + 1
+            sheets.append((text(), rows))
+            at += 1  # flags
+            text()  # page header
         elif tag == b"R":
             (count,) = number.unpack_from(data, at)
-            at += 4
+            at += 4 + 8  # the count, the height
             row = []
             for _ in range(count):
-                (length,) = number.unpack_from(data, at)
-                at += 4
-                row.append(data[at:at + length].decode("utf-8") if length else None)
-                at += length + 1
+                style = data[at]
+                at += 1
+                value = text()
+                row.append((int(value) if style == NUMBER_STYLE else value) if value else None)
             rows.append(row)
+        elif tag == b"W":
+            (count,) = number.unpack_from(data, at)
+            at += 4 + 8 * count
         else:
             raise ValueError("broken cell dump: " + path)
 

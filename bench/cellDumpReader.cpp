@@ -3,7 +3,7 @@
 #include <cstdio>
 
 namespace {
-const char magic[] = "ORVCELLS1\n";
+const char magic[] = "ORVCELLS2\n";
 }
 
 std::size_t cellDumpReader::magicLength()

@@ -12,9 +12,11 @@ public:
     bool load(const std::string& path);
     std::size_t size() const { return buffer.size(); }
 
-    // The visitor has sheet(const char* title) -> bool, row(std::uint32_t
-    // cells) -> bool and cell(std::uint32_t column, const char* text,
-    // std::uint32_t length) -> bool; a false result stops the walk. Returns
+    // The visitor has sheet(const char* title, std::uint8_t flags, const
+    // char* header) -> bool, row(std::uint32_t cells, double height) -> bool,
+    // cell(std::uint32_t column, std::uint8_t style, const char* text,
+    // std::uint32_t length) -> bool and widths(const double* widths,
+    // std::uint32_t count) -> bool; a false result stops the walk. Returns
     // whether the walk reached the end record.
     template <class Visitor>
     bool visit(Visitor& visitor) const
@@ -26,18 +28,35 @@ public:
                 return true;
             if (tag == 'S') {
                 const char* title = textAt(at, nullptr);
-                if (title == nullptr || !visitor.sheet(title))
+                std::uint8_t flags = 0;
+                if (title == nullptr || !byteAt(at, flags))
+                    return false;
+                const char* header = textAt(at, nullptr);
+                if (header == nullptr || !visitor.sheet(title, flags, header))
                     return false;
             } else if (tag == 'R') {
                 std::uint32_t cells = 0;
-                if (!numberAt(at, cells) || !visitor.row(cells))
+                double height = 0;
+                if (!valueAt(at, cells) || !valueAt(at, height) || !visitor.row(cells, height))
                     return false;
                 for (std::uint32_t column = 0; column < cells; ++column) {
+                    std::uint8_t style = 0;
                     std::uint32_t length = 0;
+                    if (!byteAt(at, style))
+                        return false;
                     const char* text = textAt(at, &length);
-                    if (text == nullptr || !visitor.cell(column, text, length))
+                    if (text == nullptr || !visitor.cell(column, style, text, length))
                         return false;
                 }
+            } else if (tag == 'W') {
+                std::uint32_t count = 0;
+                if (!valueAt(at, count) || (buffer.size() - at) / sizeof(double) < count)
+                    return false;
+                std::vector<double> widths(count);
+                std::memcpy(widths.data(), buffer.data() + at, count * sizeof(double));
+                at += count * sizeof(double);
+                if (!visitor.widths(widths.data(), count))
+                    return false;
             } else {
                 return false;
             }
@@ -47,18 +66,20 @@ public:
 
 private:
     static std::size_t magicLength();
-    bool numberAt(std::size_t& at, std::uint32_t& number) const
+    template <class T>
+    bool valueAt(std::size_t& at, T& value) const
     {
-        if (buffer.size() - at < sizeof number)
+        if (buffer.size() - at < sizeof value)
             return false;
-        std::memcpy(&number, buffer.data() + at, sizeof number);
-        at += sizeof number;
+        std::memcpy(&value, buffer.data() + at, sizeof value);
+        at += sizeof value;
         return true;
     }
+    bool byteAt(std::size_t& at, std::uint8_t& value) const { return valueAt(at, value); }
     const char* textAt(std::size_t& at, std::uint32_t* length) const
     {
         std::uint32_t count = 0;
-        if (!numberAt(at, count) || buffer.size() - at < std::size_t{count} + 1)
+        if (!valueAt(at, count) || buffer.size() - at < std::size_t{count} + 1)
             return nullptr;
         const char* text = buffer.data() + at;
         at += std::size_t{count} + 1;

@@ -1,13 +1,15 @@
 #include "cellDumpWriter.h"
 
 namespace {
-const char magic[] = "ORVCELLS1\n";
+const char magic[] = "ORVCELLS2\n";
 }
 
 cellDumpWriter::cellDumpWriter(const std::string& path) : file(std::fopen(path.c_str(), "wb"))
 {
-    if (file == nullptr || std::fwrite(magic, 1, sizeof magic - 1, file) != sizeof magic - 1)
+    if (file == nullptr)
         failed = true;
+    else
+        bytes(magic, sizeof magic - 1);
 }
 
 cellDumpWriter::~cellDumpWriter()
@@ -16,45 +18,56 @@ cellDumpWriter::~cellDumpWriter()
         std::fclose(file);
 }
 
-void cellDumpWriter::text(const std::string& value)
+void cellDumpWriter::bytes(const void* data, std::size_t size)
 {
-    if (failed)
-        return;
-    const auto length = static_cast<std::uint32_t>(value.size());
-    if (std::fwrite(&length, sizeof length, 1, file) != 1 ||
-        std::fwrite(value.c_str(), 1, value.size() + 1, file) != value.size() + 1)
+    if (!failed && std::fwrite(data, 1, size, file) != size)
         failed = true;
 }
 
-void cellDumpWriter::sheet(const std::string& title)
+void cellDumpWriter::text(const std::string& value)
 {
-    if (failed || std::fputc('S', file) == EOF) {
-        failed = true;
-        return;
-    }
+    const auto length = static_cast<std::uint32_t>(value.size());
+    bytes(&length, sizeof length);
+    bytes(value.c_str(), value.size() + 1);
+}
+
+void cellDumpWriter::sheet(const std::string& title, std::uint8_t flags, const std::string& header)
+{
+    bytes("S", 1);
     text(title);
+    bytes(&flags, 1);
+    text(header);
     ++sheets;
 }
 
-void cellDumpWriter::beginRow(std::uint32_t count)
+void cellDumpWriter::beginRow(std::uint32_t count, double height)
 {
-    if (failed || std::fputc('R', file) == EOF || std::fwrite(&count, sizeof count, 1, file) != 1)
-        failed = true;
+    bytes("R", 1);
+    bytes(&count, sizeof count);
+    bytes(&height, sizeof height);
 }
 
-void cellDumpWriter::cell(const std::string& value)
+void cellDumpWriter::cell(const std::string& value, std::uint8_t style)
 {
+    bytes(&style, 1);
     text(value);
     if (!value.empty())
         ++cells;
+}
+
+void cellDumpWriter::widths(const std::vector<double>& columnWidths)
+{
+    bytes("W", 1);
+    const auto count = static_cast<std::uint32_t>(columnWidths.size());
+    bytes(&count, sizeof count);
+    bytes(columnWidths.data(), columnWidths.size() * sizeof(double));
 }
 
 bool cellDumpWriter::finish()
 {
     if (file == nullptr)
         return false;
-    if (!failed && std::fputc('E', file) == EOF)
-        failed = true;
+    bytes("E", 1);
     if (std::fclose(file) != 0)
         failed = true;
     file = nullptr;

@@ -3,16 +3,25 @@
 #include <cstdint>
 #include <cstdio>
 #include <string>
+#include <vector>
 
-// Writes the cells of a workbook, sheet by sheet and row by row, into a
-// plain file that the bare writers (libxlsxwriter, openpyxl) read back, so
-// that they write exactly the cells the export writes.
+// Writes the cells of a workbook, sheet by sheet and row by row, with what
+// the export sets beside them (page set-up, formats, column widths, row
+// heights), into a plain file that the bare writers (libxlsxwriter,
+// openpyxl) read back, so that they write exactly what the export writes.
 //
-// Layout, native byte order: the magic line "ORVCELLS1\n", then records
-//   'S' u32 length, title bytes, 0        a new sheet
-//   'R' u32 cells, then per cell:         a new row; an empty text stores
-//       u32 length, text bytes, 0         no cell but keeps its column
+// Layout, native byte order: the magic line "ORVCELLS2\n", then records
+//   'S' title, u8 flags, header           a new sheet; flags: 1 the summary,
+//                                         2 right to left; header: the page header
+//   'R' u32 cells, f64 height, then per   a new row of that height (0: none);
+//       cell: u8 style, text              style: a cellStyle; an empty text
+//                                         stores no cell (plain, number) or a
+//                                         blank (table, header) and keeps its
+//                                         column; a number's text is its value
+//   'W' u32 count, f64 widths             the current sheet's column widths
+//                                         from column A (0: none)
 //   'E'                                   the end
+// where a text is u32 length, the bytes, 0.
 class cellDumpWriter {
 public:
     explicit cellDumpWriter(const std::string& path);
@@ -20,19 +29,21 @@ public:
     cellDumpWriter(const cellDumpWriter&) = delete;
     cellDumpWriter& operator=(const cellDumpWriter&) = delete;
 
-    void sheet(const std::string& title);
-    void beginRow(std::uint32_t cells);
-    void cell(const std::string& text);
+    void sheet(const std::string& title, std::uint8_t flags, const std::string& header);
+    void beginRow(std::uint32_t cells, double height);
+    void cell(const std::string& text, std::uint8_t style);
+    void widths(const std::vector<double>& columnWidths);
 
     // Writes the end record and closes the file; false when anything failed.
     bool finish();
 
-    // Cells with a text: the ones a writer stores.
+    // Cells with a text: the ones a writer stores as text or number.
     std::uint64_t cellCount() const { return cells; }
     std::uint64_t sheetCount() const { return sheets; }
 
 private:
     void text(const std::string& value);
+    void bytes(const void* data, std::size_t size);
 
     std::FILE* file;
     bool failed = false;

@@ -1,14 +1,20 @@
 #include "exportCells.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "cellDumpWriter.h"
+#include "export/cellLayout.h"
+#include "export/writerSheet.h"
+#include "export/xlsxWorkbook.h"
 #include "memoryProbe.h"
 #include "model/timeTable.h"
 #include "views/hourIndex.h"
+#include "views/teacherStats.h"
+#include "views/textDirection.h"
 #include "views/timetableGrids.h"
 
 namespace {
@@ -18,25 +24,95 @@ using entityName = const namedObjects<std::string>*;
 // Builds the grid of one entity with a field set; false when it has none.
 using gridBuilder = std::function<bool(const std::string& name, fieldSet fields, scheduleGrid& grid)>;
 
-void dumpGrid(const scheduleGrid& grid, cellDumpWriter& out)
-{
-    for (int r = 0; r < grid.rows; ++r) {
-        out.beginRow(static_cast<std::uint32_t>(grid.cols));
-        for (int c = 0; c < grid.cols; ++c)
-            out.cell(grid.at(r, c));
-    }
-}
+// The sheets as the export lays them out in the default font: each row
+// with the height of its tallest cell, each sheet's columns as wide as
+// their widest texts.
+class sheetLayout {
+public:
+    sheetLayout(cellDumpWriter& target, bool rightToLeft) : out(target), flags(rightToLeft ? 2 : 0) {}
 
-void dumpEmptyRows(cellDumpWriter& out)
-{
-    out.beginRow(0);
-    out.beginRow(0);
-}
+    void sheet(const std::string& title, bool summary)
+    {
+        finishSheet();
+        out.sheet(title, static_cast<std::uint8_t>(flags | (summary ? 1 : 0)), pageHeaderText(title));
+    }
+
+    void row(const std::vector<std::string>& texts, const std::vector<cellStyle>& styles)
+    {
+        int lines = 0;
+        for (std::size_t c = 0; c < texts.size(); ++c) {
+            const bool inTable = styles[c] == cellStyle::table || styles[c] == cellStyle::header;
+            if (texts[c].empty()) {
+                lines = std::max(lines, inTable ? 1 : 0);
+                continue;
+            }
+            const cellExtent extent = measureCell(texts[c], styles[c] == cellStyle::header);
+            if (c >= characters.size())
+                characters.resize(c + 1, 0.0);
+            characters[c] = std::max(characters[c], extent.characters);
+            lines = std::max(lines, extent.lines);
+        }
+        out.beginRow(static_cast<std::uint32_t>(texts.size()), lines > 0 ? rowHeightFor(lines, defaultFontPoints) : 0);
+        for (std::size_t c = 0; c < texts.size(); ++c)
+            out.cell(texts[c], static_cast<std::uint8_t>(styles[c]));
+    }
+
+    void grid(const scheduleGrid& grid, int headerRows)
+    {
+        std::vector<std::string> texts(static_cast<std::size_t>(grid.cols));
+        std::vector<cellStyle> styles(texts.size());
+        for (int r = 0; r < grid.rows; ++r) {
+            for (int c = 0; c < grid.cols; ++c) {
+                texts[c] = grid.at(r, c);
+                styles[c] = r < headerRows || c == 0 ? cellStyle::header : cellStyle::table;
+            }
+            row(texts, styles);
+        }
+    }
+
+    void emptyRows(int count)
+    {
+        for (int i = 0; i < count; ++i)
+            row({}, {});
+    }
+
+    void figures(const teacherStats& stats)
+    {
+        emptyRows(1);
+        const auto figure = [this](const char* label, int value, const std::string& detail) {
+            char digits[32];
+            std::snprintf(digits, sizeof digits, "%d", value);
+            row({label, digits, detail}, {cellStyle::plain, cellStyle::number, cellStyle::plain});
+        };
+        figure("Total hours", stats.totalHours, {});
+        figure("Hole hours", stats.holeHours, stats.holeText);
+        if (stats.minDaysBetween >= 0)
+            figure("Min days between lessons", stats.minDaysBetween, stats.minDaysSet);
+        if (stats.maxDaysBetween >= 0)
+            figure("Max days between lessons", stats.maxDaysBetween, stats.maxDaysSet);
+    }
+
+    void finishSheet()
+    {
+        if (characters.empty())
+            return;
+        std::vector<double> widths;
+        for (double count : characters)
+            widths.push_back(columnWidthFor(count, defaultFontPoints));
+        out.widths(widths);
+        characters.clear();
+    }
+
+private:
+    cellDumpWriter& out;
+    int flags;
+    std::vector<double> characters;
+};
 
 // One row per entity: its name, then for every day block the hours of that
 // day; the first entity's grid gives the day and hour names.
 bool dumpSummary(const std::vector<std::string>& names, const gridBuilder& build, fieldSet fields,
-                 cellDumpWriter& out, std::size_t& summaryBytes)
+                 sheetLayout& out, std::size_t& summaryBytes)
 {
     if (names.empty())
         return false;
@@ -73,7 +149,7 @@ bool dumpSummary(const std::vector<std::string>& names, const gridBuilder& build
         summary.at(row, 0) = names[i];
     }
     summaryBytes = memoryProbe::heapInUse() - heapBefore;
-    dumpGrid(summary, out);
+    out.grid(summary, 2);
     return true;
 }
 
@@ -88,45 +164,53 @@ std::vector<std::string> keysOf(const Map& map)
 
 // The entity sheet: one table per field in the given order with two empty
 // rows between tables (teachers and students sets), or one table with all
-// fields (rooms).
+// fields (rooms); a teacher's figures under the tables.
 bool dumpEntitySheets(const std::vector<std::string>& names, const gridBuilder& build,
-                      const std::vector<fieldFlag>& tableFields, fieldSet fields, cellDumpWriter& out)
+                      const std::vector<fieldFlag>& tableFields, fieldSet fields, sheetLayout& out,
+                      const timeTable* teachers = nullptr)
 {
     scheduleGrid grid;
     for (const std::string& name : names) {
-        out.sheet(name);
+        out.sheet(name, false);
         if (tableFields.empty()) {
             if (!build(name, fields, grid))
                 return false;
-            dumpGrid(grid, out);
+            out.grid(grid, 1);
             continue;
         }
         for (std::size_t t = 0; t < tableFields.size(); ++t) {
             if (t > 0)
-                dumpEmptyRows(out);
+                out.emptyRows(2);
             if (!(fields & tableFields[t]))
                 continue;
             if (!build(name, tableFields[t], grid))
                 return false;
-            dumpGrid(grid, out);
+            out.grid(grid, 1);
+        }
+        if (teachers != nullptr) {
+            teacherStats stats;
+            computeTeacherStats(*teachers->findTeacher(name), stats);
+            out.figures(stats);
         }
     }
+    out.finishSheet();
     return true;
 }
 
 } // namespace
 
-bool dumpExportCells(const timeTable& table, exportKind kind, fieldSet fields, cellDumpWriter& out,
+bool dumpExportCells(const timeTable& table, exportKind kind, fieldSet fields, cellDumpWriter& dump,
                      std::size_t& summaryBytes)
 {
+    sheetLayout out(dump, hasRightToLeftDays(table));
     if (kind == exportKind::teachers) {
         const gridBuilder build = [&table](const std::string& name, fieldSet f, scheduleGrid& grid) {
             return teacherGrid(table, name, grid, f);
         };
         const std::vector<std::string> names = keysOf(table.teachers);
-        out.sheet("All teachers");
+        out.sheet("All teachers", true);
         return dumpSummary(names, build, fields, out, summaryBytes) &&
-               dumpEntitySheets(names, build, {fieldStudents, fieldSubject, fieldRooms}, fields, out);
+               dumpEntitySheets(names, build, {fieldStudents, fieldSubject, fieldRooms}, fields, out, &table);
     }
     const bool students = kind == exportKind::students;
     const hourIndex index(table, students ? hourIndex::key::students : hourIndex::key::rooms);
@@ -135,7 +219,7 @@ bool dumpExportCells(const timeTable& table, exportKind kind, fieldSet fields, c
         return index.fillGrid(map.find(name), grid, f);
     };
     const std::vector<std::string> names = keysOf(map);
-    out.sheet(students ? "All students" : "All rooms");
+    out.sheet(students ? "All students" : "All rooms", true);
     if (!dumpSummary(names, build, fields, out, summaryBytes))
         return false;
     if (students)

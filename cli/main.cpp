@@ -34,8 +34,8 @@ void printUsage(std::ostream& out)
            "                   students offer teacher,subject,rooms (default all);\n"
            "                   rooms offer teacher,students,subject (default\n"
            "                   teacher,subject)\n"
-           "          --font, --size  the font of every cell, centred; Calibri 11\n"
-           "                   keeps the default format\n";
+           "          --font, --size  the font of every cell; Calibri 11 keeps\n"
+           "                   the default font\n";
 }
 
 int main(int argc, char** argv)

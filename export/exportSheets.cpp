@@ -6,6 +6,8 @@
 #include "model/timeTable.h"
 #include "views/hourIndex.h"
 #include "views/scheduleGrid.h"
+#include "views/teacherStats.h"
+#include "views/textDirection.h"
 #include "views/timetableGrids.h"
 
 namespace {
@@ -36,10 +38,17 @@ coreError writeTeacherTable(xlsxWorkbook& book, const teacher& owner, scheduleGr
     return writeTable(book, fillTeacherGrid(owner, grid, field), grid);
 }
 
+coreError writeFigures(xlsxWorkbook& book, const teacher& owner)
+{
+    teacherStats stats;
+    computeTeacherStats(owner, stats);
+    return book.writeFigures(stats);
+}
+
 coreResult exportWorkbook(const timeTable& table, const std::string& path, const exportOptions& options,
                           sheetBuilder build, std::size_t sheets)
 {
-    xlsxWorkbook book(path, options.loadedFile);
+    xlsxWorkbook book(path, options.loadedFile, options.font, hasRightToLeftDays(table));
     if (!book.ok())
         return book.save();
     bool stopped = false;
@@ -48,11 +57,6 @@ coreResult exportWorkbook(const timeTable& table, const std::string& path, const
             stopped = !progress(++sheet, sheets);
             return !stopped;
         };
-    }
-    if (options.font) {
-        const std::int32_t index = book.addFontStyle(options.font->name, options.font->size);
-        if (index >= 0)
-            book.useStyle(static_cast<std::uint32_t>(index));
     }
     if (const coreError built = build(table, book, options.fields); built != coreError::none)
         return {stopped ? coreError::cancelled : built, {}};
@@ -63,7 +67,7 @@ coreResult exportWorkbook(const timeTable& table, const std::string& path, const
 
 coreError writeTeacherSheets(const timeTable& table, xlsxWorkbook& book, fieldSet fields)
 {
-    if (!book.addSheet("All teachers"))
+    if (!book.addSheet("All teachers", sheetKind::summary))
         return coreError::writerFailed;
     if (const coreError failed = book.writeAllTeachers(table, fields); failed != coreError::none)
         return failed;
@@ -78,6 +82,8 @@ coreError writeTeacherSheets(const timeTable& table, xlsxWorkbook& book, fieldSe
         if (failed == coreError::none)
             failed = book.addEmptyRows() ? writeTeacherTable(book, *owner, grid, fields, fieldRooms)
                                          : coreError::writerFailed;
+        if (failed == coreError::none)
+            failed = writeFigures(book, *owner);
         if (failed != coreError::none)
             return failed;
     }
@@ -89,7 +95,7 @@ coreError writeStudentSheets(const timeTable& table, xlsxWorkbook& book, fieldSe
     // One walk over all teachers for every grid of the export (the grids are
     // those of fillStudentsGrid).
     const hourIndex index(table, hourIndex::key::students);
-    if (!book.addSheet("All students"))
+    if (!book.addSheet("All students", sheetKind::summary))
         return coreError::writerFailed;
     if (const coreError failed = book.writeAllStudents(table, index, fields); failed != coreError::none)
         return failed;
@@ -114,7 +120,7 @@ coreError writeRoomSheets(const timeTable& table, xlsxWorkbook& book, fieldSet f
 {
     // The grids are those of fillRoomGrid.
     const hourIndex index(table, hourIndex::key::rooms);
-    if (!book.addSheet("All rooms"))
+    if (!book.addSheet("All rooms", sheetKind::summary))
         return coreError::writerFailed;
     if (const coreError failed = book.writeAllRooms(table, index, fields); failed != coreError::none)
         return failed;

@@ -15,9 +15,10 @@ class xlsxWorkbook;
 // first failure stops the builder and gives false.
 //
 // A teacher's sheet holds its Students, Subject and Rooms tables (each
-// only when selected) with two empty rows between them; a students set's
-// sheet its Subject, Teacher and Rooms tables alike; a room's sheet one
-// table with all selected fields.
+// only when selected) with two empty rows between them, and under them
+// the teacher's figures; a students set's sheet its Subject, Teacher and
+// Rooms tables alike; a room's sheet one table with all selected fields.
+// Every sheet reads right to left when the timetable's day names do.
 coreError writeTeacherSheets(const timeTable& table, xlsxWorkbook& book, fieldSet fields);
 coreError writeStudentSheets(const timeTable& table, xlsxWorkbook& book, fieldSet fields);
 coreError writeRoomSheets(const timeTable& table, xlsxWorkbook& book, fieldSet fields);

@@ -9,7 +9,7 @@
 // own step between the writing of the package and its check, where someone
 // else could meddle with the files of the save, or the save be killed.
 enum class writerOperation {
-    addStyle, // xlsxWorkbook::addFontStyle returns -1
+    addStyle, // the export font's formats cannot be made: the workbook keeps the default font
     addSheet, // xlsxWorkbook::addSheet returns false
     addCell,  // writerSheet::addCell of a non-empty text returns false
     package,  // the saved package is cut to half its size after the writer reported success

@@ -1,5 +1,6 @@
 #include "export/writerSheet.h"
 
+#include <cstdio>
 #include <cstring>
 #include <string>
 
@@ -13,10 +14,33 @@ namespace {
 // The most characters a cell can hold, counted as Excel counts them.
 constexpr std::size_t maxCellUnits = 32767;
 
+// Upper bounds on the bytes of the sheet's XML beyond its texts: an element
+// with its reference and style (a cell, a blank, a number, a row's height,
+// a column's width), and the page set-up (the page header, at most 255
+// characters of up to 6 bytes each once escaped, the footer, the panes,
+// fitting and print titles).
+constexpr std::uint64_t elementBytes = 64;
+constexpr std::uint64_t pageSetUpBytes = 4096;
+
 } // namespace
 
-writerSheet::writerSheet(lxw_worksheet* sheet, const std::vector<lxw_format*>& workbookStyles)
-    : worksheet(sheet), styles(workbookStyles)
+lxw_format* sheetFormats::of(cellStyle style) const
+{
+    switch (style) {
+    case cellStyle::table:
+        return table;
+    case cellStyle::header:
+        return header;
+    case cellStyle::number:
+        return number;
+    case cellStyle::plain:
+        break;
+    }
+    return plain;
+}
+
+writerSheet::writerSheet(lxw_worksheet* sheet, const sheetFormats& workbookFormats)
+    : worksheet(sheet), formats(workbookFormats), bytesBound(pageSetUpBytes)
 {
 }
 
@@ -26,11 +50,32 @@ void writerSheet::beginRow()
     ++row;
     column = 0;
     rowOpen = true;
+    rowLines = 0;
 }
 
 void writerSheet::endRow()
 {
+    if (rowOpen && rowLines > 0 && worksheet != nullptr && row < LXW_ROW_MAX) {
+        bytesBound += elementBytes;
+        worksheet_set_row(worksheet, static_cast<lxw_row_t>(row), rowHeightFor(rowLines, formats.fontPoints),
+                          nullptr);
+    }
     rowOpen = false;
+    rowLines = 0;
+}
+
+void writerSheet::finish()
+{
+    if (worksheet == nullptr)
+        return;
+    for (std::size_t at = 0; at < columnCharacters.size(); ++at) {
+        const double width = columnWidthFor(columnCharacters[at], formats.fontPoints);
+        if (width <= 0)
+            continue;
+        bytesBound += elementBytes;
+        worksheet_set_column(worksheet, static_cast<lxw_col_t>(at), static_cast<lxw_col_t>(at), width, nullptr);
+    }
+    columnCharacters.clear();
 }
 
 void writerSheet::detach()
@@ -39,13 +84,34 @@ void writerSheet::detach()
     rowOpen = false;
 }
 
+void writerSheet::noteExtent(std::int64_t at, const cellExtent& extent)
+{
+    if (static_cast<std::size_t>(at) >= columnCharacters.size())
+        columnCharacters.resize(static_cast<std::size_t>(at) + 1, 0.0);
+    if (extent.characters > columnCharacters[static_cast<std::size_t>(at)])
+        columnCharacters[static_cast<std::size_t>(at)] = extent.characters;
+    if (extent.lines > rowLines)
+        rowLines = extent.lines;
+}
+
 coreError writerSheet::addCell(const textCellRecord& cell)
 {
-    if (worksheet == nullptr || !rowOpen || cell.styleIndex >= styles.size())
+    if (worksheet == nullptr || !rowOpen)
         return coreError::writerFailed;
     const std::int64_t at = column++;
-    if (cell.value.empty())
-        return coreError::none;
+    if (cell.value.empty()) {
+        // Blanks past the sheet's edge hold nothing to lose.
+        if (cell.style == cellStyle::plain || cell.style == cellStyle::number || row >= LXW_ROW_MAX ||
+            at >= LXW_COL_MAX)
+            return coreError::none;
+        if (rowLines == 0)
+            rowLines = 1;
+        bytesBound += elementBytes;
+        return worksheet_write_blank(worksheet, static_cast<lxw_row_t>(row), static_cast<lxw_col_t>(at),
+                                     formats.of(cell.style)) == LXW_NO_ERROR
+                   ? coreError::none
+                   : coreError::writerFailed;
+    }
     if (writerFaults::strikes(writerOperation::addCell))
         return coreError::writerFailed;
     if (row >= LXW_ROW_MAX || at >= LXW_COL_MAX)
@@ -58,21 +124,43 @@ coreError writerSheet::addCell(const textCellRecord& cell)
     // Text that needs no repair and no escaping goes to the writer as it
     // is; the copies below are for the rest.
     std::size_t units = 0;
-    if (isWorkbookText(cell.value, units) && !holdsEscape(cell.value))
-        return units <= maxCellUnits ? writeText(at, cell.value.c_str(), cell.styleIndex) : coreError::cellTooLong;
+    const bool bold = cell.style == cellStyle::header;
+    if (isWorkbookText(cell.value, units) && !holdsEscape(cell.value)) {
+        if (units > maxCellUnits)
+            return coreError::cellTooLong;
+        noteExtent(at, measureCell(cell.value, bold));
+        return writeText(at, cell.value.c_str(), cell.style);
+    }
     const std::string text = workbookText(cell.value);
     if (utf16Length(text) > maxCellUnits)
         return coreError::cellTooLong;
-    return writeText(at, withLiteralEscapes(text).c_str(), cell.styleIndex);
+    noteExtent(at, measureCell(text, bold));
+    return writeText(at, withLiteralEscapes(text).c_str(), cell.style);
 }
 
-coreError writerSheet::writeText(std::int64_t at, const char* text, std::uint32_t styleIndex)
+coreError writerSheet::addNumber(double value, cellStyle style)
+{
+    if (worksheet == nullptr || !rowOpen)
+        return coreError::writerFailed;
+    const std::int64_t at = column++;
+    if (row >= LXW_ROW_MAX || at >= LXW_COL_MAX)
+        return coreError::weekTooLarge;
+    char digits[32];
+    std::snprintf(digits, sizeof digits, "%g", value);
+    noteExtent(at, measureCell(digits, style == cellStyle::header));
+    bytesBound += elementBytes;
+    return worksheet_write_number(worksheet, static_cast<lxw_row_t>(row), static_cast<lxw_col_t>(at), value,
+                                  formats.of(style)) == LXW_NO_ERROR
+               ? coreError::none
+               : coreError::writerFailed;
+}
+
+coreError writerSheet::writeText(std::int64_t at, const char* text, cellStyle style)
 {
     // The cell element with its reference, style and string index, and the
     // text with its XML escapes (at most 6 bytes for each byte given).
-    constexpr std::uint64_t cellBytes = 64;
-    bytesBound += cellBytes + 6 * std::strlen(text);
+    bytesBound += elementBytes + 6 * std::strlen(text);
     const lxw_error written = worksheet_write_string(worksheet, static_cast<lxw_row_t>(row),
-                                                     static_cast<lxw_col_t>(at), text, styles[styleIndex]);
+                                                     static_cast<lxw_col_t>(at), text, formats.of(style));
     return written == LXW_NO_ERROR ? coreError::none : coreError::writerFailed;
 }

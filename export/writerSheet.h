@@ -4,23 +4,42 @@
 #include <string>
 #include <vector>
 
+#include "export/cellLayout.h"
 #include "model/coreResult.h"
-
-// A cell as it is handed to a sheet: its text and the index of its style.
-struct textCellRecord {
-    std::string value;
-    std::uint32_t styleIndex = 0;
-};
 
 typedef struct lxw_worksheet lxw_worksheet;
 typedef struct lxw_format lxw_format;
 
+// What a cell is, which chooses its format: a cell of a table, a cell of
+// a table's header row or column, or a plain cell outside the tables, as
+// text or as a number set apart from the texts beside it.
+enum class cellStyle : std::uint8_t { plain, number, table, header };
+
+// A cell as it is handed to a sheet: its text and its style.
+struct textCellRecord {
+    std::string value;
+    cellStyle style = cellStyle::plain;
+};
+
+// The formats of one workbook, made once for all its sheets, and the size
+// of their font.
+struct sheetFormats {
+    lxw_format* plain = nullptr;  // the workbook's font; null: the default format
+    lxw_format* number = nullptr; // the same, centred
+    lxw_format* table = nullptr;  // thin borders all round, centred both ways, wrapped
+    lxw_format* header = nullptr; // the same in bold
+    double fontPoints = defaultFontPoints;
+
+    lxw_format* of(cellStyle style) const;
+};
+
 // One sheet of an xlsxWorkbook, written row by row and cell by cell from
-// the top left. The workbook owns it; it stops writing once the workbook
-// is saved.
+// the top left. Each column gets the width of its widest text and each row
+// the height of its tallest cell (cellLayout.h). The workbook owns it; it
+// stops writing once the workbook is saved.
 class writerSheet {
 public:
-    writerSheet(lxw_worksheet* worksheet, const std::vector<lxw_format*>& styles);
+    writerSheet(lxw_worksheet* worksheet, const sheetFormats& formats);
     writerSheet(const writerSheet&) = delete;
     writerSheet& operator=(const writerSheet&) = delete;
 
@@ -28,17 +47,24 @@ public:
     // closing an open row first; the next cell goes to column A.
     void beginRow();
 
-    // Stores the text as a text cell at the next column of the open row, in
-    // the given style (0: the default format). An empty text stores no cell
-    // but uses up its column. Nothing is stored, and the cause returned,
-    // when the text is longer than the 32,767 characters a cell can hold
-    // (cellTooLong), the cell lies outside the sheet (weekTooLarge), or no
-    // row is open, the style is unknown or the writer refuses the cell
-    // (writerFailed).
+    // Stores the text as a text cell at the next column of the open row in
+    // the format of its style. An empty text uses up its column and stores
+    // a blank cell in a table style, no cell in the plain style. Nothing is
+    // stored, and the cause returned, when the text is longer than the
+    // 32,767 characters a cell can hold (cellTooLong), a text lies outside
+    // the sheet (weekTooLarge), or no row is open or the writer refuses the
+    // cell (writerFailed).
     coreError addCell(const textCellRecord& cell);
 
-    // Closes the open row, if any.
+    // Stores a number cell at the next column, likewise.
+    coreError addNumber(double value, cellStyle style);
+
+    // Closes the open row, if any, and gives it the height of its cells.
     void endRow();
+
+    // Gives the columns their widths; the workbook calls it once the sheet
+    // is written, before the next sheet or the save.
+    void finish();
 
     // Called by the workbook when it is saved or released.
     void detach();
@@ -48,12 +74,15 @@ public:
     std::uint64_t partBytesBound() const { return bytesBound; }
 
 private:
-    coreError writeText(std::int64_t at, const char* text, std::uint32_t styleIndex);
+    coreError writeText(std::int64_t at, const char* text, cellStyle style);
+    void noteExtent(std::int64_t at, const cellExtent& extent);
 
     lxw_worksheet* worksheet;
-    const std::vector<lxw_format*>& styles;
+    const sheetFormats& formats;
     std::int64_t row = -1;
     std::int64_t column = 0;
     bool rowOpen = false;
-    std::uint64_t bytesBound = 0;
+    int rowLines = 0; // 0: no cell in the open row
+    std::vector<double> columnCharacters;
+    std::uint64_t bytesBound;
 };

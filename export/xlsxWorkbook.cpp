@@ -18,6 +18,7 @@
 #include "export/utf8Text.h"
 #include "export/writerFaults.h"
 #include "views/scheduleGrid.h"
+#include "views/teacherStats.h"
 
 namespace {
 
@@ -88,9 +89,88 @@ int roomProbeError(int descriptor)
     return 0;
 }
 
+// The longest page header or footer a sheet can have, in characters.
+constexpr std::size_t maxHeaderUnits = 255;
+constexpr char32_t zeroWidthSpace = 0x200B;
+
+// Every page: landscape, the name above, "page / pages" below.
+void setUpPages(lxw_worksheet* worksheet, const std::string& title, sheetKind kind, bool rightToLeft)
+{
+    worksheet_set_landscape(worksheet);
+    worksheet_set_header(worksheet, pageHeaderText(title).c_str());
+    worksheet_set_footer(worksheet, "&C&P / &N");
+    if (rightToLeft)
+        worksheet_right_to_left(worksheet);
+    if (kind == sheetKind::entity) {
+        worksheet_fit_to_pages(worksheet, 1, 1);
+        return;
+    }
+    // The summary runs over as many pages as it needs, each with the day
+    // and hour names above and the names on the side.
+    worksheet_freeze_panes(worksheet, 2, 1);
+    worksheet_repeat_rows(worksheet, 0, 1);
+    worksheet_repeat_columns(worksheet, 0, 0);
+}
+
+// A new format in the chosen font, or in the workbook's default font.
+lxw_format* formatIn(lxw_workbook* book, const std::optional<exportFont>& font)
+{
+    lxw_format* format = workbook_add_format(book);
+    if (format != nullptr && font) {
+        format_set_font_name(format, font->name.c_str());
+        format_set_font_size(format, font->size);
+    }
+    return format;
+}
+
+lxw_format* tableFormat(lxw_workbook* book, const std::optional<exportFont>& font, bool bold)
+{
+    lxw_format* format = formatIn(book, font);
+    if (format == nullptr)
+        return nullptr;
+    if (bold)
+        format_set_bold(format);
+    format_set_border(format, LXW_BORDER_THIN);
+    format_set_align(format, LXW_ALIGN_CENTER);
+    format_set_align(format, LXW_ALIGN_VERTICAL_CENTER);
+    format_set_text_wrap(format);
+    return format;
+}
+
 } // namespace
 
-xlsxWorkbook::xlsxWorkbook(const std::string& destination, const std::optional<fileIdentity>& loadedFile)
+std::string pageHeaderText(const std::string& name)
+{
+    std::string header = "&C";
+    std::size_t units = header.size();
+    const std::u32string codes = decodeUtf8(workbookText(name));
+    for (std::size_t at = 0; at < codes.size(); ++at) {
+        char32_t code = codes[at];
+        // Control characters cannot stand in a header as they can in a
+        // cell; line breaks and tabs become blanks.
+        if (code < 0x20)
+            code = code == U'\t' || code == U'\n' || code == U'\r' ? U' ' : replacementCharacter;
+        // "&" starts a code of the header; "&&" is the character itself.
+        // The writer takes "&[Picture]" for an image wherever it stands,
+        // even after "&&", and frees its header twice without one: a zero
+        // width space keeps an "&" apart from a "[" after it.
+        const bool apart = code == U'&' && at + 1 < codes.size() && codes[at + 1] == U'[';
+        const std::size_t needed = code == U'&' ? (apart ? 3 : 2) : utf16Units(code);
+        if (units + needed > maxHeaderUnits)
+            break;
+        units += needed;
+        if (code == U'&')
+            header += '&';
+        appendUtf8(header, code);
+        if (apart)
+            appendUtf8(header, zeroWidthSpace);
+    }
+    return header;
+}
+
+xlsxWorkbook::xlsxWorkbook(const std::string& destination, const std::optional<fileIdentity>& loadedFile,
+                           const std::optional<exportFont>& font, bool sheetsRightToLeft)
+    : rightToLeft(sheetsRightToLeft)
 {
     auto target = std::make_unique<stagedFile>(destination, loadedFile);
     if (!target->ok()) {
@@ -108,6 +188,29 @@ xlsxWorkbook::xlsxWorkbook(const std::string& destination, const std::optional<f
         return;
     }
     staged = std::move(target);
+    makeFormats(font);
+}
+
+void xlsxWorkbook::makeFormats(const std::optional<exportFont>& font)
+{
+    std::optional<exportFont> chosen;
+    if (font) {
+        chosen = exportFont{fontNameText(font->name), font->size};
+        if (chosen->name.empty() || chosen->size <= 0 || writerFaults::strikes(writerOperation::addStyle))
+            chosen.reset();
+    }
+    if (chosen) {
+        cellFont = *chosen;
+        formats.plain = formatIn(book, chosen);
+    }
+    // A figure's number is centred, so that it stands apart from the
+    // label before it and the text after it in either direction.
+    formats.number = formatIn(book, chosen);
+    if (formats.number != nullptr)
+        format_set_align(formats.number, LXW_ALIGN_CENTER);
+    formats.fontPoints = cellFont.size;
+    formats.table = tableFormat(book, chosen, false);
+    formats.header = tableFormat(book, chosen, true);
 }
 
 xlsxWorkbook::~xlsxWorkbook()
@@ -124,29 +227,10 @@ void xlsxWorkbook::release()
         added->detach();
 }
 
-std::int32_t xlsxWorkbook::addFontStyle(const std::string& fontName, int fontSize)
+bool xlsxWorkbook::addSheet(const std::string& title, sheetKind kind)
 {
-    const std::string name = fontNameText(fontName);
-    if (book == nullptr || name.empty() || fontSize <= 0 || writerFaults::strikes(writerOperation::addStyle))
-        return -1;
-    lxw_format* format = workbook_add_format(book);
-    if (format == nullptr)
-        return -1;
-    format_set_font_name(format, name.c_str());
-    format_set_font_size(format, fontSize);
-    format_set_align(format, LXW_ALIGN_CENTER);
-    format_set_align(format, LXW_ALIGN_VERTICAL_CENTER);
-    styles.push_back(format);
-    return static_cast<std::int32_t>(styles.size() - 1);
-}
-
-void xlsxWorkbook::useStyle(std::uint32_t styleIndex)
-{
-    textCell.styleIndex = styleIndex;
-}
-
-bool xlsxWorkbook::addSheet(const std::string& title)
-{
+    if (sheet != nullptr)
+        sheet->finish();
     sheet = nullptr;
     if (book == nullptr || (beforeSheet && !beforeSheet()) || writerFaults::strikes(writerOperation::addSheet))
         return false;
@@ -174,12 +258,13 @@ bool xlsxWorkbook::addSheet(const std::string& title)
     }
     titles.record(stored);
     titlesInOrder.push_back(stored);
-    sheets.push_back(std::make_unique<writerSheet>(worksheet, styles));
+    setUpPages(worksheet, title, kind, rightToLeft);
+    sheets.push_back(std::make_unique<writerSheet>(worksheet, formats));
     sheet = sheets.back().get();
     return true;
 }
 
-coreError xlsxWorkbook::writeGrid(const scheduleGrid& grid)
+coreError xlsxWorkbook::writeGrid(const scheduleGrid& grid, int headerRows)
 {
     for (int row = 0; row < grid.rows; ++row) {
         if (sheet == nullptr)
@@ -187,6 +272,7 @@ coreError xlsxWorkbook::writeGrid(const scheduleGrid& grid)
         sheet->beginRow();
         for (int col = 0; col < grid.cols; ++col) {
             textCell.value = grid.at(row, col);
+            textCell.style = row < headerRows || col == 0 ? cellStyle::header : cellStyle::table;
             if (const coreError added = sheet->addCell(textCell); added != coreError::none)
                 return added;
         }
@@ -206,12 +292,39 @@ bool xlsxWorkbook::addEmptyRows()
     return true;
 }
 
+coreError xlsxWorkbook::writeFigures(const teacherStats& stats)
+{
+    if (sheet == nullptr)
+        return coreError::writerFailed;
+    sheet->beginRow();
+    const auto figure = [this](const char* label, int value, const std::string& detail) {
+        sheet->beginRow();
+        coreError written = sheet->addCell({label, cellStyle::plain});
+        if (written == coreError::none)
+            written = sheet->addNumber(value, cellStyle::number);
+        if (written == coreError::none)
+            written = sheet->addCell({detail, cellStyle::plain});
+        sheet->endRow();
+        return written;
+    };
+    coreError written = figure("Total hours", stats.totalHours, {});
+    if (written == coreError::none)
+        written = figure("Hole hours", stats.holeHours, stats.holeText);
+    if (written == coreError::none && stats.minDaysBetween >= 0)
+        written = figure("Min days between lessons", stats.minDaysBetween, stats.minDaysSet);
+    if (written == coreError::none && stats.maxDaysBetween >= 0)
+        written = figure("Max days between lessons", stats.maxDaysBetween, stats.maxDaysSet);
+    return written;
+}
+
 coreResult xlsxWorkbook::save()
 {
     if (book == nullptr)
         return openResult.ok() ? coreResult{coreError::writerFailed, "the workbook was saved before"} : openResult;
     lxw_workbook* closing = book;
     const bool anySheet = sheet != nullptr;
+    if (anySheet)
+        sheet->finish();
     std::uint64_t partBytes = 0;
     for (const auto& added : sheets)
         partBytes += added->partBytesBound();

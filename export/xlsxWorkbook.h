@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "export/exportOptions.h"
 #include "export/sheetTitleSet.h"
 #include "export/stagedFile.h"
 #include "export/writerSheet.h"
@@ -15,45 +16,59 @@
 
 class hourIndex;
 struct scheduleGrid;
+struct teacherStats;
 class timeTable;
 
 typedef struct lxw_workbook lxw_workbook;
 typedef struct lxw_format lxw_format;
 
+// What kind of sheet is added, which decides how it prints: the summary
+// keeps its two header rows and its name column in view and on every page;
+// an entity's sheet fits one page.
+enum class sheetKind { summary, entity };
+
+// The centred page header of a sheet for the given name: "&C" and the name
+// with each "&" doubled (and kept apart from a "[" after it), control
+// characters replaced, cut after a whole character so that it stays within
+// the 255 characters a header can have.
+std::string pageHeaderText(const std::string& name);
+
 // One export's workbook, built in memory on libxlsxwriter and saved once:
 // its sheets in the order added, grids written into the current sheet row
-// by row as text cells through the one reusable textCell, in at most one
-// font style. Errors are results; the destination is touched only by a
-// save that fully succeeds.
+// by row as tables, every cell bordered, centred and wrapped, in one font.
+// Every sheet prints landscape with its name above and the page number
+// below. Errors are results; the destination is touched only by a save
+// that fully succeeds.
 class xlsxWorkbook {
 public:
-    // A workbook to be saved at destination. The destination is checked
-    // and its staged file made at once (stagedFile; loadedFile is the file
-    // the timetable came from, which is never replaced); when that fails,
-    // or the writer cannot create a workbook, there is no workbook (ok()
-    // false), every operation fails and save() gives the cause.
-    explicit xlsxWorkbook(const std::string& destination, const std::optional<fileIdentity>& loadedFile = {});
+    // A workbook to be saved at destination, in the given font or else the
+    // default font (Calibri 11), its sheets right to left when rightToLeft
+    // is set. The destination is checked and its staged file made at once
+    // (stagedFile; loadedFile is the file the timetable came from, which is
+    // never replaced); when that fails, or the writer cannot create a
+    // workbook, there is no workbook (ok() false), every operation fails and
+    // save() gives the cause. A font without a name or with a size that is
+    // not positive leaves the default font.
+    explicit xlsxWorkbook(const std::string& destination, const std::optional<fileIdentity>& loadedFile = {},
+                          const std::optional<exportFont>& font = std::nullopt, bool rightToLeft = false);
     ~xlsxWorkbook();
     xlsxWorkbook(const xlsxWorkbook&) = delete;
     xlsxWorkbook& operator=(const xlsxWorkbook&) = delete;
 
     bool ok() const { return book != nullptr; }
 
-    // Adds the export font, centred both ways, and returns its style index
-    // (1 or more); -1 when there is no workbook or the style cannot be
-    // added (no font name, a size that is not positive). useStyle hands
-    // the index to the cells.
-    std::int32_t addFontStyle(const std::string& fontName, int fontSize);
-    void useStyle(std::uint32_t styleIndex);
+    // The font the cells are written in, as the workbook stores it.
+    const exportFont& font() const { return cellFont; }
 
     // Adds a sheet after the earlier ones and makes it the current sheet;
     // false (and no current sheet) when none results, or when beforeSheet
     // says to stop. The title is made
     // valid (cleanSheetTitle) and unique in this workbook (sheetTitleSet),
-    // so the stored title may differ from the one given. A literal
-    // "_xHHHH_" in it is escaped in the package, so that readers, which
-    // decode such sequences in titles, show the stored title.
-    bool addSheet(const std::string& title);
+    // so the stored title may differ from the one given; the page header
+    // names it in full. A literal "_xHHHH_" in it is escaped in the
+    // package, so that readers, which decode such sequences in titles, show
+    // the stored title.
+    bool addSheet(const std::string& title, sheetKind kind = sheetKind::entity);
 
     // The current sheet, or null.
     writerSheet* currentSheet() const { return sheet; }
@@ -61,14 +76,22 @@ public:
     // The titles of the sheets as stored (as a reader shows them), in order.
     const std::vector<std::string>& sheetTitles() const { return titlesInOrder; }
 
-    // Writes each grid row as the next row of the current sheet, grid
-    // column c in sheet column c + 1. A grid of 0 rows writes nothing and
-    // succeeds; otherwise writerFailed without a current sheet, or the
-    // cause of a cell that cannot be written (writerSheet::addCell).
-    coreError writeGrid(const scheduleGrid& grid);
+    // Writes the grid as a table: each grid row as the next row of the
+    // current sheet, grid column c in sheet column c + 1, its first
+    // headerRows rows and its first column in bold. A grid of 0 rows
+    // writes nothing and succeeds; otherwise writerFailed without a
+    // current sheet, or the cause of a cell that cannot be written
+    // (writerSheet::addCell).
+    coreError writeGrid(const scheduleGrid& grid, int headerRows = 1);
 
     // Two empty rows in the current sheet; false without one.
     bool addEmptyRows();
+
+    // One empty row, then a teacher's figures in plain cells: "Total
+    // hours", "Hole hours" with the hole sizes, and the shortest and
+    // longest day distance with its students set where one was found;
+    // the figures as number cells in column B.
+    coreError writeFigures(const teacherStats& stats);
 
     // Writes the package into the staged file (in ZIP64 form when its
     // parts or its size need it), checks that it is complete and renames it
@@ -94,15 +117,17 @@ public:
     // Asked before each sheet is added; false stops the export.
     std::function<bool()> beforeSheet;
 
-    textCellRecord textCell;
-
 private:
     void release();
+    void makeFormats(const std::optional<exportFont>& font);
 
     coreResult openResult;
     std::unique_ptr<stagedFile> staged;
     lxw_workbook* book = nullptr;
-    std::vector<lxw_format*> styles{nullptr};
+    textCellRecord textCell;
+    exportFont cellFont{"Calibri", 11};
+    sheetFormats formats;
+    bool rightToLeft = false;
     std::vector<std::unique_ptr<writerSheet>> sheets;
     writerSheet* sheet = nullptr;
     std::vector<std::string> titlesInOrder;

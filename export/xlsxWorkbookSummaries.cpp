@@ -82,13 +82,14 @@ coreError writeSummary(xlsxWorkbook& book, const summaryLayout& layout, const fe
         if (first) {
             blankRows(row, layout, 2);
             writeSummaryHeaders(row, layout, grid);
-            if (const coreError written = book.writeGrid(row); written != coreError::none)
+            if (const coreError written = book.writeGrid(row, 2); written != coreError::none)
                 return written;
             first = false;
         }
         blankRows(row, layout, 1);
+        // An entity's row: its name is the table's header column.
         writeSummaryRow(row, layout, name, grid);
-        if (const coreError written = book.writeGrid(row); written != coreError::none)
+        if (const coreError written = book.writeGrid(row, 0); written != coreError::none)
             return written;
     }
     return coreError::none;

@@ -15,8 +15,9 @@ qt6-base-dev qt6-webengine-dev libqt6svg6
 
 # GoogleTest and JSON for the core tests, the Unicode data the case folding
 # is checked against, openpyxl and LibreOffice to read the workbooks back,
-# clang's libFuzzer for the fuzz run, the fonts the font tests choose, and
-# the tools that check the Debian package's files.
+# poppler's pdfinfo and pdftotext to read the printed pages, clang's
+# libFuzzer for the fuzz run, the fonts the font tests choose, and the tools
+# that check the Debian package's files.
 # The manual pages' converter and dpkg-shlibdeps for the Debian package.
 PACKAGE_PACKAGES="
 dpkg-dev go-md2man

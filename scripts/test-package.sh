@@ -50,9 +50,9 @@ printf '%s\n' "$description" | sed -n '2,$p' | grep -q 'orvalis-cli' || fail "th
 # The fonts and Qt's SVG plugin by hand, the libraries from the binaries.
 depends=$(field Depends | tr ',' '\n' | sed 's/([^)]*)//; s/^ *//; s/ *$//')
 for need in fonts-crosextra-carlito fonts-liberation libqt6svg6 libpugixml1v5 libminizip1 libqt6webenginewidgets6 libc6; do
-    printf '%s\n' "$depends" | grep -qx "$need" || fail "Depends lacks $need: $(field Depends)"
+    grep -qx "$need" <<<"$depends" || fail "Depends lacks $need: $(field Depends)"
 done
-printf '%s\n' "$depends" | grep -q '^libxlsxwriter' || fail "Depends lacks libxlsxwriter: $(field Depends)"
+grep -q '^libxlsxwriter' <<<"$depends" || fail "Depends lacks libxlsxwriter: $(field Depends)"
 # apt would install the package here as it is, with nothing more: the
 # dependencies name packages in the versions this machine runs the tests with.
 simulated=$(apt-get install --simulate --no-install-recommends "$PWD/$deb" 2>&1) ||
@@ -142,16 +142,18 @@ cli_help=$("$root/usr/bin/orvalis-cli" --help)
 words=$(printf '%s\n' "$cli_help" | sed -n 's/^ *\(Usage: \)\?orvalis-cli \([a-z][a-z]*\).*/\2/p'
     printf '%s\n' "$cli_help" | grep -oE '(^|[ |[])--?[a-z][a-z-]*' | sed 's/^[ |[]//')
 for word in $(printf '%s\n' "$words" | sort -u); do
-    printf '%s\n' "$cli_page" | grep -qE "(^|[^a-z-])$word([^a-z-]|\$)" || fail "orvalis-cli(1) does not mention $word"
+    grep -qE "(^|[^a-z-])$word([^a-z-]|\$)" <<<"$cli_page" || fail "orvalis-cli(1) does not mention $word"
 done
+# Here-strings, not pipes: grep -q stops at the first match, and under
+# pipefail a writer cut off by that would fail the check.
 for message in "Error reading XML file!" "Please select wath print!" "File saved" "Error exporting data" \
     "Error writing output"; do
-    printf '%s\n' "$cli_page" | grep -qF "\"$message\"" || fail "orvalis-cli(1) does not list the message \"$message\""
+    grep -qF "\"$message\"" <<<"$cli_page" || fail "orvalis-cli(1) does not list the message \"$message\""
 done
 window_page=$(LC_ALL=C.UTF-8 MANWIDTH=200 man -l "$root/usr/share/man/man1/orvalis.1.gz" 2>/dev/null | col -b)
 window_help=$(QT_QPA_PLATFORM=offscreen XDG_RUNTIME_DIR="$work/runtime" "$root/usr/bin/orvalis" --help 2>/dev/null)
 for word in $(printf '%s\n' "$window_help" | grep -oE '(^|[ ,])--?[a-z][a-z-]*' | sed 's/^[ ,]//' | sort -u); do
-    printf '%s\n' "$window_page" | grep -qE "(^|[^a-z-])$word([^a-z-]|\$)" || fail "orvalis(1) does not mention $word"
+    grep -qE "(^|[^a-z-])$word([^a-z-]|\$)" <<<"$window_page" || fail "orvalis(1) does not mention $word"
 done
 ok "man --warnings and lexgrog pass; the pages carry the version and every command and option of --help"
 

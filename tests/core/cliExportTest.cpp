@@ -61,7 +61,8 @@ TEST_P(cliExportDefaultsTest, defaultNameAndFields)
     const cellDump* cell = sheet->cellAt(2, 2);
     ASSERT_NE(cell, nullptr);
     EXPECT_EQ(cell->value, GetParam().firstCell);
-    EXPECT_FALSE(cell->styled);
+    EXPECT_EQ(cell->fontName, "Calibri");
+    EXPECT_EQ(cell->fontSize, 11);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -92,12 +93,16 @@ TEST_F(cliExportTest, fontThroughTheFontRules)
     auto arial = readWorkbook(out);
     ASSERT_TRUE(arial);
     for (const cellDump& cell : arial->sheets[1].cells)
-        EXPECT_TRUE(cell.fontName == "Arial" && cell.fontSize == 12 && cell.horizontal == "center") << cell.value;
+        EXPECT_TRUE(cell.fontName == "Arial" && cell.fontSize == 12) << cell.value;
     ASSERT_EQ(run("teachers " + shellQuote(input) + " -o " + shellQuote(out) + " --size 11 --font Calibri").status, 0);
     auto calibri = readWorkbook(out);
     ASSERT_TRUE(calibri);
-    for (const cellDump& cell : calibri->sheets[1].cells)
-        EXPECT_FALSE(cell.styled) << "Calibri 11 keeps the default format: " << cell.value;
+    for (const cellDump& cell : calibri->sheets[1].cells) {
+        EXPECT_TRUE(cell.fontName == "Calibri" && cell.fontSize == 11) << "Calibri 11 keeps the default font: " << cell.value;
+        // The figures under the tables are in the default format itself.
+        if (cell.borders.front().empty() && cell.type == "s")
+            EXPECT_FALSE(cell.styled) << cell.value;
+    }
 }
 
 TEST_F(cliExportTest, noFieldSelected)

@@ -11,6 +11,7 @@
 #include "model/timeTable.h"
 #include "testSupport.h"
 #include "views/scheduleGrid.h"
+#include "views/teacherStats.h"
 #include "views/timetableGrids.h"
 #include "workbookReader.h"
 
@@ -96,13 +97,20 @@ TEST_F(exportSheetsTest, teacherSummaryInDayBlocksAndSheetsWithTheirTables)
                                                  "Ann|5A / Math / R1||5B / Art|5A / Math / R2",
                                                  "Bob||5A / Bio / R1||5B / Bio / R1"}))
         << "Bob's two hours start each block, the third column stays empty";
+    for (const cellDump& cell : dump->sheets[0].cells)
+        EXPECT_EQ(cell.bold, cell.row <= 2 || cell.col == 1) << "day and hour names and the names column are bold: "
+                                                             << cell.row << "," << cell.col;
+    EXPECT_EQ(dump->sheets[0].cells.size(), 4u * 7u) << "every cell of the summary's table";
     EXPECT_EQ(dump->sheets[1].rows(),
               tableRows({"hour\\day|Mon|Tue", "1|5A|5A", "2", "3|5B", "", "",   // students
                          "hour\\day|Mon|Tue", "1|Math|Math", "2", "3|Art", "", "", // subject
-                         "hour\\day|Mon|Tue", "1|R1|R2", "2", "3"}));               // rooms
+                         "hour\\day|Mon|Tue", "1|R1|R2", "2", "3", "",             // rooms
+                         "Total hours|3", "Hole hours|1|1", "Min days between lessons|1|5A",
+                         "Max days between lessons|1|5A"}));
     EXPECT_EQ(dump->sheets[2].rows(),
               tableRows({"hour\\day|Mon|Tue", "1||5B", "2|5A", "", "", "hour\\day|Mon|Tue", "1||Bio", "2|Bio", "", "",
-                         "hour\\day|Mon|Tue", "1||R1", "2|R1"}));
+                         "hour\\day|Mon|Tue", "1||R1", "2|R1", "", "Total hours|2", "Hole hours|0"}))
+        << "no day distance without a students set on two days";
 }
 
 TEST_F(exportSheetsTest, emptyRowPairsStandWhereTablesAreLeftOut)
@@ -113,12 +121,14 @@ TEST_F(exportSheetsTest, emptyRowPairsStandWhereTablesAreLeftOut)
     ASSERT_TRUE(subjectAndRooms);
     EXPECT_EQ(subjectAndRooms->sheets[1].rows(),
               tableRows({"", "", "hour\\day|Mon|Tue", "1|Math|Math", "2", "3|Art", "", "", "hour\\day|Mon|Tue",
-                         "1|R1|R2", "2", "3"}));
+                         "1|R1|R2", "2", "3", "", "Total hours|3", "Hole hours|1|1", "Min days between lessons|1|5A",
+                         "Max days between lessons|1|5A"}));
     auto studentsAndRooms = exported(*table, exportTeachers, fieldStudents | fieldRooms);
     ASSERT_TRUE(studentsAndRooms);
     EXPECT_EQ(studentsAndRooms->sheets[1].rows(),
               tableRows({"hour\\day|Mon|Tue", "1|5A|5A", "2", "3|5B", "", "", "", "", "hour\\day|Mon|Tue", "1|R1|R2", "2",
-                         "3"}));
+                         "3", "", "Total hours|3", "Hole hours|1|1", "Min days between lessons|1|5A",
+                         "Max days between lessons|1|5A"}));
     EXPECT_EQ(studentsAndRooms->sheets[0].rows()[2], (std::vector<std::string>{"Ann", "5A / R1", "", "5B", "5A / R2"}));
 }
 
@@ -130,7 +140,9 @@ TEST_F(exportSheetsTest, oneTeacherWithStudentsOnly)
     ASSERT_TRUE(dump);
     EXPECT_EQ(dump->titles(), (titles{"All teachers", "Solo"}));
     EXPECT_EQ(dump->sheets[0].rows(), tableRows({"|Mon", "|1", "Solo|7C"}));
-    EXPECT_EQ(dump->sheets[1].rows(), tableRows({"hour\\day|Mon", "1|7C"}));
+    EXPECT_EQ(dump->sheets[1].rows(),
+              tableRows({"hour\\day|Mon", "1|7C", "", "", "", "", "", "Total hours|1", "Hole hours|0"}))
+        << "four empty rows after the table, one more, then the figures";
 }
 
 TEST_F(exportSheetsTest, studentsSheetsHoldSubjectTeacherAndRoomTables)
@@ -186,8 +198,8 @@ TEST_F(exportSheetsTest, fiveDaysOfSixHoursGiveThirtyOneSummaryColumns)
         << "day names in B1, H1, N1, T1 and Z1";
     ASSERT_EQ(rows[1].size(), 31u) << "hour names up to AE2";
     ASSERT_EQ(rows[2].size(), 31u);
-    EXPECT_EQ(dump->sheets[0].cellAt(1, 1), nullptr) << "A1 stays empty";
-    EXPECT_EQ(dump->sheets[0].cellAt(2, 1), nullptr) << "A2 stays empty";
+    EXPECT_EQ(dump->sheets[0].cellAt(1, 1)->value, "") << "A1 stays empty";
+    EXPECT_EQ(dump->sheets[0].cellAt(2, 1)->value, "") << "A2 stays empty";
     for (int column = 1; column < 31; ++column) {
         EXPECT_EQ(rows[1][column], "h" + std::to_string((column - 1) % 6 + 1));
         EXPECT_EQ(rows[2][column], "D" + std::to_string((column - 1) / 6 + 1) + "h" + std::to_string((column - 1) % 6 + 1));
@@ -213,34 +225,63 @@ TEST_F(exportSheetsTest, sheetTitlesOfAwkwardNames)
     EXPECT_EQ(rooms->titles(), (titles{"All rooms", "All rooms (2)", "Lab 1_2", "_x_"}));
 }
 
-TEST_F(exportSheetsTest, exportFontOnEveryNonEmptyCellOfEverySheet)
+TEST_F(exportSheetsTest, everyCellInTheWorkbookFontTablesBorderedFiguresPlain)
 {
     auto table = loadXmlText(twoTeachersXml);
     ASSERT_TRUE(table);
-    for (exporter kind : {exportTeachers, exportStudents, exportRooms}) {
-        auto dump = exported(*table, kind, fieldTeacher | fieldStudents | fieldSubject | fieldRooms, exportFont{"Arial", 14});
-        ASSERT_TRUE(dump);
-        for (const sheetDump& sheet : dump->sheets) {
-            ASSERT_FALSE(sheet.cells.empty()) << sheet.title;
-            for (const cellDump& cell : sheet.cells) {
-                EXPECT_FALSE(cell.value.empty());
-                EXPECT_TRUE(cell.fontName == "Arial" && cell.fontSize == 14 && cell.horizontal == "center" &&
-                            cell.vertical == "center")
-                    << sheet.title << " " << cell.value;
+    const std::vector<std::string> thin(4, "thin");
+    const std::vector<std::string> none(4, "");
+    for (const auto& font : {std::optional<exportFont>{}, std::optional<exportFont>{exportFont{"Arial", 14}}}) {
+        const exportFont shown = font.value_or(exportFont{"Calibri", 11});
+        for (exporter kind : {exportTeachers, exportStudents, exportRooms}) {
+            auto dump = exported(*table, kind, fieldTeacher | fieldStudents | fieldSubject | fieldRooms, font);
+            ASSERT_TRUE(dump);
+            for (const sheetDump& sheet : dump->sheets) {
+                ASSERT_FALSE(sheet.cells.empty()) << sheet.title;
+                const bool teacherSheet = kind == exportTeachers && sheet.title != "All teachers";
+                for (const cellDump& cell : sheet.cells) {
+                    const std::string where = shown.name + " " + sheet.title + " " + cell.value;
+                    EXPECT_TRUE(cell.fontName == shown.name && cell.fontSize == shown.size) << where;
+                    if (cell.borders == none) {
+                        EXPECT_TRUE(teacherSheet && cell.row > 13 && cell.col <= 3) << "a figure: " << where;
+                        EXPECT_EQ(cell.styled, font.has_value() || cell.col == 2) << where;
+                        continue;
+                    }
+                    EXPECT_EQ(cell.borders, thin) << where;
+                    EXPECT_TRUE(cell.horizontal == "center" && cell.vertical == "center" && cell.wrap) << where;
+                }
             }
         }
     }
 }
 
-TEST_F(exportSheetsTest, defaultFormatWithoutExportFont)
+TEST_F(exportSheetsTest, sheetsRunRightToLeftWhenTheFirstTeachersFirstDayDoes)
 {
-    auto table = loadXmlText(twoTeachersXml);
-    ASSERT_TRUE(table);
-    auto dump = exported(*table, exportRooms, fieldTeacher);
-    ASSERT_TRUE(dump);
-    for (const sheetDump& sheet : dump->sheets)
-        for (const cellDump& cell : sheet.cells)
-            EXPECT_FALSE(cell.styled) << sheet.title << " " << cell.value;
+    struct directionCase {
+        const char* label;
+        std::string firstDay;
+        std::string laterDay;
+        bool rightToLeft;
+    };
+    const std::string ahad = "\xD8\xA7\xD9\x84\xD8\xA3\xD8\xAD\xD8\xAF"; // Arabic for Sunday
+    const directionCase cases[] = {
+        {"Arabic", ahad, "Mon", true},
+        {"digits before Arabic", "1 " + ahad, "Mon", true},
+        {"Latin", "Mon", ahad, false},
+    };
+    for (const directionCase& entry : cases) {
+        // Ann comes first by name; Bob's days do not count.
+        auto table = loadXmlText(timetableXml(teacherXml("Ann", lessonDay(entry.firstDay, "5A", "R1")) +
+                                              teacherXml("Bob", lessonDay(entry.laterDay, "5B", "R2") +
+                                                                    lessonDay(entry.firstDay, "5B", "R2"))));
+        ASSERT_TRUE(table);
+        for (exporter kind : {exportTeachers, exportStudents, exportRooms}) {
+            auto dump = exported(*table, kind, fieldTeacher | fieldStudents | fieldSubject);
+            ASSERT_TRUE(dump);
+            for (const sheetDump& sheet : dump->sheets)
+                EXPECT_EQ(sheet.page.rightToLeft, entry.rightToLeft) << entry.label << " " << sheet.title;
+        }
+    }
 }
 
 TEST_F(exportSheetsTest, timetableWithoutRoomsExportsTeachersButNotRooms)
@@ -341,6 +382,18 @@ textRows tablesWithGaps(const std::vector<std::optional<scheduleGrid>>& tables)
     return trimmed(rows);
 }
 
+// The figures under a teacher's tables, after one empty row.
+textRows figureRows(const teacherStats& stats)
+{
+    textRows rows{{}, {"Total hours", std::to_string(stats.totalHours)},
+                  {"Hole hours", std::to_string(stats.holeHours), stats.holeText}};
+    if (stats.minDaysBetween >= 0)
+        rows.push_back({"Min days between lessons", std::to_string(stats.minDaysBetween), stats.minDaysSet});
+    if (stats.maxDaysBetween >= 0)
+        rows.push_back({"Max days between lessons", std::to_string(stats.maxDaysBetween), stats.maxDaysSet});
+    return trimmed(rows);
+}
+
 class fixtureExportTest : public ::testing::TestWithParam<const char*> {};
 
 TEST_P(fixtureExportTest, entitySheetsHoldTheGridsOfTheTimetable)
@@ -364,7 +417,11 @@ TEST_P(fixtureExportTest, entitySheetsHoldTheGridsOfTheTimetable)
         scheduleGrid students, rooms;
         teacherGrid(*table, name, students, fieldStudents);
         teacherGrid(*table, name, rooms, fieldRooms);
-        EXPECT_EQ(teachers->sheets[index++].rows(), tablesWithGaps({students, grid(), rooms})) << name;
+        teacherStats stats;
+        computeTeacherStats(*table->findTeacher(name), stats);
+        textRows expected = tablesWithGaps({students, grid(), rooms});
+        expected += figureRows(stats);
+        EXPECT_EQ(teachers->sheets[index++].rows(), expected) << name;
     }
 
     ASSERT_TRUE(exportStudents(*table, folder.file("s.xlsx"), {fieldTeacher | fieldSubject | fieldRooms, std::nullopt}));

@@ -60,12 +60,13 @@ TEST(largeWorkbookTest, seventyThousandTeachersSaveAndReadBack)
     const coreResult saved = exportTeachers(*table, workbook, {fieldStudents, std::nullopt});
     ASSERT_TRUE(saved) << saved.cause();
     const std::vector<std::string> read = sheetTexts(workbook, {"T00001", "T65536", "T65537", "T70000"});
+    // Each sheet's table, then the labels of the teacher's figures.
     const std::vector<std::string> expected{
         std::to_string(teachers + 1),
-        "T00001\thour\\day\tMon\t1\tS00001",
-        "T65536\thour\\day\tMon\t1\tS65536",
-        "T65537\thour\\day\tMon\t1\tS65537",
-        "T70000\thour\\day\tMon\t1\tS70000",
+        "T00001\thour\\day\tMon\t1\tS00001\tTotal hours\tHole hours",
+        "T65536\thour\\day\tMon\t1\tS65536\tTotal hours\tHole hours",
+        "T65537\thour\\day\tMon\t1\tS65537\tTotal hours\tHole hours",
+        "T70000\thour\\day\tMon\t1\tS70000\tTotal hours\tHole hours",
     };
     EXPECT_EQ(read, expected);
 }

@@ -1,8 +1,10 @@
 // Acceptance: LibreOffice opens the workbooks of real FET timetables (MSA
 // and small-school have no rooms, so Khartoum's rooms stand in) and converts
-// every sheet, with the same cells that openpyxl reads.
+// every sheet, with the same cells that openpyxl reads; printed, every
+// entity sheet takes one page that shows all its texts.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -138,7 +140,11 @@ TEST(libreOfficeTitlesTest, titlesKeepTheirLiteralEscapes)
     for (const std::string& name : names) {
         const std::string csv = converted + "/book-" + name + ".csv";
         ASSERT_TRUE(fs::exists(csv)) << name;
-        EXPECT_EQ(readCsv(csv), (textRows{{"hour\\day", "Mon"}, {"1", name}})) << name;
+        // The table, the empty rows of the two tables left out and the one
+        // before the teacher's figures, and the figures.
+        EXPECT_EQ(readCsv(csv), (textRows{{"hour\\day", "Mon"}, {"1", name}, {}, {}, {}, {}, {}, {"Total hours", "1"},
+                                          {"Hole hours", "0"}}))
+            << name;
     }
 }
 
@@ -155,5 +161,99 @@ INSTANTIATE_TEST_SUITE_P(fet, libreOfficeTest,
                              name = name.substr(0, name.find_first_of("-_")) + "_" + info.param.kind;
                              return name;
                          });
+
+// Runs of blanks, tabs and line ends as one blank, none at either end.
+std::string collapsedSpace(const std::string& text)
+{
+    std::string result;
+    bool blank = false;
+    for (char ch : text) {
+        if (ch == ' ' || ch == '\n' || ch == '\t' || ch == '\r' || ch == '\f') {
+            blank = !result.empty();
+            continue;
+        }
+        if (blank)
+            result += ' ';
+        blank = false;
+        result += ch;
+    }
+    return result;
+}
+
+class libreOfficePrintTest : public ::testing::TestWithParam<acceptanceCase> {};
+
+TEST_P(libreOfficePrintTest, everyEntitySheetPrintsOnOnePageShowingAllItsTexts)
+{
+    auto table = loadFixture(GetParam().fixture);
+    ASSERT_TRUE(table);
+    tempFolder folder;
+    const std::string workbook = folder.file("book.xlsx");
+    const bool teachers = std::string(GetParam().kind) == "teachers";
+    const coreResult saved = teachers ? exportTeachers(*table, workbook, {fieldStudents | fieldSubject | fieldRooms, {}})
+                                      : exportStudents(*table, workbook, {fieldTeacher | fieldSubject | fieldRooms, {}});
+    ASSERT_TRUE(saved) << saved.cause();
+    auto dump = readWorkbook(workbook);
+    ASSERT_TRUE(dump);
+    const commandResult office =
+        runCommand("timeout 300 soffice -env:UserInstallation=file://" + folder.file("profile") +
+                   " --headless --convert-to pdf --outdir " + shellQuote(folder.path()) + " " + shellQuote(workbook));
+    ASSERT_EQ(office.status, 0) << office.err;
+    const std::string pdf = folder.file("book.pdf");
+    ASSERT_TRUE(fs::exists(pdf)) << office.out << office.err;
+    const commandResult info = runCommand("pdfinfo " + shellQuote(pdf));
+    ASSERT_EQ(info.status, 0) << info.err;
+    const std::size_t pagesAt = info.out.find("Pages:");
+    ASSERT_NE(pagesAt, std::string::npos);
+    const int pages = std::stoi(info.out.substr(pagesAt + 6));
+    // pdftotext ends every page with a form feed.
+    const commandResult printed = runCommand("pdftotext " + shellQuote(pdf) + " -");
+    ASSERT_EQ(printed.status, 0) << printed.err;
+    std::vector<std::string> pageTexts;
+    for (std::size_t start = 0, end; (end = printed.out.find('\f', start)) != std::string::npos; start = end + 1)
+        pageTexts.push_back(collapsedSpace(printed.out.substr(start, end - start)));
+    ASSERT_EQ(pageTexts.size(), static_cast<std::size_t>(pages));
+    const auto pageText = [&](int page) { return pageTexts[static_cast<std::size_t>(page - 1)]; };
+
+    // The summary comes first, on as many pages as it needs, each headed
+    // with its title; then one page per entity sheet, headed with its name.
+    const std::size_t entities = dump->sheets.size() - 1;
+    const int summaryPages = pages - static_cast<int>(entities);
+    ASSERT_GE(summaryPages, 1) << pages << " pages for " << entities << " entity sheets";
+    const std::string summaryTitle = dump->sheets.front().title;
+    for (int page = 1; page <= summaryPages; ++page)
+        EXPECT_EQ(pageText(page).rfind(summaryTitle, 0), 0u) << "page " << page;
+    const std::vector<std::string> names = teachers ? teacherNames(*table) : studentsNames(*table);
+    ASSERT_EQ(names.size(), entities);
+    for (std::size_t i = 0; i < entities; ++i) {
+        const std::string text = pageText(summaryPages + 1 + static_cast<int>(i));
+        EXPECT_EQ(text.rfind(collapsedSpace(names[i]) + " ", 0), 0u) << names[i] << ": " << text.substr(0, 80);
+        EXPECT_NE(text.find(std::to_string(summaryPages + 1 + i) + " / " + std::to_string(pages)),
+                  std::string::npos)
+            << "the footer's page count";
+    }
+
+    // Every text of the entity sheet with the most cells is on its page.
+    // Scaled down to the page, blanks between short words can be too thin
+    // for pdftotext to see, so the texts are compared without blanks.
+    const auto withoutBlanks = [](std::string text) {
+        text = collapsedSpace(text);
+        text.erase(std::remove(text.begin(), text.end(), ' '), text.end());
+        return text;
+    };
+    std::size_t fullest = 1;
+    for (std::size_t i = 1; i < dump->sheets.size(); ++i)
+        if (dump->sheets[i].cells.size() > dump->sheets[fullest].cells.size())
+            fullest = i;
+    const std::string text = withoutBlanks(pageText(summaryPages + static_cast<int>(fullest)));
+    for (const cellDump& cell : dump->sheets[fullest].cells)
+        if (!cell.value.empty())
+            EXPECT_NE(text.find(withoutBlanks(cell.value)), std::string::npos)
+                << dump->sheets[fullest].title << ": " << cell.value;
+}
+
+INSTANTIATE_TEST_SUITE_P(fet, libreOfficePrintTest,
+                         ::testing::Values(acceptanceCase{"fet/GYR_teachers.xml", "teachers"},
+                                           acceptanceCase{"fet/GYR_teachers.xml", "students"}),
+                         [](const auto& info) { return std::string("GYR_") + info.param.kind; });
 
 } // namespace

@@ -37,14 +37,47 @@ cellDump cellOf(const nlohmann::json& cell)
     dump.vertical = textOf(cell["vertical"]);
     dump.wrap = cell["wrap"].get<bool>();
     dump.fill = textOf(cell["fill"]);
+    dump.bold = font["bold"].get<bool>();
+    for (const nlohmann::json& side : cell["borders"])
+        dump.borders.push_back(textOf(side));
     return dump;
+}
+
+int numberOr(const nlohmann::json& value, int otherwise)
+{
+    return value.is_number() ? value.get<int>() : otherwise;
+}
+
+pageDump pageOf(const nlohmann::json& page)
+{
+    pageDump dump;
+    dump.orientation = textOf(page["orientation"]);
+    dump.fitToPage = page["fitToPage"].get<bool>();
+    dump.fitToWidth = numberOr(page["fitToWidth"], -1);
+    dump.fitToHeight = numberOr(page["fitToHeight"], -1);
+    dump.scale = numberOr(page["scale"], -1);
+    dump.header = textOf(page["header"]);
+    dump.footer = textOf(page["footer"]);
+    dump.rightToLeft = page["rightToLeft"].get<bool>();
+    dump.freeze = textOf(page["freeze"]);
+    dump.titleRows = textOf(page["titleRows"]);
+    dump.titleCols = textOf(page["titleCols"]);
+    return dump;
+}
+
+std::map<int, double> sizesOf(const nlohmann::json& sizes)
+{
+    std::map<int, double> result;
+    for (const auto& [key, value] : sizes.items())
+        result[std::stoi(key)] = value.get<double>();
+    return result;
 }
 
 } // namespace
 
 std::vector<std::vector<std::string>> sheetDump::rows() const
 {
-    // Cells come in row order, and only those stored, so the rows are trimmed.
+    // Cells come in row order; blank cells are left out of the trimmed rows.
     std::vector<std::vector<std::string>> result;
     for (const cellDump& cell : cells) {
         if (static_cast<int>(result.size()) < cell.row)
@@ -54,7 +87,7 @@ std::vector<std::vector<std::string>> sheetDump::rows() const
             row.resize(cell.col);
         row[cell.col - 1] = cell.value;
     }
-    return result;
+    return trimmed(result);
 }
 
 const cellDump* sheetDump::cellAt(int row, int col) const
@@ -101,6 +134,9 @@ std::optional<workbookDump> readWorkbook(const std::string& path)
         sheetRead.title = sheet["title"].get<std::string>();
         for (const nlohmann::json& cell : sheet["cells"])
             sheetRead.cells.push_back(cellOf(cell));
+        sheetRead.page = pageOf(sheet["page"]);
+        sheetRead.widths = sizesOf(sheet["widths"]);
+        sheetRead.heights = sizesOf(sheet["heights"]);
         dump.sheets.push_back(std::move(sheetRead));
     }
     // Whatever openpyxl forgives, the workbook must also pass the check the

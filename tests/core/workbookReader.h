@@ -1,10 +1,11 @@
 #pragma once
 
+#include <map>
 #include <optional>
-
-#include "views/scheduleGrid.h"
 #include <string>
 #include <vector>
+
+#include "views/scheduleGrid.h"
 
 // A workbook as openpyxl (Debian's python3-openpyxl, run by /usr/bin/python3)
 // reads it, independently of the writer.
@@ -19,19 +20,39 @@ struct cellDump {
     std::string colorType;
     int colorTheme = -1;
     bool fontAttributes = false; // bold, italic, underline or strike-out
+    bool bold = false;
     std::string horizontal;      // empty: not set
     std::string vertical;
     bool wrap = false;
     std::string fill; // empty: none
+    std::vector<std::string> borders; // left, right, top, bottom; empty texts for none
+};
+
+// How a sheet prints, as openpyxl reads it.
+struct pageDump {
+    std::string orientation;
+    bool fitToPage = false;
+    int fitToWidth = -1; // -1: not set
+    int fitToHeight = -1;
+    int scale = -1;
+    std::string header; // the centre part, as stored
+    std::string footer;
+    bool rightToLeft = false;
+    std::string freeze;    // the top left cell of the scrolling pane, empty when none
+    std::string titleRows; // "1:2", empty when none
+    std::string titleCols;
 };
 
 struct sheetDump {
     std::string title;
     std::vector<cellDump> cells;
+    pageDump page;
+    std::map<int, double> widths;  // by column number from 1, the columns given a width
+    std::map<int, double> heights; // by row number from 1, the rows given a height
 
-    // The sheet as text rows from row 1 to the last row with a cell; each
-    // row as long as its last cell, missing cells as empty texts.
-    std::vector<std::vector<std::string>> rows() const; // trimmed
+    // The sheet as text rows from row 1 to the last row with a text; each
+    // row as long as its last text, blank and missing cells as empty texts.
+    std::vector<std::vector<std::string>> rows() const;
     const cellDump* cellAt(int row, int col) const;
 };
 

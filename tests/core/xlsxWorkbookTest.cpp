@@ -5,6 +5,7 @@
 
 #include "export/writerFaults.h"
 #include "export/xlsxWorkbook.h"
+#include "views/teacherStats.h"
 #include "testSupport.h"
 #include "workbookReader.h"
 
@@ -47,9 +48,14 @@ TEST(xlsxWorkbookTest, rowsFollowEachOtherWithExactlyTwoEmptyRowsBetweenGrids)
     ASSERT_EQ(dump->titles(), (std::vector<std::string>{"Grid"}));
     const sheetDump& sheet = dump->sheets.front();
     EXPECT_EQ(sheet.rows(), tableRows({"hour\\day|Mon|Tue", "1|a", "2||c", "", "", "x|y|z", "", "", "", "last"}));
-    EXPECT_EQ(sheet.cellAt(3, 2), nullptr) << "an empty text stores no cell";
-    EXPECT_EQ(sheet.cellAt(2, 3), nullptr);
+    for (const auto& [row, col] : {std::pair{3, 2}, std::pair{2, 3}}) {
+        const cellDump* blank = sheet.cellAt(row, col);
+        ASSERT_NE(blank, nullptr) << "an empty text inside a table is a blank cell";
+        EXPECT_EQ(blank->value, "");
+        EXPECT_EQ(blank->borders, (std::vector<std::string>(4, "thin")));
+    }
     ASSERT_NE(sheet.cellAt(3, 3), nullptr) << "the cell after an empty one keeps its column";
+    EXPECT_EQ(sheet.cellAt(4, 1), nullptr) << "rows between tables hold no cells";
 }
 
 TEST(xlsxWorkbookTest, gridWithoutRowsWritesNothingEvenWithoutASheet)
@@ -66,7 +72,6 @@ TEST(xlsxWorkbookTest, withoutAWorkbookEverythingFailsAndSaveGivesTheCause)
     tempFolder folder;
     xlsxWorkbook book(folder.file("missing/book.xlsx"));
     EXPECT_FALSE(book.ok());
-    EXPECT_EQ(book.addFontStyle("Arial", 12), -1);
     EXPECT_FALSE(book.addSheet("Other"));
     EXPECT_EQ(book.writeGrid(gridOf({"a"})), coreError::writerFailed);
     EXPECT_FALSE(book.addEmptyRows());
@@ -161,51 +166,187 @@ TEST(xlsxWorkbookTest, cellTextUpToTheExcelLimit)
     }
 }
 
-TEST(xlsxWorkbookTest, defaultFormatWithoutFontStyle)
+struct fontCase {
+    const char* label;
+    std::optional<exportFont> chosen;
+    exportFont shown;
+};
+
+const fontCase fontCases[] = {
+    {"default", std::nullopt, {"Calibri", 11}},
+    {"chosen", exportFont{"Arial", 14}, {"Arial", 14}},
+    {"without a name", exportFont{"", 14}, {"Calibri", 11}},
+    {"of no size", exportFont{"Arial", 0}, {"Calibri", 11}},
+};
+
+TEST(xlsxWorkbookTest, tablesAreBorderedCentredAndWrappedWithBoldHeaders)
 {
-    tempFolder folder;
-    xlsxWorkbook book = bookIn(folder);
-    ASSERT_TRUE(book.addSheet("Plain"));
-    EXPECT_EQ(book.textCell.styleIndex, 0u);
-    ASSERT_EQ(book.writeGrid(gridOf({"hour\\day|Mon", "1|Ann"})), coreError::none);
-    auto dump = savedAndRead(book, folder);
-    ASSERT_TRUE(dump);
-    for (const cellDump& cell : dump->sheets.front().cells) {
-        EXPECT_FALSE(cell.styled) << cell.value;
-        EXPECT_EQ(cell.fontName, "Calibri");
-        EXPECT_EQ(cell.fontSize, 11);
-        EXPECT_EQ(cell.horizontal, "");
-        EXPECT_EQ(cell.vertical, "");
+    for (const fontCase& font : fontCases) {
+        tempFolder folder;
+        xlsxWorkbook book(folder.file("book.xlsx"), {}, font.chosen);
+        EXPECT_EQ(book.font(), font.shown) << font.label;
+        ASSERT_TRUE(book.addSheet("Week"));
+        ASSERT_EQ(book.writeGrid(gridOf({"hour\\day|Mon|Tue", "1||Ann"})), coreError::none);
+        ASSERT_TRUE(book.addEmptyRows());
+        ASSERT_EQ(book.writeGrid(gridOf({"|Mon|", "|1|2", "Ann|x|"}), 2), coreError::none) << "a summary";
+        auto dump = savedAndRead(book, folder);
+        ASSERT_TRUE(dump);
+        const sheetDump& sheet = dump->sheets.front();
+        EXPECT_EQ(sheet.cells.size(), 15u) << font.label << ": every cell of both tables, none between them";
+        for (const cellDump& cell : sheet.cells) {
+            const bool header = cell.row == 1 || cell.col == 1 || cell.row == 5 || cell.row == 6;
+            EXPECT_EQ(cell.borders, (std::vector<std::string>(4, "thin"))) << font.label;
+            EXPECT_EQ(cell.bold, header) << font.label << " " << cell.row << "," << cell.col;
+            EXPECT_EQ(cell.horizontal, "center");
+            EXPECT_EQ(cell.vertical, "center");
+            EXPECT_TRUE(cell.wrap);
+            EXPECT_EQ(cell.fontName, font.shown.name) << font.label;
+            EXPECT_EQ(cell.fontSize, font.shown.size) << font.label;
+            EXPECT_EQ(cell.colorType, "theme");
+            EXPECT_EQ(cell.fill, "");
+        }
     }
 }
 
-TEST(xlsxWorkbookTest, fontStyleGivesEveryNonEmptyCellTheFontCentred)
+TEST(xlsxWorkbookTest, aFontTheWriterCannotTakeLeavesTheDefaultFont)
 {
     tempFolder folder;
-    xlsxWorkbook book = bookIn(folder);
-    const std::int32_t index = book.addFontStyle("Arial", 14);
-    ASSERT_GE(index, 1);
-    EXPECT_EQ(book.textCell.styleIndex, 0u) << "the caller hands the index on";
-    book.useStyle(static_cast<std::uint32_t>(index));
-    EXPECT_EQ(book.addFontStyle("", 14), -1);
-    EXPECT_EQ(book.addFontStyle("Arial", 0), -1);
-    ASSERT_TRUE(book.addSheet("Styled"));
-    ASSERT_EQ(book.writeGrid(gridOf({"hour\\day|Mon|Tue", "1||Ann"})), coreError::none);
+    writerFaults::arm(writerOperation::addStyle, 1);
+    xlsxWorkbook book(folder.file("book.xlsx"), {}, exportFont{"Arial", 14});
+    writerFaults::disarm();
+    EXPECT_EQ(book.font(), (exportFont{"Calibri", 11}));
+    ASSERT_TRUE(book.addSheet("Week"));
+    ASSERT_EQ(book.writeGrid(gridOf({"hour\\day|Mon"})), coreError::none);
     auto dump = savedAndRead(book, folder);
     ASSERT_TRUE(dump);
-    const sheetDump& sheet = dump->sheets.front();
-    EXPECT_EQ(sheet.cells.size(), 5u) << "the empty text stays without a cell";
-    for (const cellDump& cell : sheet.cells) {
-        EXPECT_TRUE(cell.styled) << cell.value;
-        EXPECT_EQ(cell.fontName, "Arial");
-        EXPECT_EQ(cell.fontSize, 14);
-        EXPECT_EQ(cell.colorType, "theme");
-        EXPECT_EQ(cell.colorTheme, 1);
-        EXPECT_FALSE(cell.fontAttributes);
-        EXPECT_EQ(cell.horizontal, "center");
-        EXPECT_EQ(cell.vertical, "center");
-        EXPECT_FALSE(cell.wrap);
-        EXPECT_EQ(cell.fill, "");
+    EXPECT_EQ(dump->sheets.front().cells.front().fontName, "Calibri");
+    EXPECT_EQ(dump->sheets.front().cells.front().borders, (std::vector<std::string>(4, "thin")));
+}
+
+TEST(xlsxWorkbookTest, pageHeaderDoublesAmpersandsAndStaysWithinTheLimit)
+{
+    const std::string emoji = "\xF0\x9F\x98\x80"; // two UTF-16 units
+    struct headerCase {
+        std::string name;
+        std::string header;
+    };
+    const std::vector<headerCase> cases{
+        {"Ann", "&CAnn"},
+        {"R&D", "&CR&&D"},
+        {"&P", "&C&&P"},
+        {"Jos\xE9", "&CJos\xEF\xBF\xBD"},
+        {"a\tb\x01", "&Ca b\xEF\xBF\xBD"},
+        {"&[Picture]", "&C&&\xE2\x80\x8B[Picture]"}, // not the writer's image code
+        {"&[Tab]&x", "&C&&\xE2\x80\x8B[Tab]&&x"},
+        {repeated("x", 300), "&C" + repeated("x", 253)},
+        {repeated("x", 252) + "&y", "&C" + repeated("x", 252)},   // no lone "&" at the end
+        {repeated("x", 251) + "&y", "&C" + repeated("x", 251) + "&&"},
+        {repeated("x", 252) + emoji, "&C" + repeated("x", 252)},  // the emoji is not split
+        {repeated("\xC3\xA9", 300), "&C" + repeated("\xC3\xA9", 253)},
+    };
+    for (const headerCase& entry : cases)
+        EXPECT_EQ(pageHeaderText(entry.name), entry.header) << entry.name;
+}
+
+TEST(xlsxWorkbookTest, sheetsPrintLandscapeWithTheirNameAndPageNumbers)
+{
+    for (const bool rightToLeft : {false, true}) {
+        tempFolder folder;
+        xlsxWorkbook book(folder.file("book.xlsx"), {}, std::nullopt, rightToLeft);
+        const std::string longName = repeated("Lab & workshop ", 4);
+        ASSERT_TRUE(book.addSheet("All rooms", sheetKind::summary));
+        ASSERT_EQ(book.writeGrid(gridOf({"|Mon", "|1", "R1|x"}), 2), coreError::none);
+        ASSERT_TRUE(book.addSheet(longName));
+        ASSERT_EQ(book.writeGrid(gridOf({"hour\\day|Mon", "1|x"})), coreError::none);
+        auto dump = savedAndRead(book, folder);
+        ASSERT_TRUE(dump);
+        const pageDump& summary = dump->sheets[0].page;
+        const pageDump& entity = dump->sheets[1].page;
+        for (const pageDump* page : {&summary, &entity}) {
+            EXPECT_EQ(page->orientation, "landscape");
+            EXPECT_EQ(page->footer, "&P / &N");
+            EXPECT_EQ(page->rightToLeft, rightToLeft);
+        }
+        EXPECT_EQ(summary.header, "All rooms");
+        EXPECT_FALSE(summary.fitToPage) << "the summary is not scaled";
+        EXPECT_EQ(summary.scale, -1);
+        EXPECT_EQ(summary.freeze, "B3");
+        EXPECT_EQ(summary.titleRows, "$1:$2");
+        EXPECT_EQ(summary.titleCols, "$A:$A");
+        EXPECT_EQ(dump->sheets[1].title, longName.substr(0, 31));
+        EXPECT_EQ(entity.header, pageHeaderText(longName).substr(2)) << "the full name, not the title";
+        EXPECT_TRUE(entity.fitToPage);
+        EXPECT_EQ(entity.fitToWidth, 1);
+        EXPECT_EQ(entity.fitToHeight, 1);
+        EXPECT_EQ(entity.freeze, "");
+        EXPECT_EQ(entity.titleRows, "");
+    }
+}
+
+TEST(xlsxWorkbookTest, columnsFitTheirTextsAndRowsTheirLines)
+{
+    const std::string wide = "\xE6\x95\xB0\xE5\xAD\xA6"; // two CJK characters, four columns
+    const std::string longText = repeated("Physics / ", 12) + "Lab";
+    for (const fontCase& font : {fontCases[0], fontCases[1]}) {
+        tempFolder folder;
+        xlsxWorkbook book(folder.file("book.xlsx"), {}, font.chosen);
+        ASSERT_TRUE(book.addSheet("Widths"));
+        ASSERT_EQ(book.writeGrid(gridOf({"hour\\day|Mon|Tue|Wed|Thu", "1|abcd|" + wide + "|abcdefgh|" + longText,
+                                         "2|||a|"})),
+                  coreError::none);
+        auto dump = savedAndRead(book, folder);
+        ASSERT_TRUE(dump);
+        const sheetDump& sheet = dump->sheets.front();
+        const double scale = font.shown.size / 11.0;
+        ASSERT_EQ(sheet.widths.size(), 5u) << font.label;
+        EXPECT_NEAR(sheet.widths.at(3), sheet.widths.at(2), 0.5) << "a wide character counts two";
+        EXPECT_GT(sheet.widths.at(4), sheet.widths.at(2) + 4 * scale) << "eight characters against four";
+        EXPECT_GE(sheet.widths.at(2), 4 * scale) << "room for four characters";
+        // The long text wraps in a column of at most the cap.
+        EXPECT_GE(sheet.widths.at(5), 30 * scale);
+        EXPECT_LE(sheet.widths.at(5), 60 * 1.3 * scale + 2);
+        EXPECT_LT(sheet.widths.at(5), static_cast<double>(longText.size()) * scale);
+        // Its row holds every line: 123 characters in lines of at most the cap.
+        const int lines = static_cast<int>(sheet.heights.at(2) / (15 * scale));
+        EXPECT_GE(lines, 3) << font.label;
+        EXPECT_NEAR(sheet.heights.at(1), 15 * scale, 0.5) << "a row of one line";
+        EXPECT_NEAR(sheet.heights.at(3), 15 * scale, 0.5);
+    }
+}
+
+TEST(xlsxWorkbookTest, figuresStandUnderTheTablesAsNumbersInPlainCells)
+{
+    for (const fontCase& font : {fontCases[0], fontCases[1]}) {
+        tempFolder folder;
+        xlsxWorkbook book(folder.file("book.xlsx"), {}, font.chosen);
+        ASSERT_TRUE(book.addSheet("Ann"));
+        ASSERT_EQ(book.writeGrid(gridOf({"hour\\day|Mon", "1|5A"})), coreError::none);
+        ASSERT_TRUE(book.addEmptyRows());
+        teacherStats all{12, 3, "2 + 1", 1, "5A", 4, "6B"};
+        ASSERT_EQ(book.writeFigures(all), coreError::none);
+        ASSERT_TRUE(book.addSheet("Bob"));
+        teacherStats none{0, 0, "", -1, "", -1, ""};
+        ASSERT_EQ(book.writeFigures(none), coreError::none);
+        auto dump = savedAndRead(book, folder);
+        ASSERT_TRUE(dump);
+        EXPECT_EQ(dump->sheets[0].rows(), tableRows({"hour\\day|Mon", "1|5A", "", "", "", "Total hours|12",
+                                                     "Hole hours|3|2 + 1", "Min days between lessons|1|5A",
+                                                     "Max days between lessons|4|6B"}));
+        EXPECT_EQ(dump->sheets[1].rows(), tableRows({"", "Total hours|0", "Hole hours|0"}));
+        for (const cellDump& cell : dump->sheets[0].cells) {
+            if (cell.row < 6)
+                continue;
+            EXPECT_EQ(cell.type, cell.col == 2 ? "n" : "s") << cell.value;
+            EXPECT_EQ(cell.borders, (std::vector<std::string>(4, ""))) << cell.value;
+            EXPECT_FALSE(cell.bold);
+            EXPECT_EQ(cell.fontName, font.shown.name);
+            EXPECT_EQ(cell.fontSize, font.shown.size);
+            if (cell.col == 2)
+                EXPECT_EQ(cell.horizontal, "center") << "numbers stand apart from the texts beside them";
+            else
+                EXPECT_EQ(cell.styled, font.chosen.has_value()) << "the default font is the default format";
+        }
+        EXPECT_GE(dump->sheets[0].widths.at(1), 24 * font.shown.size / 11.0) << "the longest label fits";
     }
 }
 
@@ -214,11 +355,10 @@ TEST(xlsxWorkbookTest, fontStyleGivesEveryNonEmptyCellTheFontCentred)
 TEST(xlsxWorkbookTest, controlCharactersNeverReachTheFontName)
 {
     tempFolder folder;
-    xlsxWorkbook book = bookIn(folder);
-    const std::int32_t index = book.addFontStyle("Ari\x01" "al\x7F\xC2\x85", 12);
-    ASSERT_GE(index, 1);
-    book.useStyle(static_cast<std::uint32_t>(index));
-    EXPECT_EQ(book.addFontStyle("\x01\x02", 12), -1) << "nothing is left of it";
+    xlsxWorkbook book(folder.file("book.xlsx"), {}, exportFont{"Ari\x01" "al\x7F\xC2\x85", 12});
+    EXPECT_EQ(book.font(), (exportFont{"Arial", 12}));
+    EXPECT_EQ(xlsxWorkbook(folder.file("other.xlsx"), {}, exportFont{"\x01\x02", 12}).font(), (exportFont{"Calibri", 11}))
+        << "nothing is left of it: the default font";
     ASSERT_TRUE(book.addSheet("Styled"));
     ASSERT_EQ(book.writeGrid(gridOf({"x"})), coreError::none);
     auto dump = savedAndRead(book, folder);
@@ -250,14 +390,12 @@ TEST(xlsxWorkbookTest, theWorkbookIsUsedUpBySave)
     writerSheet* sheet = book.currentSheet();
     ASSERT_NE(sheet, nullptr);
     sheet->beginRow();
-    EXPECT_EQ(sheet->addCell({"x", 7}), coreError::writerFailed) << "an unknown style";
-    EXPECT_EQ(sheet->addCell({"x", 0}), coreError::none);
+    EXPECT_EQ(sheet->addCell({"x", cellStyle::table}), coreError::none);
     EXPECT_TRUE(book.save());
     EXPECT_EQ(book.save().error, coreError::writerFailed);
     EXPECT_FALSE(book.addSheet("Later"));
-    EXPECT_EQ(book.addFontStyle("Arial", 12), -1);
     sheet->beginRow();
-    EXPECT_EQ(sheet->addCell({"y", 0}), coreError::writerFailed) << "the sheet went with the save";
+    EXPECT_EQ(sheet->addCell({"y", cellStyle::table}), coreError::writerFailed) << "the sheet went with the save";
     EXPECT_EQ(std::distance(fs::directory_iterator(folder.path()), fs::directory_iterator()), 1)
         << "the workbook and no staged file";
 }
@@ -268,10 +406,10 @@ TEST(xlsxWorkbookTest, cellOutsideAnOpenRowFails)
     xlsxWorkbook book = bookIn(folder);
     ASSERT_TRUE(book.addSheet("Rows"));
     writerSheet* sheet = book.currentSheet();
-    EXPECT_EQ(sheet->addCell({"x", 0}), coreError::writerFailed);
+    EXPECT_EQ(sheet->addCell({"x", cellStyle::table}), coreError::writerFailed);
     sheet->beginRow();
     sheet->endRow();
-    EXPECT_EQ(sheet->addCell({"x", 0}), coreError::writerFailed);
+    EXPECT_EQ(sheet->addCell({"x", cellStyle::table}), coreError::writerFailed);
 }
 
 } // namespace

@@ -24,13 +24,14 @@ namespace {
 
 const QString khartoum = QStringLiteral("khartoum_teachers");
 
-// Sheet titles, and of the second sheet (the first entity) every cell's
-// text and the font of its first cell.
+// Sheet titles, and of the second sheet (the first entity) the text of
+// every cell of its tables (the bordered ones; the teacher's figures under
+// them are not) and the font of its first cell.
 const char* readWorkbookScript = R"(
 import json, sys, openpyxl
 book = openpyxl.load_workbook(sys.argv[1])
 sheet = book.worksheets[1]
-cells = [c for row in sheet.iter_rows() for c in row if c.value is not None]
+cells = [c for row in sheet.iter_rows() for c in row if c.value is not None and c.border.left.style]
 first = cells[0]
 print(json.dumps({
     "sheets": book.sheetnames,
@@ -216,9 +217,10 @@ private slots:
         QCOMPARE(dialogs->messages, QStringList({"File saved"}));
         const QJsonObject workbook = readWorkbook(path);
         QCOMPARE(workbook["sheets"].toArray().first().toString(), summary);
-        // Without a chosen font the cells keep the writer's default format.
+        // Without a chosen font the cells are in the workbook's default font.
         QCOMPARE(workbook["font"].toString(), QStringLiteral("Calibri"));
-        QVERIFY(!workbook["centred"].toBool());
+        QCOMPARE(workbook["size"].toDouble(), 11.0);
+        QVERIFY(workbook["centred"].toBool());
     }
 
     void theCheckedFieldsGoIntoTheCells()
@@ -300,7 +302,9 @@ private slots:
         click(IDC_EXPORT_TEACHERS);
         QCOMPARE(dialogs->messages, QStringList({"File saved"}));
         QVERIFY(!dlg->exportFontInUse());
-        QVERIFY(!readWorkbook(path)["centred"].toBool());
+        const QJsonObject workbook = readWorkbook(path);
+        QCOMPARE(workbook["font"].toString(), QStringLiteral("Calibri"));
+        QCOMPARE(workbook["size"].toDouble(), 11.0);
     }
 
     void theExportTellsItsProgressSheetBySheet()

@@ -1,8 +1,10 @@
 #!/usr/bin/python3
 """Prints what openpyxl reads from a workbook as JSON: every sheet in order
-with its title and the cells that exist, each with its value, data type,
-font, alignment and fill. Exits 1 with the reason on standard error when
-openpyxl cannot read the workbook.
+with its title, its page set-up (orientation, fitting, page header and
+footer, direction, frozen panes, print titles), its column widths and row
+heights, and the cells that exist, each with its value, data type, font,
+alignment, borders and fill. Exits 1 with the reason on standard error
+when openpyxl cannot read the workbook.
 
 Usage: xlsxDump.py WORKBOOK.xlsx
 """
@@ -43,7 +45,43 @@ def cell_of(cell):
         "vertical": cell.alignment.vertical,
         "wrap": bool(cell.alignment.wrap_text),
         "fill": cell.fill.fill_type,
+        # The border style of each side: left, right, top, bottom.
+        "borders": [side.style for side in (cell.border.left, cell.border.right, cell.border.top, cell.border.bottom)],
     }
+
+
+def page_of(sheet):
+    setup = sheet.page_setup
+    properties = sheet.sheet_properties.pageSetUpPr
+    return {
+        "orientation": setup.orientation,
+        "fitToPage": bool(properties is not None and properties.fitToPage),
+        # Left out, both mean one page.
+        "fitToWidth": 1 if setup.fitToWidth is None else setup.fitToWidth,
+        "fitToHeight": 1 if setup.fitToHeight is None else setup.fitToHeight,
+        "scale": setup.scale,
+        "header": sheet.oddHeader.center.text,
+        "footer": sheet.oddFooter.center.text,
+        "rightToLeft": bool(sheet.sheet_view.rightToLeft),
+        "freeze": sheet.freeze_panes,
+        "titleRows": sheet.print_title_rows,
+        "titleCols": sheet.print_title_cols,
+    }
+
+
+def widths_of(sheet):
+    """Column widths by column number, of the columns that have one."""
+    widths = {}
+    for key, dimension in sheet.column_dimensions.items():
+        if dimension.customWidth and dimension.width:
+            for column in range(dimension.min or 0, (dimension.max or 0) + 1):
+                widths[str(column)] = dimension.width
+    return widths
+
+
+def heights_of(sheet):
+    return {str(row): dimension.height for row, dimension in sheet.row_dimensions.items()
+            if dimension.height is not None}
 
 
 def main():
@@ -56,7 +94,8 @@ def main():
     for sheet in workbook.worksheets:
         # Only the cells stored in the file, in row order.
         cells = [cell_of(cell) for _, cell in sorted(sheet._cells.items())]
-        sheets.append({"title": sheet.title, "cells": cells})
+        sheets.append({"title": sheet.title, "cells": cells, "page": page_of(sheet), "widths": widths_of(sheet),
+                       "heights": heights_of(sheet)})
     json.dump({"sheets": sheets}, sys.stdout, ensure_ascii=False)
     return 0
 

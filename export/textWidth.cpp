@@ -1,0 +1,188 @@
+#include "export/textWidth.h"
+
+#include <algorithm>
+#include <cstdint>
+
+#include "export/cellLayout.h"
+
+namespace {
+
+// The next code point of text from pos, advancing pos; a byte that does not
+// start a well-formed sequence stands for itself and advances by one.
+char32_t nextCode(std::string_view text, std::size_t& pos)
+{
+    const auto byte = [&](std::size_t i) { return static_cast<std::uint8_t>(text[i]); };
+    const std::uint8_t lead = byte(pos);
+    int length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
+    if (lead < 0x80 || pos + length > text.size()) {
+        ++pos;
+        return lead;
+    }
+    char32_t code = lead & (0x7F >> length);
+    for (int i = 1; i < length; ++i) {
+        const std::uint8_t next = byte(pos + i);
+        if ((next & 0xC0) != 0x80) {
+            ++pos;
+            return lead;
+        }
+        code = (code << 6) | (next & 0x3F);
+    }
+    pos += length;
+    return code;
+}
+
+int columnsOf(char32_t code)
+{
+    return code < 0x20 ? 0 : code < 0x7F ? 1 : charColumns(code);
+}
+
+// The next character of text from pos, advancing pos. ASCII, nearly every
+// byte of a school's names, is taken as it is, without decoding.
+inline char32_t nextCharacter(std::string_view text, std::size_t& pos)
+{
+    const auto byte = static_cast<unsigned char>(text[pos]);
+    if (byte < 0x80) {
+        ++pos;
+        return byte;
+    }
+    return nextCode(text, pos);
+}
+
+} // namespace
+
+int textColumns(std::string_view utf8)
+{
+    int widest = 0;
+    int line = 0;
+    for (std::size_t pos = 0; pos < utf8.size();) {
+        const auto byte = static_cast<unsigned char>(utf8[pos]);
+        if (byte >= 0x20 && byte < 0x7F) {
+            ++line;
+            ++pos;
+        } else if (byte == '\n') {
+            widest = std::max(widest, line);
+            line = 0;
+            ++pos;
+        } else {
+            line += columnsOf(nextCharacter(utf8, pos));
+        }
+    }
+    return std::max(widest, line);
+}
+
+namespace {
+
+// The lines of the text wrapped at `columns` columns (wrappedLines), and
+// in widest the columns of its widest line (textColumns), in one pass.
+int wrapText(std::string_view utf8, int columns, int& widest)
+{
+    if (columns < 1)
+        columns = 1;
+    int lines = 1;
+    int used = 0; // columns taken on the current line
+    int word = 0; // columns of the word being read, not yet placed
+    int line = 0; // columns of the current line of the text, unwrapped
+    widest = 0;
+    const auto placeWord = [&] {
+        if (word == 0)
+            return;
+        if (used > 0 && used + word > columns) {
+            ++lines;
+            used = 0;
+        }
+        // A word longer than a line fills whole lines of its own.
+        if (word > columns) {
+            lines += (word - 1) / columns;
+            word = (word - 1) % columns + 1;
+        }
+        used += word;
+        word = 0;
+    };
+    for (std::size_t pos = 0; pos < utf8.size();) {
+        const auto byte = static_cast<unsigned char>(utf8[pos]);
+        if (byte > 0x20 && byte < 0x7F) {
+            ++word;
+            ++line;
+            ++pos;
+        } else if (byte == ' ') {
+            ++pos;
+            ++line;
+            placeWord();
+            // A blank at the end of a line is swallowed by the break.
+            if (used > 0 && used < columns)
+                ++used;
+        } else if (byte == '\n') {
+            ++pos;
+            placeWord();
+            ++lines;
+            used = 0;
+            widest = std::max(widest, line);
+            line = 0;
+        } else {
+            const int taken = columnsOf(nextCharacter(utf8, pos));
+            word += taken;
+            line += taken;
+        }
+    }
+    placeWord();
+    widest = std::max(widest, line);
+    return lines;
+}
+
+} // namespace
+
+int wrappedLines(std::string_view utf8, int columns)
+{
+    int widest = 0;
+    return wrapText(utf8, columns, widest);
+}
+
+namespace {
+
+// Against the default font's digit, which is the unit of column widths, an
+// average character of a proportional font (capitals and wide letters
+// included) and bold text take a little more.
+constexpr double characterWidth = 1.2;
+constexpr double boldWidth = 1.1;
+// Cell margins and borders, in column width units.
+constexpr double cellPadding = 2;
+// The default row of Calibri 11 is 15 points; rows of several lines get
+// room for fonts with taller lines, which stand in for a missing font.
+constexpr double lineHeight = 15.0 / 11.0;
+constexpr double extraPerLine = 0.1;
+// The largest row height and column width a sheet can store.
+constexpr double maxRowHeight = 409;
+constexpr double maxColumnWidth = 255;
+
+} // namespace
+
+cellExtent measureCell(std::string_view utf8, bool bold)
+{
+    const double factor = bold ? boldWidth : 1.0;
+    const int wrapAt = static_cast<int>(maxColumnCharacters / factor);
+    // No character takes more columns than it has bytes, so a short text
+    // fits on its line and needs no wrapping.
+    if (utf8.size() <= static_cast<std::size_t>(wrapAt) && utf8.find('\n') == std::string_view::npos)
+        return {textColumns(utf8) * factor, 1};
+    int widest = 0;
+    const int lines = wrapText(utf8, wrapAt, widest);
+    const double characters = widest * factor;
+    if (characters <= maxColumnCharacters)
+        return {characters, 1 + static_cast<int>(std::count(utf8.begin(), utf8.end(), '\n'))};
+    return {maxColumnCharacters, lines};
+}
+
+double columnWidthFor(double characters, double fontPoints)
+{
+    if (characters <= 0)
+        return 0;
+    const double width = characters * characterWidth * fontPoints / defaultFontPoints + cellPadding;
+    return width < maxColumnWidth ? width : maxColumnWidth;
+}
+
+double rowHeightFor(int lines, double fontPoints)
+{
+    const double perLine = lineHeight * fontPoints * (lines > 1 ? 1 + extraPerLine : 1.0);
+    const double height = perLine * lines;
+    return height < maxRowHeight ? height : maxRowHeight;
+}

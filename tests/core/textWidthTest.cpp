@@ -1,0 +1,86 @@
+// How many columns a cell text takes, and on how many lines it wraps.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "export/cellLayout.h"
+#include "export/textWidth.h"
+
+namespace {
+
+TEST(textWidthTest, charactersTakeTheColumnsTheyShowIn)
+{
+    struct widthCase {
+        const char* label;
+        std::string text;
+        int columns;
+    };
+    const widthCase cases[] = {
+        {"ASCII", "Room 12", 7},
+        {"empty", "", 0},
+        {"accented, precomposed", "Jos\xC3\xA9", 4},
+        {"accent as a combining mark", "Jose\xCC\x81", 4},
+        {"Greek", "\xCE\x94\xCE\xB5\xCF\x85", 3},
+        {"Arabic", "\xD8\xA7\xD9\x84\xD8\xA3\xD8\xAD\xD8\xAF", 5},
+        {"CJK ideographs", "\xE6\x95\xB0\xE5\xAD\xA6", 4},
+        {"Hangul syllables", "\xEC\x88\x98\xED\x95\x99", 4},
+        {"fullwidth Latin", "\xEF\xBC\xA1\xEF\xBC\xA2", 4},
+        {"halfwidth katakana", "\xEF\xBD\xB1", 1},
+        {"emoji outside the basic plane", "\xF0\x9F\x98\x80", 2},
+        {"zero width joiner and soft hyphen", "a\xE2\x80\x8D" "b\xC2\xAD", 2},
+        {"the widest line counts", "abc\nabcdef\nab", 6},
+        {"bytes that are not UTF-8 count one each", "\xFF\xC3", 2},
+    };
+    for (const widthCase& entry : cases)
+        EXPECT_EQ(textColumns(entry.text), entry.columns) << entry.label;
+    EXPECT_EQ(charColumns(0x10FFFF), 1);
+    EXPECT_STRNE(charWidthVersion, "unknown");
+}
+
+TEST(textWidthTest, textsWrapAtBlanksAndInsideWordsLongerThanALine)
+{
+    struct wrapCase {
+        std::string text;
+        int columns;
+        int lines;
+    };
+    const wrapCase cases[] = {
+        {"", 10, 1},
+        {"short", 10, 1},
+        {"exactly 10", 10, 1},
+        {"two words", 5, 2},
+        {"Math / Ann / R1", 6, 3},           // "Math /", "Ann /", "R1"
+        {"Math / Ann / R1", 10, 2},          // "Math / Ann", "/ R1"
+        {"abcdefghijklmnopqrstuvwxy", 10, 3}, // one word over three lines
+        {"ab abcdefghijklmnopqrst", 10, 3},   // "ab", then the word over two lines
+        {"a\nb\nc", 10, 3},
+        {"\xE6\x95\xB0\xE5\xAD\xA6\xE6\x95\xB0\xE5\xAD\xA6", 4, 2}, // wide characters take two columns
+    };
+    for (const wrapCase& entry : cases)
+        EXPECT_EQ(wrappedLines(entry.text, entry.columns), entry.lines) << entry.text << " in " << entry.columns;
+}
+
+TEST(textWidthTest, longTextsAreCappedAndWrapped)
+{
+    const cellExtent shortText = measureCell("Physics", false);
+    EXPECT_EQ(shortText.characters, 7);
+    EXPECT_EQ(shortText.lines, 1);
+    EXPECT_GT(measureCell("Physics", true).characters, 7) << "bold text is wider";
+    std::string longText;
+    for (int i = 0; i < 10; ++i)
+        longText += "Physics / ";
+    const cellExtent capped = measureCell(longText, false);
+    EXPECT_EQ(capped.characters, maxColumnCharacters);
+    EXPECT_EQ(capped.lines, wrappedLines(longText, maxColumnCharacters));
+    EXPECT_GE(capped.lines, 3);
+    static_assert(maxColumnCharacters >= 30 && maxColumnCharacters <= 60);
+
+    EXPECT_EQ(columnWidthFor(0, 11), 0);
+    EXPECT_GT(columnWidthFor(10, 11), 10);
+    EXPECT_NEAR(columnWidthFor(10, 22) - 2, 2 * (columnWidthFor(10, 11) - 2), 0.01) << "widths grow with the font";
+    EXPECT_NEAR(rowHeightFor(1, 11), 15, 1e-9);
+    EXPECT_GE(rowHeightFor(3, 11), 45);
+    EXPECT_EQ(rowHeightFor(1000, 11), 409) << "the tallest row a sheet holds";
+}
+
+} // namespace
