@@ -39,7 +39,7 @@ coreError writeTeacherTable(xlsxWorkbook& book, const teacher& owner, scheduleGr
 coreResult exportWorkbook(const timeTable& table, const std::string& path, const exportOptions& options,
                           sheetBuilder build, std::size_t sheets)
 {
-    xlsxWorkbook book(path, options.loadedFile);
+    xlsxWorkbook book(path, options.loadedFiles);
     if (!book.ok())
         return book.save();
     bool stopped = false;

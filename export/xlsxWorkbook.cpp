@@ -90,9 +90,9 @@ int roomProbeError(int descriptor)
 
 } // namespace
 
-xlsxWorkbook::xlsxWorkbook(const std::string& destination, const std::optional<fileIdentity>& loadedFile)
+xlsxWorkbook::xlsxWorkbook(const std::string& destination, const sourceFiles& loadedFiles)
 {
-    auto target = std::make_unique<stagedFile>(destination, loadedFile);
+    auto target = std::make_unique<stagedFile>(destination, loadedFiles);
     if (!target->ok()) {
         openResult = target->result();
         return;

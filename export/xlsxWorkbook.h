@@ -28,11 +28,11 @@ typedef struct lxw_format lxw_format;
 class xlsxWorkbook {
 public:
     // A workbook to be saved at destination. The destination is checked
-    // and its staged file made at once (stagedFile; loadedFile is the file
-    // the timetable came from, which is never replaced); when that fails,
+    // and its staged file made at once (stagedFile; loadedFiles are the
+    // files the timetable came from, which are never replaced); when that fails,
     // or the writer cannot create a workbook, there is no workbook (ok()
     // false), every operation fails and save() gives the cause.
-    explicit xlsxWorkbook(const std::string& destination, const std::optional<fileIdentity>& loadedFile = {});
+    explicit xlsxWorkbook(const std::string& destination, const sourceFiles& loadedFiles = {});
     ~xlsxWorkbook();
     xlsxWorkbook(const xlsxWorkbook&) = delete;
     xlsxWorkbook& operator=(const xlsxWorkbook&) = delete;

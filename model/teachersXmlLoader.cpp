@@ -238,7 +238,7 @@ loadedTimeTable loadTeachersFile(const std::string& path, const loadOptions& opt
     loadedTimeTable loaded;
     {
         pugi::xml_document document;
-        loaded.result = parseXmlFile(path, document, loaded.source);
+        loaded.result = parseXmlFile(path, document, loaded.sources.teachers);
         if (!loaded.result)
             return loaded;
         loaded.table = std::make_unique<timeTable>();
@@ -252,6 +252,7 @@ loadedTimeTable loadTeachersFile(const std::string& path, const loadOptions& opt
     if (structurePath.empty())
         return loaded;
     loadedStructure read = loadSchoolStructure(structurePath);
+    loaded.sources.structure = read.source;
     // A data file that is not there is no failure unless the user named it.
     if (!read.structure && read.result.error == coreError::noSuchFile && options.structure == structureSource::beside)
         return loaded;

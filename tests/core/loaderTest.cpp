@@ -84,7 +84,8 @@ TEST(loaderTest, aLoadTellsWhichFileItRead)
                                                     std::filesystem::path(folder.path()).filename().string() +
                                                     "/school_teachers.xml");
     ASSERT_TRUE(loaded.table);
-    EXPECT_EQ(loaded.source, (fileIdentity{status.st_dev, status.st_ino}));
+    EXPECT_EQ(loaded.sources.teachers, (fileIdentity{status.st_dev, status.st_ino}));
+    EXPECT_EQ(loaded.sources.structure, std::nullopt) << "no data file beside it";
 }
 
 TEST(loaderTest, aMalformedFileNamesWhatAndWhere)
