@@ -371,7 +371,7 @@ void COrvalisDlg::loadXmlFile(bool committed)
     m_timeTable = std::move(loaded.table);
     m_exportFont.reset();
     loadedFilePath = teachersXmlPath;
-    m_loadedFile = loaded.source;
+    m_loadedFiles = loaded.sources;
     setWindowTitle(loadedTitle(loaded));
     updateControlStates();
     fillSelectionCombo();
@@ -564,7 +564,7 @@ void COrvalisDlg::exportCommand(exportKind kind)
         const QString text = QStringLiteral("Writing sheet %1 of %2").arg(sheet).arg(sheets);
         return m_dialogs.showProgress(this, text, static_cast<int>(sheet - 1), static_cast<int>(sheets));
     };
-    const coreResult saved = exportKindTo(*m_timeTable, kind, target, {fields, m_exportFont, progress, m_loadedFile});
+    const coreResult saved = exportKindTo(*m_timeTable, kind, target, {fields, m_exportFont, progress, m_loadedFiles});
     m_dialogs.endProgress();
     // A cancelled export wrote nothing, as the user asked: no message.
     if (saved)

@@ -99,8 +99,9 @@ private:
     std::unique_ptr<timeTable> m_timeTable;
     std::optional<exportFont> m_exportFont;
     std::string loadedFilePath;
-    // The file loadedFilePath led to, which no export may replace.
-    fileIdentity m_loadedFile;
+    // The files loadedFilePath and its school structure led to, which no
+    // export may replace.
+    sourceFiles m_loadedFiles;
     int m_view = 0;
     int m_selection = 0;
     bool m_setFont = false;

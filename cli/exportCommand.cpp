@@ -145,7 +145,7 @@ int runExportCommand(const argumentList& args, const loadOptions& load, std::ost
         err << noFieldsText << '\n';
         return exitFailure;
     }
-    exportOptions options{parsed.fields, std::nullopt, {}, loaded.source};
+    exportOptions options{parsed.fields, std::nullopt, {}, loaded.sources};
     if (parsed.fontName)
         options.font = exportFontFor(parsed.fontName, parsed.fontSize);
     const coreResult saved = exportKindTo(*loaded.table, parsed.kind, parsed.output, options);

@@ -24,11 +24,11 @@ using exportProgress = std::function<bool(std::size_t sheet, std::size_t sheets)
 
 // What one export writes: the fields of its cells, and its font, or none
 // for the writer's default format; whom it tells its progress, if anyone;
-// and the file the timetable was loaded from, which the export refuses to
+// and the files the timetable was read from, which the export refuses to
 // replace.
 struct exportOptions {
     fieldSet fields = 0;
     std::optional<exportFont> font;
     exportProgress progress = {};
-    std::optional<fileIdentity> loadedFile = std::nullopt;
+    sourceFiles loadedFiles = {};
 };

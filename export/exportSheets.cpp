@@ -48,7 +48,7 @@ coreError writeFigures(xlsxWorkbook& book, const teacher& owner)
 coreResult exportWorkbook(const timeTable& table, const std::string& path, const exportOptions& options,
                           sheetBuilder build, std::size_t sheets)
 {
-    xlsxWorkbook book(path, options.loadedFile, options.font, hasRightToLeftDays(table));
+    xlsxWorkbook book(path, options.loadedFiles, options.font, hasRightToLeftDays(table));
     if (!book.ok())
         return book.save();
     bool stopped = false;

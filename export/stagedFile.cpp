@@ -82,7 +82,7 @@ mode_t newFilePermissions()
 
 } // namespace
 
-stagedFile::stagedFile(const std::string& destination, const std::optional<fileIdentity>& loadedFile)
+stagedFile::stagedFile(const std::string& destination, const sourceFiles& loadedFiles)
 {
     std::string target;
     result_ = resolveDestination(destination, target);
@@ -107,8 +107,12 @@ stagedFile::stagedFile(const std::string& destination, const std::optional<fileI
             result_ = {coreError::destinationNotRegular, kindOf(existing.st_mode)};
             return;
         }
-        if (loadedFile && identityOf(existing) == *loadedFile) {
+        if (identityOf(existing) == loadedFiles.teachers) {
             result_ = {coreError::destinationIsInput, {}};
+            return;
+        }
+        if (identityOf(existing) == loadedFiles.structure) {
+            result_ = {coreError::destinationIsStructureFile, {}};
             return;
         }
         // A file without any write permission is read-only for everybody,

@@ -25,10 +25,10 @@ public:
     // Checks the destination and makes the private folder and the staged
     // file. A destination that exists must be a regular file, or a symbolic
     // link to one (the file it leads to is then replaced, and the link
-    // stays), that the user may write, that is not loadedFile, and whose
-    // owner and group the new file can keep. result() names the cause when
+    // stays), that the user may write, that is none of loadedFiles, and
+    // whose owner and group the new file can keep. result() names the cause when
     // the destination is refused or the folder cannot take the new files.
-    stagedFile(const std::string& destination, const std::optional<fileIdentity>& loadedFile);
+    stagedFile(const std::string& destination, const sourceFiles& loadedFiles);
     ~stagedFile();
     stagedFile(const stagedFile&) = delete;
     stagedFile& operator=(const stagedFile&) = delete;

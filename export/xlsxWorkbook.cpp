@@ -168,11 +168,11 @@ std::string pageHeaderText(const std::string& name)
     return header;
 }
 
-xlsxWorkbook::xlsxWorkbook(const std::string& destination, const std::optional<fileIdentity>& loadedFile,
+xlsxWorkbook::xlsxWorkbook(const std::string& destination, const sourceFiles& loadedFiles,
                            const std::optional<exportFont>& font, bool sheetsRightToLeft)
     : rightToLeft(sheetsRightToLeft)
 {
-    auto target = std::make_unique<stagedFile>(destination, loadedFile);
+    auto target = std::make_unique<stagedFile>(destination, loadedFiles);
     if (!target->ok()) {
         openResult = target->result();
         return;

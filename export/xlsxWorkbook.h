@@ -44,12 +44,12 @@ public:
     // A workbook to be saved at destination, in the given font or else the
     // default font (Calibri 11), its sheets right to left when rightToLeft
     // is set. The destination is checked and its staged file made at once
-    // (stagedFile; loadedFile is the file the timetable came from, which is
-    // never replaced); when that fails, or the writer cannot create a
+    // (stagedFile; loadedFiles are the files the timetable came from, which
+    // are never replaced); when that fails, or the writer cannot create a
     // workbook, there is no workbook (ok() false), every operation fails and
     // save() gives the cause. A font without a name or with a size that is
     // not positive leaves the default font.
-    explicit xlsxWorkbook(const std::string& destination, const std::optional<fileIdentity>& loadedFile = {},
+    explicit xlsxWorkbook(const std::string& destination, const sourceFiles& loadedFiles = {},
                           const std::optional<exportFont>& font = std::nullopt, bool rightToLeft = false);
     ~xlsxWorkbook();
     xlsxWorkbook(const xlsxWorkbook&) = delete;

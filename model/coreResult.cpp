@@ -23,6 +23,7 @@ const char* coreStrerror(coreError error)
     case coreError::destinationNotRegular: return "The destination is not a regular file";
     case coreError::destinationReadOnly: return "The destination is read-only";
     case coreError::destinationIsInput: return "The destination is the timetable file that was loaded";
+    case coreError::destinationIsStructureFile: return "The destination is the school structure file that was read";
     case coreError::ownerNotKept: return "The destination's owner cannot be kept";
     case coreError::saveDisturbed: return "Something else changed the files of the save";
     case coreError::cancelled: return "The export was cancelled";

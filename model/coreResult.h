@@ -22,6 +22,7 @@ enum class coreError {
     destinationNotRegular,
     destinationReadOnly,
     destinationIsInput,
+    destinationIsStructureFile,
     ownerNotKept,
     saveDisturbed,
     cancelled,

@@ -27,6 +27,7 @@ public:
     }
 
     void append(T* item) { items.push_back(item); }
+    void reserve(std::size_t capacity) { items.reserve(capacity); }
     std::size_t count() const { return items.size(); }
     bool empty() const { return items.empty(); }
     const_iterator begin() const { return items.begin(); }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+
 #include <sys/types.h>
 
 // Which file a path led to, whatever the path's text: the device and the
@@ -10,4 +12,12 @@ struct fileIdentity {
     ino_t inode = 0;
 
     bool operator==(const fileIdentity&) const = default;
+};
+
+// The files a timetable was read from, which no export may replace: the
+// teachers file and the data file of its school structure, when one was
+// opened (whether or not its structure could then be read).
+struct sourceFiles {
+    std::optional<fileIdentity> teachers;
+    std::optional<fileIdentity> structure;
 };

@@ -1,31 +1,58 @@
 #pragma once
 
+#include <cstdint>
+#include <memory>
+#include <span>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "model/namedObjects.h"
 
+// What few lessons have besides one students set and one room: the further
+// sets of a lesson taught to several at once and the real rooms of a
+// virtual room.
+struct hourExtras {
+    std::vector<namedObjects<std::string>*> moreStudents;
+    std::vector<namedObjects<std::string>*> realRooms;
+};
+
 // One hour of a teacher's day. The references point into the timetable's
 // name maps and own nothing; a null students set means a free hour.
 //
 // A lesson may be taught to several students sets at once and, in a virtual
 // room, held in several real rooms: students is the first set the hour names
-// and moreStudents the others, in file order, each once; room is the room the
-// hour names and realRooms the real rooms of a virtual one, each once and
-// none equal to room. Team-taught lessons repeat the same activityId in each
-// of their teachers' hours; it is empty when the hour names no activity.
+// and moreStudents() the others, in file order, each once; room is the room
+// the hour names and realRooms() the real rooms of a virtual one, each once
+// and none equal to room. Both lists live in extras, which stays null while
+// they are empty, so that the common hour stays small.
+//
+// Team-taught lessons repeat the same Activity id in each of their teachers'
+// hours. activity is the id as a number, equal for equal ids and different
+// for different ones (see activityNumbers in the loader); it is noActivity
+// when the hour names no activity or an empty id.
 class hour {
 public:
+    using nameRef = namedObjects<std::string>*;
+    static constexpr std::uint64_t noActivity = 0;
+
     explicit hour(std::string hourName) : name(std::move(hourName)) {}
 
     std::string name;
-    namedObjects<std::string>* students = nullptr;
-    namedObjects<std::string>* subject = nullptr;
-    namedObjects<std::string>* room = nullptr;
-    std::vector<namedObjects<std::string>*> moreStudents;
-    std::vector<namedObjects<std::string>*> realRooms;
-    std::string activityId;
+    nameRef students = nullptr;
+    nameRef subject = nullptr;
+    nameRef room = nullptr;
+    std::uint64_t activity = noActivity;
+    std::unique_ptr<hourExtras> extras;
+
+    std::span<const nameRef> moreStudents() const
+    {
+        return extras ? std::span<const nameRef>(extras->moreStudents) : std::span<const nameRef>();
+    }
+    std::span<const nameRef> realRooms() const
+    {
+        return extras ? std::span<const nameRef>(extras->realRooms) : std::span<const nameRef>();
+    }
 
     // Calls visit with each students set the hour names, the first one first.
     template <class Visit>
@@ -34,7 +61,7 @@ public:
         if (students == nullptr)
             return;
         visit(students);
-        for (namedObjects<std::string>* set : moreStudents)
+        for (nameRef set : moreStudents())
             visit(set);
     }
 
@@ -44,7 +71,7 @@ public:
     {
         if (room != nullptr)
             visit(room);
-        for (namedObjects<std::string>* real : realRooms)
+        for (nameRef real : realRooms())
             visit(real);
     }
 };

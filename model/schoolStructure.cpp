@@ -80,8 +80,7 @@ loadedStructure loadSchoolStructure(const std::string& path)
 {
     pugi::xml_document document;
     loadedStructure loaded;
-    fileIdentity read;
-    loaded.result = parseXmlFile(path, document, read);
+    loaded.result = parseXmlFile(path, document, loaded.source);
     if (!loaded.result)
         return loaded;
     const pugi::xml_node list = document.document_element().child("Students_List");

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "model/coreResult.h"
+#include "model/fileIdentity.h"
 
 namespace pugi {
 class xml_node;
@@ -56,10 +57,12 @@ private:
 // empty name.
 schoolStructure readSchoolStructure(const pugi::xml_node& studentsList);
 
-// A read of a data file: the structure, or none and the cause.
+// A read of a data file: the structure, or none and the cause; and which
+// file it opened, if any, for the exports that must not replace it.
 struct loadedStructure {
     std::optional<schoolStructure> structure;
     coreResult result;
+    std::optional<fileIdentity> source;
 };
 
 // Parses the FET data file (*_data_and_timetable.fet, or the .fet file FET

@@ -3,7 +3,9 @@
 #include <pugixml.hpp>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
+#include <memory>
 #include <string_view>
 #include <unordered_map>
 #include <unordered_set>
@@ -62,10 +64,46 @@ const char* nameOf(const pugi::xml_node& node)
     return node.attribute("name").value();
 }
 
+// The numbers of Activity ids. FET writes an id as a decimal number: that
+// number plus one is the id's, without any look-up. Any other text (a
+// leading zero, a sign, letters, more than 18 digits) gets a number of its
+// own above all of those, the same for the same text. Equal ids thus get
+// equal numbers and different ids different ones.
+class activityNumbers {
+public:
+    std::uint64_t of(const char* id)
+    {
+        if (id[0] == '\0')
+            return hour::noActivity;
+        std::uint64_t value = 0;
+        std::size_t digits = 0;
+        for (; digits <= maxDigits && id[digits] >= '0' && id[digits] <= '9'; ++digits)
+            value = value * 10 + static_cast<std::uint64_t>(id[digits] - '0');
+        if (id[digits] == '\0' && digits <= maxDigits && (digits == 1 || id[0] != '0'))
+            return value + 1;
+        return others.try_emplace(id, firstOther + others.size()).first->second;
+    }
+
+private:
+    static constexpr std::size_t maxDigits = 18; // below 10^18, well under firstOther
+    static constexpr std::uint64_t firstOther = std::uint64_t{1} << 63;
+
+    std::unordered_map<std::string, std::uint64_t> others;
+};
+
+using nameList = std::vector<namedObjects<std::string>*>;
+
+// What the loader keeps from hour to hour: the name look-ups, the numbers
+// of activity ids, and the lists an hour's further sets and real rooms are
+// gathered in before they are kept, reused so that the common hour, which
+// has none, costs no allocation.
 struct hourReferences {
     nameLookup subjects;
     nameLookup students;
     nameLookup rooms;
+    activityNumbers activities;
+    nameList moreStudents;
+    nameList realRooms;
 };
 
 // Which of the names an hour reads an element's name is, looked at from its
@@ -90,8 +128,6 @@ hourChild hourChildNamed(const char* element)
     }
     return hourChild::other;
 }
-
-using nameList = std::vector<namedObjects<std::string>*>;
 
 // Keeps the first of each name of the list, in order, and drops the one
 // left out. A lesson names a few sets or rooms, compared in place; a
@@ -125,6 +161,8 @@ void readHourContent(const pugi::xml_node& hourNode, hour& slot, hourReferences&
     bool subjectSeen = false;
     bool roomSeen = false;
     bool activitySeen = false;
+    lookups.moreStudents.clear();
+    lookups.realRooms.clear();
     for (pugi::xml_node child = hourNode.first_child(); child; child = child.next_sibling()) {
         const hourChild kind = hourChildNamed(child.name());
         if (kind == hourChild::other || child.type() != pugi::node_element)
@@ -134,7 +172,7 @@ void readHourContent(const pugi::xml_node& hourNode, hour& slot, hourReferences&
             if (slot.students == nullptr)
                 slot.students = set;
             else if (set != slot.students)
-                slot.moreStudents.push_back(set);
+                lookups.moreStudents.push_back(set);
         } else if (kind == hourChild::subject && !subjectSeen) {
             subjectSeen = true;
             slot.subject = lookups.subjects.findOrAdd(nameOf(child));
@@ -142,15 +180,22 @@ void readHourContent(const pugi::xml_node& hourNode, hour& slot, hourReferences&
             roomSeen = true;
             slot.room = lookups.rooms.findOrAdd(nameOf(child));
         } else if (kind == hourChild::realRoom) {
-            slot.realRooms.push_back(lookups.rooms.findOrAdd(nameOf(child)));
+            lookups.realRooms.push_back(lookups.rooms.findOrAdd(nameOf(child)));
         } else if (kind == hourChild::activity && !activitySeen) {
             activitySeen = true;
-            slot.activityId = child.attribute("id").value();
+            slot.activity = lookups.activities.of(child.attribute("id").value());
         }
     }
-    keepFirstOfEach(slot.moreStudents, slot.students);
+    if (lookups.moreStudents.empty() && lookups.realRooms.empty())
+        return;
+    keepFirstOfEach(lookups.moreStudents, slot.students);
     // After the whole hour: a Room may follow its Real_Rooms in a hand-made file.
-    keepFirstOfEach(slot.realRooms, slot.room);
+    keepFirstOfEach(lookups.realRooms, slot.room);
+    if (lookups.moreStudents.empty() && lookups.realRooms.empty())
+        return;
+    slot.extras = std::make_unique<hourExtras>(hourExtras{
+        nameList(lookups.moreStudents.begin(), lookups.moreStudents.end()),
+        nameList(lookups.realRooms.begin(), lookups.realRooms.end())});
 }
 
 } // namespace
@@ -161,15 +206,20 @@ void readHourContent(const pugi::xml_node& hourNode, hour& slot, hourReferences&
 void timeTable::loadTeachers(const pugi::xml_document& document)
 {
     pugi::xml_node root = document.child("Teachers_Timetable");
-    hourReferences lookups{nameLookup(subjects), nameLookup(students), nameLookup(rooms)};
+    hourReferences lookups{nameLookup(subjects), nameLookup(students), nameLookup(rooms), {}, {}, {}};
+    std::size_t hoursOfLastDay = 0;
     for (pugi::xml_node t = root.first_child(); t; t = t.next_sibling()) {
         teacher* current = teachers.findOrAdd(nameOf(t));
         for (pugi::xml_node d = t.first_child(); d; d = d.next_sibling()) {
             teacherDay* day = current->addDay(nameOf(d));
+            // Days have as many hours as the day before, as a rule: the list
+            // takes them in one allocation instead of growing hour by hour.
+            day->hours.reserve(hoursOfLastDay);
             for (pugi::xml_node h = d.first_child(); h; h = h.next_sibling()) {
                 hour* slot = day->addHour(nameOf(h));
                 readHourContent(h, *slot, lookups);
             }
+            hoursOfLastDay = day->hours.count();
         }
         current->updateDerivedFields();
     }
@@ -188,7 +238,7 @@ loadedTimeTable loadTeachersFile(const std::string& path, const loadOptions& opt
     loadedTimeTable loaded;
     {
         pugi::xml_document document;
-        loaded.result = parseXmlFile(path, document, loaded.source);
+        loaded.result = parseXmlFile(path, document, loaded.sources.teachers);
         if (!loaded.result)
             return loaded;
         loaded.table = std::make_unique<timeTable>();
@@ -202,6 +252,7 @@ loadedTimeTable loadTeachersFile(const std::string& path, const loadOptions& opt
     if (structurePath.empty())
         return loaded;
     loadedStructure read = loadSchoolStructure(structurePath);
+    loaded.sources.structure = read.source;
     // A data file that is not there is no failure unless the user named it.
     if (!read.structure && read.result.error == coreError::noSuchFile && options.structure == structureSource::beside)
         return loaded;

@@ -18,8 +18,9 @@ struct loadOptions {
 };
 
 // A load: the timetable when the file parsed, else null and the cause;
-// and which teachers file was read, for the exports that must not replace
-// it. withStructure tells whether a school structure was read and applied;
+// and which files were read, the teachers file and the structure's data
+// file (even one whose structure could not be read), for the exports that
+// must not replace them. withStructure tells whether a school structure was read and applied;
 // structure holds why one could not be read: a data file beside the
 // teachers file that does not parse, has no Students_List or is not a
 // regular file, or a given file that cannot be read at all. The timetable
@@ -28,7 +29,7 @@ struct loadOptions {
 struct loadedTimeTable {
     std::unique_ptr<timeTable> table;
     coreResult result;
-    fileIdentity source;
+    sourceFiles sources;
     bool withStructure = false;
     coreResult structure;
 };

@@ -30,7 +30,7 @@ coreResult openFailure(int errorNumber)
 
 } // namespace
 
-coreResult parseXmlFile(const std::string& path, pugi::xml_document& document, fileIdentity& source)
+coreResult parseXmlFile(const std::string& path, pugi::xml_document& document, std::optional<fileIdentity>& source)
 {
     descriptorCloser file{::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY)};
     if (file.descriptor < 0)
@@ -40,7 +40,7 @@ coreResult parseXmlFile(const std::string& path, pugi::xml_document& document, f
         return openFailure(errno);
     if (!S_ISREG(status.st_mode))
         return {coreError::notRegularFile, {}};
-    source = {status.st_dev, status.st_ino};
+    source = fileIdentity{status.st_dev, status.st_ino};
     const int flags = ::fcntl(file.descriptor, F_GETFL);
     if (flags < 0 || ::fcntl(file.descriptor, F_SETFL, flags & ~O_NONBLOCK) != 0)
         return openFailure(errno);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "model/coreResult.h"
@@ -11,7 +12,8 @@ class xml_document;
 
 // Reads a regular file whole into the document, parsed in place with
 // pugixml's default options and automatic encoding detection, and tells
-// which file it read in source. The file is opened without waiting (a named
+// which file it opened in source, once it is known to be a regular file,
+// also when it then cannot be read or parsed. The file is opened without waiting (a named
 // pipe would otherwise block until someone writes to it) and anything that
 // is not a regular file (a folder, a pipe, a device) is refused before a
 // byte is read.
@@ -25,4 +27,4 @@ class xml_document;
 // A missing file, one that is not a regular file, a read error or malformed
 // XML gives the cause; a not well-formed file's cause holds the parser's
 // description and the byte offset where it stopped.
-coreResult parseXmlFile(const std::string& path, pugi::xml_document& document, fileIdentity& source);
+coreResult parseXmlFile(const std::string& path, pugi::xml_document& document, std::optional<fileIdentity>& source);

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <functional>
-#include <string_view>
 #include <unordered_map>
 
 #include "model/timeTable.h"
@@ -96,10 +95,10 @@ void writePlace(std::string& cell, const placedHour* first, const placedHour* la
         return;
     }
     std::vector<lessonAtPlace> lessons;
-    std::unordered_map<std::string_view, std::size_t> lessonOfId;
+    std::unordered_map<std::uint64_t, std::size_t> lessonOfId;
     for (const placedHour* at = first; at != last; ++at) {
-        const std::string& id = at->slot->activityId;
-        if (!id.empty()) {
+        const std::uint64_t id = at->slot->activity;
+        if (id != hour::noActivity) {
             const auto [known, added] = lessonOfId.try_emplace(id, lessons.size());
             if (!added) {
                 lessons[known->second].owners.push_back(at->owner);

@@ -44,7 +44,7 @@ void forEachWeekOf(const timeTable& table, const hour& slot, weekKind kind, Visi
     }
     if (slot.students == nullptr)
         return;
-    if (slot.moreStudents.empty()) {
+    if (slot.moreStudents().empty()) {
         // The common lesson of one set: the set and those sharing with it are
         // distinct already.
         visit(slot.students);
@@ -74,7 +74,7 @@ public:
         if (kind == weekKind::rooms) {
             if (slot.room == wanted)
                 return true;
-            for (const namedObjects<std::string>* real : slot.realRooms)
+            for (const namedObjects<std::string>* real : slot.realRooms())
                 if (real == wanted)
                     return true;
             return false;
@@ -83,7 +83,7 @@ public:
             return false;
         if (named(slot.students))
             return true;
-        for (const namedObjects<std::string>* set : slot.moreStudents)
+        for (const namedObjects<std::string>* set : slot.moreStudents())
             if (named(set))
                 return true;
         return false;

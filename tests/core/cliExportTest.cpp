@@ -196,4 +196,35 @@ TEST_F(cliExportTest, exportFailures)
     EXPECT_TRUE(fs::is_symlink(folder.file("null.xlsx")));
 }
 
+// The data file the structure was read from, beside the teachers file or
+// given with --structure, is refused like the teachers file, by any name.
+TEST_F(cliExportTest, theSchoolStructureFileIsNeverReplaced)
+{
+    const std::string beside = folder.file("school_data_and_timetable.fet");
+    const std::string given = folder.file("school.fet");
+    fs::copy_file(fixturePath("structure/school/school_data_and_timetable.fet"), beside);
+    fs::copy_file(fixturePath("structure/school/school_data_and_timetable.fet"), given);
+    fs::create_symlink("school.fet", folder.file("link.xlsx"));
+    const std::string content = readFile(beside);
+    const std::string refused = "Error exporting data\nThe destination is the school structure file that was read\n";
+    const std::pair<std::string, std::string> cases[] = {
+        {"teachers " + shellQuote(input) + " -o " + shellQuote(beside), refused},
+        {"rooms " + shellQuote(input) + " -o " + shellQuote(folder.path() + "/./school_data_and_timetable.fet"), refused},
+        {"students --structure " + shellQuote(given) + " " + shellQuote(input) + " -o " + shellQuote(given), refused},
+        {"teachers " + shellQuote(input) + " --structure " + shellQuote(given) + " -o " +
+             shellQuote(folder.file("link.xlsx")),
+         refused},
+    };
+    for (const auto& [arguments, err] : cases) {
+        commandResult r = run(arguments);
+        EXPECT_EQ(r.status, 1) << arguments;
+        EXPECT_EQ(r.out, "") << arguments;
+        EXPECT_EQ(r.err, err) << arguments;
+        EXPECT_EQ(readFile(beside), content);
+        EXPECT_EQ(readFile(given), content);
+    }
+    EXPECT_EQ(entries(), (std::vector<std::string>{"link.xlsx", "school.fet", "school_data_and_timetable.fet",
+                                                   "school_teachers.xml"}));
+}
+
 } // namespace

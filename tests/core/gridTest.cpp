@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -85,7 +86,7 @@ TEST(gridTest, cellTextKeepsTheSeparatorsOfEmptyNames)
     slot->subject = table.subjects.findOrAdd("");
     EXPECT_EQ(cellText(*slot, *owner, fieldSubject | fieldTeacher), " / Gialli");
     slot->students = table.students.findOrAdd("");
-    slot->moreStudents.push_back(table.students.findOrAdd("5b"));
+    slot->extras = std::make_unique<hourExtras>(hourExtras{{table.students.findOrAdd("5b")}, {}});
     slot->room = table.rooms.findOrAdd("");
     EXPECT_EQ(cellText(*slot, *owner, fieldStudents | fieldSubject | fieldTeacher | fieldRooms), ", 5b /  / Gialli / ");
     EXPECT_EQ(cellText(*slot, *owner, fieldSubject | fieldRooms), " / ");

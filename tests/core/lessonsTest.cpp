@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -21,7 +23,7 @@ namespace {
 
 using nameList = std::vector<std::string>;
 
-nameList namesOf(const std::vector<namedObjects<std::string>*>& objects)
+nameList namesOf(std::span<namedObjects<std::string>* const> objects)
 {
     nameList names;
     for (const namedObjects<std::string>* object : objects)
@@ -60,10 +62,12 @@ TEST_P(lessonHourTest, readsEverySetTheIdAndTheRealRooms)
     slot.forEachStudentsSet([&table](const namedObjects<std::string>* set) {
         EXPECT_EQ(table->students.find(set->name), set) << "shared with the students map";
     });
-    EXPECT_EQ(namesOf(slot.realRooms), c.realRooms);
-    for (const namedObjects<std::string>* real : slot.realRooms)
+    EXPECT_EQ(namesOf(slot.realRooms()), c.realRooms);
+    for (const namedObjects<std::string>* real : slot.realRooms())
         EXPECT_EQ(table->rooms.find(real->name), real);
-    EXPECT_EQ(slot.activityId, c.activityId);
+    EXPECT_EQ(slot.activity == hour::noActivity, std::string(c.activityId).empty());
+    EXPECT_EQ(slot.extras != nullptr, c.sets.size() > 1 || !c.realRooms.empty())
+        << "only an hour with further sets or real rooms holds the extras";
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -77,6 +81,52 @@ INSTANTIATE_TEST_SUITE_P(
         return std::string(info.param.teacherName) + std::to_string(info.param.day) +
                std::to_string(info.param.position);
     });
+
+// Hours are one lesson exactly when their ids are equal texts, whatever
+// the text: plain numbers, which FET writes, and anything a hand-made file
+// may hold. An empty id is none.
+TEST(lessonsTest, activitiesAreEqualExactlyWhenTheirIdsAre)
+{
+    struct idPair {
+        const char* first;
+        const char* second;
+        bool same;
+    };
+    const idPair pairs[] = {
+        {"7", "7", true},
+        {"7", "70", false},
+        {"7", "07", false},
+        {"0", "0", true},
+        {"0", "00", false},
+        {"x7", "x7", true},
+        {"x7", "7", false},
+        {"-7", "7", false},
+        {"7 ", "7", false},
+        {"123456789012345678", "123456789012345678", true},
+        {"1234567890123456789", "1234567890123456789", true},
+        {"1234567890123456789", "123456789012345678", false},
+        {"99999999999999999999999", "99999999999999999999998", false},
+        {"", "", false},
+    };
+    // Teacher "<n>a" has the first id of pair n, "<n>b" the second.
+    const auto teacherXml = [](std::string name, const char* id) {
+        return "<T name='" + name + "'><D name='Mon'><H name='1'><Activity id='" + id +
+               "'/><Students name='5A'/></H></D></T>";
+    };
+    std::string xml = "<Teachers_Timetable>";
+    for (std::size_t n = 0; n < std::size(pairs); ++n)
+        xml += teacherXml(std::to_string(n) + "a", pairs[n].first) + teacherXml(std::to_string(n) + "b", pairs[n].second);
+    auto table = loadXmlText(xml + "</Teachers_Timetable>");
+    ASSERT_TRUE(table);
+    for (std::size_t n = 0; n < std::size(pairs); ++n) {
+        const idPair& p = pairs[n];
+        const hour& first = hourAt(*table, std::to_string(n) + "a", 0, 0);
+        const hour& second = hourAt(*table, std::to_string(n) + "b", 0, 0);
+        EXPECT_EQ(first.activity == second.activity && first.activity != hour::noActivity, p.same)
+            << "'" << p.first << "' and '" << p.second << "'";
+        EXPECT_EQ(first.activity == hour::noActivity, *p.first == '\0') << p.first;
+    }
+}
 
 // Many sets and real rooms in one hour, each named twice: every one is
 // kept once, in the order of its first mention.
@@ -99,7 +149,7 @@ TEST(lessonsTest, longListsOfOneHourKeepTheFirstOfEachName)
     nameList found;
     slot.forEachStudentsSet([&found](const namedObjects<std::string>* set) { found.push_back(set->name); });
     EXPECT_EQ(found, sets);
-    EXPECT_EQ(namesOf(slot.realRooms), rooms) << "r0 is the Room";
+    EXPECT_EQ(namesOf(slot.realRooms()), rooms) << "r0 is the Room";
     EXPECT_EQ(table->students.count(), 40u);
     EXPECT_EQ(table->rooms.count(), 40u);
 }

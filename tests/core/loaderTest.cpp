@@ -84,7 +84,8 @@ TEST(loaderTest, aLoadTellsWhichFileItRead)
                                                     std::filesystem::path(folder.path()).filename().string() +
                                                     "/school_teachers.xml");
     ASSERT_TRUE(loaded.table);
-    EXPECT_EQ(loaded.source, (fileIdentity{status.st_dev, status.st_ino}));
+    EXPECT_EQ(loaded.sources.teachers, (fileIdentity{status.st_dev, status.st_ino}));
+    EXPECT_EQ(loaded.sources.structure, std::nullopt) << "no data file beside it";
 }
 
 TEST(loaderTest, aMalformedFileNamesWhatAndWhere)
@@ -189,7 +190,8 @@ TEST(loaderTest, theFirstSubjectAndRoomAndEveryStudentsSetAreRead)
     EXPECT_EQ(hourAt(*ann, 0, 1)->students, nullptr);
     EXPECT_EQ(hourAt(*ann, 0, 1)->room, table->rooms.find("R1"));
     EXPECT_EQ(hourAt(*ann, 0, 2)->students->name, "5a");
-    EXPECT_EQ(hourAt(*ann, 0, 2)->moreStudents, (std::vector<namedObjects<std::string>*>{table->students.find("5b")}));
+    ASSERT_NE(hourAt(*ann, 0, 2)->extras, nullptr);
+    EXPECT_EQ(hourAt(*ann, 0, 2)->extras->moreStudents, (std::vector<namedObjects<std::string>*>{table->students.find("5b")}));
     EXPECT_EQ(hourAt(*ann, 0, 2)->subject->name, "");
     EXPECT_EQ(hourAt(*ann, 0, 2)->room->name, "R2");
     const teacher* unnamed = table->findTeacher("");
@@ -224,14 +226,16 @@ TEST(loaderTest, readsOnlyWhatFetWritesForTheHours)
     EXPECT_EQ(ann->longestDay->name, "Monday");
     const hour* first = hourAt(*ann, 0, 0);
     EXPECT_EQ(first->students->name, "10A");
-    EXPECT_EQ(first->moreStudents, (std::vector<namedObjects<std::string>*>{table->students.find("10B")}));
+    ASSERT_NE(first->extras, nullptr);
+    EXPECT_EQ(first->extras->moreStudents, (std::vector<namedObjects<std::string>*>{table->students.find("10B")}));
     EXPECT_EQ(first->subject->name, "Physics");
     EXPECT_EQ(first->room->name, "Science block");
-    EXPECT_EQ(first->realRooms,
+    EXPECT_EQ(first->extras->realRooms,
               (std::vector<namedObjects<std::string>*>{table->rooms.find("Lab 1"), table->rooms.find("Lab 2")}));
-    EXPECT_EQ(first->activityId, "12");
+    EXPECT_NE(first->activity, hour::noActivity);
     EXPECT_EQ(hourAt(*ann, 0, 1)->students, nullptr);
-    EXPECT_EQ(hourAt(*ann, 0, 1)->activityId, "");
+    EXPECT_EQ(hourAt(*ann, 0, 1)->activity, hour::noActivity);
+    EXPECT_EQ(hourAt(*ann, 0, 1)->extras, nullptr);
     EXPECT_EQ(hourAt(*ann, 0, 2)->subject->name, "Physics & Maths");
     EXPECT_EQ(hourAt(*ann, 0, 2)->room->name, "R<1>");
     EXPECT_EQ(hourAt(*ann, 1, 0)->room, first->room);

@@ -75,7 +75,7 @@ protected:
 
     coreResult exportTo(const std::string& path) const
     {
-        return exportTeachers(*loaded.table, path, {fieldStudents | fieldSubject, std::nullopt, {}, loaded.source});
+        return exportTeachers(*loaded.table, path, {fieldStudents | fieldSubject, std::nullopt, {}, loaded.sources});
     }
 
     void expectVictimUntouched() const
@@ -228,6 +228,49 @@ TEST_F(saveSafetyTest, theLoadedTimetableIsNeverReplaced)
         EXPECT_EQ(readFile(input), content);
     }
     EXPECT_TRUE(exportTo(folder.file("school_Teachers.xlsx"))) << "any other destination is fine";
+}
+
+// The school structure's data file is the school's FET data: whether it
+// lay beside the teachers file or was given, and even when its structure
+// could not be read, no export replaces it under any name.
+TEST_F(saveSafetyTest, theSchoolStructureFileIsNeverReplaced)
+{
+    struct structureCase {
+        const char* label;
+        const char* dataFile; // in the folder; beside the teachers file when it is t_data_and_timetable.fet
+        bool usable;
+        structureSource source;
+    };
+    const structureCase cases[] = {
+        {"beside", "t_data_and_timetable.fet", true, structureSource::beside},
+        {"beside, without a Students_List", "t_data_and_timetable.fet", false, structureSource::beside},
+        {"given", "school.fet", true, structureSource::givenFile},
+        {"given, not well-formed", "school.fet", false, structureSource::givenFile},
+    };
+    for (const structureCase& c : cases) {
+        tempFolder files;
+        const std::string teachers = files.file("t_teachers.xml");
+        const std::string data = files.file(c.dataFile);
+        fs::copy_file(fixturePath("structure/school/school_teachers.xml"), teachers);
+        if (c.usable)
+            fs::copy_file(fixturePath("structure/school/school_data_and_timetable.fet"), data);
+        else
+            writeFile(data, c.source == structureSource::beside ? "<fet><Teachers_List/></fet>" : "<fet><Students_List>");
+        const std::string content = readFile(data);
+        fs::create_hard_link(data, files.file("hard.xlsx"));
+        fs::create_symlink(c.dataFile, files.file("soft.xlsx"));
+        loaded = loadTeachersFile(teachers, {c.source, data});
+        ASSERT_TRUE(loaded.table) << c.label;
+        EXPECT_EQ(loaded.withStructure, c.usable) << c.label;
+        for (const std::string& path :
+             {data, files.file("hard.xlsx"), files.file("soft.xlsx"), files.path() + "/./" + c.dataFile}) {
+            EXPECT_EQ(exportTo(path).cause(), "The destination is the school structure file that was read")
+                << c.label << ": " << path;
+            EXPECT_EQ(readFile(data), content) << c.label;
+        }
+        EXPECT_EQ(exportTo(teachers).cause(), "The destination is the timetable file that was loaded") << c.label;
+        EXPECT_TRUE(exportTo(files.file("t_Teachers.xlsx"))) << c.label << ": any other destination is fine";
+    }
 }
 
 TEST_F(saveSafetyTest, aReadOnlyDestinationIsRefused)

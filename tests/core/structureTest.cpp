@@ -234,7 +234,8 @@ TEST(structureTest, aDataFileThatIsNoRegularFileIsRefusedWithoutWaiting)
             EXPECT_EQ(loaded.structure.error, coreError::notRegularFile) << c.label;
             struct stat status {};
             ASSERT_EQ(::stat(teachers.c_str(), &status), 0);
-            EXPECT_EQ(loaded.source, (fileIdentity{status.st_dev, status.st_ino})) << c.label;
+            EXPECT_EQ(loaded.sources.teachers, (fileIdentity{status.st_dev, status.st_ino})) << c.label;
+            EXPECT_EQ(loaded.sources.structure, std::nullopt) << c.label << ": no regular file was opened";
         }
     }
 }

@@ -364,6 +364,30 @@ private slots:
         QVERIFY(dialogs->saveRequests.empty());
     }
 
+    // The data file the school structure was read from is the school's FET
+    // data: no export replaces it.
+    void theSchoolStructureFileIsNeverReplaced()
+    {
+        const QString path = folder->filePath("s_teachers.xml");
+        const QString data = folder->filePath("s_data_and_timetable.fet");
+        const QByteArray structure = "<fet><Students_List><Year><Name>5</Name><Group><Name>5a</Name></Group></Year>"
+                                     "</Students_List></fet>";
+        QVERIFY(writeTextFile(path, "<Teachers_Timetable><Teacher name=\"Ann\"><Day name=\"Mon\"><Hour name=\"1\">"
+                                    "<Subject name=\"Maths\"/><Students name=\"5a\"/></Hour></Day></Teacher>"
+                                    "</Teachers_Timetable>"));
+        QVERIFY(writeTextFile(data, structure));
+        dlg->setXmlFilePath(path);
+        QVERIFY(dlg->currentTimeTable());
+        QVERIFY(dlg->windowTitle().contains(QStringLiteral("with school structure")));
+        answerSave("s_data_and_timetable.fet");
+        click(IDC_EXPORT_STUDENTS);
+        QCOMPARE(dialogs->messages, QStringList({"Error exporting data"}));
+        QCOMPARE(dialogs->details, QStringList({"The destination is the school structure file that was read"}));
+        QFile kept(data);
+        QVERIFY(kept.open(QIODevice::ReadOnly));
+        QCOMPARE(kept.readAll(), structure);
+    }
+
     void aFailedExportIsReported()
     {
         // A timetable without rooms has no rooms workbook.
