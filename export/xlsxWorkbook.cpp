@@ -240,7 +240,8 @@ bool xlsxWorkbook::addSheet(const std::string& title, sheetKind kind)
     // limit of 31 characters, so such a sheet is added under a name of its
     // own and given the escaped title after.
     const bool escaped = holdsEscape(stored);
-    const std::string placeholder = "\x01" + std::to_string(sheets.size() + 1);
+    std::string placeholder(1, '\x01');
+    placeholder += std::to_string(sheets.size() + 1);
     lxw_worksheet* worksheet = workbook_add_worksheet(book, escaped ? placeholder.c_str() : stored.c_str());
     if (worksheet == nullptr)
         return false;

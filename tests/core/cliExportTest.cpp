@@ -100,8 +100,9 @@ TEST_F(cliExportTest, fontThroughTheFontRules)
     for (const cellDump& cell : calibri->sheets[1].cells) {
         EXPECT_TRUE(cell.fontName == "Calibri" && cell.fontSize == 11) << "Calibri 11 keeps the default font: " << cell.value;
         // The figures under the tables are in the default format itself.
-        if (cell.borders.front().empty() && cell.type == "s")
+        if (cell.borders.front().empty() && cell.type == "s") {
             EXPECT_FALSE(cell.styled) << cell.value;
+        }
     }
 }
 

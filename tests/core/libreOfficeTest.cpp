@@ -245,10 +245,12 @@ TEST_P(libreOfficePrintTest, everyEntitySheetPrintsOnOnePageShowingAllItsTexts)
         if (dump->sheets[i].cells.size() > dump->sheets[fullest].cells.size())
             fullest = i;
     const std::string text = withoutBlanks(pageText(summaryPages + static_cast<int>(fullest)));
-    for (const cellDump& cell : dump->sheets[fullest].cells)
-        if (!cell.value.empty())
+    for (const cellDump& cell : dump->sheets[fullest].cells) {
+        if (!cell.value.empty()) {
             EXPECT_NE(text.find(withoutBlanks(cell.value)), std::string::npos)
                 << dump->sheets[fullest].title << ": " << cell.value;
+        }
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(fet, libreOfficePrintTest,
