@@ -151,10 +151,11 @@ std::string pageHeaderText(const std::string& name)
         if (code < 0x20)
             code = code == U'\t' || code == U'\n' || code == U'\r' ? U' ' : replacementCharacter;
         // "&" starts a code of the header; "&&" is the character itself.
-        // The writer takes "&[Picture]" for an image wherever it stands,
-        // even after "&&", and frees its header twice without one: a zero
-        // width space keeps an "&" apart from a "[" after it.
-        const bool apart = code == U'&' && at + 1 < codes.size() && codes[at + 1] == U'[';
+        // The writer takes "&[Picture]" and "&G" for an image wherever they
+        // stand, even after "&&", and frees its header twice without one: a
+        // zero width space keeps an "&" apart from a "[" or "G" after it.
+        const bool apart =
+            code == U'&' && at + 1 < codes.size() && (codes[at + 1] == U'[' || codes[at + 1] == U'G');
         const std::size_t needed = code == U'&' ? (apart ? 3 : 2) : utf16Units(code);
         if (units + needed > maxHeaderUnits)
             break;

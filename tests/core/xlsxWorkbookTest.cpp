@@ -238,6 +238,8 @@ TEST(xlsxWorkbookTest, pageHeaderDoublesAmpersandsAndStaysWithinTheLimit)
         {"a\tb\x01", "&Ca b\xEF\xBF\xBD"},
         {"&[Picture]", "&C&&\xE2\x80\x8B[Picture]"}, // not the writer's image code
         {"&[Tab]&x", "&C&&\xE2\x80\x8B[Tab]&&x"},
+        {"R<1&Gt;", "&CR<1&&\xE2\x80\x8BGt;"}, // "&G" is the writer's image code too
+        {"&g", "&C&&g"},
         {repeated("x", 300), "&C" + repeated("x", 253)},
         {repeated("x", 252) + "&y", "&C" + repeated("x", 252)},   // no lone "&" at the end
         {repeated("x", 251) + "&y", "&C" + repeated("x", 251) + "&&"},
