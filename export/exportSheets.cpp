@@ -137,26 +137,17 @@ coreError writeRoomSheets(const timeTable& table, xlsxWorkbook& book, fieldSet f
 
 coreError exportableKind(const timeTable& table, exportKind kind)
 {
-    std::uint32_t maxDays = 0;
-    std::uint32_t maxHours = 0;
+    coreError shape = coreError::none;
     if (kind == exportKind::teachers) {
-        for (const auto& [name, owner] : table.teachers) {
-            maxDays = std::max(maxDays, owner->dayCount);
-            maxHours = std::max(maxHours, owner->maxHoursPerDay);
-        }
+        shape = summaryShape(table);
     } else {
-        const auto& entities = kind == exportKind::students ? table.students : table.rooms;
-        const hourIndex index(table, kind == exportKind::students ? hourIndex::key::students : hourIndex::key::rooms);
-        for (const auto& [name, entity] : entities) {
-            int rows = 0;
-            int cols = 0;
-            if (!index.gridShape(entity, rows, cols))
-                return coreError::nothingToExport;
-            maxDays = std::max(maxDays, static_cast<std::uint32_t>(cols - 1));
-            maxHours = std::max(maxHours, static_cast<std::uint32_t>(rows - 1));
-        }
+        const bool students = kind == exportKind::students;
+        const hourIndex index(table, students ? hourIndex::key::students : hourIndex::key::rooms);
+        shape = summaryShape(index, students ? table.students : table.rooms);
     }
-    return maxDays == 0 || maxHours == 0 ? coreError::nothingToExport : coreError::none;
+    // Only "nothing to export" is told before a file is chosen; a week too
+    // large is told by the export itself.
+    return shape == coreError::nothingToExport ? coreError::nothingToExport : coreError::none;
 }
 
 coreResult exportTeachers(const timeTable& table, const std::string& path, const exportOptions& options)

@@ -12,7 +12,9 @@
 #include "export/stagedFile.h"
 #include "export/writerSheet.h"
 #include "model/coreResult.h"
+#include "model/fetMapPtr.h"
 #include "model/fieldFlags.h"
+#include "model/namedObjects.h"
 
 class hourIndex;
 struct scheduleGrid;
@@ -32,6 +34,13 @@ enum class sheetKind { summary, entity };
 // characters replaced, cut after a whole character so that it stays within
 // the 255 characters a header can have.
 std::string pageHeaderText(const std::string& name);
+
+// Whether the summary of a kind can be written, by its shape alone:
+// nothingToExport (no entity, an entity no hour uses, or no day or hour),
+// weekTooLarge, or none. The teachers' from the timetable, the students
+// sets' and rooms' from their hourIndex.
+coreError summaryShape(const timeTable& table);
+coreError summaryShape(const hourIndex& index, const fetMapPtr<namedObjects<std::string>>& entities);
 
 // One export's workbook, built in memory on libxlsxwriter and saved once:
 // its sheets in the order added, grids written into the current sheet row

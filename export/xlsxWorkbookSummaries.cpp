@@ -95,12 +95,15 @@ coreError writeSummary(xlsxWorkbook& book, const summaryLayout& layout, const fe
     return coreError::none;
 }
 
-// The maxima over every entity's grid; nothingToExport when a grid cannot
-// be built, weekTooLarge when one would exceed maxGridCells. The index
-// knows each grid's shape without building it.
+// The maxima over every entity's grid; nothingToExport when there is no
+// entity, a grid cannot be built or it has no day or no hour, weekTooLarge
+// when one would exceed maxGridCells. The index knows each grid's shape
+// without building it.
 coreError sharedLayout(const hourIndex& index, const fetMapPtr<namedObjects<std::string>>& entities,
                        summaryLayout& layout)
 {
+    if (entities.empty())
+        return coreError::nothingToExport;
     bool tooLarge = false;
     for (const auto& [name, entity] : entities) {
         int rows = 0;
@@ -111,30 +114,14 @@ coreError sharedLayout(const hourIndex& index, const fetMapPtr<namedObjects<std:
         layout.maxDays = std::max(layout.maxDays, cols - 1);
         layout.maxHours = std::max(layout.maxHours, rows - 1);
     }
-    return tooLarge ? coreError::weekTooLarge : coreError::none;
+    if (tooLarge)
+        return coreError::weekTooLarge;
+    return layout.maxDays == 0 || layout.maxHours == 0 ? coreError::nothingToExport : coreError::none;
 }
 
-coreError writeSharedSummary(xlsxWorkbook& book, const hourIndex& index,
-                             const fetMapPtr<namedObjects<std::string>>& entities, fieldSet fields)
+// The same for the teachers, from their day and hour counts.
+coreError teachersLayout(const timeTable& table, summaryLayout& layout)
 {
-    summaryLayout layout;
-    if (entities.empty())
-        return coreError::nothingToExport;
-    if (const coreError shaped = sharedLayout(index, entities, layout); shaped != coreError::none)
-        return shaped;
-    if (layout.maxDays == 0 || layout.maxHours == 0)
-        return coreError::nothingToExport;
-    const auto buildGrid = [&index, fields](const namedObjects<std::string>& entity, scheduleGrid& grid) {
-        return index.fillGrid(&entity, grid, fields);
-    };
-    return writeSummary(book, layout, entities, buildGrid);
-}
-
-} // namespace
-
-coreError xlsxWorkbook::writeAllTeachers(const timeTable& table, fieldSet fields)
-{
-    summaryLayout layout;
     bool tooLarge = false;
     for (const auto& [name, owner] : table.teachers) {
         layout.maxDays = std::max(layout.maxDays, static_cast<int>(owner->dayCount));
@@ -143,8 +130,40 @@ coreError xlsxWorkbook::writeAllTeachers(const timeTable& table, fieldSet fields
     }
     if (table.teachers.empty() || layout.maxDays == 0 || layout.maxHours == 0)
         return coreError::nothingToExport;
-    if (tooLarge)
-        return coreError::weekTooLarge;
+    return tooLarge ? coreError::weekTooLarge : coreError::none;
+}
+
+coreError writeSharedSummary(xlsxWorkbook& book, const hourIndex& index,
+                             const fetMapPtr<namedObjects<std::string>>& entities, fieldSet fields)
+{
+    summaryLayout layout;
+    if (const coreError shaped = sharedLayout(index, entities, layout); shaped != coreError::none)
+        return shaped;
+    const auto buildGrid = [&index, fields](const namedObjects<std::string>& entity, scheduleGrid& grid) {
+        return index.fillGrid(&entity, grid, fields);
+    };
+    return writeSummary(book, layout, entities, buildGrid);
+}
+
+} // namespace
+
+coreError summaryShape(const timeTable& table)
+{
+    summaryLayout layout;
+    return teachersLayout(table, layout);
+}
+
+coreError summaryShape(const hourIndex& index, const fetMapPtr<namedObjects<std::string>>& entities)
+{
+    summaryLayout layout;
+    return sharedLayout(index, entities, layout);
+}
+
+coreError xlsxWorkbook::writeAllTeachers(const timeTable& table, fieldSet fields)
+{
+    summaryLayout layout;
+    if (const coreError shaped = teachersLayout(table, layout); shaped != coreError::none)
+        return shaped;
     const auto buildGrid = [fields](const teacher& owner, scheduleGrid& grid) {
         return fillTeacherGrid(owner, grid, fields);
     };

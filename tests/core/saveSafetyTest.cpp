@@ -31,15 +31,6 @@ constexpr const char* privatePrefix = ".orvalis-unfinished-save-";
 constexpr uid_t otherUser = 65534;
 constexpr gid_t otherGroup = 65534;
 
-std::vector<std::string> folderEntries(const std::string& folder)
-{
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(folder))
-        names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
 // The save's private folder in folder, or "".
 std::string privateFolderIn(const std::string& folder)
 {

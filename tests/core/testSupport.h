@@ -48,4 +48,7 @@ private:
 };
 
 std::string readFile(const std::string& path);
+
+// The names in a folder, sorted.
+std::vector<std::string> folderEntries(const std::string& folder);
 void writeFile(const std::string& path, const std::string& content);
