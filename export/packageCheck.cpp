@@ -3,11 +3,14 @@
 #include <algorithm>
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <set>
 #include <string_view>
 #include <vector>
 
+#include <libdeflate.h>
 #include <pugixml.hpp>
+#include <sys/stat.h>
 #include <unzip.h>
 
 #include "export/utf8Text.h"
@@ -44,24 +47,53 @@ std::vector<pugi::xml_node> childrenNamed(const pugi::xml_node& parent, std::str
     return found;
 }
 
-// Inflates the current member, which the central directory says holds
-// size bytes, and checks that it does.
-bool readMember(unzFile archive, std::uint64_t size, std::string& content)
+// What reading the members needs once: the members' bytes as stored and
+// as inflated, kept from one member to the next, and the decompressor.
+struct memberReader {
+    std::uint64_t fileSize = 0;
+    std::vector<char> packed;
+    std::string content;
+    std::unique_ptr<libdeflate_decompressor, void (*)(libdeflate_decompressor*)> inflater{
+        libdeflate_alloc_decompressor(), libdeflate_free_decompressor};
+};
+
+// Reads the current member as it is stored and inflates it: it must be
+// stored or deflated, and give exactly the size with the checksum that the
+// central directory records. The sizes come from the archive, so they are
+// held against the file's size and the most that deflate can pack into it.
+bool readMember(unzFile archive, const unz_file_info64& info, memberReader& reader)
 {
-    if (unzOpenCurrentFile(archive) != UNZ_OK)
+    constexpr std::uint64_t mostPerPackedByte = 1032;
+    const bool stored = info.compression_method == 0;
+    if ((!stored && info.compression_method != Z_DEFLATED) || info.compressed_size > reader.fileSize ||
+        info.uncompressed_size > (stored ? info.compressed_size : info.compressed_size * mostPerPackedByte + 1024))
         return false;
-    content.clear();
-    // Room for the member at once instead of growing chunk by chunk; the
-    // size comes from the archive, so a damaged one is not trusted far.
-    constexpr std::uint64_t reserveLimit = std::uint64_t{1} << 26;
-    content.reserve(static_cast<std::size_t>(std::min<std::uint64_t>(size, reserveLimit)));
-    char buffer[65536];
+    int method = 0;
+    int level = 0;
+    if (unzOpenCurrentFile2(archive, &method, &level, 1) != UNZ_OK)
+        return false;
+    reader.packed.resize(static_cast<std::size_t>(info.compressed_size));
+    std::size_t filled = 0;
     int got = 0;
-    while ((got = unzReadCurrentFile(archive, buffer, sizeof buffer)) > 0)
-        content.append(buffer, static_cast<std::size_t>(got));
-    // Closing after the whole member was read checks its CRC.
+    while (filled < reader.packed.size()) {
+        constexpr std::size_t maxRead = std::size_t{1} << 30;
+        got = unzReadCurrentFile(archive, reader.packed.data() + filled,
+                                 static_cast<unsigned>(std::min(reader.packed.size() - filled, maxRead)));
+        if (got <= 0)
+            break;
+        filled += static_cast<std::size_t>(got);
+    }
     const bool closed = unzCloseCurrentFile(archive) == UNZ_OK;
-    return got == 0 && closed && content.size() == size;
+    if (!closed || filled != reader.packed.size())
+        return false;
+    const auto size = static_cast<std::size_t>(info.uncompressed_size);
+    reader.content.resize(size);
+    if (stored)
+        std::copy(reader.packed.begin(), reader.packed.end(), reader.content.begin());
+    else if (libdeflate_deflate_decompress(reader.inflater.get(), reader.packed.data(), reader.packed.size(),
+                                           reader.content.data(), size, nullptr) != LIBDEFLATE_SUCCESS)
+        return false;
+    return libdeflate_crc32(0, reader.content.data(), size) == info.crc;
 }
 
 // The relationship id of each sheet (its r:id attribute), in order; an
@@ -101,8 +133,19 @@ bool isXmlCharacter(std::uint32_t code)
 // while Excel and LibreOffice refuse the whole part.
 bool holdsOnlyXmlCharacters(std::string_view content)
 {
-    for (const char byte : content) {
-        const auto code = static_cast<unsigned char>(byte);
+    for (std::size_t at = 0; at < content.size(); ++at) {
+        // Up to the next byte below 0x20, a word at a time.
+        while (at + 8 <= content.size()) {
+            const std::uint64_t stops = marksBelow(wordAt(content, at), 0x20);
+            if (stops != 0) {
+                at += firstMarked(stops);
+                break;
+            }
+            at += 8;
+        }
+        if (at == content.size())
+            break;
+        const auto code = static_cast<unsigned char>(content[at]);
         if (code < 0x20 && code != 0x9 && code != 0xA && code != 0xD)
             return false;
     }
@@ -141,21 +184,22 @@ bool isKeptPart(const std::string& name)
 bool checkedPartParses(const std::string& name, std::string& content, packageParts& parts)
 {
     pugi::xml_document part;
-    if (!part.load_buffer_inplace(content.data(), content.size(), pugi::parse_default | pugi::parse_embed_pcdata))
+    if (!part.load_buffer_inplace(content.data(), content.size(), pugi::parse_minimal | pugi::parse_embed_pcdata))
         return false;
     if (localName(part.document_element()) == "workbook")
         parts.sheetLinks[name] = sheetLinksOf(part.document_element());
     return true;
 }
 
-// Checks the member the archive stands on, which the central directory
-// says holds size bytes: it inflates to that size with the right checksum,
-// and an XML part parses. The parts that describe the package are kept.
-bool checkMember(unzFile archive, const std::string& name, std::uint64_t size, packageParts& parts)
+// Checks the member the archive stands on, described by its entry in the
+// central directory: it inflates to its size with the right checksum, and
+// an XML part parses. The parts that describe the package are kept.
+bool checkMember(unzFile archive, const std::string& name, const unz_file_info64& info, memberReader& reader,
+                 packageParts& parts)
 {
-    std::string content;
-    if (!readMember(archive, size, content))
+    if (!readMember(archive, info, reader))
         return false;
+    std::string& content = reader.content;
     const bool isXml = endsWith(name, ".xml") || endsWith(name, ".rels");
     if (isXml && !holdsOnlyXmlCharacters(content))
         return false;
@@ -166,7 +210,7 @@ bool checkMember(unzFile archive, const std::string& name, std::uint64_t size, p
 
 // Every member in the order of the central directory; false when it cannot
 // be read, names a member twice or a member fails its check.
-bool readParts(unzFile archive, packageParts& parts)
+bool readParts(unzFile archive, memberReader& reader, packageParts& parts)
 {
     int status = unzGoToFirstFile(archive);
     while (status == UNZ_OK) {
@@ -174,7 +218,7 @@ bool readParts(unzFile archive, packageParts& parts)
         char name[1024];
         if (unzGetCurrentFileInfo64(archive, &info, name, sizeof name, nullptr, 0, nullptr, 0) != UNZ_OK ||
             info.size_filename == 0 || info.size_filename >= sizeof name || !parts.names.insert(name).second ||
-            !checkMember(archive, name, info.uncompressed_size, parts))
+            !checkMember(archive, name, info, reader, parts))
             return false;
         status = unzGoToNextFile(archive);
     }
@@ -316,8 +360,15 @@ bool isCompleteWorkbookPackage(const std::string& path, std::size_t expectedShee
     unzFile archive = unzOpen64(path.c_str());
     if (archive == nullptr)
         return false;
+    memberReader reader;
+    struct stat file {};
+    if (reader.inflater == nullptr || stat(path.c_str(), &file) != 0) {
+        unzClose(archive);
+        return false;
+    }
+    reader.fileSize = static_cast<std::uint64_t>(file.st_size);
     packageParts parts;
-    const bool read = readParts(archive, parts);
+    const bool read = readParts(archive, reader, parts);
     if (unzClose(archive) != UNZ_OK || !read || !contentTypesComplete(parts))
         return false;
     std::string workbookPart;

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "export/cellLayout.h"
+#include "export/utf8Text.h"
 
 namespace {
 
@@ -48,6 +49,22 @@ inline char32_t nextCharacter(std::string_view text, std::size_t& pos)
     return nextCode(text, pos);
 }
 
+// How many bytes from pos on are printable ASCII, each one column; looked
+// at a word at a time, where the first byte that is not tells where the
+// run ends. Bytes that the last word cannot hold are left to the caller.
+inline std::size_t printableRun(std::string_view text, std::size_t pos)
+{
+    const std::size_t start = pos;
+    while (pos + 8 <= text.size()) {
+        const std::uint64_t word = wordAt(text, pos);
+        const std::uint64_t stops = marksPastAscii(word) | marksBelow(word, 0x20) | marksOf(word, 0x7F);
+        if (stops != 0)
+            return pos - start + firstMarked(stops);
+        pos += 8;
+    }
+    return pos - start;
+}
+
 } // namespace
 
 int textColumns(std::string_view utf8)
@@ -55,6 +72,11 @@ int textColumns(std::string_view utf8)
     int widest = 0;
     int line = 0;
     for (std::size_t pos = 0; pos < utf8.size();) {
+        if (const std::size_t run = printableRun(utf8, pos)) {
+            line += static_cast<int>(run);
+            pos += run;
+            continue;
+        }
         const auto byte = static_cast<unsigned char>(utf8[pos]);
         if (byte >= 0x20 && byte < 0x7F) {
             ++line;

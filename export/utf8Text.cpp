@@ -126,6 +126,16 @@ bool isWorkbookText(std::string_view bytes, std::size_t& units)
     std::size_t counted = 0;
     std::size_t at = 0;
     while (at < bytes.size()) {
+        // ASCII without a NUL, a word at a time: each byte is one unit.
+        if (at + 8 <= bytes.size()) {
+            const std::uint64_t word = wordAt(bytes, at);
+            const std::uint64_t stops = marksPastAscii(word) | marksBelow(word, 1);
+            const std::size_t plain = stops == 0 ? 8 : firstMarked(stops);
+            counted += plain;
+            at += plain;
+            if (plain == 8)
+                continue;
+        }
         const auto lead = static_cast<unsigned char>(bytes[at]);
         if (lead < 0x80) {
             // Most cell text is ASCII: one byte, one unit, only NUL refused.
