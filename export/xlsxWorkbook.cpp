@@ -224,13 +224,15 @@ void xlsxWorkbook::release()
 {
     book = nullptr;
     sheet = nullptr;
+    summarySheet = nullptr;
     for (auto& added : sheets)
         added->detach();
 }
 
 bool xlsxWorkbook::addSheet(const std::string& title, sheetKind kind)
 {
-    if (sheet != nullptr)
+    // The summary stays open for its rows until the save.
+    if (sheet != nullptr && sheet != summarySheet)
         sheet->finish();
     sheet = nullptr;
     if (book == nullptr || (beforeSheet && !beforeSheet()) || writerFaults::strikes(writerOperation::addSheet))
@@ -263,22 +265,29 @@ bool xlsxWorkbook::addSheet(const std::string& title, sheetKind kind)
     setUpPages(worksheet, title, kind, rightToLeft);
     sheets.push_back(std::make_unique<writerSheet>(worksheet, formats));
     sheet = sheets.back().get();
+    if (kind == sheetKind::summary)
+        summarySheet = sheet;
     return true;
 }
 
 coreError xlsxWorkbook::writeGrid(const scheduleGrid& grid, int headerRows)
 {
+    return writeGridInto(sheet, grid, headerRows);
+}
+
+coreError xlsxWorkbook::writeGridInto(writerSheet* target, const scheduleGrid& grid, int headerRows)
+{
     for (int row = 0; row < grid.rows; ++row) {
-        if (sheet == nullptr)
+        if (target == nullptr || book == nullptr)
             return coreError::writerFailed;
-        sheet->beginRow();
+        target->beginRow();
         for (int col = 0; col < grid.cols; ++col) {
             textCell.value = grid.at(row, col);
             textCell.style = row < headerRows || col == 0 ? cellStyle::header : cellStyle::table;
-            if (const coreError added = sheet->addCell(textCell); added != coreError::none)
+            if (const coreError added = target->addCell(textCell); added != coreError::none)
                 return added;
         }
-        sheet->endRow();
+        target->endRow();
     }
     return coreError::none;
 }
@@ -327,6 +336,8 @@ coreResult xlsxWorkbook::save()
     const bool anySheet = sheet != nullptr;
     if (anySheet)
         sheet->finish();
+    if (summarySheet != nullptr && summarySheet != sheet)
+        summarySheet->finish();
     std::uint64_t partBytes = 0;
     for (const auto& added : sheets)
         partBytes += added->partBytesBound();

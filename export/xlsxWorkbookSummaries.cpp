@@ -63,13 +63,14 @@ void blankRows(scheduleGrid& rows, const summaryLayout& layout, int count)
 }
 
 // Writes the summary: the headers from the first entity's grid, then one
-// row per entity from its grid, built by buildGrid(entity, grid).
-// summaryTooLarge when a sheet cannot hold it; weekTooLarge when a grid
-// cannot be built, which the callers have made sure only a grid too large
-// for maxGridCells can cause.
-template <class T, class BuildGrid>
-coreError writeSummary(xlsxWorkbook& book, const summaryLayout& layout, const fetMapPtr<T>& entities,
-                       BuildGrid buildGrid)
+// row per entity from its grid, built by buildGrid(entity, grid), each
+// row through writeRows(rows, headerRows), and after it afterRow(name,
+// grid). summaryTooLarge when a sheet cannot hold it; weekTooLarge when a
+// grid cannot be built, which the callers have made sure only a grid too
+// large for maxGridCells can cause.
+template <class T, class BuildGrid, class WriteRows, class AfterRow>
+coreError writeSummary(const summaryLayout& layout, const fetMapPtr<T>& entities, BuildGrid buildGrid,
+                       WriteRows writeRows, AfterRow afterRow)
 {
     if (!summaryFits(layout, entities.count()))
         return coreError::summaryTooLarge;
@@ -82,18 +83,22 @@ coreError writeSummary(xlsxWorkbook& book, const summaryLayout& layout, const fe
         if (first) {
             blankRows(row, layout, 2);
             writeSummaryHeaders(row, layout, grid);
-            if (const coreError written = book.writeGrid(row, 2); written != coreError::none)
+            if (const coreError written = writeRows(row, 2); written != coreError::none)
                 return written;
             first = false;
         }
         blankRows(row, layout, 1);
         // An entity's row: its name is the table's header column.
         writeSummaryRow(row, layout, name, grid);
-        if (const coreError written = book.writeGrid(row, 0); written != coreError::none)
+        if (const coreError written = writeRows(row, 0); written != coreError::none)
+            return written;
+        if (const coreError written = afterRow(name, grid); written != coreError::none)
             return written;
     }
     return coreError::none;
 }
+
+const auto nothingAfterRow = [](const std::string&, const scheduleGrid&) { return coreError::none; };
 
 // The maxima over every entity's grid; nothingToExport when there is no
 // entity, a grid cannot be built or it has no day or no hour, weekTooLarge
@@ -133,8 +138,9 @@ coreError teachersLayout(const timeTable& table, summaryLayout& layout)
     return tooLarge ? coreError::weekTooLarge : coreError::none;
 }
 
-coreError writeSharedSummary(xlsxWorkbook& book, const hourIndex& index,
-                             const fetMapPtr<namedObjects<std::string>>& entities, fieldSet fields)
+template <class WriteRows, class AfterRow>
+coreError writeSharedSummary(const hourIndex& index, const fetMapPtr<namedObjects<std::string>>& entities,
+                             fieldSet fields, WriteRows writeRows, AfterRow afterRow)
 {
     summaryLayout layout;
     if (const coreError shaped = sharedLayout(index, entities, layout); shaped != coreError::none)
@@ -142,7 +148,7 @@ coreError writeSharedSummary(xlsxWorkbook& book, const hourIndex& index,
     const auto buildGrid = [&index, fields](const namedObjects<std::string>& entity, scheduleGrid& grid) {
         return index.fillGrid(&entity, grid, fields);
     };
-    return writeSummary(book, layout, entities, buildGrid);
+    return writeSummary(layout, entities, buildGrid, writeRows, afterRow);
 }
 
 } // namespace
@@ -167,15 +173,28 @@ coreError xlsxWorkbook::writeAllTeachers(const timeTable& table, fieldSet fields
     const auto buildGrid = [fields](const teacher& owner, scheduleGrid& grid) {
         return fillTeacherGrid(owner, grid, fields);
     };
-    return writeSummary(*this, layout, table.teachers, buildGrid);
+    const auto writeRows = [this](const scheduleGrid& rows, int headerRows) {
+        return writeGridInto(summarySheet, rows, headerRows);
+    };
+    return writeSummary(layout, table.teachers, buildGrid, writeRows, nothingAfterRow);
 }
 
 coreError xlsxWorkbook::writeAllStudents(const timeTable& table, const hourIndex& index, fieldSet fields)
 {
-    return writeSharedSummary(*this, index, table.students, fields);
+    const auto writeRows = [this](const scheduleGrid& rows, int headerRows) {
+        return writeGridInto(summarySheet, rows, headerRows);
+    };
+    return writeSharedSummary(index, table.students, fields, writeRows, nothingAfterRow);
 }
 
 coreError xlsxWorkbook::writeAllRooms(const timeTable& table, const hourIndex& index, fieldSet fields)
 {
-    return writeSharedSummary(*this, index, table.rooms, fields);
+    const auto writeRows = [this](const scheduleGrid& rows, int headerRows) {
+        return writeGridInto(summarySheet, rows, headerRows);
+    };
+    // A room's sheet holds the grid its summary row was made from.
+    const auto roomSheet = [this](const std::string& name, const scheduleGrid& grid) {
+        return addSheet(name) ? writeGrid(grid) : coreError::writerFailed;
+    };
+    return writeSharedSummary(index, table.rooms, fields, writeRows, roomSheet);
 }

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <functional>
-#include <unordered_map>
 
 #include "model/timeTable.h"
 
@@ -80,37 +79,52 @@ std::size_t lessonLength(const hour& slot, std::span<const teacher* const> owner
     return length;
 }
 
-// One lesson among the hours at one place: its first hour and all the
-// teachers whose hours share its activity id.
-struct lessonAtPlace {
-    const hour* slot;
+// What placeLessons keeps from one place to the next, so that a place of
+// several hours allocates nothing once the first such place was written.
+struct placeScratch {
+    std::vector<const placedHour*> byActivity;
     std::vector<const teacher*> owners;
 };
 
-void writePlace(std::string& cell, const placedHour* first, const placedHour* last, fieldSet fields)
+// The hours at one place as lessons: the hours that share an activity id
+// are one lesson, written where its first hour stands, with the teachers
+// of all of them in the order of their hours; an hour without an id is a
+// lesson of its own.
+void writePlace(std::string& cell, const placedHour* first, const placedHour* last, fieldSet fields,
+                placeScratch& scratch)
 {
     cell.clear();
     if (last - first == 1) {
         appendCellText(cell, *first->slot, *first->owner, fields);
         return;
     }
-    std::vector<lessonAtPlace> lessons;
-    std::unordered_map<std::uint64_t, std::size_t> lessonOfId;
+    const auto activityOf = [](const placedHour* at) { return at->slot->activity; };
+    std::vector<const placedHour*>& byActivity = scratch.byActivity;
+    byActivity.clear();
+    for (const placedHour* at = first; at != last; ++at)
+        byActivity.push_back(at);
+    std::stable_sort(byActivity.begin(), byActivity.end(),
+                     [&](const placedHour* a, const placedHour* b) { return activityOf(a) < activityOf(b); });
+    bool firstLesson = true;
     for (const placedHour* at = first; at != last; ++at) {
-        const std::uint64_t id = at->slot->activity;
-        if (id != hour::noActivity) {
-            const auto [known, added] = lessonOfId.try_emplace(id, lessons.size());
-            if (!added) {
-                lessons[known->second].owners.push_back(at->owner);
-                continue;
-            }
+        std::vector<const teacher*>& owners = scratch.owners;
+        owners.clear();
+        const std::uint64_t id = activityOf(at);
+        if (id == hour::noActivity) {
+            owners.push_back(at->owner);
+        } else {
+            const auto [from, to] = std::equal_range(
+                byActivity.begin(), byActivity.end(), at,
+                [&](const placedHour* a, const placedHour* b) { return activityOf(a) < activityOf(b); });
+            if (*from != at)
+                continue; // a later hour of a lesson already written
+            for (auto same = from; same != to; ++same)
+                owners.push_back((*same)->owner);
         }
-        lessons.push_back({at->slot, {at->owner}});
-    }
-    for (std::size_t i = 0; i < lessons.size(); ++i) {
-        if (i > 0)
+        if (!firstLesson)
             cell += " // ";
-        appendLessonText(cell, *lessons[i].slot, lessons[i].owners, fields);
+        firstLesson = false;
+        appendLessonText(cell, *at->slot, owners, fields);
     }
 }
 
@@ -204,12 +218,13 @@ void byPlace(std::vector<placedHour>& placed)
 
 void placeLessons(scheduleGrid& grid, const std::vector<placedHour>& placed, fieldSet fields)
 {
+    placeScratch scratch;
     const placedHour* const end = placed.data() + placed.size();
     for (const placedHour* first = placed.data(); first != end;) {
         const placedHour* last = first + 1;
         while (last != end && last->row == first->row && last->col == first->col)
             ++last;
-        writePlace(grid.at(first->row, first->col), first, last, fields);
+        writePlace(grid.at(first->row, first->col), first, last, fields, scratch);
         first = last;
     }
 }
