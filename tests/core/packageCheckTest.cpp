@@ -39,6 +39,8 @@ TEST_F(packageCheckTest, completePackageWithTheExpectedSheets)
     EXPECT_FALSE(isCompleteWorkbookPackage(good, 3));
     ASSERT_TRUE(mutatePackage(good, damaged, "replace", "docProps/app.xml", "<Properties/>"));
     EXPECT_TRUE(isCompleteWorkbookPackage(damaged, 2)) << "a rewritten zip with every part still passes";
+    ASSERT_TRUE(mutatePackage(good, damaged, "stored", "xl/worksheets/sheet1.xml", ""));
+    EXPECT_TRUE(isCompleteWorkbookPackage(damaged, 2)) << "a member stored uncompressed passes";
 }
 
 TEST_F(packageCheckTest, filesThatAreNoPackage)
@@ -89,6 +91,9 @@ INSTANTIATE_TEST_SUITE_P(
                "<Relationships><Relationship Id=\"r1\" Type=\"x/officeDocument\" Target=\"xl/workbook.xml\"/>"
                "<Relationship Id=\"r2\" Type=\"x/other\" Target=\"docProps/none.xml\"/></Relationships>"},
         damage{"checksumWrong", "badcrc", "xl/workbook.xml", ""},
+        damage{"compressedOtherThanByDeflate", "bzip2", "xl/worksheets/sheet1.xml", ""},
+        damage{"sizeOneByteTooLarge", "badsize", "xl/worksheets/sheet1.xml", ""},
+        damage{"sizeOneByteTooLargeInAPartThatDescribesThePackage", "badsize", "[Content_Types].xml", ""},
         // Characters that XML 1.0 forbids, which a non-validating parser takes.
         damage{"controlCharacterInAnAttribute", "replace", "xl/styles.xml",
                "<styleSheet><fonts><font><name val=\"Ari\x01al\"/></font></fonts></styleSheet>"},

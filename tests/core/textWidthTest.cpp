@@ -37,6 +37,30 @@ TEST(textWidthTest, charactersTakeTheColumnsTheyShowIn)
     EXPECT_STRNE(charWidthVersion, "unknown");
 }
 
+// Runs of printable ASCII are counted a word of eight bytes at a time; a
+// character of another width is counted wherever it falls in such a word.
+TEST(textWidthTest, aCharacterOfAnotherWidthCountsWhereverItStands)
+{
+    struct placedCase {
+        const char* label;
+        std::string character;
+        int columns;
+    };
+    const placedCase cases[] = {
+        {"wide", "\xE6\x95\xB0", 2},
+        {"combining", "\xCC\x81", 0},
+        {"control", "\x01", 0},
+        {"DEL", "\x7F", 1},
+        {"accented", "\xC3\xA9", 1},
+    };
+    for (const placedCase& c : cases)
+        for (int at = 0; at <= 17; ++at) {
+            const std::string text = std::string(at, 'a') + c.character + std::string(24 - at, ' ');
+            EXPECT_EQ(textColumns(text), 24 + c.columns) << c.label << " at " << at;
+            EXPECT_EQ(textColumns(text + "\n" + std::string(30, 'x')), 30) << c.label << " at " << at;
+        }
+}
+
 TEST(textWidthTest, textsWrapAtBlanksAndInsideWordsLongerThanALine)
 {
     struct wrapCase {

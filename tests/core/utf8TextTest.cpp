@@ -64,4 +64,35 @@ TEST(utf8TextTest, utf16LengthCountsSurrogatePairsAsTwo)
     EXPECT_EQ(prefixWithinUnits(U"ab\U0001F600c", 4), U"ab\U0001F600");
 }
 
+// Plain ASCII is taken a word of eight bytes at a time: a character that
+// needs a closer look is found wherever it falls in such a word, and
+// whatever follows it is read on.
+TEST(utf8TextTest, isWorkbookTextFindsACharacterAtEveryPlaceOfAWord)
+{
+    struct placedCase {
+        const char* label;
+        std::string character;
+        bool kept;
+        std::size_t units;
+    };
+    const placedCase cases[] = {
+        {"two bytes", "\xC3\xA9", true, 1},
+        {"four bytes", "\xF0\x9F\x98\x80", true, 2},
+        {"NUL", std::string(1, '\0'), false, 0},
+        {"latin1 byte", "\xE9", false, 0},
+        {"noncharacter", "\xEF\xBF\xBF", false, 0},
+        {"tab and DEL", "\t\x7F", true, 2},
+    };
+    for (const placedCase& c : cases) {
+        for (std::size_t at = 0; at <= 17; ++at) {
+            const std::string text = std::string(at, 'a') + c.character + std::string(24 - at, 'b');
+            std::size_t units = 0;
+            EXPECT_EQ(isWorkbookText(text, units), c.kept) << c.label << " at " << at;
+            if (c.kept) {
+                EXPECT_EQ(units, 24 + c.units) << c.label << " at " << at;
+            }
+        }
+    }
+}
+
 } // namespace

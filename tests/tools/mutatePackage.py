@@ -8,6 +8,10 @@ Usage: mutatePackage.py IN.xlsx OUT.xlsx ACTION [MEMBER [TEXT]]
   add MEMBER TEXT      add a member
   badcrc MEMBER        store the member uncompressed with one byte changed
                        after its checksum was taken
+  stored MEMBER        store the member uncompressed, as it is
+  bzip2 MEMBER         compress the member with bzip2
+  badsize MEMBER       make the central directory give the member one byte
+                       more than it holds
 """
 import sys
 import zipfile
@@ -28,8 +32,11 @@ def main():
                 continue
             if name == member and action == "replace":
                 data = text.encode("utf-8")
-            if name == member and action == "badcrc":
+            if name == member and action in ("badcrc", "stored"):
                 copy.writestr(zipfile.ZipInfo(name), data, zipfile.ZIP_STORED)
+                continue
+            if name == member and action == "bzip2":
+                copy.writestr(zipfile.ZipInfo(name), data, zipfile.ZIP_BZIP2)
                 continue
             copy.writestr(name, data)
         if action == "add":
@@ -46,6 +53,17 @@ def main():
         patched = bytearray(data)
         patched[start + 1] ^= 0x01
         open(target, "wb").write(bytes(patched))
+    if action == "badsize":
+        data = bytearray(open(target, "rb").read())
+        at = data.find(b"PK\x01\x02")
+        while at >= 0:
+            name_length = int.from_bytes(data[at + 28:at + 30], "little")
+            if data[at + 46:at + 46 + name_length].decode("utf-8") == member:
+                size = int.from_bytes(data[at + 24:at + 28], "little")
+                data[at + 24:at + 28] = (size + 1).to_bytes(4, "little")
+                break
+            at = data.find(b"PK\x01\x02", at + 4)
+        open(target, "wb").write(bytes(data))
     return 0
 
 
