@@ -122,8 +122,17 @@ coreError writeRoomSheets(const timeTable& table, xlsxWorkbook& book, fieldSet f
     const hourIndex index(table, hourIndex::key::rooms);
     if (!book.addSheet("All rooms", sheetKind::summary))
         return coreError::writerFailed;
-    // The summary adds each room's sheet after the room's row.
-    return book.writeAllRooms(table, index, fields);
+    if (const coreError failed = book.writeAllRooms(table, index, fields); failed != coreError::none)
+        return failed;
+    scheduleGrid grid;
+    for (const auto& [name, room] : table.rooms) {
+        if (!book.addSheet(name))
+            return coreError::writerFailed;
+        if (const coreError failed = writeTable(book, index.fillGrid(room, grid, fields), grid);
+            failed != coreError::none)
+            return failed;
+    }
+    return coreError::none;
 }
 
 coreError exportableKind(const timeTable& table, exportKind kind)

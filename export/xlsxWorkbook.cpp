@@ -224,15 +224,13 @@ void xlsxWorkbook::release()
 {
     book = nullptr;
     sheet = nullptr;
-    summarySheet = nullptr;
     for (auto& added : sheets)
         added->detach();
 }
 
 bool xlsxWorkbook::addSheet(const std::string& title, sheetKind kind)
 {
-    // The summary stays open for its rows until the save.
-    if (sheet != nullptr && sheet != summarySheet)
+    if (sheet != nullptr)
         sheet->finish();
     sheet = nullptr;
     if (book == nullptr || (beforeSheet && !beforeSheet()) || writerFaults::strikes(writerOperation::addSheet))
@@ -265,29 +263,22 @@ bool xlsxWorkbook::addSheet(const std::string& title, sheetKind kind)
     setUpPages(worksheet, title, kind, rightToLeft);
     sheets.push_back(std::make_unique<writerSheet>(worksheet, formats));
     sheet = sheets.back().get();
-    if (kind == sheetKind::summary)
-        summarySheet = sheet;
     return true;
 }
 
 coreError xlsxWorkbook::writeGrid(const scheduleGrid& grid, int headerRows)
 {
-    return writeGridInto(sheet, grid, headerRows);
-}
-
-coreError xlsxWorkbook::writeGridInto(writerSheet* target, const scheduleGrid& grid, int headerRows)
-{
     for (int row = 0; row < grid.rows; ++row) {
-        if (target == nullptr || book == nullptr)
+        if (sheet == nullptr)
             return coreError::writerFailed;
-        target->beginRow();
+        sheet->beginRow();
         for (int col = 0; col < grid.cols; ++col) {
             textCell.value = grid.at(row, col);
             textCell.style = row < headerRows || col == 0 ? cellStyle::header : cellStyle::table;
-            if (const coreError added = target->addCell(textCell); added != coreError::none)
+            if (const coreError added = sheet->addCell(textCell); added != coreError::none)
                 return added;
         }
-        target->endRow();
+        sheet->endRow();
     }
     return coreError::none;
 }
@@ -336,8 +327,6 @@ coreResult xlsxWorkbook::save()
     const bool anySheet = sheet != nullptr;
     if (anySheet)
         sheet->finish();
-    if (summarySheet != nullptr && summarySheet != sheet)
-        summarySheet->finish();
     std::uint64_t partBytes = 0;
     for (const auto& added : sheets)
         partBytes += added->partBytesBound();

@@ -110,11 +110,8 @@ public:
     // remains, and the result names the cause.
     coreResult save();
 
-    // The summary sheet of a kind, into the sheet last added as the
-    // summary: one row per entity in name order, in day blocks of the
-    // largest number of hours, written row by row. The rooms' also adds,
-    // after each room's row, the room's sheet with its grid, so that each
-    // grid is built once. The
+    // The summary sheet of a kind: one row per entity in name order, in
+    // day blocks of the largest number of hours, written row by row. The
     // students and rooms summaries take the hourIndex of the timetable
     // (keyed by students sets, or by rooms) that the export builds once for
     // the summary and all sheets. nothingToExport when there is no entity,
@@ -132,7 +129,6 @@ public:
 private:
     void release();
     void makeFormats(const std::optional<exportFont>& font);
-    coreError writeGridInto(writerSheet* target, const scheduleGrid& grid, int headerRows);
 
     coreResult openResult;
     std::unique_ptr<stagedFile> staged;
@@ -143,7 +139,6 @@ private:
     bool rightToLeft = false;
     std::vector<std::unique_ptr<writerSheet>> sheets;
     writerSheet* sheet = nullptr;
-    writerSheet* summarySheet = nullptr; // the sheet added as the summary, open until the save
     std::vector<std::string> titlesInOrder;
     sheetTitleSet titles;
     // The names under which the writer knows the sheets whose titles it

@@ -63,14 +63,13 @@ void blankRows(scheduleGrid& rows, const summaryLayout& layout, int count)
 }
 
 // Writes the summary: the headers from the first entity's grid, then one
-// row per entity from its grid, built by buildGrid(entity, grid), each
-// row through writeRows(rows, headerRows), and after it afterRow(name,
-// grid). summaryTooLarge when a sheet cannot hold it; weekTooLarge when a
-// grid cannot be built, which the callers have made sure only a grid too
-// large for maxGridCells can cause.
-template <class T, class BuildGrid, class WriteRows, class AfterRow>
-coreError writeSummary(const summaryLayout& layout, const fetMapPtr<T>& entities, BuildGrid buildGrid,
-                       WriteRows writeRows, AfterRow afterRow)
+// row per entity from its grid, built by buildGrid(entity, grid).
+// summaryTooLarge when a sheet cannot hold it; weekTooLarge when a grid
+// cannot be built, which the callers have made sure only a grid too large
+// for maxGridCells can cause.
+template <class T, class BuildGrid>
+coreError writeSummary(xlsxWorkbook& book, const summaryLayout& layout, const fetMapPtr<T>& entities,
+                       BuildGrid buildGrid)
 {
     if (!summaryFits(layout, entities.count()))
         return coreError::summaryTooLarge;
@@ -83,22 +82,18 @@ coreError writeSummary(const summaryLayout& layout, const fetMapPtr<T>& entities
         if (first) {
             blankRows(row, layout, 2);
             writeSummaryHeaders(row, layout, grid);
-            if (const coreError written = writeRows(row, 2); written != coreError::none)
+            if (const coreError written = book.writeGrid(row, 2); written != coreError::none)
                 return written;
             first = false;
         }
         blankRows(row, layout, 1);
         // An entity's row: its name is the table's header column.
         writeSummaryRow(row, layout, name, grid);
-        if (const coreError written = writeRows(row, 0); written != coreError::none)
-            return written;
-        if (const coreError written = afterRow(name, grid); written != coreError::none)
+        if (const coreError written = book.writeGrid(row, 0); written != coreError::none)
             return written;
     }
     return coreError::none;
 }
-
-const auto nothingAfterRow = [](const std::string&, const scheduleGrid&) { return coreError::none; };
 
 // The maxima over every entity's grid; nothingToExport when there is no
 // entity, a grid cannot be built or it has no day or no hour, weekTooLarge
@@ -138,9 +133,8 @@ coreError teachersLayout(const timeTable& table, summaryLayout& layout)
     return tooLarge ? coreError::weekTooLarge : coreError::none;
 }
 
-template <class WriteRows, class AfterRow>
-coreError writeSharedSummary(const hourIndex& index, const fetMapPtr<namedObjects<std::string>>& entities,
-                             fieldSet fields, WriteRows writeRows, AfterRow afterRow)
+coreError writeSharedSummary(xlsxWorkbook& book, const hourIndex& index,
+                             const fetMapPtr<namedObjects<std::string>>& entities, fieldSet fields)
 {
     summaryLayout layout;
     if (const coreError shaped = sharedLayout(index, entities, layout); shaped != coreError::none)
@@ -148,7 +142,7 @@ coreError writeSharedSummary(const hourIndex& index, const fetMapPtr<namedObject
     const auto buildGrid = [&index, fields](const namedObjects<std::string>& entity, scheduleGrid& grid) {
         return index.fillGrid(&entity, grid, fields);
     };
-    return writeSummary(layout, entities, buildGrid, writeRows, afterRow);
+    return writeSummary(book, layout, entities, buildGrid);
 }
 
 } // namespace
@@ -173,28 +167,15 @@ coreError xlsxWorkbook::writeAllTeachers(const timeTable& table, fieldSet fields
     const auto buildGrid = [fields](const teacher& owner, scheduleGrid& grid) {
         return fillTeacherGrid(owner, grid, fields);
     };
-    const auto writeRows = [this](const scheduleGrid& rows, int headerRows) {
-        return writeGridInto(summarySheet, rows, headerRows);
-    };
-    return writeSummary(layout, table.teachers, buildGrid, writeRows, nothingAfterRow);
+    return writeSummary(*this, layout, table.teachers, buildGrid);
 }
 
 coreError xlsxWorkbook::writeAllStudents(const timeTable& table, const hourIndex& index, fieldSet fields)
 {
-    const auto writeRows = [this](const scheduleGrid& rows, int headerRows) {
-        return writeGridInto(summarySheet, rows, headerRows);
-    };
-    return writeSharedSummary(index, table.students, fields, writeRows, nothingAfterRow);
+    return writeSharedSummary(*this, index, table.students, fields);
 }
 
 coreError xlsxWorkbook::writeAllRooms(const timeTable& table, const hourIndex& index, fieldSet fields)
 {
-    const auto writeRows = [this](const scheduleGrid& rows, int headerRows) {
-        return writeGridInto(summarySheet, rows, headerRows);
-    };
-    // A room's sheet holds the grid its summary row was made from.
-    const auto roomSheet = [this](const std::string& name, const scheduleGrid& grid) {
-        return addSheet(name) ? writeGrid(grid) : coreError::writerFailed;
-    };
-    return writeSharedSummary(index, table.rooms, fields, writeRows, roomSheet);
+    return writeSharedSummary(*this, index, table.rooms, fields);
 }

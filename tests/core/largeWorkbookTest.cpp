@@ -90,7 +90,7 @@ TEST(largeWorkbookTest, aSummaryLargerThanTheWeekLimitIsWritten)
     tempFolder folder;
     const std::string path = folder.file("students.xlsx");
     xlsxWorkbook book(path);
-    ASSERT_TRUE(book.addSheet("All students", sheetKind::summary));
+    ASSERT_TRUE(book.addSheet("All students"));
     const hourIndex index(*table, hourIndex::key::students);
     ASSERT_EQ(book.writeAllStudents(*table, index, fieldTeacher), coreError::none);
     const coreResult saved = book.save();
