@@ -47,11 +47,10 @@ std::vector<pugi::xml_node> childrenNamed(const pugi::xml_node& parent, std::str
     return found;
 }
 
-// What reading the members needs once: the members' bytes as stored and
-// as inflated, kept from one member to the next, and the decompressor.
+// What reading the members needs once: the buffer of the inflated member,
+// kept from one member to the next, and the decompressor.
 struct memberReader {
     std::uint64_t fileSize = 0;
-    std::vector<char> packed;
     std::string content;
     std::unique_ptr<libdeflate_decompressor, void (*)(libdeflate_decompressor*)> inflater{
         libdeflate_alloc_decompressor(), libdeflate_free_decompressor};
@@ -72,25 +71,27 @@ bool readMember(unzFile archive, const unz_file_info64& info, memberReader& read
     int level = 0;
     if (unzOpenCurrentFile2(archive, &method, &level, 1) != UNZ_OK)
         return false;
-    reader.packed.resize(static_cast<std::size_t>(info.compressed_size));
+    // The stored bytes are let go as soon as they are inflated: the largest
+    // part is parsed next, and its tree is the check's peak.
+    std::vector<char> packed(static_cast<std::size_t>(info.compressed_size));
     std::size_t filled = 0;
     int got = 0;
-    while (filled < reader.packed.size()) {
+    while (filled < packed.size()) {
         constexpr std::size_t maxRead = std::size_t{1} << 30;
-        got = unzReadCurrentFile(archive, reader.packed.data() + filled,
-                                 static_cast<unsigned>(std::min(reader.packed.size() - filled, maxRead)));
+        got = unzReadCurrentFile(archive, packed.data() + filled,
+                                 static_cast<unsigned>(std::min(packed.size() - filled, maxRead)));
         if (got <= 0)
             break;
         filled += static_cast<std::size_t>(got);
     }
     const bool closed = unzCloseCurrentFile(archive) == UNZ_OK;
-    if (!closed || filled != reader.packed.size())
+    if (!closed || filled != packed.size())
         return false;
     const auto size = static_cast<std::size_t>(info.uncompressed_size);
     reader.content.resize(size);
     if (stored)
-        std::copy(reader.packed.begin(), reader.packed.end(), reader.content.begin());
-    else if (libdeflate_deflate_decompress(reader.inflater.get(), reader.packed.data(), reader.packed.size(),
+        std::copy(packed.begin(), packed.end(), reader.content.begin());
+    else if (libdeflate_deflate_decompress(reader.inflater.get(), packed.data(), packed.size(),
                                            reader.content.data(), size, nullptr) != LIBDEFLATE_SUCCESS)
         return false;
     return libdeflate_crc32(0, reader.content.data(), size) == info.crc;
