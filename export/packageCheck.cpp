@@ -65,7 +65,8 @@ bool readMember(unzFile archive, const unz_file_info64& info, memberReader& read
     constexpr std::uint64_t mostPerPackedByte = 1032;
     const bool stored = info.compression_method == 0;
     if ((!stored && info.compression_method != Z_DEFLATED) || info.compressed_size > reader.fileSize ||
-        info.uncompressed_size > (stored ? info.compressed_size : info.compressed_size * mostPerPackedByte + 1024))
+        (stored ? info.uncompressed_size != info.compressed_size
+                : info.uncompressed_size > info.compressed_size * mostPerPackedByte + 1024))
         return false;
     int method = 0;
     int level = 0;

@@ -79,43 +79,32 @@ std::size_t lessonLength(const hour& slot, std::span<const teacher* const> owner
     return length;
 }
 
-// What placeLessons keeps from one place to the next, so that a place of
-// several hours allocates nothing once the first such place was written.
-struct placeScratch {
-    std::vector<const placedHour*> byActivity;
-    std::vector<const teacher*> owners;
-};
-
 // The hours at one place as lessons: the hours that share an activity id
 // are one lesson, written where its first hour stands, with the teachers
 // of all of them in the order of their hours; an hour without an id is a
 // lesson of its own.
-void writePlace(std::string& cell, const placedHour* first, const placedHour* last, fieldSet fields,
-                placeScratch& scratch)
+void writePlace(std::string& cell, const placedHour* first, const placedHour* last, fieldSet fields)
 {
     cell.clear();
     if (last - first == 1) {
         appendCellText(cell, *first->slot, *first->owner, fields);
         return;
     }
-    const auto activityOf = [](const placedHour* at) { return at->slot->activity; };
-    std::vector<const placedHour*>& byActivity = scratch.byActivity;
-    byActivity.clear();
+    const auto earlierActivity = [](const placedHour* a, const placedHour* b) {
+        return a->slot->activity < b->slot->activity;
+    };
+    std::vector<const placedHour*> byActivity;
     for (const placedHour* at = first; at != last; ++at)
         byActivity.push_back(at);
-    std::stable_sort(byActivity.begin(), byActivity.end(),
-                     [&](const placedHour* a, const placedHour* b) { return activityOf(a) < activityOf(b); });
+    std::stable_sort(byActivity.begin(), byActivity.end(), earlierActivity);
+    std::vector<const teacher*> owners;
     bool firstLesson = true;
     for (const placedHour* at = first; at != last; ++at) {
-        std::vector<const teacher*>& owners = scratch.owners;
         owners.clear();
-        const std::uint64_t id = activityOf(at);
-        if (id == hour::noActivity) {
+        if (at->slot->activity == hour::noActivity) {
             owners.push_back(at->owner);
         } else {
-            const auto [from, to] = std::equal_range(
-                byActivity.begin(), byActivity.end(), at,
-                [&](const placedHour* a, const placedHour* b) { return activityOf(a) < activityOf(b); });
+            const auto [from, to] = std::equal_range(byActivity.begin(), byActivity.end(), at, earlierActivity);
             if (*from != at)
                 continue; // a later hour of a lesson already written
             for (auto same = from; same != to; ++same)
@@ -218,13 +207,12 @@ void byPlace(std::vector<placedHour>& placed)
 
 void placeLessons(scheduleGrid& grid, const std::vector<placedHour>& placed, fieldSet fields)
 {
-    placeScratch scratch;
     const placedHour* const end = placed.data() + placed.size();
     for (const placedHour* first = placed.data(); first != end;) {
         const placedHour* last = first + 1;
         while (last != end && last->row == first->row && last->col == first->col)
             ++last;
-        writePlace(grid.at(first->row, first->col), first, last, fields, scratch);
+        writePlace(grid.at(first->row, first->col), first, last, fields);
         first = last;
     }
 }

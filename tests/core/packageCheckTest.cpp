@@ -94,6 +94,7 @@ INSTANTIATE_TEST_SUITE_P(
         damage{"compressedOtherThanByDeflate", "bzip2", "xl/worksheets/sheet1.xml", ""},
         damage{"sizeOneByteTooLarge", "badsize", "xl/worksheets/sheet1.xml", ""},
         damage{"sizeOneByteTooLargeInAPartThatDescribesThePackage", "badsize", "[Content_Types].xml", ""},
+        damage{"storedSizeOneByteTooSmall", "storedshort", "xl/worksheets/sheet1.xml", ""},
         // Characters that XML 1.0 forbids, which a non-validating parser takes.
         damage{"controlCharacterInAnAttribute", "replace", "xl/styles.xml",
                "<styleSheet><fonts><font><name val=\"Ari\x01al\"/></font></fonts></styleSheet>"},

@@ -12,6 +12,8 @@ Usage: mutatePackage.py IN.xlsx OUT.xlsx ACTION [MEMBER [TEXT]]
   bzip2 MEMBER         compress the member with bzip2
   badsize MEMBER       make the central directory give the member one byte
                        more than it holds
+  storedshort MEMBER   store the member uncompressed and make the central
+                       directory give it one byte less than it holds
 """
 import sys
 import zipfile
@@ -32,7 +34,7 @@ def main():
                 continue
             if name == member and action == "replace":
                 data = text.encode("utf-8")
-            if name == member and action in ("badcrc", "stored"):
+            if name == member and action in ("badcrc", "stored", "storedshort"):
                 copy.writestr(zipfile.ZipInfo(name), data, zipfile.ZIP_STORED)
                 continue
             if name == member and action == "bzip2":
@@ -53,14 +55,15 @@ def main():
         patched = bytearray(data)
         patched[start + 1] ^= 0x01
         open(target, "wb").write(bytes(patched))
-    if action == "badsize":
+    if action in ("badsize", "storedshort"):
         data = bytearray(open(target, "rb").read())
         at = data.find(b"PK\x01\x02")
         while at >= 0:
             name_length = int.from_bytes(data[at + 28:at + 30], "little")
             if data[at + 46:at + 46 + name_length].decode("utf-8") == member:
                 size = int.from_bytes(data[at + 24:at + 28], "little")
-                data[at + 24:at + 28] = (size + 1).to_bytes(4, "little")
+                change = 1 if action == "badsize" else -1
+                data[at + 24:at + 28] = (size + change).to_bytes(4, "little")
                 break
             at = data.find(b"PK\x01\x02", at + 4)
         open(target, "wb").write(bytes(data))
