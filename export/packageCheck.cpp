@@ -8,9 +8,12 @@
 #include <string_view>
 #include <vector>
 
+#include <fcntl.h>
 #include <libdeflate.h>
 #include <pugixml.hpp>
+#include <sys/mman.h>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <unzip.h>
 
 #include "export/utf8Text.h"
@@ -47,55 +50,178 @@ std::vector<pugi::xml_node> childrenNamed(const pugi::xml_node& parent, std::str
     return found;
 }
 
-// What reading the members needs once: the buffer of the inflated member,
-// kept from one member to the next, and the decompressor.
-struct memberReader {
-    std::uint64_t fileSize = 0;
-    std::string content;
-    std::unique_ptr<libdeflate_decompressor, void (*)(libdeflate_decompressor*)> inflater{
-        libdeflate_alloc_decompressor(), libdeflate_free_decompressor};
+// The package mapped into memory, read only. The archive is read from
+// there, which spares a seek and a read of the file for every header, and
+// each member is inflated from where it lies.
+class mappedFile {
+public:
+    explicit mappedFile(const std::string& path)
+    {
+        const int descriptor = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        if (descriptor < 0)
+            return;
+        struct stat status {};
+        if (::fstat(descriptor, &status) == 0 && status.st_size > 0) {
+            void* mapped = ::mmap(nullptr, static_cast<std::size_t>(status.st_size), PROT_READ, MAP_PRIVATE,
+                                  descriptor, 0);
+            if (mapped != MAP_FAILED) {
+                start = static_cast<const char*>(mapped);
+                length = static_cast<std::size_t>(status.st_size);
+            }
+        }
+        ::close(descriptor);
+    }
+    ~mappedFile()
+    {
+        if (start != nullptr)
+            ::munmap(const_cast<char*>(start), length);
+    }
+    mappedFile(const mappedFile&) = delete;
+    mappedFile& operator=(const mappedFile&) = delete;
+
+    const char* data() const { return start; }
+    std::size_t size() const { return length; }
+
+    // Gives back the pages before upTo, read once and not needed again, a
+    // megabyte at a time: the package is read from front to back, and
+    // keeping it all would add its size to the check's peak. A page read
+    // again is mapped again.
+    void release(std::size_t upTo)
+    {
+        static const std::size_t page = static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
+        constexpr std::size_t batch = std::size_t{1} << 20;
+        const std::size_t end = std::min(upTo, length) / page * page;
+        if (start == nullptr || end < released + batch)
+            return;
+        ::madvise(const_cast<char*>(start) + released, end - released, MADV_DONTNEED);
+        released = end;
+    }
+
+private:
+    const char* start = nullptr;
+    std::size_t length = 0;
+    std::size_t released = 0;
 };
 
-// Reads the current member as it is stored and inflates it: it must be
-// stored or deflated, and give exactly the size with the checksum that the
-// central directory records. The sizes come from the archive, so they are
-// held against the file's size and the most that deflate can pack into it.
+// minizip's file functions over a mapped file: the stream is the position.
+struct mappedStream {
+    const mappedFile* file = nullptr;
+    std::uint64_t position = 0;
+};
+
+voidpf ZCALLBACK openMapped(voidpf opaque, const void*, int mode)
+{
+    return (mode & ZLIB_FILEFUNC_MODE_WRITE) != 0 ? nullptr : opaque;
+}
+
+uLong ZCALLBACK readMapped(voidpf, voidpf stream, void* buffer, uLong size)
+{
+    auto& at = *static_cast<mappedStream*>(stream);
+    const std::uint64_t left = at.file->size() - at.position;
+    const auto count = static_cast<uLong>(std::min<std::uint64_t>(size, left));
+    std::copy_n(at.file->data() + at.position, count, static_cast<char*>(buffer));
+    at.position += count;
+    return count;
+}
+
+uLong ZCALLBACK writeMapped(voidpf, voidpf, const void*, uLong)
+{
+    return 0;
+}
+
+ZPOS64_T ZCALLBACK tellMapped(voidpf, voidpf stream)
+{
+    return static_cast<mappedStream*>(stream)->position;
+}
+
+long ZCALLBACK seekMapped(voidpf, voidpf stream, ZPOS64_T offset, int origin)
+{
+    auto& at = *static_cast<mappedStream*>(stream);
+    const std::uint64_t size = at.file->size();
+    std::uint64_t base = 0;
+    if (origin == ZLIB_FILEFUNC_SEEK_CUR)
+        base = at.position;
+    else if (origin == ZLIB_FILEFUNC_SEEK_END)
+        base = size;
+    else if (origin != ZLIB_FILEFUNC_SEEK_SET)
+        return -1;
+    if (offset > size || base > size - offset)
+        return -1;
+    at.position = base + offset;
+    return 0;
+}
+
+int ZCALLBACK closeMapped(voidpf, voidpf)
+{
+    return 0;
+}
+
+int ZCALLBACK errorMapped(voidpf, voidpf)
+{
+    return 0;
+}
+
+// What reading the members needs once: the mapped package, the buffer of
+// the inflated member, kept from one member to the next (and not cleared:
+// every member overwrites what it uses), and the decompressor.
+struct memberReader {
+    mappedFile* file = nullptr;
+    std::unique_ptr<char[]> buffer;
+    std::size_t capacity = 0;
+    std::size_t size = 0;
+    std::string scratch; // a piece of a large part between the tags of the elements open around it
+    std::unique_ptr<libdeflate_decompressor, void (*)(libdeflate_decompressor*)> inflater{
+        libdeflate_alloc_decompressor(), libdeflate_free_decompressor};
+
+    char* room(std::size_t needed)
+    {
+        if (needed > capacity || !buffer) {
+            buffer.reset();
+            capacity = std::max<std::size_t>(needed, 1);
+            buffer = std::make_unique_for_overwrite<char[]>(capacity);
+        }
+        size = needed;
+        return buffer.get();
+    }
+    char* data() const { return buffer.get(); }
+    std::string_view content() const { return {buffer.get(), size}; }
+};
+
+// Inflates the current member from where it lies in the mapped package: it
+// must be stored or deflated, and give exactly the size with the checksum
+// that the central directory records. The sizes come from the archive, so
+// they are held against the file's size and the most that deflate can pack
+// into it.
 bool readMember(unzFile archive, const unz_file_info64& info, memberReader& reader)
 {
     constexpr std::uint64_t mostPerPackedByte = 1032;
+    const std::uint64_t fileSize = reader.file->size();
     const bool stored = info.compression_method == 0;
-    if ((!stored && info.compression_method != Z_DEFLATED) || info.compressed_size > reader.fileSize ||
+    if ((!stored && info.compression_method != Z_DEFLATED) || info.compressed_size > fileSize ||
         (stored ? info.uncompressed_size != info.compressed_size
                 : info.uncompressed_size > info.compressed_size * mostPerPackedByte + 1024))
         return false;
     int method = 0;
     int level = 0;
+    // Opening the member reads and checks its local header, which tells
+    // where its stored bytes start.
     if (unzOpenCurrentFile2(archive, &method, &level, 1) != UNZ_OK)
         return false;
-    // The stored bytes are let go as soon as they are inflated: the largest
-    // part is parsed next, and its tree is the check's peak.
-    std::vector<char> packed(static_cast<std::size_t>(info.compressed_size));
-    std::size_t filled = 0;
-    int got = 0;
-    while (filled < packed.size()) {
-        constexpr std::size_t maxRead = std::size_t{1} << 30;
-        got = unzReadCurrentFile(archive, packed.data() + filled,
-                                 static_cast<unsigned>(std::min(packed.size() - filled, maxRead)));
-        if (got <= 0)
-            break;
-        filled += static_cast<std::size_t>(got);
-    }
-    const bool closed = unzCloseCurrentFile(archive) == UNZ_OK;
-    if (!closed || filled != packed.size())
+    const std::uint64_t start = unzGetCurrentFileZStreamPos64(archive);
+    if (unzCloseCurrentFile(archive) != UNZ_OK || start > fileSize || info.compressed_size > fileSize - start)
         return false;
+    const char* packed = reader.file->data() + start;
+    const std::size_t packedEnd = static_cast<std::size_t>(start + info.compressed_size);
+    const auto packedSize = static_cast<std::size_t>(info.compressed_size);
     const auto size = static_cast<std::size_t>(info.uncompressed_size);
-    reader.content.resize(size);
+    char* content = reader.room(size);
     if (stored)
-        std::copy(packed.begin(), packed.end(), reader.content.begin());
-    else if (libdeflate_deflate_decompress(reader.inflater.get(), packed.data(), packed.size(),
-                                           reader.content.data(), size, nullptr) != LIBDEFLATE_SUCCESS)
+        std::copy_n(packed, packedSize, content);
+    else if (libdeflate_deflate_decompress(reader.inflater.get(), packed, packedSize, content, size, nullptr) !=
+             LIBDEFLATE_SUCCESS)
         return false;
-    return libdeflate_crc32(0, reader.content.data(), size) == info.crc;
+    reader.file->release(packedEnd);
+    return libdeflate_crc32(0, content, size) == info.crc;
 }
 
 // The relationship id of each sheet (its r:id attribute), in order; an
@@ -179,14 +305,112 @@ bool isKeptPart(const std::string& name)
     return name == "[Content_Types].xml" || endsWith(name, ".rels");
 }
 
-// A part that is only checked, not kept: parsed where it lies, without a
-// copy. An element's text is kept in the element rather than in a node of
-// its own, which makes the tree of a worksheet or the shared strings a good
-// deal smaller and changes nothing that is read from it.
-bool checkedPartParses(const std::string& name, std::string& content, packageParts& parts)
+constexpr unsigned checkedParse = pugi::parse_minimal | pugi::parse_embed_pcdata;
+
+// What a piece of markup is, read from its "<" to its ">".
+enum class markup { start, end, empty, other, broken };
+
+// The markup at text[at] == '<', and in next the position after it:
+// broken where it does not end, or is a declaration ("<!" other than a
+// comment or CDATA). A tag ends at the first ">": a ">" inside a quoted
+// attribute value, which a writer escapes, only makes a piece that does
+// not parse (see piecesParse).
+markup readMarkup(std::string_view text, std::size_t at, std::size_t& next)
 {
+    const auto past = [&](std::string_view close) {
+        const std::size_t found = text.find(close, at);
+        next = found == std::string_view::npos ? found : found + close.size();
+        return found == std::string_view::npos ? markup::broken : markup::other;
+    };
+    const char kind = at + 1 < text.size() ? text[at + 1] : '\0';
+    if (kind == '!' || kind == '?') {
+        const std::string_view rest = text.substr(at);
+        if (rest.starts_with("<!--"))
+            return past("-->");
+        if (rest.starts_with("<![CDATA["))
+            return past("]]>");
+        return kind == '?' ? past("?>") : markup::broken;
+    }
+    const std::size_t end = text.find('>', at);
+    if (end == std::string_view::npos)
+        return markup::broken;
+    next = end + 1;
+    return kind == '/' ? markup::end : text[end - 1] == '/' ? markup::empty : markup::start;
+}
+
+// The name of the element whose start tag begins at text[at] == '<'.
+std::string_view startTagName(std::string_view text, std::size_t at)
+{
+    std::size_t end = at + 1;
+    while (end < text.size() && text[end] != ' ' && text[end] != '>' && text[end] != '/' && text[end] != '\t' &&
+           text[end] != '\r' && text[end] != '\n')
+        ++end;
+    return text.substr(at + 1, end - at - 1);
+}
+
+// A large part is parsed a piece at a time, so that the tree of a whole
+// worksheet (several times the size of its text) is never held. The part
+// is cut after a tag, comment or section every pieceBytes or so; a piece is
+// parsed as a document between the start tags of the elements open where
+// it begins and the end tags of those open where it ends (bare tags: only
+// their names are compared). When every piece parses, the part does:
+// nothing can stand across a cut, since the piece before it would not
+// parse, and each piece ends in the elements the next one begins in. False
+// where a piece does not parse or the part cannot be read so, which only
+// the whole part can tell, and for a workbook part, whose tree is read.
+constexpr std::size_t pieceBytes = std::size_t{256} << 10;
+
+bool piecesParse(std::string_view text, std::string& scratch)
+{
+    std::vector<std::string_view> open;   // the elements open at the current position
+    std::vector<std::string_view> opened; // those open where the current piece begins
+    std::size_t pieceStart = 0;
+    pugi::xml_document piece;
+    const auto parsePiece = [&](std::size_t end) {
+        scratch.clear();
+        for (const std::string_view name : opened)
+            scratch.append("<").append(name).append(">");
+        scratch.append(text.substr(pieceStart, end - pieceStart));
+        for (auto name = open.rbegin(); name != open.rend(); ++name)
+            scratch.append("</").append(*name).append(">");
+        pieceStart = end;
+        opened = open;
+        return static_cast<bool>(piece.load_buffer_inplace(scratch.data(), scratch.size(), checkedParse));
+    };
+    for (std::size_t at = text.find('<'); at != std::string_view::npos; at = text.find('<', at)) {
+        std::size_t next = 0;
+        const markup found = readMarkup(text, at, next);
+        if (found == markup::broken)
+            return false;
+        if (found == markup::start) {
+            const std::string_view name = startTagName(text, at);
+            // The workbook part's sheets are read from its tree.
+            if (open.empty() && name.substr(name.find(':') + 1) == "workbook")
+                return false;
+            open.push_back(name);
+        } else if (found == markup::end) {
+            if (open.empty())
+                return false;
+            open.pop_back();
+        }
+        if (next - pieceStart >= pieceBytes && !parsePiece(next))
+            return false;
+        at = next;
+    }
+    return open.empty() && parsePiece(text.size());
+}
+
+// A part that is only checked, not kept: a large one in pieces, else
+// parsed where it lies, without a copy. An element's text is kept in the
+// element rather than in a node of its own, which makes the tree a good
+// deal smaller and changes nothing that is read from it.
+bool checkedPartParses(const std::string& name, char* content, std::size_t size, packageParts& parts,
+                       std::string& scratch)
+{
+    if (size > 2 * pieceBytes && piecesParse({content, size}, scratch))
+        return true;
     pugi::xml_document part;
-    if (!part.load_buffer_inplace(content.data(), content.size(), pugi::parse_minimal | pugi::parse_embed_pcdata))
+    if (!part.load_buffer_inplace(content, size, checkedParse))
         return false;
     if (localName(part.document_element()) == "workbook")
         parts.sheetLinks[name] = sheetLinksOf(part.document_element());
@@ -201,13 +425,13 @@ bool checkMember(unzFile archive, const std::string& name, const unz_file_info64
 {
     if (!readMember(archive, info, reader))
         return false;
-    std::string& content = reader.content;
+    const std::string_view content = reader.content();
     const bool isXml = endsWith(name, ".xml") || endsWith(name, ".rels");
     if (isXml && !holdsOnlyXmlCharacters(content))
         return false;
     if (isKeptPart(name))
         return static_cast<bool>(parts.xmlParts[name].load_buffer(content.data(), content.size()));
-    return !endsWith(name, ".xml") || checkedPartParses(name, content, parts);
+    return !endsWith(name, ".xml") || checkedPartParses(name, reader.data(), content.size(), parts, reader.scratch);
 }
 
 // Every member in the order of the central directory; false when it cannot
@@ -359,16 +583,17 @@ bool sheetsComplete(const packageParts& parts, const std::string& workbookPart, 
 
 bool isCompleteWorkbookPackage(const std::string& path, std::size_t expectedSheets)
 {
-    unzFile archive = unzOpen64(path.c_str());
+    mappedFile file(path);
+    memberReader reader;
+    reader.file = &file;
+    if (file.data() == nullptr || reader.inflater == nullptr)
+        return false;
+    mappedStream stream{&file, 0};
+    zlib_filefunc64_def functions{openMapped, readMapped, writeMapped, tellMapped,
+                                  seekMapped, closeMapped, errorMapped, &stream};
+    unzFile archive = unzOpen2_64(path.c_str(), &functions);
     if (archive == nullptr)
         return false;
-    memberReader reader;
-    struct stat file {};
-    if (reader.inflater == nullptr || stat(path.c_str(), &file) != 0) {
-        unzClose(archive);
-        return false;
-    }
-    reader.fileSize = static_cast<std::uint64_t>(file.st_size);
     packageParts parts;
     const bool read = readParts(archive, reader, parts);
     if (unzClose(archive) != UNZ_OK || !read || !contentTypesComplete(parts))

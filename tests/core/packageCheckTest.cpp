@@ -95,6 +95,7 @@ INSTANTIATE_TEST_SUITE_P(
         damage{"sizeOneByteTooLarge", "badsize", "xl/worksheets/sheet1.xml", ""},
         damage{"sizeOneByteTooLargeInAPartThatDescribesThePackage", "badsize", "[Content_Types].xml", ""},
         damage{"storedSizeOneByteTooSmall", "storedshort", "xl/worksheets/sheet1.xml", ""},
+        damage{"storedBytesRunPastTheEndOfTheFile", "pastend", "docProps/app.xml", ""},
         // Characters that XML 1.0 forbids, which a non-validating parser takes.
         damage{"controlCharacterInAnAttribute", "replace", "xl/styles.xml",
                "<styleSheet><fonts><font><name val=\"Ari\x01al\"/></font></fonts></styleSheet>"},
@@ -163,6 +164,45 @@ TEST_F(packageCheckTest, aBadChecksumIsFoundInEveryMember)
     for (const std::string& name : names) {
         ASSERT_TRUE(mutatePackage(many, damaged, "badcrc", name, "")) << name;
         EXPECT_FALSE(isCompleteWorkbookPackage(damaged, 13)) << name;
+    }
+}
+
+// A part of several hundred kilobytes is parsed a piece at a time. It
+// passes with markup that cuts must not split or be misled by, and fails
+// with a fault wherever it stands among the pieces.
+TEST_F(packageCheckTest, aLargePartIsCheckedPieceByPiece)
+{
+    const std::string large = folder.file("large.xlsx");
+    {
+        xlsxWorkbook book(large);
+        const std::vector<std::string> rows(30000, "a|b|c|d");
+        ASSERT_TRUE(book.addSheet("Large") && book.writeGrid(gridOf(rows)) == coreError::none);
+        ASSERT_TRUE(book.save());
+    }
+    ASSERT_TRUE(isCompleteWorkbookPackage(large, 1));
+    const char* const sheet = "xl/worksheets/sheet1.xml";
+    struct edit {
+        const char* label;
+        const char* action;
+        const char* text;
+        bool passes;
+    };
+    const edit edits[] = {
+        {"comment holding tags", "middle", "<row |<!-- </row><row> <c --><row ", true},
+        {"quoted > and />", "middle", "<c r=\"|<c x=\"a>b/>\" r=\"", true},
+        {"CDATA holding a tag", "middle", "<v>|<v><![CDATA[</v><x>]]>", true},
+        {"processing instruction", "middle", "<row |<?note a>b?><row ", true},
+        {"end tag of another element", "middle", "</row>|</rox>", false},
+        {"an end tag too many", "middle", "</row>|</row></c>", false},
+        {"an element left open", "middle", "</c>|", false},
+        {"comment left open", "middle", "<row |<!-- <row ", false},
+        {"quote left out", "middle", "\" s=\"|\" s=", false},
+        {"end tag of the root", "middle", "</worksheet>|</worksheeet>", false},
+        {"cut in half", "half", "", false},
+    };
+    for (const edit& change : edits) {
+        ASSERT_TRUE(mutatePackage(large, damaged, change.action, sheet, change.text)) << change.label;
+        EXPECT_EQ(isCompleteWorkbookPackage(damaged, 1), change.passes) << change.label;
     }
 }
 

@@ -14,6 +14,12 @@ Usage: mutatePackage.py IN.xlsx OUT.xlsx ACTION [MEMBER [TEXT]]
                        more than it holds
   storedshort MEMBER   store the member uncompressed and make the central
                        directory give it one byte less than it holds
+  middle MEMBER TEXT   TEXT is OLD|NEW: the first OLD from the middle of the
+                       member on becomes NEW
+  half MEMBER          keep the first half of the member
+  pastend MEMBER       make the central directory and the local header say
+                       that the member's stored bytes run one byte past the
+                       end of the file
 """
 import sys
 import zipfile
@@ -34,6 +40,15 @@ def main():
                 continue
             if name == member and action == "replace":
                 data = text.encode("utf-8")
+            if name == member and action == "middle":
+                old, new = (part.encode("utf-8") for part in text.split("|", 1))
+                at = data.find(old, len(data) // 2)
+                if at < 0:
+                    print("no %r in the second half of %s" % (old, member), file=sys.stderr)
+                    return 1
+                data = data[:at] + new + data[at + len(old):]
+            if name == member and action == "half":
+                data = data[:len(data) // 2]
             if name == member and action in ("badcrc", "stored", "storedshort"):
                 copy.writestr(zipfile.ZipInfo(name), data, zipfile.ZIP_STORED)
                 continue
@@ -64,6 +79,23 @@ def main():
                 size = int.from_bytes(data[at + 24:at + 28], "little")
                 change = 1 if action == "badsize" else -1
                 data[at + 24:at + 28] = (size + change).to_bytes(4, "little")
+                break
+            at = data.find(b"PK\x01\x02", at + 4)
+        open(target, "wb").write(bytes(data))
+    if action == "pastend":
+        data = bytearray(open(target, "rb").read())
+        with zipfile.ZipFile(target) as check:
+            info = check.getinfo(member)
+        header = info.header_offset
+        name_length = int.from_bytes(data[header + 26:header + 28], "little")
+        extra_length = int.from_bytes(data[header + 28:header + 30], "little")
+        packed = (len(data) - (header + 30 + name_length + extra_length) + 1).to_bytes(4, "little")
+        data[header + 18:header + 22] = packed
+        at = data.find(b"PK\x01\x02")
+        while at >= 0:
+            name_length = int.from_bytes(data[at + 28:at + 30], "little")
+            if data[at + 46:at + 46 + name_length].decode("utf-8") == member:
+                data[at + 20:at + 24] = packed
                 break
             at = data.find(b"PK\x01\x02", at + 4)
         open(target, "wb").write(bytes(data))
