@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 
 #include "export/cellLayout.h"
 #include "export/textWidth.h"
@@ -33,7 +34,12 @@ TEST(textWidthTest, charactersTakeTheColumnsTheyShowIn)
     };
     for (const widthCase& entry : cases)
         EXPECT_EQ(textColumns(entry.text), entry.columns) << entry.label;
-    EXPECT_EQ(charColumns(0x10FFFF), 1);
+    // Around where the code points looked up directly end.
+    const std::pair<char32_t, int> codes[] = {{0x00, 1},   {0xAC, 1},  {0xAD, 0},     {0xAE, 1},    {0xE9, 1},
+                                              {0x2FF, 1}, {0x300, 0}, {0x36F, 0},    {0x370, 1},   {0x4E00, 2},
+                                              {0x10FFFF, 1}, {0x110000, 1}};
+    for (const auto& [code, columns] : codes)
+        EXPECT_EQ(charColumns(code), columns) << std::hex << static_cast<unsigned>(code);
     EXPECT_STRNE(charWidthVersion, "unknown");
 }
 
