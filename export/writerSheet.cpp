@@ -94,7 +94,7 @@ void writerSheet::noteExtent(std::int64_t at, const cellExtent& extent)
         rowLines = extent.lines;
 }
 
-coreError writerSheet::addCell(const textCellRecord& cell)
+coreError writerSheet::addCell(const textCellRecord& cell, writtenCell* written)
 {
     if (worksheet == nullptr || !rowOpen)
         return coreError::writerFailed;
@@ -125,17 +125,39 @@ coreError writerSheet::addCell(const textCellRecord& cell)
     // is; the copies below are for the rest.
     std::size_t units = 0;
     const bool bold = cell.style == cellStyle::header;
-    if (isWorkbookText(cell.value, units) && !holdsEscape(cell.value)) {
+    writtenCell found;
+    coreError stored = coreError::none;
+    found.asIs = isWorkbookText(cell.value, units) && !holdsEscape(cell.value);
+    if (found.asIs) {
         if (units > maxCellUnits)
             return coreError::cellTooLong;
-        noteExtent(at, measureCell(cell.value, bold));
-        return writeText(at, cell.value.c_str(), cell.style);
+        found.extent = measureCell(cell.value, bold);
+        noteExtent(at, found.extent);
+        stored = writeText(at, cell.value.c_str(), cell.style);
+    } else {
+        const std::string text = workbookText(cell.value);
+        if (utf16Length(text) > maxCellUnits)
+            return coreError::cellTooLong;
+        found.extent = measureCell(text, bold);
+        noteExtent(at, found.extent);
+        stored = writeText(at, withLiteralEscapes(text).c_str(), cell.style);
     }
-    const std::string text = workbookText(cell.value);
-    if (utf16Length(text) > maxCellUnits)
-        return coreError::cellTooLong;
-    noteExtent(at, measureCell(text, bold));
-    return writeText(at, withLiteralEscapes(text).c_str(), cell.style);
+    if (written != nullptr && stored == coreError::none)
+        *written = found;
+    return stored;
+}
+
+coreError writerSheet::addCellAsIs(const textCellRecord& cell, const cellExtent& extent)
+{
+    if (worksheet == nullptr || !rowOpen || cell.value.empty())
+        return addCell(cell);
+    if (writerFaults::strikes(writerOperation::addCell))
+        return coreError::writerFailed;
+    const std::int64_t at = column++;
+    if (row >= LXW_ROW_MAX || at >= LXW_COL_MAX)
+        return coreError::weekTooLarge;
+    noteExtent(at, extent);
+    return writeText(at, cell.value.c_str(), cell.style);
 }
 
 coreError writerSheet::addNumber(double value, cellStyle style)

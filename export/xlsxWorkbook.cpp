@@ -266,16 +266,24 @@ bool xlsxWorkbook::addSheet(const std::string& title, sheetKind kind)
     return true;
 }
 
-coreError xlsxWorkbook::writeGrid(const scheduleGrid& grid, int headerRows)
+coreError xlsxWorkbook::writeGrid(const scheduleGrid& grid, int headerRows, const gridExtents* measured)
 {
+    const bool known = measured != nullptr && measured->asIs &&
+                       measured->columnCharacters.size() == static_cast<std::size_t>(grid.cols) &&
+                       measured->rowLines.size() == static_cast<std::size_t>(grid.rows);
     for (int row = 0; row < grid.rows; ++row) {
         if (sheet == nullptr)
             return coreError::writerFailed;
         sheet->beginRow();
         for (int col = 0; col < grid.cols; ++col) {
             textCell.value = grid.at(row, col);
-            textCell.style = row < headerRows || col == 0 ? cellStyle::header : cellStyle::table;
-            if (const coreError added = sheet->addCell(textCell); added != coreError::none)
+            const bool header = row < headerRows || col == 0;
+            textCell.style = header ? cellStyle::header : cellStyle::table;
+            const coreError added =
+                known && !header
+                    ? sheet->addCellAsIs(textCell, {measured->columnCharacters[col], measured->rowLines[row]})
+                    : sheet->addCell(textCell);
+            if (added != coreError::none)
                 return added;
         }
         sheet->endRow();

@@ -44,14 +44,49 @@ void writeSummaryHeaders(scheduleGrid& headers, const summaryLayout& layout, con
     }
 }
 
-void writeSummaryRow(scheduleGrid& row, const summaryLayout& layout, const std::string& name, const scheduleGrid& grid)
+// An entity's row: its name in the table's header column, then its grid's
+// cells day by day, each day a block of maxHours columns. When extents is
+// given it gets what the grid's body took (gridExtents).
+coreError writeEntityRow(xlsxWorkbook& book, const summaryLayout& layout, const std::string& name,
+                         const scheduleGrid& grid, textCellRecord& cell, gridExtents* extents)
 {
-    row.at(0, 0) = name;
+    writerSheet* const sheet = book.currentSheet();
+    if (sheet == nullptr)
+        return coreError::writerFailed;
+    if (extents != nullptr) {
+        extents->columnCharacters.assign(static_cast<std::size_t>(grid.cols), 0.0);
+        extents->rowLines.assign(static_cast<std::size_t>(grid.rows), 0);
+        extents->asIs = true;
+    }
+    sheet->beginRow();
+    cell.value = name;
+    cell.style = cellStyle::header;
+    if (const coreError added = sheet->addCell(cell); added != coreError::none)
+        return added;
+    cell.style = cellStyle::table;
     const int days = std::min(grid.cols - 1, layout.maxDays);
     const int hours = std::min(grid.rows - 1, layout.maxHours);
-    for (int day = 1; day <= days; ++day)
-        for (int hourRow = 1; hourRow <= hours; ++hourRow)
-            row.at(0, layout.blockStart(day) + hourRow - 1) = grid.at(hourRow, day);
+    for (int day = 1; day <= layout.maxDays; ++day) {
+        for (int hourRow = 1; hourRow <= layout.maxHours; ++hourRow) {
+            const bool inGrid = day <= days && hourRow <= hours;
+            if (inGrid)
+                cell.value = grid.at(hourRow, day);
+            else
+                cell.value.clear();
+            writtenCell written;
+            if (const coreError added = sheet->addCell(cell, &written); added != coreError::none)
+                return added;
+            if (extents == nullptr || !inGrid || cell.value.empty())
+                continue;
+            double& widest = extents->columnCharacters[static_cast<std::size_t>(day)];
+            int& tallest = extents->rowLines[static_cast<std::size_t>(hourRow)];
+            widest = std::max(widest, written.extent.characters);
+            tallest = std::max(tallest, written.extent.lines);
+            extents->asIs = extents->asIs && written.asIs;
+        }
+    }
+    sheet->endRow();
+    return coreError::none;
 }
 
 // A grid of that many rows of the summary's width, all cells empty.
@@ -63,33 +98,37 @@ void blankRows(scheduleGrid& rows, const summaryLayout& layout, int count)
 }
 
 // Writes the summary: the headers from the first entity's grid, then one
-// row per entity from its grid, built by buildGrid(entity, grid).
+// row per entity from its grid, built by buildGrid(entity, grid), and when
+// measured is given, the extents of each entity's grid in it, in order.
 // summaryTooLarge when a sheet cannot hold it; weekTooLarge when a grid
 // cannot be built, which the callers have made sure only a grid too large
 // for maxGridCells can cause.
 template <class T, class BuildGrid>
 coreError writeSummary(xlsxWorkbook& book, const summaryLayout& layout, const fetMapPtr<T>& entities,
-                       BuildGrid buildGrid)
+                       BuildGrid buildGrid, std::vector<gridExtents>* measured = nullptr)
 {
     if (!summaryFits(layout, entities.count()))
         return coreError::summaryTooLarge;
     scheduleGrid grid;
-    scheduleGrid row;
+    textCellRecord cell;
     bool first = true;
+    if (measured != nullptr)
+        measured->assign(entities.count(), gridExtents{});
+    std::size_t at = 0;
     for (const auto& [name, entity] : entities) {
         if (!buildGrid(*entity, grid))
             return coreError::weekTooLarge;
         if (first) {
-            blankRows(row, layout, 2);
-            writeSummaryHeaders(row, layout, grid);
-            if (const coreError written = book.writeGrid(row, 2); written != coreError::none)
+            scheduleGrid headers;
+            blankRows(headers, layout, 2);
+            writeSummaryHeaders(headers, layout, grid);
+            if (const coreError written = book.writeGrid(headers, 2); written != coreError::none)
                 return written;
             first = false;
         }
-        blankRows(row, layout, 1);
-        // An entity's row: its name is the table's header column.
-        writeSummaryRow(row, layout, name, grid);
-        if (const coreError written = book.writeGrid(row, 0); written != coreError::none)
+        gridExtents* const extents = measured != nullptr ? &(*measured)[at++] : nullptr;
+        if (const coreError written = writeEntityRow(book, layout, name, grid, cell, extents);
+            written != coreError::none)
             return written;
     }
     return coreError::none;
@@ -134,7 +173,8 @@ coreError teachersLayout(const timeTable& table, summaryLayout& layout)
 }
 
 coreError writeSharedSummary(xlsxWorkbook& book, const hourIndex& index,
-                             const fetMapPtr<namedObjects<std::string>>& entities, fieldSet fields)
+                             const fetMapPtr<namedObjects<std::string>>& entities, fieldSet fields,
+                             std::vector<gridExtents>* measured = nullptr)
 {
     summaryLayout layout;
     if (const coreError shaped = sharedLayout(index, entities, layout); shaped != coreError::none)
@@ -142,7 +182,7 @@ coreError writeSharedSummary(xlsxWorkbook& book, const hourIndex& index,
     const auto buildGrid = [&index, fields](const namedObjects<std::string>& entity, scheduleGrid& grid) {
         return index.fillGrid(&entity, grid, fields);
     };
-    return writeSummary(book, layout, entities, buildGrid);
+    return writeSummary(book, layout, entities, buildGrid, measured);
 }
 
 } // namespace
@@ -175,7 +215,8 @@ coreError xlsxWorkbook::writeAllStudents(const timeTable& table, const hourIndex
     return writeSharedSummary(*this, index, table.students, fields);
 }
 
-coreError xlsxWorkbook::writeAllRooms(const timeTable& table, const hourIndex& index, fieldSet fields)
+coreError xlsxWorkbook::writeAllRooms(const timeTable& table, const hourIndex& index, fieldSet fields,
+                                      std::vector<gridExtents>& measured)
 {
-    return writeSharedSummary(*this, index, table.rooms, fields);
+    return writeSharedSummary(*this, index, table.rooms, fields, &measured);
 }

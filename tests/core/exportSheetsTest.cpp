@@ -177,6 +177,51 @@ TEST_F(exportSheetsTest, roomSheetsHoldOneTableWithAllFields)
     EXPECT_EQ(dump->sheets[2].rows(), tableRows({"hour\\day|Mon|Tue", "1||Math / Ann", "2", "3"}));
 }
 
+// A room's sheet holds the cells of the room's summary row, and is not
+// measured again: it must come out as its grid written alone would, the
+// widths by day and the heights by hour, and with a text that had to be
+// escaped escaped again.
+TEST_F(exportSheetsTest, roomSheetsAreSizedAsTheirGridsAlone)
+{
+    const std::string longSubject = "Physics and Chemistry of Everyday Materials Laboratory";
+    auto table = loadXmlText(timetableXml(
+        teacherXml("Ann", "<Day name=\"Mon\"><Hour name=\"1\"><Subject name=\"" + longSubject +
+                              "\"/><Students name=\"5A\"/><Room name=\"R1\"/></Hour>"
+                              "<Hour name=\"2\"><Subject name=\"Art\"/><Students name=\"5A\"/><Room name=\"R1\"/></Hour></Day>"
+                              "<Day name=\"Tuesday and the rest of the week\"><Hour name=\"1\"><Subject name=\"Sub_x0041_ject\"/>"
+                              "<Students name=\"5B\"/><Room name=\"R2\"/></Hour><Hour name=\"2\"></Hour></Day>") +
+        teacherXml("Bob", "<Day name=\"Mon\"><Hour name=\"1\"></Hour><Hour name=\"2\"><Subject name=\"Bio\"/>"
+                          "<Students name=\"5A, 5B and the choir\"/><Room name=\"R2\"/></Hour></Day>"
+                          "<Day name=\"Tuesday and the rest of the week\"><Hour name=\"1\"><Subject name=\"Bio\"/>"
+                          "<Students name=\"5B\"/><Room name=\"R1\"/></Hour><Hour name=\"2\"></Hour></Day>")));
+    ASSERT_TRUE(table);
+    const fieldSet fields = fieldTeacher | fieldSubject | fieldStudents;
+    auto dump = exported(*table, exportRooms, fields);
+    ASSERT_TRUE(dump);
+    for (const char* name : {"R1", "R2"}) {
+        scheduleGrid grid;
+        ASSERT_TRUE(fillRoomGrid(*table, table->rooms.find(name), grid, fields));
+        const std::string alonePath = folder.file(std::string(name) + "-alone.xlsx");
+        xlsxWorkbook alone(alonePath);
+        ASSERT_TRUE(alone.addSheet(name));
+        ASSERT_EQ(alone.writeGrid(grid), coreError::none);
+        ASSERT_TRUE(alone.save());
+        auto aloneDump = readWorkbook(alonePath);
+        ASSERT_TRUE(aloneDump);
+        const sheetDump* exportedSheet = dump->sheet(name);
+        ASSERT_NE(exportedSheet, nullptr);
+        EXPECT_EQ(exportedSheet->rows(), aloneDump->sheets[0].rows()) << name;
+        EXPECT_EQ(exportedSheet->widths, aloneDump->sheets[0].widths) << name;
+        EXPECT_EQ(exportedSheet->heights, aloneDump->sheets[0].heights) << name;
+    }
+    EXPECT_GT(dump->sheet("R1")->heights.at(2), dump->sheet("R1")->heights.at(3)) << "the long lesson wraps";
+    // The room's sheet and its summary row share the one escaped text.
+    const std::optional<std::string> strings = packageMember(folder.file("book.xlsx"), "xl/sharedStrings.xml");
+    ASSERT_TRUE(strings);
+    EXPECT_NE(strings->find(">5B / Sub_x005F_x0041_ject / Ann<"), std::string::npos) << *strings;
+    EXPECT_EQ(strings->find(">5B / Sub_x0041_ject / Ann<"), std::string::npos) << *strings;
+}
+
 TEST_F(exportSheetsTest, fiveDaysOfSixHoursGiveThirtyOneSummaryColumns)
 {
     std::string days;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
+#include <unzip.h>
 
 #include "export/packageCheck.h"
 #include "testSupport.h"
@@ -146,6 +147,25 @@ std::optional<workbookDump> readWorkbook(const std::string& path)
         return std::nullopt;
     }
     return dump;
+}
+
+std::optional<std::string> packageMember(const std::string& path, const std::string& member)
+{
+    unzFile archive = unzOpen64(path.c_str());
+    if (archive == nullptr)
+        return std::nullopt;
+    std::optional<std::string> text;
+    if (unzLocateFile(archive, member.c_str(), 1) == UNZ_OK && unzOpenCurrentFile(archive) == UNZ_OK) {
+        std::string content;
+        char buffer[65536];
+        int got = 0;
+        while ((got = unzReadCurrentFile(archive, buffer, sizeof buffer)) > 0)
+            content.append(buffer, static_cast<std::size_t>(got));
+        if (unzCloseCurrentFile(archive) == UNZ_OK && got == 0)
+            text = std::move(content);
+    }
+    unzClose(archive);
+    return text;
 }
 
 bool mutatePackage(const std::string& from, const std::string& to, const std::string& action,

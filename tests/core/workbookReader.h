@@ -66,6 +66,9 @@ struct workbookDump {
 // it or it fails the package check that the save makes.
 std::optional<workbookDump> readWorkbook(const std::string& path);
 
+// The text of one member of the package as stored, or nothing.
+std::optional<std::string> packageMember(const std::string& path, const std::string& member);
+
 // A copy of the package with one change (see tests/tools/mutatePackage.py).
 bool mutatePackage(const std::string& from, const std::string& to, const std::string& action,
                    const std::string& member, const std::string& text = "");
