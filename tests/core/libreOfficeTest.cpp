@@ -23,6 +23,16 @@ namespace fs = std::filesystem;
 // (the last token) every sheet into a file of its own.
 const char* csvEverySheet = "csv:Text - txt - csv (StarCalc):44,34,76,1,,0,false,true,false,false,false,-1";
 
+// Converts the workbook with LibreOffice headless, into outdir, in a
+// private profile of the folder, so that runs side by side do not share one.
+commandResult convertWithOffice(const tempFolder& folder, const std::string& filter, const std::string& outdir,
+                                const std::string& workbook)
+{
+    return runCommand("timeout 300 soffice -env:UserInstallation=file://" + folder.file("profile") +
+                      " --headless --convert-to " + shellQuote(filter) + " --outdir " + shellQuote(outdir) + " " +
+                      shellQuote(workbook));
+}
+
 textRows readCsv(const std::string& path)
 {
     const std::string text = readFile(path);
@@ -94,11 +104,8 @@ TEST_P(libreOfficeTest, opensTheWorkbookAndConvertsEverySheet)
     auto dump = readWorkbook(workbook);
     ASSERT_TRUE(dump);
 
-    // A private profile, so that runs side by side do not share one.
     const std::string converted = folder.file("csv");
-    const commandResult office = runCommand(
-        "timeout 300 soffice -env:UserInstallation=file://" + folder.file("profile") + " --headless --convert-to " +
-        shellQuote(csvEverySheet) + " --outdir " + shellQuote(converted) + " " + shellQuote(workbook));
+    const commandResult office = convertWithOffice(folder, csvEverySheet, converted, workbook);
     ASSERT_EQ(office.status, 0) << office.err;
     // LibreOffice exits 0 even when it cannot load a file; it says so instead.
     const std::string said = office.out + office.err;
@@ -132,9 +139,7 @@ TEST(libreOfficeTitlesTest, titlesKeepTheirLiteralEscapes)
     const coreResult saved = exportTeachers(*table, workbook, {fieldStudents, std::nullopt});
     ASSERT_TRUE(saved) << saved.cause();
     const std::string converted = folder.file("csv");
-    const commandResult office = runCommand(
-        "timeout 300 soffice -env:UserInstallation=file://" + folder.file("profile") + " --headless --convert-to " +
-        shellQuote(csvEverySheet) + " --outdir " + shellQuote(converted) + " " + shellQuote(workbook));
+    const commandResult office = convertWithOffice(folder, csvEverySheet, converted, workbook);
     ASSERT_EQ(office.status, 0) << office.err;
     EXPECT_EQ(occurrences(office.out + office.err, "Writing sheet"), names.size() + 1) << office.out << office.err;
     for (const std::string& name : names) {
@@ -194,9 +199,7 @@ TEST_P(libreOfficePrintTest, everyEntitySheetPrintsOnOnePageShowingAllItsTexts)
     ASSERT_TRUE(saved) << saved.cause();
     auto dump = readWorkbook(workbook);
     ASSERT_TRUE(dump);
-    const commandResult office =
-        runCommand("timeout 300 soffice -env:UserInstallation=file://" + folder.file("profile") +
-                   " --headless --convert-to pdf --outdir " + shellQuote(folder.path()) + " " + shellQuote(workbook));
+    const commandResult office = convertWithOffice(folder, "pdf", folder.path(), workbook);
     ASSERT_EQ(office.status, 0) << office.err;
     const std::string pdf = folder.file("book.pdf");
     ASSERT_TRUE(fs::exists(pdf)) << office.out << office.err;
