@@ -94,7 +94,7 @@ void writerSheet::noteExtent(std::int64_t at, const cellExtent& extent)
         rowLines = extent.lines;
 }
 
-coreError writerSheet::addCell(const textCellRecord& cell, writtenCell* written)
+coreError writerSheet::addCell(const textCellRecord& cell, writtenCell* written, const cellExtent* writtenBefore)
 {
     if (worksheet == nullptr || !rowOpen)
         return coreError::writerFailed;
@@ -116,6 +116,10 @@ coreError writerSheet::addCell(const textCellRecord& cell, writtenCell* written)
         return coreError::writerFailed;
     if (row >= LXW_ROW_MAX || at >= LXW_COL_MAX)
         return coreError::weekTooLarge;
+    if (writtenBefore != nullptr) {
+        noteExtent(at, *writtenBefore);
+        return writeText(at, cell.value.c_str(), cell.style);
+    }
     // Every character or ill-formed sequence of at most 3 bytes counts at
     // least one unit, so a longer text cannot fit; refusing it here spares
     // converting a name of any size.
@@ -145,19 +149,6 @@ coreError writerSheet::addCell(const textCellRecord& cell, writtenCell* written)
     if (written != nullptr && stored == coreError::none)
         *written = found;
     return stored;
-}
-
-coreError writerSheet::addCellAsIs(const textCellRecord& cell, const cellExtent& extent)
-{
-    if (worksheet == nullptr || !rowOpen || cell.value.empty())
-        return addCell(cell);
-    if (writerFaults::strikes(writerOperation::addCell))
-        return coreError::writerFailed;
-    const std::int64_t at = column++;
-    if (row >= LXW_ROW_MAX || at >= LXW_COL_MAX)
-        return coreError::weekTooLarge;
-    noteExtent(at, extent);
-    return writeText(at, cell.value.c_str(), cell.style);
 }
 
 coreError writerSheet::addNumber(double value, cellStyle style)

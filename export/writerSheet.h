@@ -62,13 +62,11 @@ public:
     // 32,767 characters a cell can hold (cellTooLong), a text lies outside
     // the sheet (weekTooLarge), or no row is open or the writer refuses the
     // cell (writerFailed). A stored text cell is described in written, when
-    // given.
-    coreError addCell(const textCellRecord& cell, writtenCell* written = nullptr);
-
-    // Stores a text that went to a writer as it was before (writtenCell
-    // asIs), with the extent it was found to take then, without checking
-    // or measuring it again; otherwise as addCell.
-    coreError addCellAsIs(const textCellRecord& cell, const cellExtent& extent);
+    // given. A text that went to a writer as it was before (writtenCell
+    // asIs) can come with the extent it took then, in writtenBefore: it is
+    // stored as it is, without being checked or measured again.
+    coreError addCell(const textCellRecord& cell, writtenCell* written = nullptr,
+                      const cellExtent* writtenBefore = nullptr);
 
     // Stores a number cell at the next column, likewise.
     coreError addNumber(double value, cellStyle style);

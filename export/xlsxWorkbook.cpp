@@ -279,10 +279,13 @@ coreError xlsxWorkbook::writeGrid(const scheduleGrid& grid, int headerRows, cons
             textCell.value = grid.at(row, col);
             const bool header = row < headerRows || col == 0;
             textCell.style = header ? cellStyle::header : cellStyle::table;
-            const coreError added =
-                known && !header
-                    ? sheet->addCellAsIs(textCell, {measured->columnCharacters[col], measured->rowLines[row]})
-                    : sheet->addCell(textCell);
+            coreError added = coreError::none;
+            if (known && !header) {
+                const cellExtent before{measured->columnCharacters[col], measured->rowLines[row]};
+                added = sheet->addCell(textCell, nullptr, &before);
+            } else {
+                added = sheet->addCell(textCell);
+            }
             if (added != coreError::none)
                 return added;
         }
