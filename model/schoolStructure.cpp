@@ -3,8 +3,7 @@
 #include <pugixml.hpp>
 
 #include <algorithm>
-#include <functional>
-#include <limits>
+#include <utility>
 
 #include "model/timeTable.h"
 #include "model/xmlFile.h"
@@ -92,61 +91,30 @@ loadedStructure loadSchoolStructure(const std::string& path)
     return loaded;
 }
 
-// The sets sharing a member with a named set are the holders of its
-// members: one pass over them, each holder taken once by the mark it gets
-// for that named set. A set no hour names learns the named sets sharing
-// with it on the way.
-void applySchoolStructure(timeTable& table, const schoolStructure& structure)
+// One pass over the sets the teachers file names marks the members they
+// hold and lists each member's named holders; one pass over the structure
+// then gives a week to each set that shares a marked member. Both take the
+// size of the structure: nothing is kept per pair of sets.
+void applySchoolStructure(timeTable& table, schoolStructure structure)
 {
     using setId = schoolStructure::setId;
-    std::vector<std::vector<setId>> holders(structure.size());
-    for (setId id = 0; id < structure.size(); ++id)
-        for (setId member : structure.members(id))
-            holders[member].push_back(id);
-
-    // The sets the teachers file names, taken before any is added, with the
-    // timetable's entry of each set of the structure as it becomes known.
-    std::vector<std::pair<namedObjects<std::string>*, setId>> named;
     std::vector<namedObjects<std::string>*> entryOf(structure.size(), nullptr);
-    std::vector<bool> isNamed(structure.size(), false);
+    std::vector<std::vector<namedObjects<std::string>*>> namedHolders(structure.size());
     for (const auto& [name, set] : table.students) {
         if (const std::optional<setId> id = structure.find(name)) {
-            named.emplace_back(set, *id);
             entryOf[*id] = set;
-            isNamed[*id] = true;
+            for (const setId member : structure.members(*id))
+                namedHolders[member].push_back(set);
         }
-    }
-    // For a set no hour names, the named sets that share with it.
-    std::vector<std::vector<namedObjects<std::string>*>> namedSharing(structure.size());
-
-    constexpr std::size_t unmarked = std::numeric_limits<std::size_t>::max();
-    std::vector<std::size_t> markOf(structure.size(), unmarked);
-    for (std::size_t at = 0; at < named.size(); ++at) {
-        const auto [set, id] = named[at];
-        markOf[id] = at;
-        std::vector<namedObjects<std::string>*> sharing;
-        for (setId member : structure.members(id)) {
-            for (setId holder : holders[member]) {
-                if (markOf[holder] == at)
-                    continue;
-                markOf[holder] = at;
-                if (entryOf[holder] == nullptr)
-                    entryOf[holder] = table.students.findOrAdd(structure.name(holder));
-                sharing.push_back(entryOf[holder]);
-                if (!isNamed[holder])
-                    namedSharing[holder].push_back(set);
-            }
-        }
-        if (sharing.empty())
-            continue;
-        // Sorted, so that a week's filter finds a set by binary search.
-        std::sort(sharing.begin(), sharing.end(), std::less<namedObjects<std::string>*>());
-        table.sharingSets.emplace(set, std::move(sharing));
     }
     for (setId id = 0; id < structure.size(); ++id) {
-        if (namedSharing[id].empty())
-            continue;
-        std::sort(namedSharing[id].begin(), namedSharing[id].end(), std::less<namedObjects<std::string>*>());
-        table.sharingSets.emplace(entryOf[id], std::move(namedSharing[id]));
+        const std::vector<setId>& members = structure.members(id);
+        if (entryOf[id] == nullptr &&
+            std::any_of(members.begin(), members.end(), [&](setId member) { return !namedHolders[member].empty(); }))
+            entryOf[id] = table.students.findOrAdd(structure.name(id));
+        if (entryOf[id] != nullptr)
+            table.structureIds.emplace(entryOf[id], id);
     }
+    table.namedHolders = std::move(namedHolders);
+    table.structure = std::move(structure);
 }

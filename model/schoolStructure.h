@@ -30,6 +30,13 @@ class schoolStructure {
 public:
     using setId = std::uint32_t;
 
+    schoolStructure() = default;
+    // Moved, never copied: names point into ids.
+    schoolStructure(const schoolStructure&) = delete;
+    schoolStructure& operator=(const schoolStructure&) = delete;
+    schoolStructure(schoolStructure&&) = default;
+    schoolStructure& operator=(schoolStructure&&) = default;
+
     // The id of the set of that name, or none when the structure does not know it.
     std::optional<setId> find(const std::string& name) const;
 
@@ -72,9 +79,9 @@ loadedStructure loadSchoolStructure(const std::string& path);
 
 class timeTable;
 
-// Applies the structure to a timetable loaded from the teachers file: every
-// set of the structure whose week holds at least one hour becomes an entry
-// of the timetable's students, and sharingSets gets the sets sharing a
-// member with each (see there). A set the structure does not know is its
-// own only member.
-void applySchoolStructure(timeTable& table, const schoolStructure& structure);
+// Applies the structure to a timetable loaded from the teachers file and
+// keeps it there: every set of the structure whose week holds at least one
+// hour (one that shares a member with a set an hour names) becomes an entry
+// of the timetable's students. A set the structure does not know is its own
+// only member.
+void applySchoolStructure(timeTable& table, schoolStructure structure);

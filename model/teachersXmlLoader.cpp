@@ -9,6 +9,7 @@
 #include <string_view>
 #include <unordered_map>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 #include "model/schoolStructure.h"
@@ -259,7 +260,7 @@ loadedTimeTable loadTeachersFile(const std::string& path, const loadOptions& opt
     loaded.structure = read.result;
     if (!read.structure)
         return loaded;
-    applySchoolStructure(*loaded.table, *read.structure);
+    applySchoolStructure(*loaded.table, std::move(*read.structure));
     loaded.withStructure = true;
     return loaded;
 }

@@ -1,5 +1,8 @@
 #include "model/timeTable.h"
 
+#include <algorithm>
+#include <functional>
+
 timeTable::timeTable() = default;
 
 timeTable::~timeTable() = default;
@@ -7,4 +10,17 @@ timeTable::~timeTable() = default;
 teacher* timeTable::findTeacher(const std::string& name) const
 {
     return teachers.find(name);
+}
+
+std::vector<const namedObjects<std::string>*> timeTable::namedSetsSharingWith(const namedObjects<std::string>* set) const
+{
+    const auto known = structureIds.find(set);
+    if (known == structureIds.end())
+        return {set};
+    std::vector<const namedObjects<std::string>*> sharing;
+    for (const schoolStructure::setId member : structure->members(known->second))
+        sharing.insert(sharing.end(), namedHolders[member].begin(), namedHolders[member].end());
+    std::sort(sharing.begin(), sharing.end(), std::less<const namedObjects<std::string>*>());
+    sharing.erase(std::unique(sharing.begin(), sharing.end()), sharing.end());
+    return sharing;
 }

@@ -1,11 +1,13 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
 #include "model/fetMapPtr.h"
 #include "model/namedObjects.h"
+#include "model/schoolStructure.h"
 #include "model/teacher.h"
 
 namespace pugi {
@@ -32,11 +34,18 @@ public:
     fetMapPtr<namedObjects<std::string>> subjects{true};
     fetMapPtr<namedObjects<std::string>> rooms{true};
 
-    // With a school structure: for a students set that some hour names, the
-    // other sets whose weeks show that hour, those that share a member with
-    // it; for a set of the structure that no hour names, the sets hours name
-    // that share a member with it. Each once, in std::less order. A set
-    // missing here shares with none; without a structure the map is empty
-    // and each set's week holds its own hours.
-    std::unordered_map<const namedObjects<std::string>*, std::vector<namedObjects<std::string>*>> sharingSets;
+    // The students sets that hours name whose lessons stand in the week of
+    // a set: with a school structure, those that share a member with it;
+    // otherwise, and for a set the structure does not know, the set itself.
+    // Each once, in std::less order. It takes time in what the set's members
+    // are held by, never in the whole structure.
+    std::vector<const namedObjects<std::string>*> namedSetsSharingWith(const namedObjects<std::string>* set) const;
+
+    // The school's structure, when one was applied (applySchoolStructure),
+    // with the id of each students set it knows and, by member, the sets that
+    // hours name holding that member. Together they take the size of the
+    // structure, however its sets overlap.
+    std::optional<schoolStructure> structure;
+    std::unordered_map<const namedObjects<std::string>*, schoolStructure::setId> structureIds;
+    std::vector<std::vector<namedObjects<std::string>*>> namedHolders;
 };

@@ -5,89 +5,89 @@
 #include "model/timeTable.h"
 #include "views/timetableGrids.h"
 
-namespace {
-
-template <class Visit>
-void forEachHour(const timeTable& table, hourIndex::key by, Visit visit)
+hourIndex::hourIndex(const timeTable& source, key indexBy) : table(source), by(indexBy)
 {
+    std::uint32_t order = 0;
     for (const auto& entry : table.teachers) {
         const teacher& owner = *entry.second;
         int col = 1;
         for (const teacherDay* day : owner.days) {
             int row = 1;
             for (const hour* slot : day->hours) {
-                forEachWeekOf(table, *slot, by, [&](const namedObjects<std::string>* wanted) {
-                    visit(wanted, owner, *slot, row, col);
-                });
+                const auto add = [&](const namedObjects<std::string>* set) {
+                    named[set].push_back({slot, &owner, row, col, order});
+                };
+                if (by == key::rooms)
+                    slot->forEachRoom(add);
+                else
+                    slot->forEachStudentsSet(add);
                 ++row;
             }
             ++col;
         }
+        ++order;
+    }
+    for (auto& [set, placed] : named) {
+        placed.shrink_to_fit();
+        byPlace(placed);
     }
 }
 
-} // namespace
-
-// Two walks: the first counts each set's hours, so that the second fills
-// lists of the exact size (the index then takes no more than it needs
-// while an export holds it beside the writer's buffers). Each list is then
-// put in place order.
-hourIndex::hourIndex(const timeTable& table, key by)
-{
-    forEachHour(table, by, [this](const namedObjects<std::string>* wanted, const teacher&, const hour&, int, int) {
-        ++entries[wanted].expected;
-    });
-    for (auto& [wanted, found] : entries)
-        found.placed.reserve(found.expected);
-    forEachHour(table, by, [this](const namedObjects<std::string>* wanted, const teacher& owner, const hour& slot,
-                                  int row, int col) { add(wanted, owner, slot, row, col); });
-    for (auto& [wanted, found] : entries)
-        byPlace(found.placed);
-}
-
-void hourIndex::add(const namedObjects<std::string>* wanted, const teacher& owner, const hour& slot, int row,
-                    int col)
-{
-    entry& found = entries[wanted];
-    if (found.lastOwner != &owner) {
-        // The first hour of this teacher with the set: the teacher qualifies.
-        if (found.header == nullptr)
-            found.header = &owner;
-        found.lastOwner = &owner;
-        found.days = std::max(found.days, owner.dayCount);
-        found.hours = std::max(found.hours, owner.maxHoursPerDay);
-    }
-    found.placed.push_back({&slot, &owner, row, col});
-}
-
-// The entry of a set or room that gives a grid, or null.
-const hourIndex::entry* hourIndex::find(const namedObjects<std::string>* wanted) const
+// found is a new week. A set's own hours are already by place; several
+// sets' hours are merged.
+bool hourIndex::gather(const namedObjects<std::string>* wanted, week& found) const
 {
     if (wanted == nullptr)
-        return nullptr;
-    auto it = entries.find(wanted);
-    if (it == entries.end() || it->second.days == 0 || it->second.hours == 0)
-        return nullptr;
-    return &it->second;
+        return false;
+    const std::vector<const namedObjects<std::string>*> sets =
+        by == key::rooms ? std::vector<const namedObjects<std::string>*>{wanted} : table.namedSetsSharingWith(wanted);
+    std::vector<const std::vector<placedHour>*> lists;
+    for (const namedObjects<std::string>* set : sets)
+        if (const auto hours = named.find(set); hours != named.end())
+            lists.push_back(&hours->second);
+    if (lists.empty())
+        return false;
+    if (lists.size() == 1) {
+        found.placed = *lists.front();
+    } else {
+        for (const std::vector<placedHour>* hours : lists)
+            found.merged.insert(found.merged.end(), hours->begin(), hours->end());
+        // An hour that names several of the sets is in the week once.
+        byPlace(found.merged);
+        found.merged.erase(std::unique(found.merged.begin(), found.merged.end(),
+                                       [](const placedHour& a, const placedHour& b) { return a.slot == b.slot; }),
+                           found.merged.end());
+        found.placed = found.merged;
+    }
+    std::uint32_t headerOrder = 0;
+    for (const placedHour& at : found.placed) {
+        if (found.header == nullptr || at.order < headerOrder) {
+            found.header = at.owner;
+            headerOrder = at.order;
+        }
+        found.days = std::max(found.days, at.owner->dayCount);
+        found.hours = std::max(found.hours, at.owner->maxHoursPerDay);
+    }
+    return found.days > 0 && found.hours > 0;
 }
 
 bool hourIndex::fillGrid(const namedObjects<std::string>* wanted, scheduleGrid& grid, fieldSet fields) const
 {
-    const entry* found = find(wanted);
-    if (found == nullptr)
+    week found;
+    if (!gather(wanted, found))
         return false;
-    if (!initGridHeaders(grid, *found->header, static_cast<int>(found->hours), static_cast<int>(found->days)))
+    if (!initGridHeaders(grid, *found.header, static_cast<int>(found.hours), static_cast<int>(found.days)))
         return false;
-    placeLessons(grid, found->placed, fields);
+    placeLessons(grid, found.placed, fields);
     return true;
 }
 
 bool hourIndex::gridShape(const namedObjects<std::string>* wanted, int& rows, int& cols) const
 {
-    const entry* found = find(wanted);
-    if (found == nullptr)
+    week found;
+    if (!gather(wanted, found))
         return false;
-    rows = static_cast<int>(found->hours) + 1;
-    cols = static_cast<int>(found->days) + 1;
+    rows = static_cast<int>(found.hours) + 1;
+    cols = static_cast<int>(found.days) + 1;
     return true;
 }

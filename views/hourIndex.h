@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -14,14 +15,19 @@ class hour;
 class teacher;
 class timeTable;
 
-// The hours of every students set, or of every room, of one timetable,
+// The hours that name each students set, or each room, of one timetable,
 // found in a single walk over all teachers. fillStudentsGrid and
 // fillRoomGrid walk every hour of every teacher for each grid, so building
 // the grids of all sets or rooms costs sets x teachers x hours; with the
 // index each grid costs its own hours. The grids are the same, cell for
-// cell: each set's hours are kept by place and, within a place, in the
+// cell: a week's hours are taken by place and, within a place, in the
 // order the plain builders visit the teachers (by name), so that hours of
 // several teachers at one place make the same cell.
+//
+// The index keeps each hour once for each set (or room) it names, so it
+// takes the size of the timetable, not of the weeks: a students set's week
+// is gathered when it is asked for, from the sets sharing a member with it
+// (timeTable::namedSetsSharingWith), however many weeks an hour stands in.
 //
 // The index points into the timetable and is valid while the timetable's
 // teachers, days and hours stay as they were when it was built.
@@ -41,19 +47,21 @@ public:
     bool gridShape(const namedObjects<std::string>* wanted, int& rows, int& cols) const;
 
 private:
-    // What fillStudentsGrid gathers about one set while walking the teachers.
-    struct entry {
+    // The hours of one week by place, with what fillStudentsGrid finds of
+    // the teachers with an hour in it.
+    struct week {
+        std::span<const placedHour> placed;
+        std::vector<placedHour> merged; // what placed shows, when several sets' hours make the week
         const teacher* header = nullptr;
-        const teacher* lastOwner = nullptr;
         std::uint32_t days = 0;
         std::uint32_t hours = 0;
-        std::size_t expected = 0;
-        std::vector<placedHour> placed;
     };
 
-    const entry* find(const namedObjects<std::string>* wanted) const;
-    void add(const namedObjects<std::string>* wanted, const teacher& owner, const hour& slot, int row,
-             int col);
+    // False where no teacher has an hour in the week.
+    bool gather(const namedObjects<std::string>* wanted, week& found) const;
 
-    std::unordered_map<const namedObjects<std::string>*, entry> entries;
+    const timeTable& table;
+    key by;
+    // By the set or room an hour names, its hours by place.
+    std::unordered_map<const namedObjects<std::string>*, std::vector<placedHour>> named;
 };

@@ -18,14 +18,15 @@ bool teacherHas(const teacher& owner, const weekFilter& week)
     return false;
 }
 
-void gatherMatchingHours(const teacher& owner, const weekFilter& week, std::vector<placedHour>& placed)
+void gatherMatchingHours(const teacher& owner, std::uint32_t order, const weekFilter& week,
+                         std::vector<placedHour>& placed)
 {
     int col = 1;
     for (const teacherDay* day : owner.days) {
         int row = 1;
         for (const hour* slot : day->hours) {
             if (week.holds(*slot))
-                placed.push_back({slot, &owner, row, col});
+                placed.push_back({slot, &owner, row, col, order});
             ++row;
         }
         ++col;
@@ -40,22 +41,27 @@ bool fillSharedGrid(const timeTable& table, weekKind kind, nameRef wanted, sched
         return false;
     const weekFilter week(table, kind, wanted);
     fetListPtr<teacher> qualifying(false);
+    std::vector<std::uint32_t> orders;
     std::uint32_t days = 0;
     std::uint32_t hours = 0;
+    std::uint32_t order = 0;
     for (const auto& [name, candidate] : table.teachers) {
-        if (!teacherHas(*candidate, week))
-            continue;
-        qualifying.append(candidate);
-        days = std::max(days, candidate->dayCount);
-        hours = std::max(hours, candidate->maxHoursPerDay);
+        if (teacherHas(*candidate, week)) {
+            qualifying.append(candidate);
+            orders.push_back(order);
+            days = std::max(days, candidate->dayCount);
+            hours = std::max(hours, candidate->maxHoursPerDay);
+        }
+        ++order;
     }
     if (days == 0 || hours == 0 || qualifying.empty())
         return false;
     if (!initGridHeaders(grid, *qualifying.front(), static_cast<int>(hours), static_cast<int>(days)))
         return false;
     std::vector<placedHour> placed;
+    std::size_t at = 0;
     for (const teacher* owner : qualifying)
-        gatherMatchingHours(*owner, week, placed);
+        gatherMatchingHours(*owner, orders[at++], week, placed);
     byPlace(placed);
     placeLessons(grid, placed, fields);
     return true;
@@ -119,37 +125,16 @@ void writePlace(std::string& cell, const placedHour* first, const placedHour* la
 
 } // namespace
 
-void gatherWeekSets(const timeTable& table, const hour& slot, std::vector<namedObjects<std::string>*>& sets)
-{
-    sets.clear();
-    slot.forEachStudentsSet([&table, &sets](namedObjects<std::string>* named) {
-        sets.push_back(named);
-        if (auto sharing = table.sharingSets.find(named); sharing != table.sharingSets.end())
-            sets.insert(sets.end(), sharing->second.begin(), sharing->second.end());
-    });
-    std::sort(sets.begin(), sets.end());
-    sets.erase(std::unique(sets.begin(), sets.end()), sets.end());
-}
-
 weekFilter::weekFilter(const timeTable& table, weekKind weekOf, const namedObjects<std::string>* set)
     : kind(weekOf), wanted(set)
 {
-    if (kind != weekKind::students)
-        return;
-    if (auto found = table.sharingSets.find(wanted); found != table.sharingSets.end())
-        sharing = &found->second;
+    if (kind == weekKind::students)
+        sharing = table.namedSetsSharingWith(set);
 }
 
-bool weekFilter::sharedWith(const namedObjects<std::string>* set) const
+bool weekFilter::shares(const namedObjects<std::string>* set) const
 {
-    return std::binary_search(sharing->begin(), sharing->end(), set, std::less<const namedObjects<std::string>*>());
-}
-
-std::string cellText(const hour& slot, const teacher& owner, fieldSet fields)
-{
-    std::string text;
-    appendCellText(text, slot, owner, fields);
-    return text;
+    return std::binary_search(sharing.begin(), sharing.end(), set, std::less<const namedObjects<std::string>*>());
 }
 
 void appendCellText(std::string& text, const hour& slot, const teacher& owner, fieldSet fields)
@@ -200,12 +185,15 @@ void appendLessonText(std::string& text, const hour& slot, std::span<const teach
 
 void byPlace(std::vector<placedHour>& placed)
 {
-    std::stable_sort(placed.begin(), placed.end(), [](const placedHour& a, const placedHour& b) {
-        return a.col != b.col ? a.col < b.col : a.row < b.row;
+    // A teacher has one hour at a place, so the order is total.
+    std::sort(placed.begin(), placed.end(), [](const placedHour& a, const placedHour& b) {
+        if (a.col != b.col)
+            return a.col < b.col;
+        return a.row != b.row ? a.row < b.row : a.order < b.order;
     });
 }
 
-void placeLessons(scheduleGrid& grid, const std::vector<placedHour>& placed, fieldSet fields)
+void placeLessons(scheduleGrid& grid, std::span<const placedHour> placed, fieldSet fields)
 {
     const placedHour* const end = placed.data() + placed.size();
     for (const placedHour* first = placed.data(); first != end;) {

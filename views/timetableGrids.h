@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <span>
 #include <string>
 #include <vector>
@@ -22,53 +23,16 @@ bool roomGrid(const timeTable& table, const std::string& name, scheduleGrid& gri
 // Which week an hour is looked for in: a students set's or a room's.
 enum class weekKind { students, rooms };
 
-// The several sets of an hour and the sets sharing a member with any of
-// them, each once, in no particular order.
-void gatherWeekSets(const timeTable& table, const hour& slot, std::vector<namedObjects<std::string>*>& sets);
-
-// The students sets (or rooms) whose week shows the hour, each once. This
-// is the one place that decides it: a set's week holds every hour that
-// names a set sharing at least one member with it (with no school
-// structure, every hour that names the set among its sets), a room's week
-// every hour whose room or one of whose real rooms it is.
-template <class Visit>
-void forEachWeekOf(const timeTable& table, const hour& slot, weekKind kind, Visit visit)
-{
-    if (kind == weekKind::rooms) {
-        slot.forEachRoom(visit);
-        return;
-    }
-    if (table.sharingSets.empty()) {
-        slot.forEachStudentsSet(visit);
-        return;
-    }
-    if (slot.students == nullptr)
-        return;
-    if (slot.moreStudents().empty()) {
-        // The common lesson of one set: the set and those sharing with it are
-        // distinct already.
-        visit(slot.students);
-        if (auto sharing = table.sharingSets.find(slot.students); sharing != table.sharingSets.end())
-            for (namedObjects<std::string>* set : sharing->second)
-                visit(set);
-        return;
-    }
-    std::vector<namedObjects<std::string>*> sets;
-    gatherWeekSets(table, slot, sets);
-    for (namedObjects<std::string>* set : sets)
-        visit(set);
-}
-
-// Whether the week of one students set (or room) shows an hour: the rule of
-// forEachWeekOf seen from the set's side. Sharing a member goes both ways,
-// so an hour is in a set's week when it names the set or one of the sets
-// sharing with it. Made once for a week, so that the walk over every hour
-// looks nothing up.
+// Whether the week of one students set (or room) shows an hour. This is the
+// one place that decides it: a set's week holds every hour that names one of
+// the sets sharing a member with it (timeTable::namedSetsSharingWith; with
+// no school structure, the set itself), a room's week every hour whose room
+// or one of whose real rooms it is. Made once for a week, so that the walk
+// over every hour looks nothing up but the hour's own sets.
 class weekFilter {
 public:
     weekFilter(const timeTable& table, weekKind kind, const namedObjects<std::string>* wanted);
 
-    // In the header: a students page asks it of every hour of every teacher.
     bool holds(const hour& slot) const
     {
         if (kind == weekKind::rooms) {
@@ -81,33 +45,29 @@ public:
         }
         if (slot.students == nullptr)
             return false;
-        if (named(slot.students))
+        if (shares(slot.students))
             return true;
         for (const namedObjects<std::string>* set : slot.moreStudents())
-            if (named(set))
+            if (shares(set))
                 return true;
         return false;
     }
 
+    // The sets whose hours the week shows (students weeks only), in std::less order.
+    const std::vector<const namedObjects<std::string>*>& sets() const { return sharing; }
+
 private:
-    bool named(const namedObjects<std::string>* set) const
-    {
-        return set == wanted || (sharing != nullptr && sharedWith(set));
-    }
-    bool sharedWith(const namedObjects<std::string>* set) const;
+    bool shares(const namedObjects<std::string>* set) const;
 
     weekKind kind;
     const namedObjects<std::string>* wanted;
-    const std::vector<namedObjects<std::string>*>* sharing = nullptr; // in std::less order
+    std::vector<const namedObjects<std::string>*> sharing;
 };
 
-// The text of one occupied cell: students sets (all of them, joined by
-// ", "), subject, teacher and room, in that order, as far as selected and
-// present, joined by " / ".
-std::string cellText(const hour& slot, const teacher& owner, fieldSet fields);
-
-// cellText appended to text. The grid builders write into the (emptied)
-// cell in place, so that a reused grid keeps its cells' storage.
+// Appends the text of one occupied cell: students sets (all of them,
+// joined by ", "), subject, teacher and room, in that order, as far as
+// selected and present, joined by " / ". The grid builders write into the
+// (emptied) cell in place, so that a reused grid keeps its cells' storage.
 void appendCellText(std::string& text, const hour& slot, const teacher& owner, fieldSet fields);
 
 // The same for a lesson taught by several teachers together: the teacher
@@ -115,23 +75,25 @@ void appendCellText(std::string& text, const hour& slot, const teacher& owner, f
 void appendLessonText(std::string& text, const hour& slot, std::span<const teacher* const> owners,
                       fieldSet fields);
 
-// One hour of a teacher at its place in a students set's or room's grid.
+// One hour of a teacher at its place in a students set's or room's grid;
+// order is the teacher's place in name order.
 struct placedHour {
     const hour* slot;
     const teacher* owner;
     int row;
     int col;
+    std::uint32_t order;
 };
 
-// Writes hours into a shaped grid. The hours come sorted by place (column,
-// then row; see byPlace), in teacher order within a place. Hours at the
-// same place make one cell: those that share an activity id are one
-// lesson, written from the first of them with all their teachers, and
-// different lessons stand one after the other, joined by " // ".
-// Sorts hours gathered in teacher order by place, keeping teacher order
-// within a place.
+// Sorts hours by place (column, then row), in teacher order within a place.
 void byPlace(std::vector<placedHour>& placed);
-void placeLessons(scheduleGrid& grid, const std::vector<placedHour>& placed, fieldSet fields);
+
+// Writes hours into a shaped grid. The hours come sorted by place
+// (byPlace). Hours at the same place make one cell: those that share an
+// activity id are one lesson, written from the first of them with all
+// their teachers, and different lessons stand one after the other, joined
+// by " // ".
+void placeLessons(scheduleGrid& grid, std::span<const placedHour> placed, fieldSet fields);
 
 // Reshapes the grid to (hourRows + 1) x (dayCols + 1), empties it and writes
 // the corner, the header teacher's day names and its longest day's hour

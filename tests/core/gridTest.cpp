@@ -41,6 +41,13 @@ const char* sharedXml = R"(<Teachers_Timetable>
   </Teacher>
 </Teachers_Timetable>)";
 
+std::string cellText(const hour& slot, const teacher& owner, fieldSet fields)
+{
+    std::string text;
+    appendCellText(text, slot, owner, fields);
+    return text;
+}
+
 struct cellCase {
     fieldSet fields;
     bool withStudents;
@@ -61,7 +68,6 @@ TEST_P(cellTextTest, joinsPresentPartsInFixedOrder)
         slot->students = table.students.findOrAdd("5a");
     if (c.withRoom)
         slot->room = table.rooms.findOrAdd("R1");
-    EXPECT_EQ(cellText(*slot, *owner, c.fields), c.expected);
     std::string appended = "kept";
     appendCellText(appended, *slot, *owner, c.fields);
     EXPECT_EQ(appended, std::string("kept") + c.expected) << "appended as is, with no separator before it";

@@ -59,11 +59,17 @@ INSTANTIATE_TEST_SUITE_P(fixtures, hourIndexFixtureTest,
                                            "fet/MSA_teachers.xml", "fet/GYR_teachers.xml",
                                            "fet/German-test-virtual-rooms-3_teachers.xml", "loader/lessons.xml",
                                            "loader/duplicate_teachers.xml", "loader/text_nodes.xml",
-                                           "loader/students_without_name.xml"),
+                                           "loader/students_without_name.xml",
+                                           // With the school's structure beside them.
+                                           "structure/school/school_teachers.xml",
+                                           "structure/Khartoum-2010-02-13/Khartoum-2010-02-13_teachers.xml",
+                                           "structure/ErnstJagerCSY2016T2a/ErnstJagerCSY2016T2a_teachers.xml",
+                                           "structure/Hopwood/Hopwood_teachers.xml"),
                          [](const auto& info) {
                              std::string name = info.param;
-                             name = name.substr(name.find('/') + 1);
-                             return name.substr(0, name.find_first_of("-_."));
+                             const bool withStructure = name.starts_with("structure/");
+                             name = name.substr(name.rfind('/') + 1);
+                             return (withStructure ? "structure_" : "") + name.substr(0, name.find_first_of("-_."));
                          });
 
 // Shared sets, a header teacher shorter than a later one, a teacher split

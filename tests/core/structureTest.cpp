@@ -282,45 +282,6 @@ TEST(structureTest, entitiesAreNotExpandedAndDeepNestingIsHarmless)
     EXPECT_EQ(weekOf(*loaded.table, "7A-b"), nameList{"Monday 3: Sport / Ana"});
 }
 
-// The weeks are decided twice over: forEachWeekOf from an hour's side (the
-// export's index), weekFilter from a set's (a single week). They must agree
-// on every set and hour, and an hour is in no week twice.
-TEST(structureTest, theHourSideAndTheSetSideOfTheWeekRuleAgree)
-{
-    for (const std::string& file : {schoolTeachers, std::string("structure/Khartoum-2010-02-13/Khartoum-2010-02-13_teachers.xml"),
-                                   std::string("structure/ErnstJagerCSY2016T2a/ErnstJagerCSY2016T2a_teachers.xml"),
-                                   std::string("loader/lessons.xml")}) {
-        const loadedTimeTable loaded = loadWith(file);
-        ASSERT_TRUE(loaded.table) << file;
-        const timeTable& table = *loaded.table;
-        std::vector<weekFilter> filters;
-        std::vector<const namedObjects<std::string>*> sets;
-        for (const auto& [name, set] : table.students) {
-            filters.emplace_back(table, weekKind::students, set);
-            sets.push_back(set);
-        }
-        std::size_t disagreements = 0;
-        std::size_t visits = 0;
-        for (const auto& [name, owner] : table.teachers)
-            for (const teacherDay* day : owner->days)
-                for (const hour* slot : day->hours) {
-                    std::vector<const namedObjects<std::string>*> visited;
-                    forEachWeekOf(table, *slot, weekKind::students,
-                                  [&visited](const namedObjects<std::string>* set) { visited.push_back(set); });
-                    visits += visited.size();
-                    std::vector<const namedObjects<std::string>*> once = visited;
-                    std::sort(once.begin(), once.end());
-                    EXPECT_EQ(std::unique(once.begin(), once.end()), once.end()) << file << ": a set visited twice";
-                    for (std::size_t i = 0; i < sets.size(); ++i) {
-                        const bool inWeek = std::find(visited.begin(), visited.end(), sets[i]) != visited.end();
-                        disagreements += inWeek != filters[i].holds(*slot);
-                    }
-                }
-        EXPECT_EQ(disagreements, 0u) << file;
-        EXPECT_GT(visits, 0u) << file;
-    }
-}
-
 class fetStructureTest : public ::testing::TestWithParam<const char*> {};
 
 // For every subgroup FET wrote, the slots of its week that hold a lesson
