@@ -127,6 +127,37 @@ TEST(structureTest, everySetsWeekHoldsTheLessonsOfTheSetsSharingAMember)
     EXPECT_EQ(grid.at(1, 1), "7") << "a cell names the sets the lesson names";
 }
 
+// One subgroup in many groups, hour i naming group i: every group shares
+// the subgroup with every other, so every group's week holds every hour
+// (bench/growth.py runs the same shape at sizes where a list per pair of
+// sharing sets would not fit in memory).
+TEST(structureTest, aSubgroupInManyGroupsSharesItWithEveryGroup)
+{
+    constexpr int groups = 40;
+    std::string teachers = "<Teachers_Timetable><Teacher name=\"T\"><Day name=\"Mon\">";
+    std::string data = "<fet><Students_List><Year><Name>Y</Name>";
+    for (int i = 0; i < groups; ++i) {
+        const std::string group = "g" + std::to_string(i);
+        teachers += "<Hour name=\"" + std::to_string(i + 1) + "\"><Subject name=\"S" + std::to_string(i) +
+                    "\"/><Students name=\"" + group + "\"/></Hour>";
+        data += "<Group><Name>" + group + "</Name><Subgroup><Name>s</Name></Subgroup></Group>";
+    }
+    tempFolder folder;
+    writeFile(folder.file("t_teachers.xml"), teachers + "</Day></Teacher></Teachers_Timetable>");
+    writeFile(folder.file("t_data_and_timetable.fet"), data + "</Year></Students_List></fet>");
+    const loadedTimeTable loaded = loadTeachersFile(folder.file("t_teachers.xml"));
+    ASSERT_TRUE(loaded.table);
+    ASSERT_TRUE(loaded.withStructure) << loaded.structure.cause();
+    const timeTable& table = *loaded.table;
+
+    nameList everyHour;
+    for (int i = 0; i < groups; ++i)
+        everyHour.push_back("Mon " + std::to_string(i + 1) + ": S" + std::to_string(i) + " / T");
+    for (const std::string set : {"g0", "g17", "g39", "s", "Y"})
+        EXPECT_EQ(weekOf(table, set), everyHour) << set;
+    EXPECT_EQ(studentsNames(table).size(), static_cast<std::size_t>(groups) + 2) << "the groups, s and Y";
+}
+
 TEST(structureTest, withoutTheStructureEachSetHasItsOwnLessonsAndTheStatisticsDoNotChange)
 {
     const loadedTimeTable with = loadWith(schoolTeachers);
