@@ -8,6 +8,7 @@ void printUsage(std::ostream& out)
     out << "Usage: orvalis-cli list {teachers|students|rooms} FILE\n"
            "       orvalis-cli page {teacher|students|room} NAME FILE\n"
            "       orvalis-cli stats FILE\n"
+           "       orvalis-cli statistics {teachers|students} FILE\n"
            "       orvalis-cli export {teachers|students|rooms} FILE [-o OUT.xlsx] [--fields LIST]\n"
            "                          [--font NAME --size N]\n"
            "       orvalis-cli --help | --version\n"
@@ -23,6 +24,8 @@ void printUsage(std::ostream& out)
            "  page    prints the HTML page of one teacher, students set or room\n"
            "  stats   prints each teacher's hours, hole hours and day distances,\n"
            "          tab-separated\n"
+           "  statistics  prints FET's teachers or students statistics, tab-separated;\n"
+           "          students need the data file of the timetable\n"
            "  export  writes an .xlsx workbook: a summary sheet, then one sheet per\n"
            "          teacher, students set or room\n"
            "          -o       the workbook; replaced if it exists. Default: FILE cut\n"
@@ -64,6 +67,8 @@ int main(int argc, char** argv)
         run = runPageCommand;
     else if (command == "stats")
         run = runStatsCommand;
+    else if (command == "statistics")
+        run = runStatisticsCommand;
     else if (command == "export")
         run = runExportCommand;
     loadOptions load;
