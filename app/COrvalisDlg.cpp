@@ -89,14 +89,16 @@ QByteArray cssString(const std::string& text)
 
 // What the window adds to a page: every cell and line in the direction of
 // its own text, the table from right to left when the days are written so,
-// and on paper the name whose week it is above the table.
-QByteArray pageStyleSheet(bool rightToLeft, const std::string& printedName = {})
+// and on paper the name whose week it is above the table, after the
+// institution's name when the school's data file gives one.
+QByteArray pageStyleSheet(bool rightToLeft, const std::string& printedName = {}, const std::string& institution = {})
 {
     QByteArray css = "th, td, li { unicode-bidi: plaintext; }";
     if (rightToLeft)
         css += " table { direction: rtl; }";
+    const std::string printedLine = institution.empty() ? printedName : institution + "\u2003\u2003" + printedName;
     if (!printedName.empty())
-        css += " @media print { body::before { content: " + cssString(printedName)
+        css += " @media print { body::before { content: " + cssString(printedLine)
             + "; display: block; font-weight: bold; margin-bottom: 0.5em; unicode-bidi: plaintext; } }";
     return css;
 }
@@ -378,17 +380,23 @@ void COrvalisDlg::loadXmlFile(bool committed)
     showSchedulePage();
 }
 
-// "Orvalis - school_teachers.xml", with " with school structure" when its
-// data file was read, or the reason it could not be.
+// "Orvalis - school_teachers.xml", with " with the whole school" when its
+// data file belongs to it, " with school structure" when only the data
+// file's structure was used, and why the rest of it, or all of it, was not.
 QString COrvalisDlg::loadedTitle(const loadedTimeTable& loaded) const
 {
     QString title = QString::fromLatin1(orvalisDialogCaption) + QStringLiteral(" - ") +
                     QFileInfo(m_fileEdit->text()).fileName();
-    if (loaded.withStructure)
+    if (loaded.wholeSchool)
+        title += QStringLiteral(" with the whole school");
+    else if (loaded.withStructure)
         title += QStringLiteral(" with school structure");
-    else if (!loaded.structure)
+    if (!loaded.structure)
         title += QStringLiteral(" - %1 %2").arg(QString::fromLatin1(structureReadErrorText),
                                                 QString::fromStdString(loaded.structure.cause()));
+    else if (!loaded.school)
+        title += QStringLiteral(" - %1 %2").arg(QString::fromLatin1(schoolDataUnusedText),
+                                                QString::fromStdString(loaded.school.cause()));
     return title;
 }
 
@@ -513,7 +521,8 @@ void COrvalisDlg::showSchedulePage()
     const std::optional<std::string> page = schedulePageText(*m_timeTable, static_cast<pageView>(m_view), name);
     if (!page || !m_htmlView)
         return;
-    m_htmlView->setUserStyleSheet(pageStyleSheet(hasRightToLeftDays(*m_timeTable), name));
+    const std::string institution = m_timeTable->school ? m_timeTable->school->institution : std::string();
+    m_htmlView->setUserStyleSheet(pageStyleSheet(hasRightToLeftDays(*m_timeTable), name, institution));
     m_htmlView->showPage(QByteArray::fromStdString(*page));
 }
 

@@ -49,7 +49,8 @@ coreError writeFigures(xlsxWorkbook& book, const teacher& owner)
 coreResult exportWorkbook(const timeTable& table, const std::string& path, const exportOptions& options,
                           sheetBuilder build, std::size_t sheets)
 {
-    xlsxWorkbook book(path, options.loadedFiles, options.font, hasRightToLeftDays(table));
+    xlsxWorkbook book(path, options.loadedFiles, options.font, hasRightToLeftDays(table),
+                      table.school ? table.school->institution : std::string());
     if (!book.ok())
         return book.save();
     bool stopped = false;

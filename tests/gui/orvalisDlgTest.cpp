@@ -397,14 +397,14 @@ private slots:
         QCOMPARE(renderedTexts(dlg->htmlView(), "td").value(1), QStringLiteral("Music  Ana, Bo  Choir  Cy"));
     }
 
-    // The title names the loaded file and whether its school structure was
-    // read; a failed load leaves it as it was.
+    // The title names the loaded file and how much of its data file was
+    // used; a failed load leaves it as it was.
     void theTitleNamesTheFileAndItsStructure()
     {
         loadKhartoum();
         QCOMPARE(dlg->windowTitle(), QStringLiteral("Orvalis - khartoum_teachers.xml"));
         dlg->setXmlFilePath(fixturePath("structure/school/school_teachers.xml"));
-        QCOMPARE(dlg->windowTitle(), QStringLiteral("Orvalis - school_teachers.xml with school structure"));
+        QCOMPARE(dlg->windowTitle(), QStringLiteral("Orvalis - school_teachers.xml with the whole school"));
         choose(IDC_VIEW_STUDENTS);
         // 7B-g is known only from the structure.
         QVERIFY(itemTexts(selection()).contains("7B-g"));
@@ -435,6 +435,32 @@ private slots:
         dlg->setXmlFilePath(fixturePath("loader/malformed.xml"));
         QCOMPARE(dialogs->messages, QStringList({"Error reading XML file!"}));
         QCOMPARE(dlg->windowTitle(), unreadTitle);
+    }
+
+    // A data file of another run of FET: its structure is used, and the
+    // title names the first difference.
+    void theTitleNamesADataFileThatDoesNotBelong()
+    {
+        QTemporaryDir folder;
+        const QString teachers = folder.filePath("t_teachers.xml");
+        QVERIFY(QFile::copy(fixturePath("structure/whole-school/whole-school_teachers.xml"), teachers));
+        QFile data(fixturePath("structure/whole-school/whole-school_data_and_timetable.fet"));
+        QVERIFY(data.open(QIODevice::ReadOnly));
+        QByteArray moved = data.readAll();
+        const QByteArray start = "<Activity_Id>5</Activity_Id>\n\t<Preferred_Day>Tuesday</Preferred_Day>\n\t"
+                                 "<Preferred_Hour>";
+        QVERIFY(moved.contains(start + "5<"));
+        moved.replace(start + "5<", start + "4<");
+        QVERIFY(writeTextFile(folder.filePath("t_data_and_timetable.fet"), moved));
+        dlg->setXmlFilePath(teachers);
+        QVERIFY(dlg->currentTimeTable());
+        QVERIFY(dialogs->messages.isEmpty());
+        QCOMPARE(dlg->windowTitle(), QStringLiteral("Orvalis - t_teachers.xml with school structure - Only the school "
+                                                    "structure used: The data file does not belong to this "
+                                                    "timetable: activity 5 of teacher Ben at Tuesday 5 is only in "
+                                                    "the teachers file"));
+        QVERIFY(!dlg->currentTimeTable()->school);
+        QVERIFY(dlg->currentTimeTable()->structure);
     }
 
     void aViewWithoutNamesShowsTheBlankPage()
@@ -556,6 +582,27 @@ private slots:
             QRegularExpression("Page size:\\s+([0-9.]+) x ([0-9.]+)").match(QString::fromUtf8(info.readAllStandardOutput()));
         QVERIFY(size.hasMatch());
         QVERIFY(size.captured(1).toDouble() > size.captured(2).toDouble()); // landscape
+    }
+
+    // With the school's data file the printed page names the institution
+    // before whose week it is.
+    void aPrintedPageNamesTheInstitution()
+    {
+        QTemporaryDir folder;
+        const QString pdf = folder.filePath("page.pdf");
+        dlg->setXmlFilePath(fixturePath("structure/whole-school/whole-school_teachers.xml"));
+        QVERIFY(waitForPage(dlg->htmlView()));
+        dialogs->saveAnswers << pdf;
+        dlg->OnSavePageAsPdf();
+        QTRY_VERIFY_WITH_TIMEOUT(!dlg->isPrinting(), 30000);
+        QVERIFY(dialogs->messages.isEmpty());
+        QProcess text;
+        text.start("pdftotext", {pdf, "-"});
+        QVERIFY(text.waitForFinished(30000));
+        const QString content = QString::fromUtf8(text.readAllStandardOutput());
+        const qsizetype institution = content.indexOf(QStringLiteral("Hand-made whole school"));
+        QVERIFY2(institution == 0, qPrintable(content));
+        QVERIFY2(content.indexOf(QStringLiteral("Ana")) > institution, qPrintable(content));
     }
 
     void aPdfThatCannotBeWrittenIsReported()
