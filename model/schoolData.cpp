@@ -201,7 +201,7 @@ schoolData readSchoolData(const pugi::xml_node& fet, activityNumbers& ids)
         if (!isActive(constraint))
             continue;
         if (kind == "ConstraintActivityPreferredRoom" && weighsAll(constraint))
-            rooms.try_emplace(ids.of(nameIn(constraint.child("Activity_Id"), scratch)), constraint);
+            rooms.insert_or_assign(ids.of(nameIn(constraint.child("Activity_Id"), scratch)), constraint);
         else if (kind == "ConstraintRoomNotAvailableTimes")
             data.roomsUnavailable.push_back(
                 {nameText(constraint.child("Room")), week.times(constraint, "Not_Available_Time")});
@@ -331,11 +331,11 @@ std::string lessonText(const timeTable& table, std::uint64_t activity, const std
 // data file's against that.
 coreResult checkSchoolData(const timeTable& table, const schoolData& data)
 {
-    if (!data.misplaced.empty())
-        return differs(data.misplaced);
     for (const teacher* owner : table.teachersInFileOrder)
         if (std::string difference = weekDifference(*owner, data); !difference.empty())
             return differs(std::move(difference));
+    if (!data.misplaced.empty())
+        return differs(data.misplaced);
 
     lessonSet inData;
     for (const placedActivity& lesson : data.lessons)

@@ -18,8 +18,9 @@ class timeTable;
 // An active activity of FET's data file that its locked starting time
 // places in the week: the first active ConstraintActivityPreferredStartingTime
 // of weight 100 % that names a day and an hour. The room is that of the
-// first active ConstraintActivityPreferredRoom of weight 100 %, with the
-// real rooms it names.
+// last active ConstraintActivityPreferredRoom of weight 100 %, with the
+// real rooms it names: FET adds the one that locks a lesson in a virtual
+// room to its real rooms after those of the file it was given.
 struct placedActivity {
     std::uint64_t activity = 0; // numbered as the teachers file's ids
     std::vector<std::string> teachers;
@@ -71,8 +72,8 @@ schoolData readSchoolData(const pugi::xml_node& fet, activityNumbers& ids);
 std::string nameText(const pugi::xml_node& element);
 
 // Whether the data file belongs to the timetable loaded from the teachers
-// file: its misplaced is empty; every teacher's day k and hour m (from 1)
-// are Days_List's k-th and Hours_List's m-th name; and the teachers file's
+// file: every teacher's day k and hour m (from 1) are Days_List's k-th and
+// Hours_List's m-th name; its misplaced is empty; and the teachers file's
 // lessons, as (teacher, day, hour, Activity id), are exactly those of the
 // data file's placed activities with a teacher, each for Duration
 // consecutive hours for each of its teachers. A busy hour of the teachers
