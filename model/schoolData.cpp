@@ -3,12 +3,12 @@
 #include <pugixml.hpp>
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cstring>
 #include <functional>
 #include <string_view>
 #include <unordered_map>
-#include <unordered_set>
 #include <utility>
 
 #include "model/activityNumbers.h"
@@ -35,36 +35,63 @@ std::string asName(const char* text)
 const char* nameIn(const pugi::xml_node& element, std::string& scratch)
 {
     const char* text = element.text().get();
-    if (std::strpbrk(text, "\t\n\r") == nullptr)
-        return text;
-    scratch = asName(text);
-    return scratch.c_str();
+    for (const char* at = text; *at != '\0'; ++at) {
+        if (isBreakOrTab(*at)) {
+            scratch = asName(text);
+            return scratch.c_str();
+        }
+    }
+    return text;
+}
+
+// The first child element of each of the names, in one pass over the
+// children that stops once all are found: an activity or a constraint has
+// about ten of them.
+template <std::size_t N>
+std::array<pugi::xml_node, N> childrenNamed(const pugi::xml_node& parent, const std::array<const char*, N>& names)
+{
+    std::array<pugi::xml_node, N> found{};
+    std::size_t left = N;
+    for (pugi::xml_node child = parent.first_child(); child && left > 0; child = child.next_sibling()) {
+        const char* name = child.name();
+        for (std::size_t at = 0; at < N; ++at) {
+            if (!found[at] && name[0] == names[at][0] && std::strcmp(name, names[at]) == 0) {
+                if (child.type() == pugi::node_element) {
+                    found[at] = child;
+                    --left;
+                }
+                break;
+            }
+        }
+    }
+    return found;
 }
 
 // FET writes "true" or "false"; an item without Active is active.
-bool isActive(const pugi::xml_node& item)
+bool isActive(const pugi::xml_node& active)
 {
-    const pugi::xml_node active = item.child("Active");
     if (!active)
         return true;
     const std::string_view value = active.text().get();
     return value == "true" || value == "yes" || value == "1";
 }
 
-bool weighsAll(const pugi::xml_node& constraint)
+bool weighsAll(const pugi::xml_node& weightPercentage)
 {
-    const std::string_view text = constraint.child("Weight_Percentage").text().get();
+    const std::string_view text = weightPercentage.text().get();
+    if (text == "100") // as FET writes it
+        return true;
     double weight = 0;
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), weight);
     return error == std::errc() && end == text.data() + text.size() && weight == 100.0;
 }
 
-std::uint32_t durationOf(const pugi::xml_node& activity)
+std::uint32_t durationOf(const pugi::xml_node& duration)
 {
-    const std::string_view text = activity.child("Duration").text().get();
-    std::uint32_t duration = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), duration);
-    return error == std::errc() && end == text.data() + text.size() && duration > 0 ? duration : 1;
+    const std::string_view text = duration.text().get();
+    std::uint32_t value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    return error == std::errc() && end == text.data() + text.size() && value > 0 ? value : 1;
 }
 
 // The positions of the day and hour names, the first of equal names.
@@ -131,11 +158,35 @@ std::vector<std::string> childNames(const pugi::xml_node& parent, const char* el
 // Where an activity's locked starting time puts it; known is false for a
 // day or hour the week does not hold.
 struct startTime {
+    std::uint64_t activity = 0;
     bool known = false;
     std::uint32_t day = 0;
     std::uint32_t hour = 0;
     const char* dayName = "";
     const char* hourName = "";
+};
+
+// The starting times by activity, the first of an activity's first.
+class startTimes {
+public:
+    void add(const startTime& start) { times.push_back(start); }
+    // FET writes them in the order of the activities, so that they are
+    // sorted as a rule.
+    void sort()
+    {
+        if (!std::is_sorted(times.begin(), times.end(), earlier))
+            std::stable_sort(times.begin(), times.end(), earlier);
+    }
+    const startTime* find(std::uint64_t activity) const
+    {
+        const auto at = std::lower_bound(times.begin(), times.end(), startTime{activity}, earlier);
+        return at != times.end() && at->activity == activity ? &*at : nullptr;
+    }
+
+private:
+    static bool earlier(const startTime& a, const startTime& b) { return a.activity < b.activity; }
+
+    std::vector<startTime> times;
 };
 
 void sortAndUnique(std::vector<weekSlot>& slots)
@@ -151,10 +202,14 @@ std::string nameText(const pugi::xml_node& element)
     return asName(element.text().get());
 }
 
-// The constraints first, by activity; then one walk over the activities.
-schoolData readSchoolData(const pugi::xml_node& fet, activityNumbers& ids)
+// The time constraints first, then the activities, then the rooms of the
+// activities without a teacher. Every element is looked at once, with its
+// children in one pass; names are copied only where they are kept.
+schoolData readSchoolData(std::unique_ptr<pugi::xml_document> document, activityNumbers& ids)
 {
     schoolData data;
+    data.document = std::move(document);
+    const pugi::xml_node fet = data.document->document_element();
     data.institution = nameText(fet.child("Institution_Name"));
     data.days = namesOf(fet.child("Days_List"), "Day");
     data.hours = namesOf(fet.child("Hours_List"), "Hour");
@@ -164,80 +219,89 @@ schoolData readSchoolData(const pugi::xml_node& fet, activityNumbers& ids)
     std::string dayScratch;
     std::string hourScratch;
 
-    std::unordered_map<std::uint64_t, startTime> starts;
+    startTimes starts;
     for (const pugi::xml_node constraint : fet.child("Time_Constraints_List").children()) {
         const std::string_view kind = constraint.name();
-        if (!isActive(constraint))
-            continue;
         if (kind == "ConstraintActivityPreferredStartingTime") {
-            const pugi::xml_node day = constraint.child("Preferred_Day");
-            const pugi::xml_node hour = constraint.child("Preferred_Hour");
-            if (!day || !hour || !weighsAll(constraint))
+            const auto [weight, active, id, day, hour] = childrenNamed<5>(
+                constraint, {"Weight_Percentage", "Active", "Activity_Id", "Preferred_Day", "Preferred_Hour"});
+            if (!day || !hour || !isActive(active) || !weighsAll(weight))
                 continue;
-            const std::uint64_t id = ids.of(nameIn(constraint.child("Activity_Id"), scratch));
-            const auto [at, added] = starts.try_emplace(id);
-            if (!added)
-                continue;
-            startTime& start = at->second;
+            startTime start;
+            start.activity = ids.of(nameIn(id, scratch));
             start.dayName = day.text().get();
             start.hourName = hour.text().get();
             start.known = week.find(nameIn(day, dayScratch), nameIn(hour, hourScratch), start.day, start.hour);
-        } else if (kind == "ConstraintBreakTimes") {
+            starts.add(start);
+            continue;
+        }
+        const auto [weight, active, teacher, students] =
+            childrenNamed<4>(constraint, {"Weight_Percentage", "Active", "Teacher", "Students"});
+        if (!isActive(active))
+            continue;
+        if (kind == "ConstraintBreakTimes") {
             const std::vector<weekSlot> times = week.times(constraint, "Break_Time");
             data.breaks.insert(data.breaks.end(), times.begin(), times.end());
-        } else if (kind == "ConstraintTeacherNotAvailableTimes" && weighsAll(constraint)) {
-            data.teachersUnavailable.push_back(
-                {nameText(constraint.child("Teacher")), week.times(constraint, "Not_Available_Time")});
-        } else if (kind == "ConstraintStudentsSetNotAvailableTimes" && weighsAll(constraint)) {
-            data.setsUnavailable.push_back(
-                {nameText(constraint.child("Students")), week.times(constraint, "Not_Available_Time")});
+        } else if (kind == "ConstraintTeacherNotAvailableTimes" && weighsAll(weight)) {
+            data.teachersUnavailable.push_back({nameText(teacher), week.times(constraint, "Not_Available_Time")});
+        } else if (kind == "ConstraintStudentsSetNotAvailableTimes" && weighsAll(weight)) {
+            data.setsUnavailable.push_back({nameText(students), week.times(constraint, "Not_Available_Time")});
         }
     }
     sortAndUnique(data.breaks);
+    starts.sort();
 
-    std::unordered_map<std::uint64_t, pugi::xml_node> rooms;
-    for (const pugi::xml_node constraint : fet.child("Space_Constraints_List").children()) {
-        const std::string_view kind = constraint.name();
-        if (!isActive(constraint))
-            continue;
-        if (kind == "ConstraintActivityPreferredRoom" && weighsAll(constraint))
-            rooms.insert_or_assign(ids.of(nameIn(constraint.child("Activity_Id"), scratch)), constraint);
-        else if (kind == "ConstraintRoomNotAvailableTimes")
-            data.roomsUnavailable.push_back(
-                {nameText(constraint.child("Room")), week.times(constraint, "Not_Available_Time")});
-    }
-
+    // The lessons without a teacher, by activity, for their rooms.
+    std::vector<std::pair<std::uint64_t, std::size_t>> withoutTeacher;
     for (const pugi::xml_node activity : fet.child("Activities_List").children("Activity")) {
-        if (!isActive(activity))
+        const auto [active, idElement, durationElement, teacher] =
+            childrenNamed<4>(activity, {"Active", "Id", "Duration", "Teacher"});
+        if (!isActive(active))
             continue;
-        const char* idText = nameIn(activity.child("Id"), scratch);
+        const char* idText = nameIn(idElement, scratch);
         const std::uint64_t id = ids.of(idText);
-        const auto start = starts.find(id);
-        if (start == starts.end())
+        const startTime* start = starts.find(id);
+        if (start == nullptr)
             continue;
-        const std::uint32_t duration = durationOf(activity);
-        if (!start->second.known || start->second.hour + std::uint64_t{duration} > data.hours.size()) {
+        const std::uint32_t duration = durationOf(durationElement);
+        if (!start->known || start->hour + std::uint64_t{duration} > data.hours.size()) {
             if (data.misplaced.empty())
-                data.misplaced = "activity " + std::string(idText) + " at " + asName(start->second.dayName) + " " +
-                                 asName(start->second.hourName) +
-                                 (start->second.known ? " runs past the end of the day"
-                                                      : " is not at a time of the data file's days and hours");
+                data.misplaced = "activity " + std::string(idText) + " at " + asName(start->dayName) + " " +
+                                 asName(start->hourName) +
+                                 (start->known ? " runs past the end of the day"
+                                               : " is not at a time of the data file's days and hours");
             continue;
         }
         placedActivity& lesson = data.lessons.emplace_back();
+        lesson.element = activity;
         lesson.activity = id;
-        lesson.teachers = childNames(activity, "Teacher");
-        lesson.students = childNames(activity, "Students");
-        if (const pugi::xml_node subject = activity.child("Subject"))
-            lesson.subject = nameText(subject);
-        lesson.day = start->second.day;
-        lesson.hour = start->second.hour;
+        lesson.day = start->day;
+        lesson.hour = start->hour;
         lesson.duration = duration;
-        if (!lesson.teachers.empty())
-            continue; // a teacher's lesson has its room in the teachers file
-        if (const auto room = rooms.find(id); room != rooms.end()) {
-            lesson.room = nameText(room->second.child("Room"));
-            lesson.realRooms = childNames(room->second, "Real_Room");
+        lesson.firstTeacher = teacher;
+        if (!teacher)
+            withoutTeacher.emplace_back(id, data.lessons.size() - 1);
+    }
+    std::sort(withoutTeacher.begin(), withoutTeacher.end());
+
+    // A teacher's lesson has its room in the teachers file: the Activity_Id,
+    // the second child, tells which room constraints are needed.
+    for (const pugi::xml_node constraint : fet.child("Space_Constraints_List").children()) {
+        const std::string_view kind = constraint.name();
+        if (kind == "ConstraintActivityPreferredRoom") {
+            const std::uint64_t id = ids.of(nameIn(constraint.child("Activity_Id"), scratch));
+            auto at = std::lower_bound(withoutTeacher.begin(), withoutTeacher.end(), std::pair{id, std::size_t{0}});
+            if (at == withoutTeacher.end() || at->first != id)
+                continue;
+            const auto [weight, active] = childrenNamed<2>(constraint, {"Weight_Percentage", "Active"});
+            if (!isActive(active) || !weighsAll(weight))
+                continue;
+            for (; at != withoutTeacher.end() && at->first == id; ++at)
+                data.lessons[at->second].roomElement = constraint;
+        } else if (kind == "ConstraintRoomNotAvailableTimes") {
+            const auto [active, room] = childrenNamed<2>(constraint, {"Active", "Room"});
+            if (isActive(active))
+                data.roomsUnavailable.push_back({nameText(room), week.times(constraint, "Not_Available_Time")});
         }
     }
     return data;
@@ -249,29 +313,6 @@ coreResult differs(std::string detail)
 {
     return {coreError::dataFileDiffers, std::move(detail)};
 }
-
-// A lesson as both files give it: the teacher, its day and hour (positions
-// from 0) and its activity.
-struct lessonKey {
-    const teacher* owner;
-    std::uint32_t day;
-    std::uint32_t hour;
-    std::uint64_t activity;
-
-    bool operator==(const lessonKey&) const = default;
-};
-
-struct lessonKeyHash {
-    std::size_t operator()(const lessonKey& key) const noexcept
-    {
-        std::size_t hash = std::hash<const void*>()(key.owner);
-        for (const std::uint64_t part : {std::uint64_t{key.day}, std::uint64_t{key.hour}, key.activity})
-            hash = hash * 1000003u ^ std::hash<std::uint64_t>()(part);
-        return hash;
-    }
-};
-
-using lessonSet = std::unordered_set<lessonKey, lessonKeyHash>;
 
 std::string ordinal(std::size_t position)
 {
@@ -324,11 +365,73 @@ std::string lessonText(const timeTable& table, std::uint64_t activity, const std
     return "activity " + table.activityIds.text(activity) + " of " + where;
 }
 
+// Whether a teachers file's hour is a lesson: it has an Activity id or a students set.
+bool isLesson(const hour& slot)
+{
+    return slot.activity != hour::noActivity || slot.students != nullptr;
+}
+
+// The teachers file's hours, one mark each, in file order: teacher by
+// teacher, day by day. A teacher's place gives where its days start.
+class hourMarks {
+public:
+    explicit hourMarks(const timeTable& table)
+    {
+        std::size_t next = 0;
+        for (const teacher* owner : table.teachersInFileOrder) {
+            places.emplace(owner->name, place{owner, dayStarts.size()});
+            for (const teacherDay* day : owner->days) {
+                dayStarts.push_back(next);
+                next += day->hours.count();
+            }
+        }
+        marks.assign(next, false);
+    }
+
+    struct place {
+        const teacher* owner;
+        std::size_t firstDay;
+    };
+
+    // The teacher of that name, or null.
+    const place* find(std::string_view name) const
+    {
+        const auto found = places.find(name);
+        return found == places.end() ? nullptr : &found->second;
+    }
+
+    // The mark of an hour of a teacher's day, which the teacher has.
+    std::vector<bool>::reference at(const place& teacherPlace, std::size_t day, std::size_t hourAt)
+    {
+        return marks[dayStarts[teacherPlace.firstDay + day] + hourAt];
+    }
+
+    // The marks in file order.
+    const std::vector<bool>& all() const { return marks; }
+
+private:
+    std::unordered_map<std::string_view, place> places;
+    std::vector<std::size_t> dayStarts;
+    std::vector<bool> marks;
+};
+
+// The teachers file's hour at a day and hour, or null.
+const hour* hourAt(const teacher& owner, std::size_t day, std::size_t hourPosition)
+{
+    if (day >= owner.days.count())
+        return nullptr;
+    const teacherDay& teacherDay = **(owner.days.begin() + static_cast<std::ptrdiff_t>(day));
+    if (hourPosition >= teacherDay.hours.count())
+        return nullptr;
+    return *(teacherDay.hours.begin() + static_cast<std::ptrdiff_t>(hourPosition));
+}
+
 } // namespace
 
-// Three walks, each over one file's lessons once: the data file's into a
-// set, the teachers file's against it (and into a set of their own), the
-// data file's against that.
+// The data file's lessons are looked up in the teachers file, hour by
+// hour, and each hour found is marked; the teachers file's lessons that
+// no mark reached are then those it alone has. Both walks take the size
+// of their file.
 coreResult checkSchoolData(const timeTable& table, const schoolData& data)
 {
     for (const teacher* owner : table.teachersInFileOrder)
@@ -337,41 +440,43 @@ coreResult checkSchoolData(const timeTable& table, const schoolData& data)
     if (!data.misplaced.empty())
         return differs(data.misplaced);
 
-    lessonSet inData;
-    for (const placedActivity& lesson : data.lessons)
-        for (const std::string& name : lesson.teachers)
-            if (const teacher* owner = table.findTeacher(name))
-                for (std::uint32_t at = 0; at < lesson.duration; ++at)
-                    inData.insert({owner, lesson.day, lesson.hour + at, lesson.activity});
+    hourMarks marked(table);
+    std::string onlyInData;
+    std::string scratch;
+    for (const placedActivity& lesson : data.lessons) {
+        for (pugi::xml_node element = lesson.firstTeacher; element; element = element.next_sibling("Teacher")) {
+            const char* name = nameIn(element, scratch);
+            const hourMarks::place* found = marked.find(name);
+            for (std::uint32_t at = 0; at < lesson.duration; ++at) {
+                const std::uint32_t hourPosition = lesson.hour + at;
+                const hour* slot = found == nullptr ? nullptr : hourAt(*found->owner, lesson.day, hourPosition);
+                // An hour two lessons claim is the teachers file's only once.
+                if (slot != nullptr && slot->activity == lesson.activity && !marked.at(*found, lesson.day, hourPosition))
+                    marked.at(*found, lesson.day, hourPosition) = true;
+                else if (onlyInData.empty())
+                    onlyInData = lessonText(table, lesson.activity, name, data, lesson.day, hourPosition) +
+                                 " is only in the data file";
+            }
+        }
+    }
 
-    lessonSet inTeachers;
+    std::size_t markAt = 0;
     for (const teacher* owner : table.teachersInFileOrder) {
         std::uint32_t dayAt = 0;
         for (const teacherDay* day : owner->days) {
-            std::uint32_t hourAt = 0;
+            std::uint32_t hourPosition = 0;
             for (const hour* slot : day->hours) {
-                if (slot->activity != hour::noActivity || slot->students != nullptr) {
-                    const lessonKey key{owner, dayAt, hourAt, slot->activity};
-                    if (!inData.count(key))
-                        return differs(lessonText(table, slot->activity, owner->name, data, dayAt, hourAt) +
-                                       " is only in the teachers file");
-                    inTeachers.insert(key);
-                }
-                ++hourAt;
+                if (isLesson(*slot) && !marked.all()[markAt])
+                    return differs(lessonText(table, slot->activity, owner->name, data, dayAt, hourPosition) +
+                                   " is only in the teachers file");
+                ++hourPosition;
+                ++markAt;
             }
             ++dayAt;
         }
     }
-
-    for (const placedActivity& lesson : data.lessons) {
-        for (const std::string& name : lesson.teachers) {
-            const teacher* owner = table.findTeacher(name);
-            for (std::uint32_t at = 0; at < lesson.duration; ++at)
-                if (owner == nullptr || !inTeachers.count({owner, lesson.day, lesson.hour + at, lesson.activity}))
-                    return differs(lessonText(table, lesson.activity, name, data, lesson.day, lesson.hour + at) +
-                                   " is only in the data file");
-        }
-    }
+    if (!onlyInData.empty())
+        return differs(std::move(onlyInData));
     return {};
 }
 
@@ -380,28 +485,32 @@ void addLessonsWithoutTeacher(timeTable& table, const schoolData& data)
     std::vector<hour::nameRef> furtherStudents;
     std::vector<hour::nameRef> furtherRooms;
     for (const placedActivity& lesson : data.lessons) {
-        if (!lesson.teachers.empty())
+        if (lesson.firstTeacher)
             continue;
+        const std::vector<std::string> students = childNames(lesson.element, "Students");
+        const pugi::xml_node subject = lesson.element.child("Subject");
+        const pugi::xml_node room = lesson.roomElement.child("Room");
+        const std::vector<std::string> realRooms = childNames(lesson.roomElement, "Real_Room");
         for (std::uint32_t at = 0; at < lesson.duration; ++at) {
-            const std::uint32_t hourAt = lesson.hour + at;
+            const std::uint32_t hourPosition = lesson.hour + at;
             lessonWithoutTeacher& placed = table.lessonsWithoutTeacher.emplace_back(lessonWithoutTeacher{
-                static_cast<int>(lesson.day) + 1, static_cast<int>(hourAt) + 1, hour(data.hours[hourAt])});
+                static_cast<int>(lesson.day) + 1, static_cast<int>(hourPosition) + 1, hour(data.hours[hourPosition])});
             hour& slot = placed.slot;
             slot.activity = lesson.activity;
             furtherStudents.clear();
             furtherRooms.clear();
-            for (const std::string& name : lesson.students) {
+            for (const std::string& name : students) {
                 hour::nameRef set = table.students.findOrAdd(name);
                 if (slot.students == nullptr)
                     slot.students = set;
                 else
                     furtherStudents.push_back(set);
             }
-            if (lesson.subject)
-                slot.subject = table.subjects.findOrAdd(*lesson.subject);
-            if (lesson.room)
-                slot.room = table.rooms.findOrAdd(*lesson.room);
-            for (const std::string& name : lesson.realRooms)
+            if (subject)
+                slot.subject = table.subjects.findOrAdd(nameText(subject));
+            if (room)
+                slot.room = table.rooms.findOrAdd(nameText(room));
+            for (const std::string& name : realRooms)
                 furtherRooms.push_back(table.rooms.findOrAdd(name));
             slot.keepExtras(furtherStudents, furtherRooms);
         }

@@ -1,36 +1,35 @@
 #pragma once
 
 #include <cstdint>
-#include <optional>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include <pugixml.hpp>
+
 #include "model/coreResult.h"
 #include "model/schoolWeek.h"
-
-namespace pugi {
-class xml_node;
-}
 
 class activityNumbers;
 class timeTable;
 
 // An active activity of FET's data file that its locked starting time
 // places in the week: the first active ConstraintActivityPreferredStartingTime
-// of weight 100 % that names a day and an hour. The room is that of the
-// last active ConstraintActivityPreferredRoom of weight 100 %, with the
-// real rooms it names: FET adds the one that locks a lesson in a virtual
-// room to its real rooms after those of the file it was given.
+// of weight 100 % that names a day and an hour. Its teachers, subject and
+// students sets are read from its element when they are needed. Its room
+// (read only for a lesson without a teacher, which the teachers file does
+// not have) is that of the last active ConstraintActivityPreferredRoom of
+// weight 100 %, with the real rooms it names: FET adds the one that locks
+// a lesson in a virtual room to its real rooms after those of the file it
+// was given.
 struct placedActivity {
+    pugi::xml_node element;      // the Activity, in schoolData::document
+    pugi::xml_node firstTeacher; // its first Teacher, or none
+    pugi::xml_node roomElement;  // the room constraint, or none
     std::uint64_t activity = 0; // numbered as the teachers file's ids
-    std::vector<std::string> teachers;
-    std::optional<std::string> subject;
-    std::vector<std::string> students;
-    std::uint32_t day = 0;  // positions in Days_List and Hours_List, from 0
-    std::uint32_t hour = 0; // of the first of its hours
+    std::uint32_t day = 0;      // positions in Days_List and Hours_List, from 0
+    std::uint32_t hour = 0;     // of the first of its hours
     std::uint32_t duration = 1;
-    std::optional<std::string> room;
-    std::vector<std::string> realRooms;
 };
 
 // The not-available times of one teacher, room or students set.
@@ -48,6 +47,8 @@ struct unavailableTimes {
 // rooms of any weight. A time whose day or hour the lists do not hold is
 // left out.
 struct schoolData {
+    // The parsed data file, which the lessons' elements are in.
+    std::unique_ptr<pugi::xml_document> document;
     std::string institution;
     std::vector<std::string> days;
     std::vector<std::string> hours;
@@ -62,10 +63,10 @@ struct schoolData {
     std::string misplaced;
 };
 
-// Reads the data file's top element (its Days_List, Hours_List,
-// Teachers_List, Activities_List and constraints), numbering activity ids
-// with ids.
-schoolData readSchoolData(const pugi::xml_node& fet, activityNumbers& ids);
+// Reads the top element of the data file held by document (its Days_List,
+// Hours_List, Teachers_List, Activities_List and constraints), numbering
+// activity ids with ids. The data keeps the document.
+schoolData readSchoolData(std::unique_ptr<pugi::xml_document> document, activityNumbers& ids);
 
 // The text of an element as a name: each tab and line break a blank, as
 // the same text reads in an attribute of the teachers file.

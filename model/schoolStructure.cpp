@@ -3,6 +3,7 @@
 #include <pugixml.hpp>
 
 #include <algorithm>
+#include <memory>
 #include <utility>
 
 #include "model/timeTable.h"
@@ -118,19 +119,18 @@ schoolStructure readSchoolStructure(const pugi::xml_node& studentsList)
 
 loadedDataFile loadDataFile(const std::string& path, activityNumbers& ids)
 {
-    pugi::xml_document document;
+    auto document = std::make_unique<pugi::xml_document>();
     loadedDataFile loaded;
-    loaded.result = parseXmlFile(path, document, loaded.source);
+    loaded.result = parseXmlFile(path, *document, loaded.source);
     if (!loaded.result)
         return loaded;
-    const pugi::xml_node fet = document.document_element();
-    const pugi::xml_node list = fet.child("Students_List");
+    const pugi::xml_node list = document->document_element().child("Students_List");
     if (!list) {
         loaded.result = {coreError::noStudentsList, {}};
         return loaded;
     }
     loaded.structure = readSchoolStructure(list);
-    loaded.data = readSchoolData(fet, ids);
+    loaded.data = readSchoolData(std::move(document), ids);
     return loaded;
 }
 
