@@ -13,8 +13,8 @@
 
 namespace {
 
-// What an hour of a week is for the statistics.
-enum class hourMark : std::uint8_t { free, busy, excused }; // excused: a break or not available
+// What an hour of a teacher's own week is for the statistics.
+enum class hourMark : std::uint8_t { free, busy };
 
 // Adds up a row day by day.
 class rowCounter {
@@ -58,32 +58,67 @@ private:
     int busyDays = 0;
 };
 
-// A week of the school: days x hours marks, all free.
-struct schoolMarks {
-    std::size_t days;
-    std::size_t hours;
-    std::vector<hourMark> marks;
+// How many of the ascending times lie in [from, to).
+std::size_t countIn(const std::vector<weekSlot>& times, weekSlot from, weekSlot to)
+{
+    if (from >= to)
+        return 0;
+    return static_cast<std::size_t>(std::lower_bound(times.begin(), times.end(), to) -
+                                    std::lower_bound(times.begin(), times.end(), from));
+}
 
-    schoolMarks(std::size_t dayCount, std::size_t hoursPerDay)
-        : days(dayCount), hours(hoursPerDay), marks(dayCount * hoursPerDay, hourMark::free)
-    {
-    }
+bool holds(const std::vector<weekSlot>& times, weekSlot slot)
+{
+    return std::binary_search(times.begin(), times.end(), slot);
+}
 
-    void mark(const std::vector<weekSlot>& slots, hourMark as)
-    {
-        for (const weekSlot slot : slots)
-            if (slot < marks.size())
-                marks[slot] = as;
+// A row of the school's week from its busy times (ascending, each once),
+// the breaks and the row's own unavailable times: a day's gaps are the
+// hours strictly between its first and last busy hour that are neither
+// busy nor excused, counted from the lists with binary searches, so that
+// a row takes time in its own times, not in the school's days and hours.
+fetStatisticsRow schoolRow(std::string name, const schoolWeek& school, const std::vector<weekSlot>& busy,
+                           const std::vector<weekSlot>& unavailable)
+{
+    fetStatisticsRow row;
+    row.name = std::move(name);
+    const std::size_t hoursPerDay = school.hours.size();
+    const auto excused = [&](weekSlot slot) { return holds(school.breaks, slot) || holds(unavailable, slot); };
+    std::size_t busyDays = 0;
+    bool firstDay = true;
+    for (std::size_t at = 0; at < busy.size();) {
+        const std::uint64_t day = busy[at] / hoursPerDay;
+        std::size_t end = at;
+        while (end < busy.size() && busy[end] / hoursPerDay == day)
+            ++end;
+        const weekSlot from = busy[at] + 1; // the hours strictly inside the day's span
+        const weekSlot to = busy[end - 1];
+        const std::size_t inside = to > from ? to - from : 0;
+        const std::size_t busyInside = end - at >= 2 ? end - at - 2 : 0;
+        std::size_t excusedInside = countIn(school.breaks, from, to) + countIn(unavailable, from, to);
+        for (auto time = std::lower_bound(unavailable.begin(), unavailable.end(), from);
+             time != unavailable.end() && *time < to; ++time)
+            excusedInside -= holds(school.breaks, *time); // both a break and unavailable
+        for (std::size_t inner = at + 1; inner + 1 < end; ++inner)
+            excusedInside -= excused(busy[inner]); // a lesson at an excused hour is no gap either way
+        const int gaps = static_cast<int>(inside - busyInside - excusedInside);
+        const int hours = static_cast<int>(end - at);
+        row.hoursPerWeek += hours;
+        row.gaps += gaps;
+        row.minGapsPerDay = firstDay ? gaps : std::min(row.minGapsPerDay, gaps);
+        row.maxGapsPerDay = std::max(row.maxGapsPerDay, gaps);
+        row.minHoursPerDay = firstDay ? hours : std::min(row.minHoursPerDay, hours);
+        row.maxHoursPerDay = std::max(row.maxHoursPerDay, hours);
+        firstDay = false;
+        ++busyDays;
+        at = end;
     }
-
-    fetStatisticsRow row(std::string name) const
-    {
-        rowCounter counter(std::move(name));
-        for (std::size_t day = 0; day < days; ++day)
-            counter.addDay(std::span<const hourMark>(marks).subspan(day * hours, hours));
-        return counter.take();
-    }
-};
+    row.freeDays = static_cast<int>(school.days.size() - busyDays);
+    // A day without a lesson has no gap.
+    if (row.freeDays > 0)
+        row.minGapsPerDay = 0;
+    return row;
+}
 
 const std::vector<weekSlot>& timesOf(const std::unordered_map<const teacher*, std::vector<weekSlot>>& byTeacher,
                                      const teacher* owner)
@@ -97,22 +132,21 @@ const std::vector<weekSlot>& timesOf(const std::unordered_map<const teacher*, st
 // days, hour for hour (the data file belongs).
 fetStatisticsRow schoolTeacherRow(const schoolWeek& school, const std::string& name, const teacher* owner)
 {
-    schoolMarks week(school.days.size(), school.hours.size());
-    week.mark(school.breaks, hourMark::excused);
+    std::vector<weekSlot> busy;
     if (owner != nullptr) {
-        week.mark(timesOf(school.teacherUnavailable, owner), hourMark::excused);
-        std::size_t day = 0;
+        std::uint64_t day = 0;
         for (const teacherDay* teacherDay : owner->days) {
-            std::size_t at = 0;
+            std::uint64_t at = 0;
             for (const hour* slot : teacherDay->hours) {
-                if (slot->activity != hour::noActivity && day < week.days && at < week.hours)
-                    week.marks[day * week.hours + at] = hourMark::busy;
+                if (slot->activity != hour::noActivity)
+                    busy.push_back(school.slot(day, at));
                 ++at;
             }
             ++day;
         }
     }
-    return week.row(name);
+    static const std::vector<weekSlot> none;
+    return schoolRow(name, school, busy, owner != nullptr ? timesOf(school.teacherUnavailable, owner) : none);
 }
 
 fetStatisticsRow plainTeacherRow(const teacher& owner)
@@ -199,15 +233,15 @@ std::optional<fetStatisticsTable> fetStudentStatistics(const timeTable& table)
     const auto times = lessonTimes(table);
     fetStatisticsTable statistics;
     statistics.hoursPerDay = static_cast<int>(school.hours.size());
-    schoolMarks week(school.days.size(), school.hours.size());
+    std::vector<weekSlot> busy;
     for (const schoolStructure::subgroupRow& row : structure.subgroupRows) {
-        std::fill(week.marks.begin(), week.marks.end(), hourMark::free);
-        week.mark(school.breaks, hourMark::excused);
-        week.mark(school.memberUnavailable[row.id], hourMark::excused);
+        busy.clear();
         for (const namedObjects<std::string>* set : table.namedHolders[row.id])
             if (const auto found = times.find(set); found != times.end())
-                week.mark(found->second, hourMark::busy);
-        statistics.rows.push_back(week.row(structure.rowName(row)));
+                busy.insert(busy.end(), found->second.begin(), found->second.end());
+        std::sort(busy.begin(), busy.end());
+        busy.erase(std::unique(busy.begin(), busy.end()), busy.end());
+        statistics.rows.push_back(schoolRow(structure.rowName(row), school, busy, school.memberUnavailable[row.id]));
     }
     return statistics;
 }
