@@ -106,7 +106,9 @@ int parseDataStep(const std::string& path)
     return 0;
 }
 
-// The load of the teachers file with the school structure beside it.
+// The load of the teachers file with FET's data file beside it, read
+// whole: its structure and, since it belongs, its week, constraints and
+// lessons without a teacher.
 int structureStep(const std::string& path)
 {
     memoryProbe::restartPeak();
@@ -120,10 +122,15 @@ int structureStep(const std::string& path)
         return failure("the file does not load");
     if (!loaded.withStructure)
         return failure("the school structure was not read");
+    if (!loaded.wholeSchool)
+        return failure(("the data file does not belong (one of an earlier generator? delete it): " +
+                        loaded.school.cause())
+                           .c_str());
     print("ms", ms);
     print("cpu_ms", cpu);
     printMemory(base);
     print("students", static_cast<double>(loaded.table->students.count()));
+    print("without_teacher", static_cast<double>(loaded.table->lessonsWithoutTeacher.size()));
     return 0;
 }
 
