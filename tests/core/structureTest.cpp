@@ -360,8 +360,9 @@ TEST_P(fetStructureTest, everySubgroupsWeekIsFetsOwn)
     const std::size_t plainAgreeing = compareWithFetSubgroups(*plain.table, fetOutput(run, "_subgroups.xml"),
                                                               fetOutput(run, "_subgroups_days_horizontal.html"))
                                           .agreeing;
-    if (agreement.withoutTeacher + agreement.breaks + agreement.unavailable > 0)
+    if (agreement.withoutTeacher + agreement.breaks + agreement.unavailable > 0) {
         EXPECT_LT(plainAgreeing, agreement.agreeing);
+    }
 }
 
 // FET's teachers and students statistics, row for row, and their blocks.
