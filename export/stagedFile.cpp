@@ -73,6 +73,21 @@ coreResult resolveDestination(const std::string& destination, std::string& targe
     return {};
 }
 
+// The writer and the check open the save's files by the paths that lead
+// to its descriptors, below /proc/self/fd: without /proc (in a container
+// or a chroot) no path leads there, and the save cannot be made without
+// following names that someone else could change.
+coreResult descriptorPathsLead(int descriptor)
+{
+    struct stat byDescriptor {};
+    struct stat byPath {};
+    if (::fstat(descriptor, &byDescriptor) != 0)
+        return systemFailure(errno, coreError::folderNotWritable);
+    if (::stat(descriptorPath(descriptor).c_str(), &byPath) != 0 || identityOf(byPath) != identityOf(byDescriptor))
+        return {coreError::procNotMounted, {}};
+    return {};
+}
+
 mode_t newFilePermissions()
 {
     const mode_t mask = ::umask(0);
@@ -96,6 +111,9 @@ stagedFile::stagedFile(const std::string& destination, const sourceFiles& loaded
         result_ = systemFailure(errno, coreError::folderNotWritable);
         return;
     }
+    result_ = descriptorPathsLead(folderFd);
+    if (!ok())
+        return;
     // From here on the destination is known by its folder's descriptor.
     struct stat existing {};
     if (::fstatat(folderFd, destinationName.c_str(), &existing, AT_SYMLINK_NOFOLLOW) == 0) {

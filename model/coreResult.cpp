@@ -27,6 +27,7 @@ const char* coreStrerror(coreError error)
     case coreError::ownerNotKept: return "The destination's owner cannot be kept";
     case coreError::saveDisturbed: return "Something else changed the files of the save";
     case coreError::cancelled: return "The export was cancelled";
+    case coreError::procNotMounted: return "/proc is not mounted";
     }
     return "Unknown error";
 }

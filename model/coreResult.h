@@ -26,6 +26,7 @@ enum class coreError {
     ownerNotKept,
     saveDisturbed,
     cancelled,
+    procNotMounted,
 };
 
 const char* coreStrerror(coreError error);

@@ -10,6 +10,8 @@
 #include <vector>
 
 #include <fcntl.h>
+#include <sched.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <sys/wait.h>
@@ -316,6 +318,35 @@ TEST_F(saveSafetyTest, anotherOwnersFileKeepsItsOwnerOrIsRefused)
     EXPECT_EQ(exportAsOtherUser(loaded, roots), coreError::destinationReadOnly);
     EXPECT_EQ(readFile(roots), "root's workbook");
     EXPECT_TRUE(privateFolderIn(folder.path()).empty());
+}
+
+// Without /proc, as in a container or a chroot that does not mount it,
+// the save names that cause and leaves the folder as it was. The export
+// runs in a child with a mount namespace of its own, in which /proc is
+// unmounted; the machine's stays.
+TEST_F(saveSafetyTest, withoutProcTheSaveSaysSo)
+{
+    const std::string path = folder.file("book.xlsx");
+    writeFile(path, "the previous workbook");
+    constexpr int noNamespace = 255;
+    const pid_t child = ::fork();
+    if (child == 0) {
+        if (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+            ::umount2("/proc", MNT_DETACH) != 0)
+            ::_exit(noNamespace);
+        ::_exit(static_cast<int>(exportTo(path).error));
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status));
+    if (WEXITSTATUS(status) == noNamespace)
+        GTEST_SKIP() << "no mount namespace of its own for the test (needs root, or a container that allows it)";
+    const auto error = static_cast<coreError>(WEXITSTATUS(status));
+    EXPECT_EQ(error, coreError::procNotMounted);
+    EXPECT_STREQ(coreStrerror(error), "/proc is not mounted");
+    EXPECT_EQ(readFile(path), "the previous workbook");
+    EXPECT_EQ(folderEntries(folder.path()), (std::vector<std::string>{"book.xlsx", "victim"}));
+    EXPECT_TRUE(fs::exists("/proc/self/fd")) << "this process keeps its /proc";
 }
 
 TEST_F(saveSafetyTest, specialPermissionBitsAreNeverCopied)
