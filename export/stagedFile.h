@@ -26,7 +26,10 @@ public:
     // file. A destination that exists must be a regular file, or a symbolic
     // link to one (the file it leads to is then replaced, and the link
     // stays), that the user may write, that is none of loadedFiles, and
-    // whose owner and group the new file can keep. result() names the cause when
+    // whose owner and group the new file can keep. A link is followed only
+    // when nobody but the user or root can have made it: a link of the
+    // user's, or of the owner of its folder when that is the user or root
+    // and nobody else may write the folder. result() names the cause when
     // the destination is refused or the folder cannot take the new files.
     stagedFile(const std::string& destination, const sourceFiles& loadedFiles);
     ~stagedFile();

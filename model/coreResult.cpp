@@ -28,6 +28,7 @@ const char* coreStrerror(coreError error)
     case coreError::saveDisturbed: return "Something else changed the files of the save";
     case coreError::cancelled: return "The export was cancelled";
     case coreError::procNotMounted: return "/proc is not mounted";
+    case coreError::unsafeLink: return "The destination is a symbolic link that someone else may have made";
     }
     return "Unknown error";
 }

@@ -27,6 +27,7 @@ enum class coreError {
     saveDisturbed,
     cancelled,
     procNotMounted,
+    unsafeLink,
 };
 
 const char* coreStrerror(coreError error);

@@ -349,6 +349,90 @@ TEST_F(saveSafetyTest, withoutProcTheSaveSaysSo)
     EXPECT_TRUE(fs::exists("/proc/self/fd")) << "this process keeps its /proc";
 }
 
+// A symbolic link is followed only where nobody but the saving user (or
+// root) can have made it: a link of the user's own, or one of the
+// folder's owner in a folder no one else may write. Any other link, as one
+// that the owner of the folder put there for root to follow, is refused,
+// and the link and the file it leads to stay as they were.
+TEST_F(saveSafetyTest, aLinkIsFollowedOnlyWhereNobodyElseCanHaveMadeIt)
+{
+    if (!isRoot())
+        GTEST_SKIP() << "needs root to give folders and links to other users";
+    constexpr uid_t root = 0;
+    constexpr uid_t thirdUser = 1; // daemon
+    struct linkCase {
+        const char* label;
+        uid_t saver;
+        uid_t folderOwner; // of the folder that holds the link
+        mode_t folderMode;
+        uid_t linkOwner;
+        mode_t targetMode; // of the saver's file the link leads to
+        const char* refusal; // nullptr: followed
+    };
+    const linkCase cases[] = {
+        {"root, the link of the folder's owner", root, otherUser, 0755, otherUser, 0600,
+         "the link belongs to another user"},
+        {"root, the same to a file all may read", root, otherUser, 0755, otherUser, 0644,
+         "the link belongs to another user"},
+        {"root, another user's link in a sticky folder", root, root, 01777, otherUser, 0600,
+         "the link belongs to another user"},
+        {"root, its own link in another user's folder", root, otherUser, 0755, root, 0600, nullptr},
+        {"a user, root's link in root's folder", otherUser, root, 0755, root, 0640, nullptr},
+        {"a user, root's link in a folder all may write", otherUser, root, 0777, root, 0640,
+         "others may write the folder that holds it"},
+        {"a user, its own link in a sticky folder", otherUser, root, 01777, otherUser, 0640, nullptr},
+        {"a user, the link of a third user's folder", otherUser, thirdUser, 0755, thirdUser, 0640,
+         "the link belongs to another user"},
+    };
+    for (const linkCase& c : cases) {
+        SCOPED_TRACE(c.label);
+        tempFolder place;
+        ::chmod(place.path().c_str(), 0755);
+        const std::string open = place.file("open");
+        fs::create_directory(open);
+        ::chmod(open.c_str(), 0777);
+        const std::string target = open + "/book.xlsx";
+        writeFile(target, "the saver's own file");
+        ASSERT_EQ(::chown(target.c_str(), c.saver, c.saver == root ? 0 : otherGroup), 0);
+        ASSERT_EQ(::chmod(target.c_str(), c.targetMode), 0);
+        const std::string links = place.file("links");
+        fs::create_directory(links);
+        ASSERT_EQ(::chown(links.c_str(), c.folderOwner, 0), 0);
+        ASSERT_EQ(::chmod(links.c_str(), c.folderMode), 0);
+        const std::string link = links + "/school_Teachers.xlsx";
+        fs::create_symlink(target, link);
+        ASSERT_EQ(::lchown(link.c_str(), c.linkOwner, 0), 0);
+
+        coreResult saved;
+        if (c.saver == root)
+            saved = exportTo(link);
+        else
+            saved.error = exportAsOtherUser(loaded, link);
+        if (c.refusal) {
+            EXPECT_EQ(saved.error, coreError::unsafeLink);
+            if (c.saver == root) {
+                EXPECT_EQ(saved.cause(),
+                          std::string("The destination is a symbolic link that someone else may have made: ") +
+                              c.refusal);
+            }
+            EXPECT_EQ(readFile(target), "the saver's own file");
+        } else {
+            EXPECT_EQ(saved.error, coreError::none) << saved.cause();
+            EXPECT_TRUE(readWorkbook(target));
+        }
+        struct stat status {};
+        ASSERT_EQ(::stat(target.c_str(), &status), 0);
+        EXPECT_EQ(status.st_mode & 07777, c.targetMode);
+        EXPECT_EQ(status.st_uid, c.saver);
+        ASSERT_EQ(::lstat(link.c_str(), &status), 0);
+        EXPECT_TRUE(S_ISLNK(status.st_mode));
+        EXPECT_EQ(status.st_uid, c.linkOwner);
+        EXPECT_EQ(fs::read_symlink(link), target);
+        EXPECT_EQ(folderEntries(links), (std::vector<std::string>{"school_Teachers.xlsx"}));
+        EXPECT_EQ(folderEntries(open), (std::vector<std::string>{"book.xlsx"}));
+    }
+}
+
 TEST_F(saveSafetyTest, specialPermissionBitsAreNeverCopied)
 {
     const std::string path = folder.file("book.xlsx");
