@@ -6,9 +6,13 @@
 #include <filesystem>
 #include <vector>
 
+#include <acl/libacl.h>
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/acl.h>
 #include <unistd.h>
+
+#include "export/writerFaults.h"
 
 namespace fs = std::filesystem;
 
@@ -128,11 +132,49 @@ coreResult descriptorPathsLead(int descriptor)
     return {};
 }
 
-mode_t newFilePermissions()
+bool noAccessLists(int error)
 {
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    return 0666 & ~mask;
+    return error == ENOTSUP || error == ENOSYS;
+}
+
+// The access control list of the file the save replaces, read through a
+// descriptor of that very file, or none where the file system has no
+// such lists (its permission bits then say everything).
+coreResult accessListOf(int folder, const std::string& name, const struct stat& expected, acl_t& list)
+{
+    list = nullptr;
+    const int file = ::openat(folder, name.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
+    if (file < 0)
+        return systemFailure(errno, coreError::folderNotWritable);
+    struct stat status {};
+    coreResult result;
+    if (::fstat(file, &status) != 0 || !S_ISREG(status.st_mode) || identityOf(status) != identityOf(expected))
+        result = {coreError::saveDisturbed, "the destination was exchanged"};
+    else if ((list = ::acl_get_file(descriptorPath(file).c_str(), ACL_TYPE_ACCESS)) == nullptr && !noAccessLists(errno))
+        result = systemFailure(errno, coreError::accessListNotKept);
+    ::close(file);
+    return result;
+}
+
+// Gives the staged file the access of the file it replaces: its access
+// control list whole, which also takes away any entries the staged file
+// got from its folder's default list, or, without lists, its permission
+// bits.
+coreResult keepAccess(int staged, acl_t list, mode_t mode)
+{
+    if (writerFaults::strikes(writerOperation::accessList))
+        return {coreError::accessListNotKept, "the list could not be written"};
+    if (list != nullptr) {
+        if (::acl_set_fd(staged, list) == 0)
+            return {};
+        const int error = errno;
+        // A file system that reads a list from the permission bits but keeps none.
+        if (!noAccessLists(error) || ::acl_equiv_mode(list, nullptr) != 0)
+            return systemFailure(error, coreError::accessListNotKept);
+    }
+    if (::fchmod(staged, mode & 0777) != 0)
+        return systemFailure(errno, coreError::folderNotWritable);
+    return {};
 }
 
 } // namespace
@@ -186,6 +228,11 @@ stagedFile::stagedFile(const std::string& destination, const sourceFiles& loaded
             return;
         }
         replaced = existing;
+        acl_t list = nullptr;
+        result_ = accessListOf(folderFd, destinationName, existing, list);
+        replacedAccess.reset(list);
+        if (!ok())
+            return;
     } else if (errno != ENOENT) {
         result_ = systemFailure(errno, coreError::folderNotWritable);
         return;
@@ -215,7 +262,11 @@ stagedFile::stagedFile(const std::string& destination, const sourceFiles& loaded
     }
     privateIdentity = identityOf(privateStatus);
 
-    stagedFd = ::openat(privateFd, stagedName, O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    // Made as any new file of the folder is made (the private folder took
+    // the folder's default access control list), with the permission bits
+    // of the umask or that list; a file it replaces gives its own at the
+    // commit. Nobody else may enter the private folder meanwhile.
+    stagedFd = ::openat(privateFd, stagedName, O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
     if (stagedFd < 0) {
         result_ = systemFailure(errno, coreError::folderNotWritable);
         return;
@@ -257,6 +308,11 @@ stagedFile::~stagedFile()
     removeStaging();
 }
 
+int stagedFile::freeAccessList(void* list)
+{
+    return list != nullptr ? ::acl_free(list) : 0;
+}
+
 std::string stagedFile::writerPath() const
 {
     return writerFolder() + "/" + stagedName;
@@ -276,8 +332,12 @@ coreResult stagedFile::commit()
 {
     if (!ok() || committed)
         return {coreError::writerFailed, "the workbook was saved before"};
-    const mode_t permissions = replaced ? replaced->st_mode & 0777 : newFilePermissions();
-    if (::fchmod(stagedFd, permissions) != 0 || ::fsync(stagedFd) != 0)
+    if (replaced) {
+        const coreResult kept = keepAccess(stagedFd, static_cast<acl_t>(replacedAccess.get()), replaced->st_mode);
+        if (!kept)
+            return kept;
+    }
+    if (::fsync(stagedFd) != 0)
         return systemFailure(errno, coreError::folderNotWritable);
     struct stat now {};
     if (::fstatat(privateFd, stagedName, &now, AT_SYMLINK_NOFOLLOW) != 0 || identityOf(now) != stagedIdentity)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -50,13 +51,15 @@ public:
     // file in place of the one before.
     coreResult replaceWith(const std::string& name);
 
-    // Flushes the staged file to disk, gives it the permission bits of the
-    // file it replaces (never set-user-ID, set-group-ID or sticky) or those
-    // of any new file, makes sure that neither it nor the destination was
+    // Flushes the staged file to disk, gives it the access control list
+    // and permission bits of the file it replaces (never set-user-ID,
+    // set-group-ID or sticky), a new one keeping those of any new file of
+    // the folder, makes sure that neither it nor the destination was
     // exchanged meanwhile, and renames it over the destination.
     coreResult commit();
 
 private:
+    static int freeAccessList(void* list);
     coreResult adoptStaged();
     void removeStaging();
 
@@ -69,5 +72,8 @@ private:
     fileIdentity privateIdentity;
     fileIdentity stagedIdentity;
     std::optional<struct stat> replaced;
+    // The access control list of the replaced file (an acl_t), if its file
+    // system has such lists.
+    std::unique_ptr<void, int (*)(void*)> replacedAccess{nullptr, &freeAccessList};
     bool committed = false;
 };

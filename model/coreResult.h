@@ -28,6 +28,7 @@ enum class coreError {
     cancelled,
     procNotMounted,
     unsafeLink,
+    accessListNotKept,
 };
 
 const char* coreStrerror(coreError error);

@@ -433,6 +433,89 @@ TEST_F(saveSafetyTest, aLinkIsFollowedOnlyWhereNobodyElseCanHaveMadeIt)
     }
 }
 
+// getfacl's listing of a file's access control list, with numeric ids.
+std::string accessListOf(const std::string& path)
+{
+    const commandResult listed = runCommand("getfacl --omit-header --numeric --absolute-names " + shellQuote(path));
+    EXPECT_EQ(listed.status, 0) << listed.err;
+    return listed.out;
+}
+
+bool setAccessList(const std::string& options, const std::string& path)
+{
+    return runCommand("setfacl " + options + " " + shellQuote(path)).status == 0;
+}
+
+// A replaced file keeps its access control list as it was, not only the
+// permission bits, which with a list show its mask in the group's place:
+// the owning group that had no access gets none. A file without a list
+// gets none from the folder's default list; a new file gets what any new
+// file of the folder gets.
+TEST_F(saveSafetyTest, accessControlListsAreKeptAndNeverWidened)
+{
+    if (!setAccessList("-m u:nobody:rw-", victim))
+        GTEST_SKIP() << "the file system of the temporary folder takes no access control lists";
+    struct listCase {
+        const char* label;
+        const char* folderDefault; // setfacl options for the folder, or nullptr
+        const char* destination;   // setfacl options for an existing destination, "" plain, nullptr none
+    };
+    const listCase cases[] = {
+        {"a list that hides the file from its group", nullptr, "-m u:nobody:rw-,g::---,m::rw-"},
+        {"a list with a narrower mask", nullptr, "-m u:nobody:rwx,g::rw-,m::r--"},
+        {"a plain file in a folder with a default list", "-d -m u:nobody:rwx,o::---", ""},
+        {"a file with a list in a folder with a default list", "-d -m u:nobody:rwx,o::---", "-m g:nogroup:r--"},
+        {"a new file in a folder with a default list", "-d -m u:nobody:rwx,g::r--,o::---", nullptr},
+        {"a new file in a folder without one", nullptr, nullptr},
+    };
+    for (const listCase& c : cases) {
+        SCOPED_TRACE(c.label);
+        tempFolder place;
+        const std::string path = place.file("book.xlsx");
+        if (c.destination) {
+            writeFile(path, "the previous workbook");
+            ASSERT_EQ(::chmod(path.c_str(), 0640), 0);
+            if (*c.destination) {
+                ASSERT_TRUE(setAccessList(c.destination, path));
+            }
+        }
+        // Given after the destination was made, which therefore has none of it.
+        if (c.folderDefault) {
+            ASSERT_TRUE(setAccessList(c.folderDefault, place.path()));
+        }
+        std::string expected;
+        if (c.destination) {
+            expected = accessListOf(path);
+        } else {
+            // What any new file of the folder gets.
+            const std::string made = place.file("made");
+            ::close(::open(made.c_str(), O_CREAT | O_WRONLY, 0666));
+            expected = accessListOf(made);
+            fs::remove(made);
+        }
+        const coreResult saved = exportTo(path);
+        ASSERT_TRUE(saved) << saved.cause();
+        EXPECT_EQ(accessListOf(path), expected);
+        EXPECT_TRUE(readWorkbook(path));
+        EXPECT_EQ(folderEntries(place.path()), (std::vector<std::string>{"book.xlsx"}));
+    }
+}
+
+TEST_F(saveSafetyTest, anAccessControlListThatCannotBeKeptRefusesTheSave)
+{
+    const std::string path = folder.file("book.xlsx");
+    writeFile(path, "the previous workbook");
+    if (!setAccessList("-m u:nobody:rw-,g::---,m::rw-", path))
+        GTEST_SKIP() << "the file system of the temporary folder takes no access control lists";
+    const std::string before = accessListOf(path);
+    writerFaults::arm(writerOperation::accessList, 1);
+    const coreResult saved = exportTo(path);
+    EXPECT_EQ(saved.cause(), "The destination's access control list cannot be kept: the list could not be written");
+    EXPECT_EQ(readFile(path), "the previous workbook");
+    EXPECT_EQ(accessListOf(path), before);
+    EXPECT_EQ(folderEntries(folder.path()), (std::vector<std::string>{"book.xlsx", "victim"}));
+}
+
 TEST_F(saveSafetyTest, specialPermissionBitsAreNeverCopied)
 {
     const std::string path = folder.file("book.xlsx");
