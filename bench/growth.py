@@ -1,15 +1,15 @@
 #!/usr/bin/env python3
 """Growth of the load and the exports on made-up files that once grew faster
-than the input: each case at two or more sizes, with the best time and the
-highest peak of a few runs, and how much each grew against the size.
+than the input: each case at two sizes four times apart, with the best time
+and the highest peak of a few runs, and how much each grew against the size.
 
     bench/growth.py ORVALIS_BENCH WORK_FOLDER [--repeat N] [--cases a,b] [--instructions]
 
-ORVALIS_BENCH is the built orvalis-bench (bench/run.sh builds it in
-build/bench/bench/); the files go into WORK_FOLDER. Prints a Markdown table.
-With --instructions each step runs once more under callgrind, whose count of
-instructions does not vary from run to run as times do (it takes about fifty
-times as long).
+bench/growth.sh builds orvalis-bench and runs this. ORVALIS_BENCH is the
+built orvalis-bench; the files go into WORK_FOLDER. Prints a Markdown table.
+With --instructions each step runs once more under valgrind's callgrind,
+whose count of instructions does not vary from run to run as times do (it
+takes about fifty times as long).
 """
 
 import argparse
