@@ -214,6 +214,27 @@ int pagesStep(exportKind kind, const std::string& path)
     return timePages(*table, table->teachers, pageView::teachers);
 }
 
+int pageStep(exportKind kind, const std::string& name, const std::string& path)
+{
+    std::unique_ptr<timeTable> table = loadOrReport(path);
+    if (!table)
+        return 1;
+    const pageView view = kind == exportKind::students ? pageView::students
+                          : kind == exportKind::rooms  ? pageView::rooms
+                                                       : pageView::teachers;
+    memoryProbe::restartPeak();
+    const long base = memoryProbe::statusKb("VmRSS");
+    const auto start = clockType::now();
+    std::optional<std::string> page = schedulePageText(*table, view, name);
+    const double ms = millisecondsSince(start);
+    if (!page)
+        return failure("no such page");
+    print("ms", ms);
+    print("bytes", static_cast<double>(page->size()));
+    printMemory(base);
+    return 0;
+}
+
 int dumpStep(exportKind kind, const std::string& path, const std::string& dumpPath)
 {
     std::unique_ptr<timeTable> table = loadOrReport(path);
@@ -309,6 +330,8 @@ int runStep(const std::vector<std::string>& args)
         return failure("unknown kind");
     if (count == 3 && args[0] == "pages")
         return pagesStep(*kind, args[2]);
+    if (count == 4 && args[0] == "page")
+        return pageStep(*kind, args[2], args[3]);
     if (count == 4 && args[0] == "dump")
         return dumpStep(*kind, args[2], args[3]);
     if (count == 4 && args[0] == "export")

@@ -10,6 +10,7 @@
 //   parse FILE                  bare pugixml parse and walk of three levels
 //   load FILE                   loadTeachersFile
 //   pages KIND FILE             schedulePageText of every entity of the kind
+//   page KIND NAME FILE         schedulePageText of one entity
 //   dump KIND FILE DUMP         the export's cells into a dump (not timed)
 //   bare DUMP OUT MODE          libxlsxwriter writing the dump; MODE default|constant
 //   export KIND FILE OUT        the export with the kind's offered fields

@@ -1,93 +1,143 @@
 #!/usr/bin/env python3
-"""Growth of hostile inputs: each case is run at two sizes, the second four
-times the first, through orvalis-cli, and its wall time, peak resident
-size and instruction count (valgrind's callgrind, which does not vary from
-run to run as wall time does) are printed as a Markdown table with the
-ratios. Linear growth gives ratios near 4 (memory less, since the
-process's own few megabytes do not grow); quadratic growth would give 16.
+"""Growth of the load and the exports on made-up files that once grew faster
+than the input: each case at two sizes four times apart, with the best time
+and the highest peak of a few runs, and how much each grew against the size.
 
-    bench/growth.py ORVALIS_CLI [WORK_FOLDER]
+    bench/growth.py ORVALIS_BENCH WORK_FOLDER [--repeat N] [--cases a,b] [--instructions]
 
-The inputs are written into WORK_FOLDER (a new temporary folder by
-default)."""
+bench/growth.sh builds orvalis-bench and runs this. ORVALIS_BENCH is the
+built orvalis-bench; the files go into WORK_FOLDER. Prints a Markdown table.
+With --instructions each step runs once more under valgrind's callgrind,
+whose count of instructions does not vary from run to run as times do (it
+takes about fifty times as long).
+"""
 
+import argparse
 import os
-import re
+import string
 import subprocess
 import sys
-import tempfile
-import time
+
+HOUR = '<Day name="Mon"><Hour name="1"><Students name="5A"/></Hour></Day>'
 
 
-def subgroup_in_many_groups(folder, n):
-    """One subgroup in n groups of one year; hour i of the one teacher's one
-    day names group i. Every group shares the subgroup with every other, so
-    every group's week holds all n hours."""
-    base = os.path.join(folder, f"groups{n}")
-    with open(base + "_teachers.xml", "w", encoding="utf-8") as out:
+def repeated_teacher(count, path):
+    """One teacher's element repeated: the teacher gains a day each time."""
+    with open(path, "w", encoding="utf-8") as out:
         out.write('<?xml version="1.0" encoding="UTF-8"?>\n<Teachers_Timetable>\n')
-        out.write('<Teacher name="T"><Day name="Mon">\n')
-        for i in range(n):
-            out.write(f'<Hour name="{i + 1}"><Activity id="{i + 1}"/><Subject name="S"/>'
-                      f'<Students name="g{i}"/><Room name="R"/></Hour>\n')
+        for _ in range(count):
+            out.write('<Teacher name="T">' + HOUR + "</Teacher>\n")
+        out.write("</Teachers_Timetable>\n")
+
+
+def shared_prefix_titles(count, path):
+    """count pairs of teachers named with the same 31 characters but for the
+    case of the first 27, which all pairs share: every pair clashes once, and
+    every second title of a pair is numbered after the same prefix."""
+    alphabet = string.ascii_lowercase + string.digits
+
+    def ending(number):
+        text = ""
+        for _ in range(4):
+            text = alphabet[number % len(alphabet)] + text
+            number //= len(alphabet)
+        return text
+
+    with open(path, "w", encoding="utf-8") as out:
+        out.write('<?xml version="1.0" encoding="UTF-8"?>\n<Teachers_Timetable>\n')
+        for number in range(count):
+            for prefix in ("P" * 27, "p" * 27):
+                out.write('<Teacher name="%s%s">%s</Teacher>\n' % (prefix, ending(number), HOUR))
+        out.write("</Teachers_Timetable>\n")
+
+
+def subgroup_in_groups(count, path):
+    """One subgroup in count groups of one year, with the data file beside
+    the teachers file; hour i of the one teacher's one day names group i.
+    Every group shares the subgroup with every other, so every group's week
+    holds every hour."""
+    with open(path, "w", encoding="utf-8") as out:
+        out.write('<?xml version="1.0" encoding="UTF-8"?>\n<Teachers_Timetable>\n<Teacher name="T"><Day name="Mon">\n')
+        for i in range(count):
+            out.write('<Hour name="%d"><Activity id="%d"/><Subject name="S"/><Students name="g%d"/></Hour>\n'
+                      % (i + 1, i + 1, i))
         out.write("</Day></Teacher>\n</Teachers_Timetable>\n")
-    with open(base + "_data_and_timetable.fet", "w", encoding="utf-8") as out:
-        out.write('<?xml version="1.0" encoding="UTF-8"?>\n<fet version="6.8.5">\n<Students_List>\n')
-        out.write("<Year><Name>Y</Name>\n")
-        for i in range(n):
-            out.write(f"<Group><Name>g{i}</Name><Subgroup><Name>s</Name></Subgroup></Group>\n")
+    data = path[: -len("_teachers.xml")] + "_data_and_timetable.fet"
+    with open(data, "w", encoding="utf-8") as out:
+        out.write('<?xml version="1.0" encoding="UTF-8"?>\n<fet>\n<Students_List>\n<Year><Name>Y</Name>\n')
+        for i in range(count):
+            out.write("<Group><Name>g%d</Name><Subgroup><Name>s</Name></Subgroup></Group>\n" % i)
         out.write("</Year>\n</Students_List>\n</fet>\n")
-    return base + "_teachers.xml"
 
 
-# (what, input maker, first size, commands as argument lists after the CLI,
-# with FILE for the input)
-CASES = [
-    ("a subgroup in N groups, hour i naming group i", subgroup_in_many_groups, 45000,
-     [["list", "students", "FILE"], ["page", "students", "g1", "FILE"]]),
-]
+# name: (what is measured, what the size counts, generator, sizes, step)
+CASES = {
+    "repeated-teacher": ("load: one teacher's element repeated", "elements", repeated_teacher,
+                         [40000, 160000], lambda path, work: ["load", path]),
+    "shared-prefix-titles": ("teachers export: titles that clash on a shared prefix", "pairs",
+                             shared_prefix_titles, [5000, 20000],
+                             lambda path, work: ["export", "teachers", path, os.path.join(work, "book.xlsx")]),
+    "subgroup-in-groups-load": ("load with the structure: a subgroup in N groups, hour i naming group i", "groups",
+                                subgroup_in_groups, [45000, 180000], lambda path, work: ["structure", path]),
+    "subgroup-in-groups-page": ("a group's page: a subgroup in N groups, hour i naming group i", "groups",
+                                subgroup_in_groups, [45000, 180000],
+                                lambda path, work: ["page", "students", "g1", path]),
+}
 
 
-def run(cli, arguments):
-    """Wall seconds and peak resident megabytes of one run."""
-    start = time.monotonic()
-    child = subprocess.Popen([cli] + arguments, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
-    _, status, usage = os.wait4(child.pid, 0)
-    seconds = time.monotonic() - start
-    child.returncode = os.waitstatus_to_exitcode(status)
-    if child.returncode != 0:
-        sys.exit(f"{' '.join(arguments)} failed: {child.stderr.read().decode(errors='replace')}")
-    return seconds, usage.ru_maxrss / 1024
+def run_step(bench, step):
+    result = subprocess.run([bench, "step"] + step, stdout=subprocess.PIPE, check=True, text=True)
+    values = {}
+    for line in result.stdout.splitlines():
+        key, _, value = line.partition(" ")
+        values[key] = float(value)
+    return values
 
 
-def instructions(cli, arguments):
-    """Instructions of one run, counted by callgrind."""
-    counted = subprocess.run(["valgrind", "--tool=callgrind", "--callgrind-out-file=/dev/null", cli] + arguments,
-                             stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True, check=True)
-    return int(re.search(r"Collected : (\d+)", counted.stderr).group(1))
+def count_instructions(bench, step):
+    result = subprocess.run(["valgrind", "--tool=callgrind", "--callgrind-out-file=/dev/null", bench, "step"] + step,
+                            stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, check=True, text=True)
+    for line in result.stderr.splitlines():
+        if "Collected :" in line:
+            return int(line.split(":")[-1])
+    raise RuntimeError("callgrind printed no count")
 
 
 def main():
-    if len(sys.argv) not in (2, 3):
-        sys.exit(__doc__)
-    cli = sys.argv[1]
-    folder = sys.argv[2] if len(sys.argv) == 3 else tempfile.mkdtemp(prefix="orvalis-growth-")
-    os.makedirs(folder, exist_ok=True)
-    print("| case | command | N | s | peak MB | M instructions | 4N | s | peak MB | M instructions "
-          "| time ratio | memory ratio | instructions ratio |")
-    print("|---|---|---|---|---|---|---|---|---|---|---|---|---|")
-    for what, make, first, commands in CASES:
-        files = {n: make(folder, n) for n in (first, 4 * first)}
-        for command in commands:
-            figures = {}
-            for n, path in files.items():
-                arguments = [path if word == "FILE" else word for word in command]
-                figures[n] = run(cli, arguments) + (instructions(cli, arguments),)
-            (t1, m1, i1), (t4, m4, i4) = figures[first], figures[4 * first]
-            shown = " ".join(word for word in command if word != "FILE")
-            print(f"| {what} | `{shown}` | {first:,} | {t1:.2f} | {m1:.1f} | {i1 / 1e6:,.0f} "
-                  f"| {4 * first:,} | {t4:.2f} | {m4:.1f} | {i4 / 1e6:,.0f} "
-                  f"| {t4 / t1:.1f} | {m4 / m1:.1f} | {i4 / i1:.2f} |")
+    parser = argparse.ArgumentParser()
+    parser.add_argument("bench")
+    parser.add_argument("work")
+    parser.add_argument("--repeat", type=int, default=3)
+    parser.add_argument("--cases", default=",".join(CASES))
+    parser.add_argument("--instructions", action="store_true")
+    args = parser.parse_args()
+    os.makedirs(args.work, exist_ok=True)
+
+    columns = ["case", "size", "file MB", "best ms", "peak over start MB", "size ×", "time ×", "peak ×"]
+    if args.instructions:
+        columns += ["instructions (M)", "instructions ×"]
+    print("| " + " | ".join(columns) + " |")
+    print("|" + "---|" * len(columns))
+    for name in args.cases.split(","):
+        title, unit, generate, sizes, step = CASES[name]
+        first = None
+        for size in sizes:
+            path = os.path.join(args.work, "%s-%d_teachers.xml" % (name, size))
+            if not os.path.exists(path):
+                generate(size, path)
+            runs = [run_step(args.bench, step(path, args.work)) for _ in range(args.repeat)]
+            best = min(run["ms"] for run in runs)
+            peak = max(run["peak_kb"] - run["base_kb"] for run in runs) / 1024
+            instructions = count_instructions(args.bench, step(path, args.work)) if args.instructions else 0
+            megabytes = os.path.getsize(path) / 1e6
+            if first is None:
+                first = (size, best, peak, instructions)
+            cells = [title, "%d %s" % (size, unit), "%.1f" % megabytes, "%.0f" % best, "%.1f" % peak,
+                     "%.1f" % (size / first[0]), "%.2f" % (best / first[1]), "%.2f" % (peak / first[2])]
+            if args.instructions:
+                cells += ["%.0f" % (instructions / 1e6), "%.2f" % (instructions / first[3])]
+            print("| " + " | ".join(cells) + " |")
+            sys.stdout.flush()
 
 
 if __name__ == "__main__":

@@ -13,6 +13,7 @@ enum class writerOperation {
     addSheet, // xlsxWorkbook::addSheet returns false
     addCell,  // writerSheet::addCell of a non-empty text returns false
     package,  // the saved package is cut to half its size after the writer reported success
+    accessList, // the replaced file's access control list cannot be given to the new one
 };
 
 class writerFaults {

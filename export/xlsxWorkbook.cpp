@@ -144,6 +144,18 @@ std::string pageHeaderText(const std::string& name)
     std::string header = "&C";
     std::size_t units = header.size();
     const std::u32string codes = decodeUtf8(workbookText(name));
+    // Whether "_x", four hexadecimal digits and "_" start at codes[at].
+    const auto startsEscape = [&codes](std::size_t at) {
+        if (at + 7 > codes.size() || codes[at + 1] != U'x' || codes[at + 6] != U'_')
+            return false;
+        for (std::size_t i = at + 2; i < at + 6; ++i) {
+            const char32_t digit = codes[i];
+            if (!((digit >= U'0' && digit <= U'9') || (digit >= U'a' && digit <= U'f') ||
+                  (digit >= U'A' && digit <= U'F')))
+                return false;
+        }
+        return true;
+    };
     for (std::size_t at = 0; at < codes.size(); ++at) {
         char32_t code = codes[at];
         // Control characters cannot stand in a header as they can in a
@@ -156,14 +168,19 @@ std::string pageHeaderText(const std::string& name)
         // zero width space keeps an "&" apart from a "[" or "G" after it.
         const bool apart =
             code == U'&' && at + 1 < codes.size() && (codes[at + 1] == U'[' || codes[at + 1] == U'G');
-        const std::size_t needed = code == U'&' ? (apart ? 3 : 2) : utf16Units(code);
+        // Excel reads "_xHHHH_" as the character U+HHHH in a header as in a
+        // cell, LibreOffice only in a cell, so the escape of the underscore
+        // that keeps a cell's text would show in LibreOffice's header: a zero
+        // width space after the "_" keeps the text what it is for both.
+        const bool literal = code == U'_' && startsEscape(at);
+        const std::size_t needed = code == U'&' ? (apart ? 3 : 2) : utf16Units(code) + (literal ? 1 : 0);
         if (units + needed > maxHeaderUnits)
             break;
         units += needed;
         if (code == U'&')
             header += '&';
         appendUtf8(header, code);
-        if (apart)
+        if (apart || literal)
             appendUtf8(header, zeroWidthSpace);
     }
     return header;

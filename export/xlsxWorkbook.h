@@ -31,8 +31,9 @@ enum class sheetKind { summary, entity };
 
 // The centred page header of a sheet for the given name: "&C" and the name
 // with each "&" doubled (and kept apart from a "[" after it), control
-// characters replaced, cut after a whole character so that it stays within
-// the 255 characters a header can have.
+// characters replaced, a "_" that starts "_xHHHH_" kept apart from the "x",
+// cut after a whole character so that it stays within the 255 characters a
+// header can have.
 std::string pageHeaderText(const std::string& name);
 
 // Whether the summary of a kind can be written, by its shape alone:

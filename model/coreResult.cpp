@@ -27,6 +27,9 @@ const char* coreStrerror(coreError error)
     case coreError::ownerNotKept: return "The destination's owner cannot be kept";
     case coreError::saveDisturbed: return "Something else changed the files of the save";
     case coreError::cancelled: return "The export was cancelled";
+    case coreError::procNotMounted: return "/proc is not mounted";
+    case coreError::unsafeLink: return "The destination is a symbolic link that someone else may have made";
+    case coreError::accessListNotKept: return "The destination's access control list cannot be kept";
     }
     return "Unknown error";
 }

@@ -26,6 +26,9 @@ enum class coreError {
     ownerNotKept,
     saveDisturbed,
     cancelled,
+    procNotMounted,
+    unsafeLink,
+    accessListNotKept,
 };
 
 const char* coreStrerror(coreError error);

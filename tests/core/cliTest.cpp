@@ -145,6 +145,56 @@ TEST(cliPageTest, namesWithBlanksAndNonAsciiPassThroughTheArguments)
     EXPECT_NE(greek.out.find("<li>Total hours "), std::string::npos);
 }
 
+// A name with a control character would break list's lines; it is listed
+// in the shell's $'...' quoting, which page takes as that name, and so does
+// a name that would read as that quoting. Every other name stays as it is.
+TEST(cliPageTest, listedNamesWithControlCharactersPassBackToPage)
+{
+    const std::string file = shellQuote(fixturePath("loader/control_names.xml"));
+    const commandResult teachers = runCommand(cli("list teachers " + file));
+    EXPECT_EQ(teachers.status, 0);
+    EXPECT_EQ(teachers.out, "$'$\\'x\\''\n"
+                            "Ann\n"
+                            "$'a\\nb'\n"
+                            "$'back\\\\slash\\r'\n"
+                            "$'e\\x1bscape'\n"
+                            "$'tab\\tand \\'apostrophe\\''\n"
+                            "x\n");
+    const commandResult students = runCommand(cli("list students " + file));
+    EXPECT_EQ(students.out, "$'5\\nA'\n5B\n");
+    struct listedName {
+        std::string line;
+        std::string name;
+        const char* hour; // the one hour of the teacher's week, which tells the pages apart
+    };
+    const listedName listed[] = {
+        {"$'$\\'x\\''", "$'x'", "5"},
+        {"Ann", "Ann", "7"},
+        {"$'a\\nb'", "a\nb", "1"},
+        {"$'back\\\\slash\\r'", "back\\slash\r", "2"},
+        {"$'e\\x1bscape'", "e\x1bscape", "4"},
+        {"$'tab\\tand \\'apostrophe\\''", "tab\tand 'apostrophe'", "3"},
+    };
+    for (const listedName& entry : listed) {
+        const commandResult page = runCommand(cli("page teacher " + shellQuote(entry.line) + " " + file));
+        EXPECT_EQ(page.status, 0) << entry.line;
+        EXPECT_NE(page.out.find(std::string("<td>") + entry.hour + "</td><td>5"), std::string::npos) << entry.line;
+        // The shell reads the line, unquoted, as the name itself, which
+        // page takes too.
+        EXPECT_EQ(runCommand("bash -c " + shellQuote("printf %s " + entry.line)).out, entry.name) << entry.line;
+        if (entry.name.rfind("$'", 0) != 0) {
+            EXPECT_EQ(runCommand(cli("page teacher " + shellQuote(entry.name) + " " + file)).out, page.out)
+                << entry.line;
+        }
+    }
+    EXPECT_EQ(runCommand(cli("page students " + shellQuote("$'5\\nA'") + " " + file)).status, 0);
+    // A text in that quoting stands for the name it quotes, not for itself.
+    EXPECT_NE(runCommand(cli("page teacher " + shellQuote("$'x'") + " " + file)).out.find("<td>6</td>"),
+              std::string::npos);
+    for (const char* notQuoting : {"$'x", "$'a'b'", "$'\\q'", "$'\\x4'", "$'\\x00'"})
+        EXPECT_EQ(runCommand(cli("page teacher " + shellQuote(notQuoting) + " " + file)).status, 1) << notQuoting;
+}
+
 TEST(cliStatsTest, oneTabSeparatedLinePerTeacher)
 {
     auto path = fixturePath("loader/duplicate_teachers.xml");

@@ -246,8 +246,9 @@ TEST_F(exportSheetsTest, fiveDaysOfSixHoursGiveThirtyOneSummaryColumns)
     EXPECT_EQ(dump->sheets[0].cellAt(1, 1)->value, "") << "A1 stays empty";
     EXPECT_EQ(dump->sheets[0].cellAt(2, 1)->value, "") << "A2 stays empty";
     for (int column = 1; column < 31; ++column) {
-        EXPECT_EQ(rows[1][column], "h" + std::to_string((column - 1) % 6 + 1));
-        EXPECT_EQ(rows[2][column], "D" + std::to_string((column - 1) / 6 + 1) + "h" + std::to_string((column - 1) % 6 + 1));
+        const std::string hourName = std::string("h").append(std::to_string((column - 1) % 6 + 1));
+        EXPECT_EQ(rows[1][column], hourName);
+        EXPECT_EQ(rows[2][column], std::string("D").append(std::to_string((column - 1) / 6 + 1)) + hourName);
     }
 }
 

@@ -30,7 +30,7 @@ std::vector<std::string> sheetTexts(const std::string& workbook, const std::vect
 {
     std::string arguments;
     for (const std::string& title : titles)
-        arguments += " " + shellQuote(title);
+        arguments.append(" ").append(shellQuote(title));
     const commandResult read =
         runCommand("/usr/bin/python3 " + shellQuote(ORVALIS_TEST_TOOLS "/xlsxSheetTexts.py") + " " +
                    shellQuote(workbook) + arguments);

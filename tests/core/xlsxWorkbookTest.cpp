@@ -223,7 +223,7 @@ TEST(xlsxWorkbookTest, aFontTheWriterCannotTakeLeavesTheDefaultFont)
     EXPECT_EQ(dump->sheets.front().cells.front().borders, (std::vector<std::string>(4, "thin")));
 }
 
-TEST(xlsxWorkbookTest, pageHeaderDoublesAmpersandsAndStaysWithinTheLimit)
+TEST(xlsxWorkbookTest, pageHeaderDoublesAmpersandsKeepsEscapesAndStaysWithinTheLimit)
 {
     const std::string emoji = "\xF0\x9F\x98\x80"; // two UTF-16 units
     struct headerCase {
@@ -245,6 +245,11 @@ TEST(xlsxWorkbookTest, pageHeaderDoublesAmpersandsAndStaysWithinTheLimit)
         {repeated("x", 251) + "&y", "&C" + repeated("x", 251) + "&&"},
         {repeated("x", 252) + emoji, "&C" + repeated("x", 252)},  // the emoji is not split
         {repeated("\xC3\xA9", 300), "&C" + repeated("\xC3\xA9", 253)},
+        {"Z_x0041_Z", "&CZ_\xE2\x80\x8Bx0041_Z"}, // Excel reads "_x0041_" as "A"
+        {"_x00e9_X00E9_x0041_", "&C_\xE2\x80\x8Bx00e9_X00E9_\xE2\x80\x8Bx0041_"},
+        {"_x00G1_ _x41_", "&C_x00G1_ _x41_"}, // no four hexadecimal digits
+        {repeated("x", 246) + "_x0041_", "&C" + repeated("x", 246) + "_\xE2\x80\x8Bx0041"},
+        {repeated("x", 252) + "_x0041_", "&C" + repeated("x", 252)}, // not "_" alone before "x"
     };
     for (const headerCase& entry : cases)
         EXPECT_EQ(pageHeaderText(entry.name), entry.header) << entry.name;
