@@ -16,10 +16,9 @@ using sheetBuilder = coreError (*)(const timeTable&, xlsxWorkbook&, fieldSet);
 
 // A sheet's tables follow the summary, which has already built every grid
 // of the export once: a grid that cannot be built now is one too large.
-coreError writeTable(xlsxWorkbook& book, bool built, const scheduleGrid& grid,
-                     const gridExtents* measured = nullptr)
+coreError writeTable(xlsxWorkbook& book, bool built, const scheduleGrid& grid)
 {
-    return built ? book.writeGrid(grid, 1, measured) : coreError::weekTooLarge;
+    return built ? book.writeGrid(grid) : coreError::weekTooLarge;
 }
 
 // Writes the students set's grid with one field when that field is selected.
@@ -123,17 +122,13 @@ coreError writeRoomSheets(const timeTable& table, xlsxWorkbook& book, fieldSet f
     const hourIndex index(table, hourIndex::key::rooms);
     if (!book.addSheet("All rooms", sheetKind::summary))
         return coreError::writerFailed;
-    // A room's sheet holds the cells of its summary row again, measured there.
-    std::vector<gridExtents> measured;
-    if (const coreError failed = book.writeAllRooms(table, index, fields, measured); failed != coreError::none)
+    if (const coreError failed = book.writeAllRooms(table, index, fields); failed != coreError::none)
         return failed;
     scheduleGrid grid;
-    std::size_t at = 0;
     for (const auto& [name, room] : table.rooms) {
         if (!book.addSheet(name))
             return coreError::writerFailed;
-        const gridExtents* const extents = at < measured.size() ? &measured[at++] : nullptr;
-        if (const coreError failed = writeTable(book, index.fillGrid(room, grid, fields), grid, extents);
+        if (const coreError failed = writeTable(book, index.fillGrid(room, grid, fields), grid);
             failed != coreError::none)
             return failed;
     }

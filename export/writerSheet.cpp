@@ -94,7 +94,7 @@ void writerSheet::noteExtent(std::int64_t at, const cellExtent& extent)
         rowLines = extent.lines;
 }
 
-coreError writerSheet::addCell(const textCellRecord& cell, writtenCell* written, const cellExtent* writtenBefore)
+coreError writerSheet::addCell(const textCellRecord& cell)
 {
     if (worksheet == nullptr || !rowOpen)
         return coreError::writerFailed;
@@ -116,10 +116,6 @@ coreError writerSheet::addCell(const textCellRecord& cell, writtenCell* written,
         return coreError::writerFailed;
     if (row >= LXW_ROW_MAX || at >= LXW_COL_MAX)
         return coreError::weekTooLarge;
-    if (writtenBefore != nullptr) {
-        noteExtent(at, *writtenBefore);
-        return writeText(at, cell.value.c_str(), cell.style);
-    }
     // Every character or ill-formed sequence of at most 3 bytes counts at
     // least one unit, so a longer text cannot fit; refusing it here spares
     // converting a name of any size.
@@ -129,26 +125,17 @@ coreError writerSheet::addCell(const textCellRecord& cell, writtenCell* written,
     // is; the copies below are for the rest.
     std::size_t units = 0;
     const bool bold = cell.style == cellStyle::header;
-    writtenCell found;
-    coreError stored = coreError::none;
-    found.asIs = isWorkbookText(cell.value, units) && !holdsEscape(cell.value);
-    if (found.asIs) {
+    if (isWorkbookText(cell.value, units) && !holdsEscape(cell.value)) {
         if (units > maxCellUnits)
             return coreError::cellTooLong;
-        found.extent = measureCell(cell.value, bold);
-        noteExtent(at, found.extent);
-        stored = writeText(at, cell.value.c_str(), cell.style);
-    } else {
-        const std::string text = workbookText(cell.value);
-        if (utf16Length(text) > maxCellUnits)
-            return coreError::cellTooLong;
-        found.extent = measureCell(text, bold);
-        noteExtent(at, found.extent);
-        stored = writeText(at, withLiteralEscapes(text).c_str(), cell.style);
+        noteExtent(at, measureCell(cell.value, bold));
+        return writeText(at, cell.value.c_str(), cell.style);
     }
-    if (written != nullptr && stored == coreError::none)
-        *written = found;
-    return stored;
+    const std::string text = workbookText(cell.value);
+    if (utf16Length(text) > maxCellUnits)
+        return coreError::cellTooLong;
+    noteExtent(at, measureCell(text, bold));
+    return writeText(at, withLiteralEscapes(text).c_str(), cell.style);
 }
 
 coreError writerSheet::addNumber(double value, cellStyle style)

@@ -266,27 +266,16 @@ bool xlsxWorkbook::addSheet(const std::string& title, sheetKind kind)
     return true;
 }
 
-coreError xlsxWorkbook::writeGrid(const scheduleGrid& grid, int headerRows, const gridExtents* measured)
+coreError xlsxWorkbook::writeGrid(const scheduleGrid& grid, int headerRows)
 {
-    const bool known = measured != nullptr && measured->asIs &&
-                       measured->columnCharacters.size() == static_cast<std::size_t>(grid.cols) &&
-                       measured->rowLines.size() == static_cast<std::size_t>(grid.rows);
     for (int row = 0; row < grid.rows; ++row) {
         if (sheet == nullptr)
             return coreError::writerFailed;
         sheet->beginRow();
         for (int col = 0; col < grid.cols; ++col) {
             textCell.value = grid.at(row, col);
-            const bool header = row < headerRows || col == 0;
-            textCell.style = header ? cellStyle::header : cellStyle::table;
-            coreError added = coreError::none;
-            if (known && !header) {
-                const cellExtent before{measured->columnCharacters[col], measured->rowLines[row]};
-                added = sheet->addCell(textCell, nullptr, &before);
-            } else {
-                added = sheet->addCell(textCell);
-            }
-            if (added != coreError::none)
+            textCell.style = row < headerRows || col == 0 ? cellStyle::header : cellStyle::table;
+            if (const coreError added = sheet->addCell(textCell); added != coreError::none)
                 return added;
         }
         sheet->endRow();

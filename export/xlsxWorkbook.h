@@ -42,17 +42,6 @@ std::string pageHeaderText(const std::string& name);
 coreError summaryShape(const timeTable& table);
 coreError summaryShape(const hourIndex& index, const fetMapPtr<namedObjects<std::string>>& entities);
 
-// What the body of an entity's grid (its cells below the header row and
-// right of the header column) took when the summary wrote it: the widest
-// text in each column of the grid and the most lines in each row, and
-// whether every text went to the writer as it was. The entity's sheet
-// holds the same cells, and writes them again without measuring them.
-struct gridExtents {
-    std::vector<double> columnCharacters;
-    std::vector<int> rowLines;
-    bool asIs = true;
-};
-
 // One export's workbook, built in memory on libxlsxwriter and saved once:
 // its sheets in the order added, grids written into the current sheet row
 // by row as tables, every cell bordered, centred and wrapped, in one font.
@@ -101,10 +90,8 @@ public:
     // headerRows rows and its first column in bold. A grid of 0 rows
     // writes nothing and succeeds; otherwise writerFailed without a
     // current sheet, or the cause of a cell that cannot be written
-    // (writerSheet::addCell). With the extents the grid's body took in the
-    // summary, all of it as it was, the body goes in without being checked
-    // and measured again.
-    coreError writeGrid(const scheduleGrid& grid, int headerRows = 1, const gridExtents* measured = nullptr);
+    // (writerSheet::addCell).
+    coreError writeGrid(const scheduleGrid& grid, int headerRows = 1);
 
     // Two empty rows in the current sheet; false without one.
     bool addEmptyRows();
@@ -131,13 +118,10 @@ public:
     // no day or hour, or an entity no hour uses; summaryTooLarge when the
     // summary has more rows or columns than a sheet (1,048,576 by 16,384);
     // weekTooLarge when an entity's grid would exceed maxGridCells; else the
-    // cause of a cell that cannot be written. The rooms' summary also gives
-    // the extents of each room's grid in it, in room order: a room's sheet
-    // holds the same cells.
+    // cause of a cell that cannot be written.
     coreError writeAllTeachers(const timeTable& table, fieldSet fields);
     coreError writeAllStudents(const timeTable& table, const hourIndex& index, fieldSet fields);
-    coreError writeAllRooms(const timeTable& table, const hourIndex& index, fieldSet fields,
-                            std::vector<gridExtents>& measured);
+    coreError writeAllRooms(const timeTable& table, const hourIndex& index, fieldSet fields);
 
     // Asked before each sheet is added; false stops the export.
     std::function<bool()> beforeSheet;

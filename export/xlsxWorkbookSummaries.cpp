@@ -45,19 +45,13 @@ void writeSummaryHeaders(scheduleGrid& headers, const summaryLayout& layout, con
 }
 
 // An entity's row: its name in the table's header column, then its grid's
-// cells day by day, each day a block of maxHours columns. When extents is
-// given it gets what the grid's body took (gridExtents).
+// cells day by day, each day a block of maxHours columns.
 coreError writeEntityRow(xlsxWorkbook& book, const summaryLayout& layout, const std::string& name,
-                         const scheduleGrid& grid, textCellRecord& cell, gridExtents* extents)
+                         const scheduleGrid& grid, textCellRecord& cell)
 {
     writerSheet* const sheet = book.currentSheet();
     if (sheet == nullptr)
         return coreError::writerFailed;
-    if (extents != nullptr) {
-        extents->columnCharacters.assign(static_cast<std::size_t>(grid.cols), 0.0);
-        extents->rowLines.assign(static_cast<std::size_t>(grid.rows), 0);
-        extents->asIs = true;
-    }
     sheet->beginRow();
     cell.value = name;
     cell.style = cellStyle::header;
@@ -68,21 +62,12 @@ coreError writeEntityRow(xlsxWorkbook& book, const summaryLayout& layout, const 
     const int hours = std::min(grid.rows - 1, layout.maxHours);
     for (int day = 1; day <= layout.maxDays; ++day) {
         for (int hourRow = 1; hourRow <= layout.maxHours; ++hourRow) {
-            const bool inGrid = day <= days && hourRow <= hours;
-            if (inGrid)
+            if (day <= days && hourRow <= hours)
                 cell.value = grid.at(hourRow, day);
             else
                 cell.value.clear();
-            writtenCell written;
-            if (const coreError added = sheet->addCell(cell, &written); added != coreError::none)
+            if (const coreError added = sheet->addCell(cell); added != coreError::none)
                 return added;
-            if (extents == nullptr || !inGrid || cell.value.empty())
-                continue;
-            double& widest = extents->columnCharacters[static_cast<std::size_t>(day)];
-            int& tallest = extents->rowLines[static_cast<std::size_t>(hourRow)];
-            widest = std::max(widest, written.extent.characters);
-            tallest = std::max(tallest, written.extent.lines);
-            extents->asIs = extents->asIs && written.asIs;
         }
     }
     sheet->endRow();
@@ -98,23 +83,19 @@ void blankRows(scheduleGrid& rows, const summaryLayout& layout, int count)
 }
 
 // Writes the summary: the headers from the first entity's grid, then one
-// row per entity from its grid, built by buildGrid(entity, grid), and when
-// measured is given, the extents of each entity's grid in it, in order.
+// row per entity from its grid, built by buildGrid(entity, grid).
 // summaryTooLarge when a sheet cannot hold it; weekTooLarge when a grid
 // cannot be built, which the callers have made sure only a grid too large
 // for maxGridCells can cause.
 template <class T, class BuildGrid>
 coreError writeSummary(xlsxWorkbook& book, const summaryLayout& layout, const fetMapPtr<T>& entities,
-                       BuildGrid buildGrid, std::vector<gridExtents>* measured = nullptr)
+                       BuildGrid buildGrid)
 {
     if (!summaryFits(layout, entities.count()))
         return coreError::summaryTooLarge;
     scheduleGrid grid;
     textCellRecord cell;
     bool first = true;
-    if (measured != nullptr)
-        measured->assign(entities.count(), gridExtents{});
-    std::size_t at = 0;
     for (const auto& [name, entity] : entities) {
         if (!buildGrid(*entity, grid))
             return coreError::weekTooLarge;
@@ -126,8 +107,7 @@ coreError writeSummary(xlsxWorkbook& book, const summaryLayout& layout, const fe
                 return written;
             first = false;
         }
-        gridExtents* const extents = measured != nullptr ? &(*measured)[at++] : nullptr;
-        if (const coreError written = writeEntityRow(book, layout, name, grid, cell, extents);
+        if (const coreError written = writeEntityRow(book, layout, name, grid, cell);
             written != coreError::none)
             return written;
     }
@@ -173,8 +153,7 @@ coreError teachersLayout(const timeTable& table, summaryLayout& layout)
 }
 
 coreError writeSharedSummary(xlsxWorkbook& book, const hourIndex& index,
-                             const fetMapPtr<namedObjects<std::string>>& entities, fieldSet fields,
-                             std::vector<gridExtents>* measured = nullptr)
+                             const fetMapPtr<namedObjects<std::string>>& entities, fieldSet fields)
 {
     summaryLayout layout;
     if (const coreError shaped = sharedLayout(index, entities, layout); shaped != coreError::none)
@@ -182,7 +161,7 @@ coreError writeSharedSummary(xlsxWorkbook& book, const hourIndex& index,
     const auto buildGrid = [&index, fields](const namedObjects<std::string>& entity, scheduleGrid& grid) {
         return index.fillGrid(&entity, grid, fields);
     };
-    return writeSummary(book, layout, entities, buildGrid, measured);
+    return writeSummary(book, layout, entities, buildGrid);
 }
 
 } // namespace
@@ -215,8 +194,7 @@ coreError xlsxWorkbook::writeAllStudents(const timeTable& table, const hourIndex
     return writeSharedSummary(*this, index, table.students, fields);
 }
 
-coreError xlsxWorkbook::writeAllRooms(const timeTable& table, const hourIndex& index, fieldSet fields,
-                                      std::vector<gridExtents>& measured)
+coreError xlsxWorkbook::writeAllRooms(const timeTable& table, const hourIndex& index, fieldSet fields)
 {
-    return writeSharedSummary(*this, index, table.rooms, fields, &measured);
+    return writeSharedSummary(*this, index, table.rooms, fields);
 }
