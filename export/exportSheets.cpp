@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "export/workbookLimits.h"
 #include "export/xlsxWorkbook.h"
 #include "model/timeTable.h"
 #include "views/hourIndex.h"
@@ -45,9 +46,30 @@ coreError writeFigures(xlsxWorkbook& book, const teacher& owner)
     return book.writeFigures(stats);
 }
 
+// The summary and a sheet per entity, when a workbook can hold them.
+std::size_t sheetsOf(const timeTable& table, exportKind kind)
+{
+    switch (kind) {
+    case exportKind::students:
+        return table.students.count() + 1;
+    case exportKind::rooms:
+        return table.rooms.count() + 1;
+    case exportKind::teachers:
+        break;
+    }
+    return table.teachers.count() + 1;
+}
+
+coreResult tooManySheetsFor(std::size_t sheets)
+{
+    return {coreError::tooManySheets, std::to_string(sheets) + " sheets"};
+}
+
 coreResult exportWorkbook(const timeTable& table, const std::string& path, const exportOptions& options,
                           sheetBuilder build, std::size_t sheets)
 {
+    if (sheets > maxSheets)
+        return tooManySheetsFor(sheets);
     xlsxWorkbook book(path, options.loadedFiles, options.font, hasRightToLeftDays(table));
     if (!book.ok())
         return book.save();
@@ -137,6 +159,8 @@ coreError writeRoomSheets(const timeTable& table, xlsxWorkbook& book, fieldSet f
 
 coreError exportableKind(const timeTable& table, exportKind kind)
 {
+    if (sheetsOf(table, kind) > maxSheets)
+        return coreError::tooManySheets;
     coreError shape = coreError::none;
     if (kind == exportKind::teachers) {
         shape = summaryShape(table);
@@ -145,24 +169,24 @@ coreError exportableKind(const timeTable& table, exportKind kind)
         const hourIndex index(table, students ? hourIndex::key::students : hourIndex::key::rooms);
         shape = summaryShape(index, students ? table.students : table.rooms);
     }
-    // Only "nothing to export" is told before a file is chosen; a week too
-    // large is told by the export itself.
+    // Only "nothing to export" and too many sheets are told before a file
+    // is chosen; a week too large is told by the export itself.
     return shape == coreError::nothingToExport ? coreError::nothingToExport : coreError::none;
 }
 
 coreResult exportTeachers(const timeTable& table, const std::string& path, const exportOptions& options)
 {
-    return exportWorkbook(table, path, options, writeTeacherSheets, table.teachers.count() + 1);
+    return exportWorkbook(table, path, options, writeTeacherSheets, sheetsOf(table, exportKind::teachers));
 }
 
 coreResult exportStudents(const timeTable& table, const std::string& path, const exportOptions& options)
 {
-    return exportWorkbook(table, path, options, writeStudentSheets, table.students.count() + 1);
+    return exportWorkbook(table, path, options, writeStudentSheets, sheetsOf(table, exportKind::students));
 }
 
 coreResult exportRooms(const timeTable& table, const std::string& path, const exportOptions& options)
 {
-    return exportWorkbook(table, path, options, writeRoomSheets, table.rooms.count() + 1);
+    return exportWorkbook(table, path, options, writeRoomSheets, sheetsOf(table, exportKind::rooms));
 }
 
 coreResult exportKindTo(const timeTable& table, exportKind kind, const std::string& path,

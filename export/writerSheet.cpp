@@ -7,12 +7,10 @@
 #include <xlsxwriter.h>
 
 #include "export/utf8Text.h"
+#include "export/workbookLimits.h"
 #include "export/writerFaults.h"
 
 namespace {
-
-// The most characters a cell can hold, counted as Excel counts them.
-constexpr std::size_t maxCellUnits = 32767;
 
 // Upper bounds on the bytes of the sheet's XML beyond its texts: an element
 // with its reference and style (a cell, a blank, a number, a row's height,
@@ -55,7 +53,7 @@ void writerSheet::beginRow()
 
 void writerSheet::endRow()
 {
-    if (rowOpen && rowLines > 0 && worksheet != nullptr && row < LXW_ROW_MAX) {
+    if (rowOpen && rowLines > 0 && worksheet != nullptr && row < sheetRows) {
         bytesBound += elementBytes;
         worksheet_set_row(worksheet, static_cast<lxw_row_t>(row), rowHeightFor(rowLines, formats.fontPoints),
                           nullptr);
@@ -101,8 +99,8 @@ coreError writerSheet::addCell(const textCellRecord& cell)
     const std::int64_t at = column++;
     if (cell.value.empty()) {
         // Blanks past the sheet's edge hold nothing to lose.
-        if (cell.style == cellStyle::plain || cell.style == cellStyle::number || row >= LXW_ROW_MAX ||
-            at >= LXW_COL_MAX)
+        if (cell.style == cellStyle::plain || cell.style == cellStyle::number || row >= sheetRows ||
+            at >= sheetColumns)
             return coreError::none;
         if (rowLines == 0)
             rowLines = 1;
@@ -114,7 +112,7 @@ coreError writerSheet::addCell(const textCellRecord& cell)
     }
     if (writerFaults::strikes(writerOperation::addCell))
         return coreError::writerFailed;
-    if (row >= LXW_ROW_MAX || at >= LXW_COL_MAX)
+    if (row >= sheetRows || at >= sheetColumns)
         return coreError::weekTooLarge;
     // Every character or ill-formed sequence of at most 3 bytes counts at
     // least one unit, so a longer text cannot fit; refusing it here spares
@@ -143,7 +141,7 @@ coreError writerSheet::addNumber(double value, cellStyle style)
     if (worksheet == nullptr || !rowOpen)
         return coreError::writerFailed;
     const std::int64_t at = column++;
-    if (row >= LXW_ROW_MAX || at >= LXW_COL_MAX)
+    if (row >= sheetRows || at >= sheetColumns)
         return coreError::weekTooLarge;
     char digits[32];
     std::snprintf(digits, sizeof digits, "%g", value);

@@ -13,9 +13,9 @@
 #include <xlsxwriter.h>
 
 #include "export/packageCheck.h"
-#include "export/manySheets.h"
 #include "export/sheetTitle.h"
 #include "export/utf8Text.h"
+#include "export/workbookLimits.h"
 #include "export/writerFaults.h"
 #include "views/scheduleGrid.h"
 #include "views/teacherStats.h"
@@ -52,8 +52,6 @@ void cutShort(int descriptor)
         (void)::ftruncate(descriptor, status.st_size / 2);
 }
 
-// The parts of a package besides its sheets are fewer than this.
-constexpr std::size_t otherPartsMargin = 64;
 // Past this many bytes of parts the offsets of a plain zip archive could
 // wrap (4 GiB, with room for the parts that are not counted).
 constexpr std::uint64_t zipBytesLimit = std::uint64_t{3} << 30;
@@ -233,7 +231,8 @@ bool xlsxWorkbook::addSheet(const std::string& title, sheetKind kind)
     if (sheet != nullptr)
         sheet->finish();
     sheet = nullptr;
-    if (book == nullptr || (beforeSheet && !beforeSheet()) || writerFaults::strikes(writerOperation::addSheet))
+    if (book == nullptr || sheets.size() >= maxSheets || (beforeSheet && !beforeSheet()) ||
+        writerFaults::strikes(writerOperation::addSheet))
         return false;
     const std::string stored = titles.freeTitle(cleanSheetTitle(title));
     // A title that holds "_xHHHH_" literally keeps it through the escape
@@ -347,10 +346,6 @@ coreResult xlsxWorkbook::save()
     writerFaults::written();
     if (writerFaults::strikes(writerOperation::package))
         cutShort(target->descriptor());
-    if (sheets.size() + otherPartsMargin > maxPlainZipMembers) {
-        if (const coreResult mended = mendManySheets(*target, sheets.size()); !mended)
-            return mended;
-    }
     // The writer can report success over a package it could not finish,
     // as when the disk filled up on the way.
     if (!isCompleteWorkbookPackage(target->checkPath(), sheets.size())) {

@@ -70,8 +70,8 @@ public:
     const exportFont& font() const { return cellFont; }
 
     // Adds a sheet after the earlier ones and makes it the current sheet;
-    // false (and no current sheet) when none results, or when beforeSheet
-    // says to stop. The title is made
+    // false (and no current sheet) when none results, when the workbook
+    // has maxSheets already, or when beforeSheet says to stop. The title is made
     // valid (cleanSheetTitle) and unique in this workbook (sheetTitleSet),
     // so the stored title may differ from the one given; the page header
     // names it in full. A literal "_xHHHH_" in it is escaped in the
@@ -102,8 +102,8 @@ public:
     // the figures as number cells in column B.
     coreError writeFigures(const teacherStats& stats);
 
-    // Writes the package into the staged file (in ZIP64 form when its
-    // parts or its size need it), checks that it is complete and renames it
+    // Writes the package into the staged file (with ZIP64 sizes when its
+    // parts could pass 4 GiB), checks that it is complete and renames it
     // over the destination. Whatever the result, the
     // workbook is used up: later calls fail. A workbook without a sheet is
     // not saved. On failure the destination is left as it was, no new file

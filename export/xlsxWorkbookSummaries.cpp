@@ -2,6 +2,7 @@
 // maxHours columns per day.
 #include <algorithm>
 
+#include "export/workbookLimits.h"
 #include "export/xlsxWorkbook.h"
 #include "model/timeTable.h"
 #include "views/hourIndex.h"
@@ -17,17 +18,13 @@ struct summaryLayout {
     int blockStart(int day) const { return 1 + (day - 1) * maxHours; }
 };
 
-// The most rows and columns a worksheet holds.
-constexpr long long sheetRows = 1048576;
-constexpr long long sheetColumns = 16384;
-
 // The summary goes into the sheet row by row, never whole: only its shape
 // is bounded, by what a sheet can hold, while each entity's grid stays
 // within maxGridCells.
 bool summaryFits(const summaryLayout& layout, std::size_t entities)
 {
-    const long long rows = static_cast<long long>(entities) + 2;
-    const long long cols = static_cast<long long>(layout.maxHours) * layout.maxDays + 1;
+    const std::int64_t rows = static_cast<std::int64_t>(entities) + 2;
+    const std::int64_t cols = static_cast<std::int64_t>(layout.maxHours) * layout.maxDays + 1;
     return rows <= sheetRows && cols <= sheetColumns;
 }
 
