@@ -201,11 +201,6 @@ std::string stagedFile::writerFolder() const
     return descriptorPath(privateFd);
 }
 
-std::string stagedFile::checkPath() const
-{
-    return descriptorPath(stagedFd);
-}
-
 coreResult stagedFile::commit()
 {
     if (!ok() || committed)

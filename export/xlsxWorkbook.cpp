@@ -348,9 +348,9 @@ coreResult xlsxWorkbook::save()
         cutShort(target->descriptor());
     // The writer can report success over a package it could not finish,
     // as when the disk filled up on the way.
-    if (!isCompleteWorkbookPackage(target->checkPath(), sheets.size())) {
+    if (const coreResult checked = checkWorkbookPackage(target->descriptor(), sheets.size()); !checked) {
         const coreResult full = systemFailure(roomProbeError(target->descriptor()), coreError::checkFailed);
-        return full.error == coreError::diskFull ? full : coreResult{coreError::checkFailed, {}};
+        return full.error == coreError::diskFull ? full : checked;
     }
     return target->commit();
 }
