@@ -38,7 +38,7 @@ std::string sheetTitleSet::freeTitle(const std::string& cleanTitle) const
     unsigned& next = nextNumbers.try_emplace(folded(codes), 2u).first->second;
     for (unsigned number = next;; ++number) {
         const std::string suffix = " (" + std::to_string(number) + ")";
-        std::u32string candidate = prefixWithinUnits(codes, maxSheetTitleUnits - suffix.size());
+        std::u32string candidate = storedPrefixWithin(codes, maxSheetTitleUnits - suffix.size());
         candidate.append(suffix.begin(), suffix.end());
         if (isFree(candidate)) {
             next = number + 1;

@@ -14,7 +14,8 @@ public:
 
     // A title that clashes with none recorded: the clean title
     // (cleanSheetTitle) itself when it is free, else its longest prefix
-    // that fits in 31 UTF-16 code units together with " (2)", " (3)", ...,
+    // that fits in 31 UTF-16 code units as stored (storedPrefixWithin)
+    // together with " (2)", " (3)", ...,
     // using the first number that gives a free title. Each clean title
     // remembers the number it got last, and the search goes on from there:
     // the titles taken before stay taken, so the result is the same, and

@@ -1,7 +1,6 @@
 #include "export/xlsxWorkbook.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <cerrno>
 #include <utility>
 #include <vector>
@@ -19,6 +18,23 @@
 #include "export/writerFaults.h"
 #include "views/scheduleGrid.h"
 #include "views/teacherStats.h"
+
+// Where libxlsxwriter's public API falls short, and what the export does
+// instead. Checked against libxlsxwriter 1.1.4: look at each of them again
+// before building on another version.
+// - A sheet title counts against the 31 characters it may have with the
+//   escapes it is given: a title that holds "_xHHHH_" literally is cut so
+//   that its escaped form fits (cleanSheetTitle, storedPrefixWithin).
+// - Sheets are numbered in 16 bits, and no ZIP64 end record is written when
+//   a package has more members than a plain one counts: more than
+//   maxSheets sheets are refused before anything is written.
+// - "&G" and "&[Picture]" in a page header stand for an image even after
+//   "&&": pageHeaderText keeps such an "&" apart.
+// - workbook_close can report success over a package it could not finish,
+//   as when a temporary file was cut short on a full disk: the save checks
+//   the package (checkWorkbookPackage).
+static_assert(LXW_VERSION_ID == 114, "the gaps of libxlsxwriter's API listed above were checked for 1.1.4");
+static_assert(sheetRows == LXW_ROW_MAX && sheetColumns == LXW_COL_MAX);
 
 namespace {
 
@@ -236,27 +252,10 @@ bool xlsxWorkbook::addSheet(const std::string& title, sheetKind kind)
         return false;
     const std::string stored = titles.freeTitle(cleanSheetTitle(title));
     // A title that holds "_xHHHH_" literally keeps it through the escape
-    // that readers decode. The writer counts the escaped form against the
-    // limit of 31 characters, so such a sheet is added under a name of its
-    // own and given the escaped title after.
-    const bool escaped = holdsEscape(stored);
-    std::string placeholder(1, '\x01');
-    placeholder += std::to_string(sheets.size() + 1);
-    lxw_worksheet* worksheet = workbook_add_worksheet(book, escaped ? placeholder.c_str() : stored.c_str());
+    // that readers decode; the clean title fits with it.
+    lxw_worksheet* worksheet = workbook_add_worksheet(book, withLiteralEscapes(stored).c_str());
     if (worksheet == nullptr)
         return false;
-    if (escaped) {
-        char* name = lxw_strdup(withLiteralEscapes(stored).c_str());
-        char* quoted = name ? lxw_quote_sheetname(name) : nullptr;
-        if (quoted == nullptr) {
-            std::free(name);
-            return false;
-        }
-        placeholderNames.emplace_back(worksheet->name, &std::free);
-        std::free(worksheet->quoted_name);
-        worksheet->name = name;
-        worksheet->quoted_name = quoted;
-    }
     titles.record(stored);
     titlesInOrder.push_back(stored);
     setUpPages(worksheet, title, kind, rightToLeft);

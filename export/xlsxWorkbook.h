@@ -71,12 +71,13 @@ public:
 
     // Adds a sheet after the earlier ones and makes it the current sheet;
     // false (and no current sheet) when none results, when the workbook
-    // has maxSheets already, or when beforeSheet says to stop. The title is made
-    // valid (cleanSheetTitle) and unique in this workbook (sheetTitleSet),
-    // so the stored title may differ from the one given; the page header
-    // names it in full. A literal "_xHHHH_" in it is escaped in the
-    // package, so that readers, which decode such sequences in titles, show
-    // the stored title.
+    // has maxSheets already, or when beforeSheet says to stop. The title is
+    // made valid (cleanSheetTitle) and unique in this workbook
+    // (sheetTitleSet), so the stored title may differ from the one given;
+    // the page header names it in full. A literal "_xHHHH_" in it is
+    // escaped in the package, so that readers, which decode such sequences
+    // in titles, show the stored title; the title is cut so that its
+    // escaped form fits.
     bool addSheet(const std::string& title, sheetKind kind = sheetKind::entity);
 
     // The current sheet, or null.
@@ -141,8 +142,4 @@ private:
     writerSheet* sheet = nullptr;
     std::vector<std::string> titlesInOrder;
     sheetTitleSet titles;
-    // The names under which the writer knows the sheets whose titles it
-    // would refuse (see addSheet); its name index points to them until the
-    // writer's workbook is gone.
-    std::vector<std::unique_ptr<char, void (*)(void*)>> placeholderNames;
 };

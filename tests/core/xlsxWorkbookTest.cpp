@@ -384,6 +384,25 @@ TEST(xlsxWorkbookTest, sheetTitlesAreMadeValidAndUnique)
     EXPECT_EQ(book.sheetTitles(), dump->titles());
 }
 
+// A title that holds "_xHHHH_" literally is stored with that escaped, which
+// readers decode back to the text; one whose escaped form would pass 31
+// characters is cut to fit, and numbered to fit likewise.
+TEST(xlsxWorkbookTest, titlesWithLiteralEscapesAreStoredEscapedWithinTheLimit)
+{
+    tempFolder folder;
+    xlsxWorkbook book = bookIn(folder);
+    for (const std::string title : {"_x0041_", "_x0041__x0042__x0043__x0044_abc", "_x0041__x0042__x0043__x0044_ab"})
+        ASSERT_TRUE(book.addSheet(title)) << title;
+    ASSERT_EQ(book.writeGrid(gridOf({"x"})), coreError::none);
+    ASSERT_TRUE(book.save());
+    const std::optional<std::string> workbook = packageMember(folder.file("book.xlsx"), "xl/workbook.xml");
+    ASSERT_TRUE(workbook);
+    for (const char* stored : {"name=\"_x005F_x0041_\"", "name=\"_x005F_x0041__x005F_x0042__x004\"",
+                               "name=\"_x005F_x0041__x005F_x0042__ (2)\""})
+        EXPECT_NE(workbook->find(stored), std::string::npos) << stored << " in " << *workbook;
+    EXPECT_TRUE(readWorkbook(folder.file("book.xlsx")));
+}
+
 TEST(xlsxWorkbookTest, theWorkbookIsUsedUpBySave)
 {
     tempFolder folder;
