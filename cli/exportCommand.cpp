@@ -110,9 +110,9 @@ bool parseArguments(const argumentList& args, exportArguments& parsed, std::ostr
     if (files.size() != 1 || parsed.fontName.has_value() != parsed.fontSize.has_value())
         return false;
     if (parsed.fontName && (!isUsableFontName(*parsed.fontName) || !isFontSize(*parsed.fontSize))) {
-        err << "orvalis-cli export: --font needs a name without control characters and --size a whole number "
-               "from 1 to "
-            << largestFontSize << "\n";
+        err << "orvalis-cli export: --font needs a name of at most " << maxFontNameBytes
+            << " bytes of UTF-8 without control characters and --size a whole number from 1 to " << largestFontSize
+            << "\n";
         return false;
     }
     parsed.input = files.front();

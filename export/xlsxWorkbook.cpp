@@ -11,6 +11,7 @@
 
 #include <xlsxwriter.h>
 
+#include "export/exportCommandRules.h"
 #include "export/packageCheck.h"
 #include "export/sheetTitle.h"
 #include "export/utf8Text.h"
@@ -30,6 +31,8 @@
 //   maxSheets sheets are refused before anything is written.
 // - "&G" and "&[Picture]" in a page header stand for an image even after
 //   "&&": pageHeaderText keeps such an "&" apart.
+// - A font name is kept in a field of 127 bytes, and cut there inside a
+//   character if need be: a longer name is not used (isUsableFontName).
 // - workbook_close can report success over a package it could not finish,
 //   as when a temporary file was cut short on a full disk: the save checks
 //   the package (checkWorkbookPackage).
@@ -37,28 +40,6 @@ static_assert(LXW_VERSION_ID == 114, "the gaps of libxlsxwriter's API listed abo
 static_assert(sheetRows == LXW_ROW_MAX && sheetColumns == LXW_COL_MAX);
 
 namespace {
-
-// libxlsxwriter keeps a font name in a fixed field; a longer name would be
-// cut inside a character.
-constexpr std::size_t maxFontNameBytes = 127;
-
-// The font name as it can stand in the styles part: valid UTF-8 without
-// control characters (which XML 1.0 forbids or an attribute would not keep),
-// within the writer's field.
-std::string fontNameText(const std::string& name)
-{
-    std::string text;
-    for (char32_t code : decodeUtf8(workbookText(name))) {
-        if (isControlCharacter(code))
-            continue;
-        std::string next;
-        appendUtf8(next, code);
-        if (text.size() + next.size() > maxFontNameBytes)
-            break;
-        text += next;
-    }
-    return text;
-}
 
 // Stands for temporary storage that ran out while the writer reported success.
 void cutShort(int descriptor)
@@ -208,12 +189,10 @@ xlsxWorkbook::xlsxWorkbook(const std::string& destination, const sourceFiles& lo
 
 void xlsxWorkbook::makeFormats(const std::optional<exportFont>& font)
 {
-    std::optional<exportFont> chosen;
-    if (font) {
-        chosen = exportFont{fontNameText(font->name), font->size};
-        if (chosen->name.empty() || chosen->size <= 0 || writerFaults::strikes(writerOperation::addStyle))
-            chosen.reset();
-    }
+    std::optional<exportFont> chosen = font;
+    if (chosen && (!isUsableFontName(chosen->name) || chosen->size <= 0 ||
+                   writerFaults::strikes(writerOperation::addStyle)))
+        chosen.reset();
     if (chosen) {
         cellFont = *chosen;
         formats.plain = formatIn(book, chosen);

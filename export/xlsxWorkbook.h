@@ -56,8 +56,9 @@ public:
     // (stagedFile; loadedFiles are the files the timetable came from, which
     // are never replaced); when that fails, or the writer cannot create a
     // workbook, there is no workbook (ok() false), every operation fails and
-    // save() gives the cause. A font without a name or with a size that is
-    // not positive leaves the default font.
+    // save() gives the cause. A font whose name is not usable
+    // (isUsableFontName) or whose size is not positive leaves the default
+    // font.
     explicit xlsxWorkbook(const std::string& destination, const sourceFiles& loadedFiles = {},
                           const std::optional<exportFont>& font = std::nullopt, bool rightToLeft = false);
     ~xlsxWorkbook();

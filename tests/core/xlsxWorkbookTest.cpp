@@ -352,20 +352,26 @@ TEST(xlsxWorkbookTest, figuresStandUnderTheTablesAsNumbersInPlainCells)
     }
 }
 
-// Whoever calls the core with it, a font name's control characters never
-// reach the styles part, which would then not be XML 1.0.
-TEST(xlsxWorkbookTest, controlCharactersNeverReachTheFontName)
+// Whoever calls the core with it, a font name the workbook cannot take as
+// it is (isUsableFontName) never reaches the styles part, which would then
+// not be XML 1.0 or hold a name cut inside a character: the workbook keeps
+// its default font.
+TEST(xlsxWorkbookTest, aFontNameTheWorkbookCannotTakeLeavesTheDefaultFont)
 {
     tempFolder folder;
-    xlsxWorkbook book(folder.file("book.xlsx"), {}, exportFont{"Ari\x01" "al\x7F\xC2\x85", 12});
-    EXPECT_EQ(book.font(), (exportFont{"Arial", 12}));
-    EXPECT_EQ(xlsxWorkbook(folder.file("other.xlsx"), {}, exportFont{"\x01\x02", 12}).font(), (exportFont{"Calibri", 11}))
-        << "nothing is left of it: the default font";
+    const exportFont fallback{"Calibri", 11};
+    for (const std::string& name : {std::string("Ari\x01" "al"), std::string("Arial\x7F"), std::string("Ari\xC2\x85" "al"),
+                                    std::string("Jos\xE9"), std::string(127, 'x') + "\xC3\xA9", std::string()})
+        EXPECT_EQ(xlsxWorkbook(folder.file("other.xlsx"), {}, exportFont{name, 12}).font(), fallback) << name;
+    EXPECT_EQ(xlsxWorkbook(folder.file("other.xlsx"), {}, exportFont{"Arial", 0}).font(), fallback);
+    const std::string longest = std::string(125, 'x') + "\xC3\xA9";
+    xlsxWorkbook book(folder.file("book.xlsx"), {}, exportFont{longest, 12});
+    EXPECT_EQ(book.font(), (exportFont{longest, 12})) << "127 bytes fit";
     ASSERT_TRUE(book.addSheet("Styled"));
     ASSERT_EQ(book.writeGrid(gridOf({"x"})), coreError::none);
     auto dump = savedAndRead(book, folder);
     ASSERT_TRUE(dump);
-    EXPECT_EQ(dump->sheets.front().cells.front().fontName, "Arial");
+    EXPECT_EQ(dump->sheets.front().cells.front().fontName, longest);
 }
 
 TEST(xlsxWorkbookTest, sheetTitlesAreMadeValidAndUnique)
