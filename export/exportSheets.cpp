@@ -161,14 +161,9 @@ coreError exportableKind(const timeTable& table, exportKind kind)
 {
     if (sheetsOf(table, kind) > maxSheets)
         return coreError::tooManySheets;
-    coreError shape = coreError::none;
-    if (kind == exportKind::teachers) {
-        shape = summaryShape(table);
-    } else {
-        const bool students = kind == exportKind::students;
-        const hourIndex index(table, students ? hourIndex::key::students : hourIndex::key::rooms);
-        shape = summaryShape(index, students ? table.students : table.rooms);
-    }
+    const coreError shape = kind == exportKind::teachers ? summaryShape(table)
+                            : kind == exportKind::students ? summaryShape(table, weekKind::students)
+                                                           : summaryShape(table, weekKind::rooms);
     // Only "nothing to export" and too many sheets are told before a file
     // is chosen; a week too large is told by the export itself.
     return shape == coreError::nothingToExport ? coreError::nothingToExport : coreError::none;

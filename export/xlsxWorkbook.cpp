@@ -236,7 +236,6 @@ bool xlsxWorkbook::addSheet(const std::string& title, sheetKind kind)
     if (worksheet == nullptr)
         return false;
     titles.record(stored);
-    titlesInOrder.push_back(stored);
     setUpPages(worksheet, title, kind, rightToLeft);
     sheets.push_back(std::make_unique<writerSheet>(worksheet, formats));
     sheet = sheets.back().get();

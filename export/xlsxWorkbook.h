@@ -17,6 +17,7 @@
 #include "model/namedObjects.h"
 
 class hourIndex;
+enum class weekKind;
 struct scheduleGrid;
 struct teacherStats;
 class timeTable;
@@ -37,10 +38,11 @@ std::string pageHeaderText(const std::string& name);
 
 // Whether the summary of a kind can be written, by its shape alone:
 // nothingToExport (no entity, an entity no hour uses, or no day or hour),
-// weekTooLarge, or none. The teachers' from the timetable, the students
-// sets' and rooms' from their hourIndex.
+// weekTooLarge, or none. The teachers' from their days and hours, the
+// students sets' and rooms' from one walk over the hours, which gathers
+// less than an hourIndex.
 coreError summaryShape(const timeTable& table);
-coreError summaryShape(const hourIndex& index, const fetMapPtr<namedObjects<std::string>>& entities);
+coreError summaryShape(const timeTable& table, weekKind kind);
 
 // One export's workbook, built in memory on libxlsxwriter and saved once:
 // its sheets in the order added, grids written into the current sheet row
@@ -83,9 +85,6 @@ public:
 
     // The current sheet, or null.
     writerSheet* currentSheet() const { return sheet; }
-
-    // The titles of the sheets as stored (as a reader shows them), in order.
-    const std::vector<std::string>& sheetTitles() const { return titlesInOrder; }
 
     // Writes the grid as a table: each grid row as the next row of the
     // current sheet, grid column c in sheet column c + 1, its first
@@ -141,6 +140,5 @@ private:
     bool rightToLeft = false;
     std::vector<std::unique_ptr<writerSheet>> sheets;
     writerSheet* sheet = nullptr;
-    std::vector<std::string> titlesInOrder;
     sheetTitleSet titles;
 };

@@ -1,6 +1,8 @@
 // The summary sheets of xlsxWorkbook: one row per entity, one block of
 // maxHours columns per day.
 #include <algorithm>
+#include <cstdint>
+#include <unordered_map>
 
 #include "export/workbookLimits.h"
 #include "export/xlsxWorkbook.h"
@@ -113,10 +115,10 @@ coreError writeSummary(xlsxWorkbook& book, const summaryLayout& layout, const fe
 
 // The maxima over every entity's grid; nothingToExport when there is no
 // entity, a grid cannot be built or it has no day or no hour, weekTooLarge
-// when one would exceed maxGridCells. The index knows each grid's shape
-// without building it.
-coreError sharedLayout(const hourIndex& index, const fetMapPtr<namedObjects<std::string>>& entities,
-                       summaryLayout& layout)
+// when one would exceed maxGridCells. shapeOf(entity, rows, cols) gives a
+// grid's shape without building it, false where there is none.
+template <class ShapeOf>
+coreError sharedLayout(const fetMapPtr<namedObjects<std::string>>& entities, ShapeOf shapeOf, summaryLayout& layout)
 {
     if (entities.empty())
         return coreError::nothingToExport;
@@ -124,7 +126,7 @@ coreError sharedLayout(const hourIndex& index, const fetMapPtr<namedObjects<std:
     for (const auto& [name, entity] : entities) {
         int rows = 0;
         int cols = 0;
-        if (!index.gridShape(entity, rows, cols))
+        if (!shapeOf(entity, rows, cols))
             return coreError::nothingToExport;
         tooLarge = tooLarge || !gridShapeFits(rows, cols);
         layout.maxDays = std::max(layout.maxDays, cols - 1);
@@ -149,11 +151,37 @@ coreError teachersLayout(const timeTable& table, summaryLayout& layout)
     return tooLarge ? coreError::weekTooLarge : coreError::none;
 }
 
+// What the students sets' or rooms' weeks span, found in one walk over the
+// hours without gathering them: for each, the most days and the longest
+// day among the teachers with an hour in its week, the shape
+// hourIndex::gridShape gives from the hours it gathers.
+struct weekSpan {
+    std::uint32_t days = 0;
+    std::uint32_t hours = 0;
+};
+
+std::unordered_map<const namedObjects<std::string>*, weekSpan> weekSpans(const timeTable& table, weekKind kind)
+{
+    std::unordered_map<const namedObjects<std::string>*, weekSpan> spans;
+    for (const auto& [name, owner] : table.teachers)
+        for (const teacherDay* day : owner->days)
+            for (const hour* slot : day->hours)
+                forEachWeekOf(table, *slot, kind, [&spans, &owner = *owner](const namedObjects<std::string>* entity) {
+                    weekSpan& span = spans[entity];
+                    span.days = std::max(span.days, owner.dayCount);
+                    span.hours = std::max(span.hours, owner.maxHoursPerDay);
+                });
+    return spans;
+}
+
 coreError writeSharedSummary(xlsxWorkbook& book, const hourIndex& index,
                              const fetMapPtr<namedObjects<std::string>>& entities, fieldSet fields)
 {
     summaryLayout layout;
-    if (const coreError shaped = sharedLayout(index, entities, layout); shaped != coreError::none)
+    const auto shapeOf = [&index](const namedObjects<std::string>* entity, int& rows, int& cols) {
+        return index.gridShape(entity, rows, cols);
+    };
+    if (const coreError shaped = sharedLayout(entities, shapeOf, layout); shaped != coreError::none)
         return shaped;
     const auto buildGrid = [&index, fields](const namedObjects<std::string>& entity, scheduleGrid& grid) {
         return index.fillGrid(&entity, grid, fields);
@@ -169,10 +197,19 @@ coreError summaryShape(const timeTable& table)
     return teachersLayout(table, layout);
 }
 
-coreError summaryShape(const hourIndex& index, const fetMapPtr<namedObjects<std::string>>& entities)
+coreError summaryShape(const timeTable& table, weekKind kind)
 {
+    const auto spans = weekSpans(table, kind);
+    const auto shapeOf = [&spans](const namedObjects<std::string>* entity, int& rows, int& cols) {
+        const auto found = spans.find(entity);
+        if (found == spans.end() || found->second.days == 0 || found->second.hours == 0)
+            return false;
+        rows = static_cast<int>(found->second.hours) + 1;
+        cols = static_cast<int>(found->second.days) + 1;
+        return true;
+    };
     summaryLayout layout;
-    return sharedLayout(index, entities, layout);
+    return sharedLayout(kind == weekKind::students ? table.students : table.rooms, shapeOf, layout);
 }
 
 coreError xlsxWorkbook::writeAllTeachers(const timeTable& table, fieldSet fields)

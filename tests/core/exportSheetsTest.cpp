@@ -390,7 +390,8 @@ TEST_F(exportSheetsTest, failuresNameTheirCauseAndWriteNoFile)
 // On real timetables the early check and the export agree for every kind.
 TEST_F(exportSheetsTest, theEarlyCheckAgreesWithTheExport)
 {
-    for (const char* file : {"fet/small-school_teachers.xml", "examples/khartoum_teachers.xml"}) {
+    for (const char* file : {"fet/small-school_teachers.xml", "examples/khartoum_teachers.xml",
+                             "structure/Hopwood/Hopwood_teachers.xml"}) {
         auto table = loadFixture(file);
         ASSERT_TRUE(table);
         for (exportKind kind : {exportKind::teachers, exportKind::students, exportKind::rooms}) {

@@ -387,7 +387,6 @@ TEST(xlsxWorkbookTest, sheetTitlesAreMadeValidAndUnique)
     ASSERT_TRUE(dump);
     EXPECT_EQ(dump->titles(), (std::vector<std::string>{"All rooms", "abcdefghijabcdefghijabcdefghija", "Lab 1_2",
                                                         "ALL ROOMS (2)", "Sheet", "x"}));
-    EXPECT_EQ(book.sheetTitles(), dump->titles());
 }
 
 // A title that holds "_xHHHH_" literally is stored with that escaped, which
