@@ -20,7 +20,7 @@
 #include <QPrinter>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QRegularExpressionValidator>
+#include <QValidator>
 #include <QShortcut>
 #include <QStyledItemDelegate>
 #include <QToolButton>
@@ -48,6 +48,17 @@ constexpr const char* printErrorText = "Error printing the page";
 // The raw bytes of a name, kept with its combo box item so that a name
 // goes back to the timetable exactly as it came.
 constexpr int nameBytesRole = Qt::UserRole;
+
+// Takes a font name only as the workbook can use it (isUsableFontName),
+// and the empty field.
+class fontNameValidator : public QValidator {
+public:
+    using QValidator::QValidator;
+    State validate(QString& input, int&) const override
+    {
+        return input.isEmpty() || isUsableFontName(input.toStdString()) ? Acceptable : Invalid;
+    }
+};
 
 bool isComboBox(dialogItemKind kind)
 {
@@ -269,10 +280,8 @@ void COrvalisDlg::onInitDialog()
     m_fontCombo->setItemDelegate(new QStyledItemDelegate(m_fontCombo));
     m_fontCombo->setFontFilters(QFontComboBox::ScalableFonts);
     m_fontCombo->setInsertPolicy(QComboBox::NoInsert);
-    // A typed or pasted name cannot hold a control character, which no
-    // workbook can take.
-    m_fontCombo->setValidator(new QRegularExpressionValidator(
-        QRegularExpression(QStringLiteral("[^\\x{0}-\\x{1f}\\x{7f}-\\x{9f}]*")), m_fontCombo));
+    // A typed or pasted name is one the workbook can take.
+    m_fontCombo->setValidator(new fontNameValidator(m_fontCombo));
     m_fontCombo->setCurrentFont(QFont(QStringLiteral("Calibri")));
     // Shown by its own name even where only a stand-in is installed.
     m_fontCombo->setEditText(QStringLiteral("Calibri"));

@@ -7,7 +7,9 @@
 #include <memory>
 #include <optional>
 
+#include <fcntl.h>
 #include <pugixml.hpp>
+#include <unistd.h>
 
 #include "bareWriter.h"
 #include "cellDumpReader.h"
@@ -297,9 +299,14 @@ int exportStep(exportKind kind, const std::string& path, const std::string& outP
 // The check the export's save runs over the finished package, on its own.
 int checkStep(const std::string& workbookPath, const std::string& sheets)
 {
+    const int descriptor = ::open(workbookPath.c_str(), O_RDONLY | O_CLOEXEC);
+    if (descriptor < 0)
+        return failure("the workbook cannot be opened");
     const auto start = clockType::now();
     const double cpuStart = processorMilliseconds();
-    if (!isCompleteWorkbookPackage(workbookPath, static_cast<std::size_t>(std::stoul(sheets))))
+    const coreResult checked = checkWorkbookPackage(descriptor, static_cast<std::size_t>(std::stoul(sheets)));
+    ::close(descriptor);
+    if (!checked)
         return failure("the workbook is not complete");
     print("ms", millisecondsSince(start));
     print("cpu_ms", processorMilliseconds() - cpuStart);

@@ -39,7 +39,7 @@ std::string sheetTitleSet::freeTitle(const std::string& cleanTitle) const
     unsigned first = 2;
     unsigned end = 10;
     for (std::size_t digits = 1;; ++digits, first = end, end *= 10) {
-        const std::u32string prefix = prefixWithinUnits(codes, maxSheetTitleUnits - (digits + 3));
+        const std::u32string prefix = storedPrefixWithin(codes, maxSheetTitleUnits - (digits + 3));
         unsigned& next = nextNumbers.try_emplace({folded(prefix), digits}, first).first->second;
         for (; next < end; ++next) {
             const std::string suffix = " (" + std::to_string(next) + ")";

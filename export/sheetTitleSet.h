@@ -15,7 +15,8 @@ public:
 
     // A title that clashes with none recorded: the clean title
     // (cleanSheetTitle) itself when it is free, else its longest prefix
-    // that fits in 31 UTF-16 code units together with " (2)", " (3)", ...,
+    // that fits in 31 UTF-16 code units as stored (storedPrefixWithin)
+    // together with " (2)", " (3)", ...,
     // using the first number that gives a free title. The numbers of one
     // count of digits follow the same prefix, so "prefix (n)" is the same
     // title for every clean title that has that prefix: each prefix and

@@ -323,11 +323,6 @@ std::string stagedFile::writerFolder() const
     return descriptorPath(privateFd);
 }
 
-std::string stagedFile::checkPath() const
-{
-    return descriptorPath(stagedFd);
-}
-
 coreResult stagedFile::commit()
 {
     if (!ok() || committed)

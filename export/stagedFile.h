@@ -43,8 +43,6 @@ public:
     // The staged file's path and its folder's, as the writer opens them.
     std::string writerPath() const;
     std::string writerFolder() const;
-    // The path that opens the staged file itself, through its descriptor.
-    std::string checkPath() const;
     int descriptor() const { return stagedFd; }
 
     // Makes the file of that name, written into writerFolder(), the staged

@@ -1,5 +1,7 @@
 #include "wholePathRun.h"
 
+#include "fullPackageCheck.h"
+
 #include <algorithm>
 #include <filesystem>
 #include <memory>
@@ -7,7 +9,6 @@
 
 #include "export/exportCommandRules.h"
 #include "export/exportSheets.h"
-#include "export/packageCheck.h"
 #include "model/teachersXmlLoader.h"
 #include "model/timeTable.h"
 #include "views/htmlPage.h"
@@ -174,8 +175,9 @@ void checkExports(const timeTable& table, const std::string& folder, wholePathRe
         if (outcome.saved) {
             outcome.path = path;
             ++expectedFiles;
-            if (!isCompleteWorkbookPackage(path, 1 + entityCount(table, run.kind)))
-                report.faults.push_back(std::string(run.fileName) + " saved but not a complete workbook");
+            if (const coreResult checked = checkPackageFully(path, 1 + entityCount(table, run.kind)); !checked)
+                report.faults.push_back(std::string(run.fileName) + " saved but not a complete workbook: " +
+                                        checked.cause());
         } else if (exists) {
             report.faults.push_back(std::string(run.fileName) + " failed but left a file");
         }

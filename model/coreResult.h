@@ -19,6 +19,7 @@ enum class coreError {
     writerFailed,
     checkFailed,
     summaryTooLarge,
+    tooManySheets,
     destinationNotRegular,
     destinationReadOnly,
     destinationIsInput,

@@ -9,7 +9,7 @@ set -eu
 
 RUN_PACKAGES="
 build-essential cmake ninja-build pkg-config
-libpugixml-dev libxlsxwriter-dev libminizip-dev libdeflate-dev libacl1-dev
+libpugixml-dev libxlsxwriter-dev libminizip-dev libacl1-dev
 qt6-base-dev qt6-webengine-dev libqt6svg6
 "
 

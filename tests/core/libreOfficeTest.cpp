@@ -123,12 +123,13 @@ TEST_P(libreOfficeTest, opensTheWorkbookAndConvertsEverySheet)
 
 // Titles that hold "_xHHHH_" literally, which LibreOffice would read as
 // the character U+HHHH (and then drop the sheets whose titles turn into
-// forbidden ones), keep their text; so does one whose escaped form is
-// longer than the 31 characters a title may have. The page headers print
-// the names as they are too.
+// forbidden ones), keep their text; one whose escaped form would be
+// longer than the 31 characters a title may have is cut to fit. The page
+// headers print the names as they are.
 TEST(libreOfficeTitlesTest, titlesAndHeadersKeepTheirLiteralEscapes)
 {
     const std::vector<std::string> names{"_x0041_", "ok_x003A_bad", "_x0027_quoted", "_x0041__x0042__x0043__x0044_abc"};
+    const std::vector<std::string> titles{"_x0041_", "ok_x003A_bad", "_x0027_quoted", "_x0041__x0042__x004"};
     std::string xml = "<Teachers_Timetable>";
     for (const std::string& name : names)
         xml += "<Teacher name=\"" + name + "\"><Day name=\"Mon\"><Hour name=\"1\"><Students name=\"" + name +
@@ -143,8 +144,9 @@ TEST(libreOfficeTitlesTest, titlesAndHeadersKeepTheirLiteralEscapes)
     const commandResult office = convertWithOffice(folder, csvEverySheet, converted, workbook);
     ASSERT_EQ(office.status, 0) << office.err;
     EXPECT_EQ(occurrences(office.out + office.err, "Writing sheet"), names.size() + 1) << office.out << office.err;
-    for (const std::string& name : names) {
-        const std::string csv = converted + "/book-" + name + ".csv";
+    for (std::size_t at = 0; at < names.size(); ++at) {
+        const std::string& name = names[at];
+        const std::string csv = converted + "/book-" + titles[at] + ".csv";
         ASSERT_TRUE(fs::exists(csv)) << name;
         // The table, the empty rows of the two tables left out and the one
         // before the teacher's figures, and the figures.

@@ -54,6 +54,11 @@ INSTANTIATE_TEST_SUITE_P(
         cleanCase{"empty", "", "Sheet"},
         cleanCase{"invalidUtf8", "Jos\xE9", "Jos\xEF\xBF\xBD"},
         cleanCase{"hugeNameOfPairs", repeated(emoji, 40) + repeated("x", 1 << 20), repeated(emoji, 15)},
+        // A literal "_xHHHH_" is stored escaped, six characters longer.
+        cleanCase{"literalEscapeThatFits", "_x0041_ and more", "_x0041_ and more"},
+        cleanCase{"literalEscapesCutSoThatTheirStoredFormFits", "_x0041__x0042__x0043__x0044_abc",
+                  "_x0041__x0042__x004"},
+        cleanCase{"cutThatEndsAnEscape", repeated("a", 20) + "_x0041_", repeated("a", 20) + "_x0041"},
         cleanCase{"hugeNameOfCutSequences", repeated("\xF0\x9F\x98", 40) + repeated("x", 1 << 20),
                   repeated("\xEF\xBF\xBD", 31)}),
     [](const auto& info) { return std::string(info.param.label); });
@@ -102,6 +107,9 @@ INSTANTIATE_TEST_SUITE_P(
         uniqueCase{"numberNeverSplitsAPair",
                    {repeated("a", 26) + emoji + "bbb", repeated("a", 26) + emoji + "bbb"},
                    {repeated("a", 26) + emoji + "bbb", repeated("a", 26) + " (2)"}},
+        uniqueCase{"numberAfterLiteralEscapes",
+                   {"_x0041__x0042__x004", "_x0041__x0042__x004"},
+                   {"_x0041__x0042__x004", "_x0041__x0042__ (2)"}},
         uniqueCase{"historyIsReserved", {"History", "history"}, {"History (2)", "history (3)"}}),
     [](const auto& info) { return std::string(info.param.label); });
 
