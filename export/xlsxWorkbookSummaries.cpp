@@ -151,27 +151,54 @@ coreError teachersLayout(const timeTable& table, summaryLayout& layout)
     return tooLarge ? coreError::weekTooLarge : coreError::none;
 }
 
-// What the students sets' or rooms' weeks span, found in one walk over the
-// hours without gathering them: for each, the most days and the longest
-// day among the teachers with an hour in its week, the shape
-// hourIndex::gridShape gives from the hours it gathers.
+// What the weeks of the students sets or rooms hours name span, found in
+// one walk over the hours without gathering them: for each, the most days
+// and the longest day among the teachers with an hour that names it. A
+// students set's week spans what the sets sharing a member with it span
+// (weekSpanOf), the shape hourIndex::gridShape gives from the hours it
+// gathers.
 struct weekSpan {
     std::uint32_t days = 0;
     std::uint32_t hours = 0;
 };
 
-std::unordered_map<const namedObjects<std::string>*, weekSpan> weekSpans(const timeTable& table, weekKind kind)
+using spanMap = std::unordered_map<const namedObjects<std::string>*, weekSpan>;
+
+spanMap namedSpans(const timeTable& table, weekKind kind)
 {
-    std::unordered_map<const namedObjects<std::string>*, weekSpan> spans;
+    spanMap spans;
     for (const auto& [name, owner] : table.teachers)
         for (const teacherDay* day : owner->days)
-            for (const hour* slot : day->hours)
-                forEachWeekOf(table, *slot, kind, [&spans, &owner = *owner](const namedObjects<std::string>* entity) {
+            for (const hour* slot : day->hours) {
+                const auto widen = [&spans, &owner = *owner](const namedObjects<std::string>* entity) {
                     weekSpan& span = spans[entity];
                     span.days = std::max(span.days, owner.dayCount);
                     span.hours = std::max(span.hours, owner.maxHoursPerDay);
-                });
+                };
+                if (kind == weekKind::rooms)
+                    slot->forEachRoom(widen);
+                else
+                    slot->forEachStudentsSet(widen);
+            }
     return spans;
+}
+
+weekSpan weekSpanOf(const timeTable& table, weekKind kind, const spanMap& spans,
+                    const namedObjects<std::string>* entity)
+{
+    weekSpan span;
+    const auto widen = [&spans, &span](const namedObjects<std::string>* named) {
+        if (const auto found = spans.find(named); found != spans.end()) {
+            span.days = std::max(span.days, found->second.days);
+            span.hours = std::max(span.hours, found->second.hours);
+        }
+    };
+    if (kind == weekKind::rooms)
+        widen(entity);
+    else
+        for (const namedObjects<std::string>* named : table.namedSetsSharingWith(entity))
+            widen(named);
+    return span;
 }
 
 coreError writeSharedSummary(xlsxWorkbook& book, const hourIndex& index,
@@ -199,13 +226,13 @@ coreError summaryShape(const timeTable& table)
 
 coreError summaryShape(const timeTable& table, weekKind kind)
 {
-    const auto spans = weekSpans(table, kind);
-    const auto shapeOf = [&spans](const namedObjects<std::string>* entity, int& rows, int& cols) {
-        const auto found = spans.find(entity);
-        if (found == spans.end() || found->second.days == 0 || found->second.hours == 0)
+    const spanMap spans = namedSpans(table, kind);
+    const auto shapeOf = [&](const namedObjects<std::string>* entity, int& rows, int& cols) {
+        const weekSpan span = weekSpanOf(table, kind, spans, entity);
+        if (span.days == 0 || span.hours == 0)
             return false;
-        rows = static_cast<int>(found->second.hours) + 1;
-        cols = static_cast<int>(found->second.days) + 1;
+        rows = static_cast<int>(span.hours) + 1;
+        cols = static_cast<int>(span.days) + 1;
         return true;
     };
     summaryLayout layout;
