@@ -243,9 +243,6 @@ void COrvalisDlg::connectHandlers()
     connect(m_fileEdit, &CEditBrowseCtrl::pathCommitted, this, &COrvalisDlg::OnCommitXmlFile);
     connect(m_fileEdit, &CEditBrowseCtrl::browseRequested, this, &COrvalisDlg::OnBrowseXmlFile);
     connect(new QShortcut(QKeySequence::Open, this), &QShortcut::activated, this, &COrvalisDlg::OnBrowseXmlFile);
-    // Also while the page has the focus: the browser keeps the keys it
-    // gets for itself.
-    connect(new QShortcut(Qt::Key_Escape, this), &QShortcut::activated, this, &QDialog::reject);
     connect(m_viewGroup, &QButtonGroup::idClicked, this, &COrvalisDlg::OnViewChoice);
     // activated: a choice of the user, not the refills of fillSelectionCombo.
     connect(m_selectionCombo, &QComboBox::activated, this, &COrvalisDlg::OnSelChangeSelection);
@@ -585,6 +582,13 @@ void COrvalisDlg::createPageActions()
     m_htmlView->addAction(print);
     m_htmlView->addAction(pdf);
     m_htmlView->setContextMenuPolicy(Qt::ActionsContextMenu);
+    // Esc anywhere else reaches the dialog as a key nobody used, after an
+    // open list has closed on it; the browser keeps the keys it gets, so
+    // the page has a shortcut of its own. A shortcut of the whole window
+    // would close it before an open list could take the key.
+    auto* escape = new QShortcut(Qt::Key_Escape, m_htmlView);
+    escape->setContext(Qt::WidgetWithChildrenShortcut);
+    connect(escape, &QShortcut::activated, this, &QDialog::reject);
     connect(m_htmlView, &QWebEngineView::printFinished, this, [this](bool ok) {
         m_printer.reset();
         if (!ok)

@@ -1,4 +1,5 @@
 // COrvalisDlg: its controls, loading a file, the views and the page shown.
+#include <QAbstractItemView>
 #include <QAccessible>
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -46,6 +47,15 @@ class orvalisDlgTest : public QObject {
     COrvalisDlg* dlg = nullptr;
 
     QWidget* control(int id) const { return findControl(dlg, id); }
+    static QList<bool> itemChecksOf(const QComboBox* combo)
+    {
+        QList<bool> checks;
+        if (const auto* checkCombo = qobject_cast<const CCheckComboBox*>(combo)) {
+            for (int i = 0; i < checkCombo->count(); ++i)
+                checks << checkCombo->isItemChecked(i);
+        }
+        return checks;
+    }
     QComboBox* selection() const { return qobject_cast<QComboBox*>(control(IDC_SELECTION)); }
     CEditBrowseCtrl* fileField() const { return qobject_cast<CEditBrowseCtrl*>(control(IDC_XML_FILE)); }
 
@@ -697,6 +707,49 @@ private slots:
         if (QWidget* proxy = target->focusProxy())
             target = proxy;
         QTest::keyClick(target, Qt::Key_Escape);
+        QTRY_VERIFY(!dlg->isVisible());
+    }
+
+    void escapeClosesAnOpenListFirst_data()
+    {
+        QTest::addColumn<int>("id");
+        QTest::addColumn<bool>("byMouse");
+        QTest::newRow("names list, clicked open") << IDC_SELECTION << true;
+        QTest::newRow("names list, Alt+Down") << IDC_SELECTION << false;
+        QTest::newRow("field list, clicked open") << IDC_ROOM_FIELDS << true;
+        QTest::newRow("field list, Alt+Down") << IDC_TEACHER_FIELDS << false;
+        QTest::newRow("font list, Alt+Down") << IDC_FONT << false;
+        QTest::newRow("font size list, clicked open") << IDC_FONT_SIZE << true;
+    }
+
+    void escapeClosesAnOpenListFirst()
+    {
+        QFETCH(int, id);
+        QFETCH(bool, byMouse);
+        loadKhartoum();
+        qobject_cast<QCheckBox*>(control(IDC_SET_FONT))->click();
+        dlg->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(dlg));
+        auto* combo = qobject_cast<QComboBox*>(control(id));
+        QVERIFY(combo && combo->isEnabled());
+        const int chosen = combo->currentIndex();
+        const auto checks = itemChecksOf(combo);
+        combo->setFocus();
+        if (byMouse)
+            QTest::mouseClick(combo, Qt::LeftButton, {}, QPoint(combo->width() - 8, combo->height() / 2));
+        else
+            QTest::keyClick(combo, Qt::Key_Down, Qt::AltModifier);
+        QTRY_VERIFY(combo->view()->isVisible());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        QTRY_VERIFY(!combo->view()->isVisible());
+        QTest::qWait(100);
+        QVERIFY(dlg->isVisible());
+        // Nothing chosen or ticked on the way.
+        QCOMPARE(combo->currentIndex(), chosen);
+        QCOMPARE(itemChecksOf(combo), checks);
+        QVERIFY(dlg->currentTimeTable());
+        // With nothing open, Esc closes the window.
+        QTest::keyClick(combo, Qt::Key_Escape);
         QTRY_VERIFY(!dlg->isVisible());
     }
 
