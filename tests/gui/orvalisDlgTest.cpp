@@ -12,6 +12,7 @@
 #include <QRadioButton>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QStyleOptionComboBox>
 #include <QTemporaryDir>
 #include <QToolButton>
 
@@ -190,6 +191,16 @@ private slots:
         for (int i = 0; i < combo->count(); ++i)
             actual << combo->isItemChecked(i);
         QCOMPARE(actual, checks);
+        QCOMPARE(combo->toolTip(), combo->closedText());
+
+        // All fields of the kind ticked still fit in the closed list.
+        for (int i = 0; i < combo->count(); ++i)
+            combo->setItemChecked(i, true);
+        QStyleOptionComboBox option;
+        option.initFrom(combo);
+        const QRect field = combo->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, combo);
+        QVERIFY2(combo->fontMetrics().horizontalAdvance(combo->closedText()) <= field.width() - 2,
+                 qPrintable(combo->closedText()));
     }
 
     void aLoadEnablesTheControlsAndShowsTheFirstTeacher()
