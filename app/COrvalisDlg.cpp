@@ -358,7 +358,7 @@ void COrvalisDlg::loadXmlFile(bool committed)
         m_fileEdit->setErrorText(QString::fromUtf8(xmlReadErrorText) + QLatin1Char(' ') +
                                  QString::fromStdString(cause));
         if (committed)
-            message(xmlReadErrorText, cause);
+            message(messageIcon::warning, xmlReadErrorText, cause);
         return;
     }
     m_fileEdit->setErrorText({});
@@ -500,10 +500,12 @@ void COrvalisDlg::showSchedulePage()
     const int index = m_selectionCombo->currentIndex();
     if (!m_timeTable)
         return;
-    // A view without names shows nothing, not the page of another kind.
+    // A view without names says so, and shows no page of another kind.
     if (index < 0) {
-        if (m_htmlView)
-            m_htmlView->showPage(QByteArray(blankPageText));
+        if (m_htmlView) {
+            m_htmlView->setUserStyleSheet(pageStyleSheet(false));
+            m_htmlView->showPage(QByteArray::fromStdString(noNamesPageText(static_cast<pageView>(m_view))));
+        }
         return;
     }
     const std::string name = m_selectionCombo->itemData(index, nameBytesRole).toByteArray().toStdString();
@@ -541,12 +543,17 @@ void COrvalisDlg::exportCommand(exportKind kind)
                                                           : m_roomFieldMask;
     const fieldSet fields = checkedFields(itemChecks(combo), offered);
     if (fields == 0) {
-        message(noFieldsText);
+        message(messageIcon::warning, noFieldsText);
         return;
     }
-    // Nothing to write: say so before asking for a file name.
+    // Nothing to write: say so before asking for a file name, plainly
+    // where the timetable has none of the kind at all.
     if (const coreError exportable = exportableKind(*m_timeTable, kind); exportable != coreError::none) {
-        message(exportErrorText, coreResult{exportable, {}}.cause());
+        const pageView view = kind == exportKind::teachers ? pageView::teachers
+            : kind == exportKind::students                 ? pageView::students
+                                                           : pageView::rooms;
+        message(messageIcon::warning, exportErrorText,
+                hasNames(*m_timeTable, view) ? coreResult{exportable, {}}.cause() : noNamesText(view));
         return;
     }
     const std::optional<std::string> proposed = defaultExportFileName(loadedFilePath, kind);
@@ -565,9 +572,9 @@ void COrvalisDlg::exportCommand(exportKind kind)
     m_dialogs.endProgress();
     // A cancelled export wrote nothing, as the user asked: no message.
     if (saved)
-        message(fileSavedText);
+        message(messageIcon::information, fileSavedText);
     else if (saved.error != coreError::cancelled)
-        message(exportErrorText, saved.cause());
+        message(messageIcon::warning, exportErrorText, saved.cause());
 }
 
 void COrvalisDlg::createPageActions()
@@ -592,12 +599,12 @@ void COrvalisDlg::createPageActions()
     connect(m_htmlView, &QWebEngineView::printFinished, this, [this](bool ok) {
         m_printer.reset();
         if (!ok)
-            message(printErrorText);
+            message(messageIcon::warning, printErrorText);
     });
     connect(m_htmlView->page(), &QWebEnginePage::pdfPrintingFinished, this, [this](const QString&, bool ok) {
         m_savingPdf = false;
         if (!ok)
-            message(printErrorText);
+            message(messageIcon::warning, printErrorText);
     });
 }
 
@@ -644,9 +651,9 @@ void COrvalisDlg::OnSavePageAsPdf()
     m_htmlView->page()->printToPdf(path, pagePrintLayout());
 }
 
-void COrvalisDlg::message(const char* text, const std::string& cause)
+void COrvalisDlg::message(messageIcon icon, const char* text, const std::string& cause)
 {
-    m_dialogs.showMessage(this, QString::fromUtf8(text), QString::fromStdString(cause));
+    m_dialogs.showMessage(this, icon, QString::fromUtf8(text), QString::fromStdString(cause));
 }
 
 void COrvalisDlg::keyPressEvent(QKeyEvent* event)

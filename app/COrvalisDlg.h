@@ -11,6 +11,7 @@
 #include "model/fieldFlags.h"
 #include "model/fileIdentity.h"
 
+enum class messageIcon;
 class CCheckComboBox;
 class CEditBrowseCtrl;
 class CHtmlCtrl;
@@ -89,8 +90,8 @@ private:
     void bindControls();
     void connectHandlers();
     void exportCommand(exportKind kind);
-    // The cause, when given, is the box's detailed text.
-    void message(const char* text, const std::string& cause = {});
+    // The cause, when given, stands under the message.
+    void message(messageIcon icon, const char* text, const std::string& cause = {});
     QString loadedTitle(const loadedTimeTable& loaded) const;
     void createPageActions();
 

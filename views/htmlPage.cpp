@@ -135,6 +135,39 @@ std::string& replaceEntities(std::string& text)
     return text;
 }
 
+bool hasNames(const timeTable& table, pageView view)
+{
+    switch (view) {
+    case pageView::students:
+        return !table.students.empty();
+    case pageView::rooms:
+        return !table.rooms.empty();
+    case pageView::teachers:
+        break;
+    }
+    return !table.teachers.empty();
+}
+
+const char* noNamesText(pageView view)
+{
+    switch (view) {
+    case pageView::students:
+        return "This timetable has no students sets";
+    case pageView::rooms:
+        return "This timetable has no rooms";
+    case pageView::teachers:
+        break;
+    }
+    return "This timetable has no teachers";
+}
+
+std::string noNamesPageText(pageView view)
+{
+    std::string page = blankPageText;
+    page.insert(page.rfind("</body>"), std::string("<p>") + noNamesText(view) + "</p>");
+    return page;
+}
+
 std::optional<std::string> schedulePageText(const timeTable& table, pageView view, const std::string& name)
 {
     scheduleGrid grid;

@@ -21,6 +21,17 @@ std::string escapeMarkup(const std::string& text);
 // by their named entities; every other byte passes through.
 std::string& replaceEntities(std::string& text);
 
+// Whether the timetable has any teacher, students set or room of a view's
+// kind.
+bool hasNames(const timeTable& table, pageView view);
+
+// What a view whose kind the timetable has none of says in place of a page:
+// "This timetable has no rooms".
+const char* noNamesText(pageView view);
+
+// That text as a page, blank but for it.
+std::string noNamesPageText(pageView view);
+
 // The page of one teacher, students set or room, or nothing when the name
 // gives no grid.
 std::optional<std::string> schedulePageText(const timeTable& table, pageView view, const std::string& name);

@@ -253,6 +253,7 @@ private slots:
         dlg->setXmlFilePath(path);
         QCOMPARE(dialogs->messages, QStringList({"Error reading XML file!"}));
         QCOMPARE(dialogs->details, QStringList({cause}));
+        QCOMPARE(dialogs->icons, QList<messageIcon>({messageIcon::warning}));
         QVERIFY(!dlg->currentTimeTable());
         QCOMPARE(enabledStates(timetableControls), QList<bool>(timetableControls.size(), false));
 
@@ -458,7 +459,7 @@ private slots:
         QCOMPARE(dlg->windowTitle(), unreadTitle);
     }
 
-    void aViewWithoutNamesShowsTheBlankPage()
+    void aViewWithoutNamesSaysSo()
     {
         QTemporaryDir folder;
         const QString path = folder.filePath("no_rooms_teachers.xml");
@@ -472,18 +473,19 @@ private slots:
         choose(IDC_VIEW_ROOMS);
         QCOMPARE(selection()->count(), 0);
         QCOMPARE(dlg->selectionIndex(), -1);
-        QCOMPARE(dlg->htmlView()->pageText(), QByteArray(blankPageText));
         QVERIFY(waitForPage(dlg->htmlView()));
         QCOMPARE(renderedTexts(dlg->htmlView(), "table").size(), 0);
+        QCOMPARE(renderedTexts(dlg->htmlView(), "body"), QStringList({"This timetable has no rooms"}));
         // Back to a view with names: its first page again.
         choose(IDC_VIEW_TEACHERS);
         QCOMPARE(dlg->htmlView()->pageText(), page);
 
-        // A timetable without teachers shows the blank page too, not the
-        // page of the timetable before.
+        // A timetable without teachers says so too, and shows no page of
+        // the timetable before.
         loadKhartoum();
         dlg->setXmlFilePath(fixturePath("loader/other_root.xml"));
-        QCOMPARE(dlg->htmlView()->pageText(), QByteArray(blankPageText));
+        QVERIFY(waitForPage(dlg->htmlView()));
+        QCOMPARE(renderedTexts(dlg->htmlView(), "body"), QStringList({"This timetable has no teachers"}));
     }
 
     void eachCellReadsInItsOwnDirection_data()
