@@ -33,6 +33,7 @@
 #include "controls/CDialogUnits.h"
 #include "controls/CEditBrowseCtrl.h"
 #include "controls/CHtmlCtrl.h"
+#include "controls/CNameComboBox.h"
 #include "controls/CPushToggleCtrlGroup.h"
 #include "controls/controlId.h"
 #include "export/exportSheets.h"
@@ -87,12 +88,16 @@ QByteArray cssString(const std::string& text)
     return quoted + "\"";
 }
 
-// What the window adds to a page: every cell and line in the direction of
-// its own text, the table from right to left when the days are written so,
-// and on paper the name whose week it is above the table.
-QByteArray pageStyleSheet(bool rightToLeft, const std::string& printedName = {})
+// What the window adds to a page: every name (each in a bdi element of the
+// page) in the direction of its own text, the page in the window's font,
+// the hours' column as wide as its longest line, the table from right to
+// left when the days are written so, and on paper the name whose week it is
+// above the table.
+QByteArray pageStyleSheet(const QFont& font, bool rightToLeft, const std::string& printedName = {})
 {
-    QByteArray css = "th, td, li { unicode-bidi: plaintext; }";
+    QByteArray css = "bdi { unicode-bidi: isolate; }";
+    css += " body { font-family: " + cssString(font.family().toStdString()) + ", sans-serif; }";
+    css += " tr > :first-child { width: 1%; white-space: nowrap; }";
     if (rightToLeft)
         css += " table { direction: rtl; }";
     if (!printedName.empty())
@@ -201,6 +206,9 @@ QWidget* COrvalisDlg::createControl(const dialogItem& item)
         return radio;
     }
     case dialogItemKind::dropDownList:
+        // The names list shows each name in its own direction.
+        if (item.id == IDC_SELECTION)
+            return new CNameComboBox(this);
         return new QComboBox(this);
     case dialogItemKind::listView: {
         auto* list = new QTreeWidget(this);
@@ -282,7 +290,7 @@ void COrvalisDlg::onInitDialog()
     m_htmlView = CHtmlCtrl::createInPlaceOfItem(this, IDC_HTML_VIEW);
     if (m_htmlView) {
         createPageActions();
-        m_htmlView->setUserStyleSheet(pageStyleSheet(false));
+        m_htmlView->setUserStyleSheet(pageStyleSheet(font(), false));
         m_htmlView->showPage(QByteArray(blankPageText));
     }
 
@@ -503,16 +511,17 @@ void COrvalisDlg::showSchedulePage()
     // A view without names says so, and shows no page of another kind.
     if (index < 0) {
         if (m_htmlView) {
-            m_htmlView->setUserStyleSheet(pageStyleSheet(false));
+            m_htmlView->setUserStyleSheet(pageStyleSheet(font(), false));
             m_htmlView->showPage(QByteArray::fromStdString(noNamesPageText(static_cast<pageView>(m_view))));
         }
         return;
     }
     const std::string name = m_selectionCombo->itemData(index, nameBytesRole).toByteArray().toStdString();
-    const std::optional<std::string> page = schedulePageText(*m_timeTable, static_cast<pageView>(m_view), name);
+    const std::optional<std::string> page =
+        schedulePageText(*m_timeTable, static_cast<pageView>(m_view), name, nameMarkup::isolated);
     if (!page || !m_htmlView)
         return;
-    m_htmlView->setUserStyleSheet(pageStyleSheet(hasRightToLeftDays(*m_timeTable), name));
+    m_htmlView->setUserStyleSheet(pageStyleSheet(font(), hasRightToLeftDays(*m_timeTable), name));
     m_htmlView->showPage(QByteArray::fromStdString(*page));
 }
 

@@ -22,6 +22,7 @@
 #include "controls/CCheckComboBox.h"
 #include "controls/CDialogUnits.h"
 #include "controls/CEditBrowseCtrl.h"
+#include "controls/CNameComboBox.h"
 #include "controls/controlId.h"
 #include "guiTestSupport.h"
 #include "model/teachersXmlLoader.h"
@@ -87,7 +88,7 @@ class orvalisDlgTest : public QObject {
     // The page of the current choice, as the view must have been handed it.
     QByteArray expectedPage(pageView view, const QString& name) const
     {
-        const auto page = schedulePageText(*dlg->currentTimeTable(), view, name.toStdString());
+        const auto page = schedulePageText(*dlg->currentTimeTable(), view, name.toStdString(), nameMarkup::isolated);
         return page ? QByteArray::fromStdString(*page) : QByteArray();
     }
 
@@ -502,16 +503,15 @@ private slots:
         QFETCH(QString, tableDirection);
         dlg->setXmlFilePath(fixturePath(file));
         QVERIFY(dlg->currentTimeTable());
-        // The page text is the page of the command-line tool; only the view
-        // adds the directions.
+        // The page text marks each name; the view's style sheet isolates it.
         const QString first = selection()->itemText(0);
         QCOMPARE(dlg->htmlView()->pageText(), expectedPage(pageView::teachers, first));
         QVERIFY(waitForPage(dlg->htmlView()));
         const QString styles = QStringLiteral(
-            "Array.from(document.querySelectorAll('th, td, li')).map(e => getComputedStyle(e).unicodeBidi)");
-        const QStringList cellBidi = renderedValue(dlg->htmlView(), styles).toStringList();
-        QVERIFY(cellBidi.size() > 2);
-        QCOMPARE(cellBidi, QStringList(cellBidi.size(), QStringLiteral("plaintext")));
+            "Array.from(document.querySelectorAll('bdi')).map(e => getComputedStyle(e).unicodeBidi)");
+        const QStringList nameBidi = renderedValue(dlg->htmlView(), styles).toStringList();
+        QVERIFY(nameBidi.size() > 2);
+        QCOMPARE(nameBidi, QStringList(nameBidi.size(), QStringLiteral("isolate")));
         QCOMPARE(renderedValue(dlg->htmlView(), "getComputedStyle(document.querySelector('table')).direction").toString(),
                  tableDirection);
         // The name above the table is for paper only.
@@ -520,6 +520,56 @@ private slots:
         // The statistics lines stay left to right.
         QCOMPARE(renderedValue(dlg->htmlView(), "getComputedStyle(document.querySelector('ul')).direction").toString(),
                  QStringLiteral("ltr"));
+    }
+
+    // In FET's Tunisian example "1ث01" starts with a digit and goes on in
+    // Arabic: read left to right it is "101ث", right to left "01ث1".
+    void aMixedDirectionNameReadsTheSameInCellsLinesAndTheList()
+    {
+        dlg->setXmlFilePath(fixturePath("fet/Diff1TverouillageTPass3-excerpt_teachers.xml"));
+        QVERIFY(dlg->currentTimeTable());
+        QVERIFY(waitForPage(dlg->htmlView()));
+        // For each element holding the name: whether its first character
+        // (the digit) stands right of its second (the Arabic letter).
+        const QString script = QStringLiteral(
+            "Array.from(document.querySelectorAll('td bdi, li bdi')).filter(e => e.textContent == '1\u062b01')"
+            ".map(e => { const r = document.createRange();"
+            " const x = i => { r.setStart(e.firstChild, i); r.setEnd(e.firstChild, i + 1);"
+            " return r.getBoundingClientRect().left; };"
+            " return (e.closest('li') ? 'line' : 'cell') + (x(0) > x(1) ? ' right to left' : ' left to right'); })");
+        const QStringList order = renderedValue(dlg->htmlView(), script).toStringList();
+        QCOMPARE(order.count(QStringLiteral("line right to left")), 2); // the min and max lines
+        QVERIFY(order.count(QStringLiteral("cell right to left")) > 0);
+        QCOMPARE(order.count(QStringLiteral("cell left to right")) + order.count(QStringLiteral("line left to right")), 0);
+
+        // The names list draws the name isolated in the same way.
+        choose(IDC_VIEW_STUDENTS);
+        QCOMPARE(itemTexts(selection()), QStringList({QStringLiteral("1ث01"), QStringLiteral("1ث01(م)")}));
+        QVERIFY(qobject_cast<CNameComboBox*>(selection()));
+    }
+
+    void thePageIsSetInTheWindowsFontAndTheHoursColumnIsNarrow()
+    {
+        loadKhartoum();
+        QVERIFY(waitForPage(dlg->htmlView()));
+        const QString family =
+            renderedValue(dlg->htmlView(), "getComputedStyle(document.querySelector('td')).fontFamily").toString();
+        QVERIFY2(family.startsWith(QLatin1Char('"') + dlg->font().family() + QLatin1Char('"')), qPrintable(family));
+
+        // The first column is as wide as its longest line (the corner's
+        // "hour\day" or an hour name), with the cell's padding and border.
+        const QVariantList widths = renderedValue(dlg->htmlView(), QStringLiteral(
+            "(() => { const cells = Array.from(document.querySelectorAll('tr > :first-child'));"
+            " const r = document.createRange();"
+            " const longest = Math.max(...cells.map(c => { r.selectNodeContents(c); return r.getBoundingClientRect().width; }));"
+            " return [cells[0].getBoundingClientRect().width, longest, document.querySelector('table').getBoundingClientRect().width]; })()"))
+                                        .toList();
+        QCOMPARE(widths.size(), 3);
+        const double column = widths[0].toDouble();
+        const double longest = widths[1].toDouble();
+        QVERIFY2(column >= longest && column <= longest + 8,
+                 qPrintable(QStringLiteral("column %1, longest line %2").arg(column).arg(longest)));
+        QVERIFY(column < widths[2].toDouble() / 10);
     }
 
     void thePageOffersPrintAndSaveAsPdf()
