@@ -189,6 +189,7 @@ void COrvalisDlg::createControls()
                                                           {IDC_ROOM_FIELDS, "Room's export fields"}};
     for (const auto& [id, name] : fieldListNames)
         findControl(this, id)->setAccessibleName(QString::fromLatin1(name));
+    findControl(this, IDC_STRUCTURE_STATUS)->setAccessibleName(QStringLiteral("School structure"));
 }
 
 QWidget* COrvalisDlg::createControl(const dialogItem& item)
@@ -242,6 +243,7 @@ void COrvalisDlg::bindControls()
     m_studentsFieldsCombo = qobject_cast<CCheckComboBox*>(findControl(this, IDC_STUDENTS_FIELDS));
     m_roomFieldsCombo = qobject_cast<CCheckComboBox*>(findControl(this, IDC_ROOM_FIELDS));
     m_setFontCheck = qobject_cast<QCheckBox*>(findControl(this, IDC_SET_FONT));
+    m_structureStatus = qobject_cast<QLabel*>(findControl(this, IDC_STRUCTURE_STATUS));
 }
 
 void COrvalisDlg::connectHandlers()
@@ -301,6 +303,7 @@ void COrvalisDlg::onInitDialog()
     m_resizer.add(findControl(this, IDC_XML_FILE), stretchWidth);
     m_resizer.add(findControl(this, IDC_SELECTION), stretchWidth);
     m_resizer.add(findControl(this, IDC_HTML_VIEW), stretchBoth);
+    m_resizer.add(findControl(this, IDC_STRUCTURE_STATUS), ANCHOR_LEFT | ANCHOR_RIGHT | ANCHOR_BOTTOM);
     for (int id : {IDC_SET_FONT, IDC_FONT, IDC_FONT_SIZE, IDC_EXPORT_LABEL, IDC_EXPORT_TEACHERS, IDC_EXPORT_STUDENTS,
                    IDC_EXPORT_ROOMS, IDC_TEACHER_FIELDS, IDC_STUDENTS_FIELDS, IDC_ROOM_FIELDS})
         m_resizer.add(findControl(this, id), bottomLeft);
@@ -377,23 +380,42 @@ void COrvalisDlg::loadXmlFile(bool committed)
     m_exportFont.reset();
     loadedFilePath = teachersXmlPath;
     m_loadedFiles = loaded.sources;
-    setWindowTitle(loadedTitle(loaded));
+    const structureStatus status = structureStatusOf(loaded);
+    setWindowTitle(loadedTitle(status));
+    m_structureStatus->setText(status.text);
+    m_structureStatus->setToolTip(status.text);
     updateControlStates();
     fillSelectionCombo();
     showSchedulePage();
 }
 
+// What a load tells of the school's structure, in one place for the title
+// and the status line: read from which file, why it was not, or that there
+// was none to read.
+COrvalisDlg::structureStatus COrvalisDlg::structureStatusOf(const loadedTimeTable& loaded) const
+{
+    const QString dataFile = QFileInfo(fromLocal8Bit(structureFileBeside(toLocal8Bit(m_fileEdit->text())))).fileName();
+    if (loaded.withStructure)
+        return {structureState::read, QStringLiteral("School structure read from %1").arg(dataFile)};
+    if (!loaded.structure)
+        return {structureState::notRead, QStringLiteral("%1 %2").arg(QString::fromLatin1(structureReadErrorText),
+                                                                       QString::fromStdString(loaded.structure.cause()))};
+    if (dataFile.isEmpty())
+        return {structureState::none, QStringLiteral("No school structure: the file's name does not end in "
+                                                     "_teachers.xml, so no data file of FET goes with it")};
+    return {structureState::none, QStringLiteral("No school structure: no %1 beside the file").arg(dataFile)};
+}
+
 // "Orvalis - school_teachers.xml", with " with school structure" when its
 // data file was read, or the reason it could not be.
-QString COrvalisDlg::loadedTitle(const loadedTimeTable& loaded) const
+QString COrvalisDlg::loadedTitle(const structureStatus& status) const
 {
     QString title = QString::fromLatin1(orvalisDialogCaption) + QStringLiteral(" - ") +
                     QFileInfo(m_fileEdit->text()).fileName();
-    if (loaded.withStructure)
+    if (status.state == structureState::read)
         title += QStringLiteral(" with school structure");
-    else if (!loaded.structure)
-        title += QStringLiteral(" - %1 %2").arg(QString::fromLatin1(structureReadErrorText),
-                                                QString::fromStdString(loaded.structure.cause()));
+    else if (status.state == structureState::notRead)
+        title += QStringLiteral(" - ") + status.text;
     return title;
 }
 

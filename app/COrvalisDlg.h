@@ -21,6 +21,7 @@ class QCheckBox;
 class QComboBox;
 class QPrinter;
 class QFontComboBox;
+class QLabel;
 class timeTable;
 struct dialogItem;
 struct loadedTimeTable;
@@ -92,7 +93,13 @@ private:
     void exportCommand(exportKind kind);
     // The cause, when given, stands under the message.
     void message(messageIcon icon, const char* text, const std::string& cause = {});
-    QString loadedTitle(const loadedTimeTable& loaded) const;
+    enum class structureState { read, notRead, none };
+    struct structureStatus {
+        structureState state;
+        QString text; // the status line under the page
+    };
+    structureStatus structureStatusOf(const loadedTimeTable& loaded) const;
+    QString loadedTitle(const structureStatus& status) const;
     void createPageActions();
 
     CUserDialogs& m_dialogs;
@@ -120,6 +127,7 @@ private:
     CCheckComboBox* m_roomFieldsCombo = nullptr;
     CHtmlCtrl* m_htmlView = nullptr;
     QCheckBox* m_setFontCheck = nullptr;
+    QLabel* m_structureStatus = nullptr;
     QButtonGroup* m_viewGroup = nullptr;
     // The printer of a print that runs; the page is printed in the background.
     std::unique_ptr<QPrinter> m_printer;

@@ -421,13 +421,26 @@ private slots:
     }
 
     // The title names the loaded file and whether its school structure was
-    // read; a failed load leaves it as it was.
-    void theTitleNamesTheFileAndItsStructure()
+    // read, and the status line under the page says so too, in full; a
+    // failed load leaves both as they were.
+    void theTitleAndTheStatusLineTellOfTheStructure()
     {
+        auto* status = qobject_cast<QLabel*>(control(IDC_STRUCTURE_STATUS));
+        QVERIFY(status && status->isVisible());
+        QCOMPARE(status->text(), QString()); // nothing loaded
+        // Under the page, across the window, above the exports.
+        const QRect page = control(IDC_HTML_VIEW)->geometry();
+        QVERIFY(status->geometry().top() >= page.bottom());
+        QCOMPARE(status->geometry().left(), page.left());
+        QCOMPARE(status->geometry().right(), page.right());
+        QVERIFY(status->geometry().bottom() < control(IDC_EXPORT_TEACHERS)->geometry().top());
+
         loadKhartoum();
         QCOMPARE(dlg->windowTitle(), QStringLiteral("Orvalis - khartoum_teachers.xml"));
+        QCOMPARE(status->text(), QStringLiteral("No school structure: no khartoum_data_and_timetable.fet beside the file"));
         dlg->setXmlFilePath(fixturePath("structure/school/school_teachers.xml"));
         QCOMPARE(dlg->windowTitle(), QStringLiteral("Orvalis - school_teachers.xml with school structure"));
+        QCOMPARE(status->text(), QStringLiteral("School structure read from school_data_and_timetable.fet"));
         choose(IDC_VIEW_STUDENTS);
         // 7B-g is known only from the structure.
         QVERIFY(itemTexts(selection()).contains("7B-g"));
@@ -442,6 +455,12 @@ private slots:
         QVERIFY(dialogs->messages.isEmpty());
         QCOMPARE(dlg->windowTitle(), QStringLiteral("Orvalis - t_teachers.xml - School structure not read: "
                                                     "Not well-formed XML: Start-end tags mismatch at byte 19"));
+        QCOMPARE(status->text(), QStringLiteral("School structure not read: "
+                                                "Not well-formed XML: Start-end tags mismatch at byte 19"));
+        QCOMPARE(status->toolTip(), status->text());
+        // The window's title may be cut short by the window manager; the
+        // status line shows the whole reason at the window's first size.
+        QVERIFY(status->fontMetrics().horizontalAdvance(status->text()) <= status->width());
         QVERIFY(!itemTexts(selection()).contains("7B-g"));
         // The teachers file loaded: the field shows no error of its own.
         QVERIFY(fileField()->errorText().isEmpty());
@@ -458,6 +477,12 @@ private slots:
         dlg->setXmlFilePath(fixturePath("loader/malformed.xml"));
         QCOMPARE(dialogs->messages, QStringList({"Error reading XML file!"}));
         QCOMPARE(dlg->windowTitle(), unreadTitle);
+        QCOMPARE(status->text(), QStringLiteral("School structure not read: "
+                                                "Not well-formed XML: Start-end tags mismatch at byte 19"));
+
+        // A file whose name says nothing of FET's data file.
+        dlg->setXmlFilePath(fixturePath("loader/lessons.xml"));
+        QVERIFY(status->text().startsWith(QStringLiteral("No school structure: the file's name does not end in")));
     }
 
     void aViewWithoutNamesSaysSo()
