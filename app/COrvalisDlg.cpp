@@ -17,6 +17,7 @@
 #include <QMimeData>
 #include <QPageLayout>
 #include <QPageSize>
+#include <QPointer>
 #include <QPrinter>
 #include <QPushButton>
 #include <QRadioButton>
@@ -36,7 +37,9 @@
 #include "controls/CNameComboBox.h"
 #include "controls/CPushToggleCtrlGroup.h"
 #include "controls/controlId.h"
+#include "app/pagePrinting.h"
 #include "export/exportSheets.h"
+#include "export/wholeFileSave.h"
 #include "model/teachersXmlLoader.h"
 #include "model/timeTable.h"
 #include "views/htmlPage.h"
@@ -627,16 +630,6 @@ void COrvalisDlg::createPageActions()
     auto* escape = new QShortcut(Qt::Key_Escape, m_htmlView);
     escape->setContext(Qt::WidgetWithChildrenShortcut);
     connect(escape, &QShortcut::activated, this, &QDialog::reject);
-    connect(m_htmlView, &QWebEngineView::printFinished, this, [this](bool ok) {
-        m_printer.reset();
-        if (!ok)
-            message(messageIcon::warning, printErrorText);
-    });
-    connect(m_htmlView->page(), &QWebEnginePage::pdfPrintingFinished, this, [this](const QString&, bool ok) {
-        m_savingPdf = false;
-        if (!ok)
-            message(messageIcon::warning, printErrorText);
-    });
 }
 
 namespace {
@@ -654,12 +647,24 @@ void COrvalisDlg::OnPrintPage()
 {
     if (!m_timeTable || !m_htmlView || isPrinting())
         return;
-    auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
-    printer->setPageLayout(pagePrintLayout());
-    if (!m_dialogs.choosePrinter(this, *printer))
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setPageLayout(pagePrintLayout());
+    if (!m_dialogs.choosePrinter(this, printer))
         return;
-    m_printer = std::move(printer);
-    m_htmlView->print(m_printer.get());
+    // The PDF that "Save as PDF" writes, laid out on the paper chosen: text
+    // and lines as they are, not a picture of each page.
+    const printTarget target = printTargetOf(printer);
+    const QString title = QString::fromLatin1(orvalisDialogCaption) + QStringLiteral(" - ") + m_selectionCombo->currentText();
+    const QPageRanges ranges = printer.printRange() == QPrinter::PageRange ? printer.pageRanges() : QPageRanges();
+    printPage(printer.pageLayout(), ranges, [this, target, title](const QByteArray& pdf) {
+        if (target.toFile) {
+            savePdf(target.fileName, pdf);
+            return;
+        }
+        const QString failed = sendPdfToPrinter(target, title, pdf);
+        if (!failed.isEmpty())
+            message(messageIcon::warning, printErrorText, failed.toStdString());
+    });
 }
 
 void COrvalisDlg::OnSavePageAsPdf()
@@ -678,8 +683,34 @@ void COrvalisDlg::OnSavePageAsPdf()
                {QStringLiteral("PDF files (*.pdf)"), QStringLiteral("All files (*)")}, QStringLiteral("pdf")});
     if (path.isEmpty())
         return;
-    m_savingPdf = true;
-    m_htmlView->page()->printToPdf(path, pagePrintLayout());
+    printPage(pagePrintLayout(), {}, [this, path](const QByteArray& pdf) { savePdf(path, pdf); });
+}
+
+void COrvalisDlg::printPage(const QPageLayout& layout, const QPageRanges& ranges,
+                            std::function<void(const QByteArray&)> done)
+{
+    m_printing = true;
+    const QPointer<COrvalisDlg> self(this);
+    m_htmlView->page()->printToPdf(
+        [self, done = std::move(done)](const QByteArray& pdf) {
+            if (!self)
+                return;
+            self->m_printing = false;
+            if (pdf.isEmpty())
+                self->message(messageIcon::warning, printErrorText, "The page could not be laid out for printing");
+            else
+                done(pdf);
+        },
+        layout, ranges);
+}
+
+void COrvalisDlg::savePdf(const QString& path, const QByteArray& pdf)
+{
+    const coreResult saved = saveWholeFile(toLocal8Bit(path), std::string_view(pdf.constData(), pdf.size()), m_loadedFiles);
+    if (saved)
+        message(messageIcon::information, fileSavedText, QFileInfo(path).absoluteFilePath().toStdString());
+    else
+        message(messageIcon::warning, printErrorText, saved.cause());
 }
 
 void COrvalisDlg::message(messageIcon icon, const char* text, const std::string& cause)

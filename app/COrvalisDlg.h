@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -19,7 +20,8 @@ class CUserDialogs;
 class QButtonGroup;
 class QCheckBox;
 class QComboBox;
-class QPrinter;
+class QPageLayout;
+class QPageRanges;
 class QFontComboBox;
 class QLabel;
 class timeTable;
@@ -43,7 +45,7 @@ public:
     const timeTable* currentTimeTable() const { return m_timeTable.get(); }
     const std::string& loadedPath() const { return loadedFilePath; }
     // Whether the page is still being printed or saved as PDF.
-    bool isPrinting() const { return m_printer || m_savingPdf; }
+    bool isPrinting() const { return m_printing; }
     int viewChoice() const { return m_view; }
     int selectionIndex() const { return m_selection; }
     // The font the exports use: the last one chosen since the load.
@@ -101,6 +103,10 @@ private:
     structureStatus structureStatusOf(const loadedTimeTable& loaded) const;
     QString loadedTitle(const structureStatus& status) const;
     void createPageActions();
+    // Lays the page out as a PDF in the background; done gets it.
+    void printPage(const QPageLayout& layout, const QPageRanges& ranges, std::function<void(const QByteArray&)> done);
+    // Saves a printed page and says where it went, or why it did not.
+    void savePdf(const QString& path, const QByteArray& pdf);
 
     CUserDialogs& m_dialogs;
 
@@ -129,7 +135,6 @@ private:
     QCheckBox* m_setFontCheck = nullptr;
     QLabel* m_structureStatus = nullptr;
     QButtonGroup* m_viewGroup = nullptr;
-    // The printer of a print that runs; the page is printed in the background.
-    std::unique_ptr<QPrinter> m_printer;
-    bool m_savingPdf = false;
+    // The page is being laid out as a PDF, in the background.
+    bool m_printing = false;
 };

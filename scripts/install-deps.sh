@@ -9,13 +9,13 @@ set -eu
 
 RUN_PACKAGES="
 build-essential cmake ninja-build pkg-config
-libpugixml-dev libxlsxwriter-dev libminizip-dev libdeflate-dev
+libpugixml-dev libxlsxwriter-dev libminizip-dev libdeflate-dev libcups2-dev
 qt6-base-dev qt6-webengine-dev libqt6svg6
 "
 
 # GoogleTest and JSON for the core tests, the Unicode data the case folding
 # is checked against, openpyxl and LibreOffice to read the workbooks back,
-# poppler's pdfinfo and pdftotext to read the printed pages, clang's
+# poppler's pdfinfo and pdftotext and PyMuPDF to read the printed pages, clang's
 # libFuzzer for the fuzz run, the fonts the font tests choose, the tools
 # that check the Debian package's files, and Xvfb with openbox and xdotool
 # for the window tests that need a real display.
@@ -31,7 +31,7 @@ libreoffice-calc-nogui
 clang-14 libclang-rt-14-dev
 fonts-crosextra-carlito fonts-liberation
 desktop-file-utils appstream man-db
-poppler-utils xvfb openbox xdotool
+poppler-utils python3-fitz xvfb openbox xdotool
 "
 
 case "${1:-}" in

@@ -4,10 +4,14 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QFile>
 #include <QFontComboBox>
 #include <QLabel>
 #include <QMimeData>
+#include <QPrinter>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QProcess>
@@ -16,8 +20,11 @@
 #include <QTemporaryDir>
 #include <QToolButton>
 
+#include <sys/stat.h>
+
 #include "CScriptedUserDialogs.h"
 #include "app/COrvalisDlg.h"
+#include "app/pagePrinting.h"
 #include "app/orvalisDialogTemplate.h"
 #include "controls/CCheckComboBox.h"
 #include "controls/CDialogUnits.h"
@@ -34,6 +41,16 @@
 namespace {
 
 const QString khartoum = QStringLiteral("khartoum_teachers");
+
+// What a PDF holds, read by PyMuPDF (tests/tools/pdfPages.py).
+QJsonObject pdfPages(const QString& path)
+{
+    QProcess python;
+    python.start(QStringLiteral("/usr/bin/python3"), {QStringLiteral(ORVALIS_TEST_TOOLS "/pdfPages.py"), path});
+    if (!python.waitForFinished(60000) || python.exitCode() != 0)
+        return {{"error", QString::fromUtf8(python.readAllStandardError())}};
+    return QJsonDocument::fromJson(python.readAllStandardOutput()).object();
+}
 
 // The controls that need a timetable, in the order of updateControlStates.
 const QList<int> timetableControls{IDC_VIEW_TEACHERS,   IDC_VIEW_STUDENTS,   IDC_VIEW_ROOMS,      IDC_SELECTION,
@@ -607,53 +624,58 @@ private slots:
         QCOMPARE(dlg->htmlView()->actions()[0]->shortcut(), QKeySequence(QKeySequence::Print));
     }
 
-    void printingAndSavingAsPdfWriteThePageInLandscape_data()
+    // Printing to a file (the print dialog's "Print to File") and "Save as
+    // PDF" write the same vector PDF: text, lines across the paper, no
+    // pictures; in landscape, the name whose week it is above the table.
+    void printingAndSavingAsPdfWriteTheSameVectorPage()
     {
-        QTest::addColumn<bool>("print");
-        QTest::newRow("Save as PDF") << false;
-        QTest::newRow("Print to a PDF printer with Ctrl+P") << true;
-    }
-
-    void printingAndSavingAsPdfWriteThePageInLandscape()
-    {
-        QFETCH(bool, print);
         QTemporaryDir folder;
-        const QString pdf = folder.filePath("page.pdf");
         loadKhartoum();
         QVERIFY(waitForPage(dlg->htmlView()));
         dlg->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(dlg));
-        if (print) {
-            dialogs->printAnswer = pdf;
-            QTest::keyClick(dlg, Qt::Key_P, Qt::ControlModifier);
-            QCOMPARE(dialogs->printRequests, 1);
-        } else {
-            dialogs->saveAnswers << pdf;
-            dlg->htmlView()->actions()[1]->trigger();
-            QCOMPARE(dialogs->saveRequests.size(), 1u);
-            QCOMPARE(dialogs->saveRequests[0].defaultSuffix, QStringLiteral("pdf"));
-            QVERIFY(dialogs->saveRequests[0].proposedPath.endsWith(selection()->itemText(0) + ".pdf"));
+        const mode_t oldMask = ::umask(022);
+        QJsonObject written[2];
+        for (const bool print : {false, true}) {
+            const QString pdf = folder.filePath(print ? "printed.pdf" : "saved.pdf");
+            dialogs->messages.clear();
+            dialogs->details.clear();
+            dialogs->icons.clear();
+            if (print) {
+                dialogs->printAnswer = pdf;
+                QTest::keyClick(dlg, Qt::Key_P, Qt::ControlModifier);
+                QCOMPARE(dialogs->printRequests, 1);
+            } else {
+                dialogs->saveAnswers << pdf;
+                dlg->htmlView()->actions()[1]->trigger();
+                QCOMPARE(dialogs->saveRequests.size(), 1u);
+                QCOMPARE(dialogs->saveRequests[0].defaultSuffix, QStringLiteral("pdf"));
+                QVERIFY(dialogs->saveRequests[0].proposedPath.endsWith(selection()->itemText(0) + ".pdf"));
+            }
+            QVERIFY(dlg->isPrinting());
+            QTRY_VERIFY_WITH_TIMEOUT(!dlg->isPrinting(), 30000);
+            // Where it went.
+            QCOMPARE(dialogs->messages, QStringList({"File saved"}));
+            QCOMPARE(dialogs->details, QStringList({QFileInfo(pdf).absoluteFilePath()}));
+            QCOMPARE(dialogs->icons, QList<messageIcon>({messageIcon::information}));
+            // The user's usual mode for a new file, not a private one.
+            QCOMPARE(QFileInfo(pdf).permissions() & 0x7777,
+                     QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser | QFile::ReadGroup |
+                         QFile::ReadOther);
+            written[print] = pdfPages(pdf);
         }
-        QTRY_VERIFY_WITH_TIMEOUT(!dlg->isPrinting(), 30000);
-        QVERIFY(dialogs->messages.isEmpty());
-
-        if (!print) {
-            // On paper the page says whose week it is. (A printer gets the
-            // pages as pictures, so only the PDF has text to read.)
-            QProcess text;
-            text.start("pdftotext", {pdf, "-"});
-            QVERIFY(text.waitForFinished(30000));
-            const QString content = QString::fromUtf8(text.readAllStandardOutput());
-            QVERIFY2(content.contains(selection()->itemText(0)), qPrintable(content));
-            QVERIFY(content.contains("Total hours"));
+        ::umask(oldMask);
+        for (const QJsonObject& page : written) {
+            QVERIFY2(page["text"].toString().contains(selection()->itemText(0)), qPrintable(page["text"].toString()));
+            QVERIFY(page["text"].toString().contains("Total hours"));
+            QCOMPARE(page["images"].toInt(), 0);
+            QVERIFY(page["width"].toDouble() > page["height"].toDouble()); // landscape
+            // The table spans the paper between the margins of 10 mm.
+            const double margin = 10 / 25.4 * 72;
+            const double across = page["drawnRight"].toDouble() - page["drawnLeft"].toDouble();
+            QVERIFY2(across > 0.98 * (page["width"].toDouble() - 2 * margin), qPrintable(QString::number(across)));
         }
-        QProcess info;
-        info.start("pdfinfo", {pdf});
-        QVERIFY(info.waitForFinished(30000));
-        const QRegularExpressionMatch size =
-            QRegularExpression("Page size:\\s+([0-9.]+) x ([0-9.]+)").match(QString::fromUtf8(info.readAllStandardOutput()));
-        QVERIFY(size.hasMatch());
-        QVERIFY(size.captured(1).toDouble() > size.captured(2).toDouble()); // landscape
+        QCOMPARE(written[1], written[0]);
     }
 
     void aPdfThatCannotBeWrittenIsReported()
@@ -665,6 +687,85 @@ private slots:
         dlg->OnSavePageAsPdf();
         QTRY_VERIFY_WITH_TIMEOUT(!dlg->isPrinting(), 30000);
         QCOMPARE(dialogs->messages, QStringList({"Error printing the page"}));
+        QCOMPARE(dialogs->details, QStringList({"The folder cannot be written: No such file or directory"}));
+        QCOMPARE(dialogs->icons, QList<messageIcon>({messageIcon::warning}));
+
+        // Saved as any other file: never over the timetable it shows, and
+        // an existing file keeps its mode.
+        dialogs->messages.clear();
+        dialogs->details.clear();
+        dialogs->saveAnswers << QString::fromStdString(dlg->loadedPath());
+        dlg->OnSavePageAsPdf();
+        QTRY_VERIFY_WITH_TIMEOUT(!dlg->isPrinting(), 30000);
+        QCOMPARE(dialogs->details, QStringList({"The destination is the timetable file that was loaded"}));
+        const QString existing = folder.filePath("existing.pdf");
+        QVERIFY(writeTextFile(existing, "old"));
+        QVERIFY(QFile::setPermissions(existing, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser));
+        dialogs->messages.clear();
+        dialogs->saveAnswers << existing;
+        dlg->OnSavePageAsPdf();
+        QTRY_VERIFY_WITH_TIMEOUT(!dlg->isPrinting(), 30000);
+        QCOMPARE(dialogs->messages, QStringList({"File saved"}));
+        QCOMPARE(QFileInfo(existing).permissions() & 0x7777, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser);
+        QVERIFY(QFileInfo(existing).size() > 1000);
+        QCOMPARE(QDir(folder.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                 QStringList({"existing.pdf"})); // no staging folder left
+    }
+
+    void aPrinterGetsThePdfWithTheChoicesOfThePrintDialog_data()
+    {
+        QTest::addColumn<int>("copies");
+        QTest::addColumn<bool>("collate");
+        QTest::addColumn<int>("duplex");
+        QTest::addColumn<bool>("grey");
+        QTest::addColumn<QStringList>("options");
+        QTest::newRow("as it comes") << 1 << true << int(QPrinter::DuplexNone) << false
+                                     << QStringList({"sides=one-sided", "print-color-mode=color"});
+        QTest::newRow("three copies, not collated, both sides, grey")
+            << 3 << false << int(QPrinter::DuplexLongSide) << true
+            << QStringList({"copies=3", "multiple-document-handling=separate-documents-uncollated-copies",
+                            "sides=two-sided-long-edge", "print-color-mode=monochrome"});
+        QTest::newRow("two collated copies, the printer's sides")
+            << 2 << true << int(QPrinter::DuplexAuto) << false
+            << QStringList({"copies=2", "multiple-document-handling=separate-documents-collated-copies",
+                            "print-color-mode=color"});
+        QTest::newRow("short edge") << 1 << true << int(QPrinter::DuplexShortSide) << false
+                                    << QStringList({"sides=two-sided-short-edge", "print-color-mode=color"});
+    }
+
+    void aPrinterGetsThePdfWithTheChoicesOfThePrintDialog()
+    {
+        QFETCH(int, copies);
+        QFETCH(bool, collate);
+        QFETCH(int, duplex);
+        QFETCH(bool, grey);
+        QFETCH(QStringList, options);
+        QStringList shown;
+        for (const auto& [name, value] : printJobOptions({copies, collate, static_cast<QPrinter::DuplexMode>(duplex), grey}))
+            shown << QString::fromStdString(name + "=" + value);
+        QCOMPARE(shown, options);
+
+        // "Print to File" writes the file; any other goes to the printer.
+        QPrinter printer;
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(QStringLiteral("/some/where/page.pdf"));
+        const printTarget toFile = printTargetOf(printer);
+        QVERIFY(toFile.toFile);
+        QCOMPARE(toFile.fileName, QStringLiteral("/some/where/page.pdf"));
+        printer.setOutputFormat(QPrinter::NativeFormat);
+        if (printer.outputFormat() == QPrinter::NativeFormat) { // where the print service knows a printer
+            const printTarget toPrinter = printTargetOf(printer);
+            QVERIFY(!toPrinter.toFile);
+            QCOMPARE(toPrinter.printerName, printer.printerName());
+        }
+    }
+
+    void aPrinterThatCannotTakeTheJobIsReported()
+    {
+        printTarget target;
+        target.printerName = QStringLiteral("orvalis-test-no-such-printer");
+        const QString reason = sendPdfToPrinter(target, QStringLiteral("Orvalis - test"), QByteArray("%PDF-1.4\n"));
+        QVERIFY2(!reason.isEmpty(), "a printer that is not there took a job");
     }
 
     void cancellingThePrintDialogPrintsNothing()
