@@ -49,6 +49,10 @@ namespace {
 
 constexpr const char* printErrorText = "Error printing the page";
 
+// The smallest page, in dialog units: a few days of a few hours.
+constexpr int pageMinimumWidth = 150;
+constexpr int pageMinimumHeight = 40;
+
 // The raw bytes of a name, kept with its combo box item so that a name
 // goes back to the timetable exactly as it came.
 constexpr int nameBytesRole = Qt::UserRole;
@@ -200,40 +204,40 @@ QWidget* COrvalisDlg::createControl(const dialogItem& item)
     const QString text = QString::fromLatin1(item.text);
     switch (item.kind) {
     case dialogItemKind::label:
-        return new QLabel(text, this);
+        return new QLabel(text, client());
     case dialogItemKind::editBrowse:
-        return new CEditBrowseCtrl(this);
+        return new CEditBrowseCtrl(client());
     case dialogItemKind::radioFirst:
     case dialogItemKind::radio: {
-        auto* radio = new QRadioButton(text, this);
+        auto* radio = new QRadioButton(text, client());
         m_viewGroup->addButton(radio, static_cast<int>(m_viewGroup->buttons().size()));
         return radio;
     }
     case dialogItemKind::dropDownList:
         // The names list shows each name in its own direction.
         if (item.id == IDC_SELECTION)
-            return new CNameComboBox(this);
-        return new QComboBox(this);
+            return new CNameComboBox(client());
+        return new QComboBox(client());
     case dialogItemKind::listView: {
-        auto* list = new QTreeWidget(this);
+        auto* list = new QTreeWidget(client());
         list->setRootIsDecorated(false);
         return list;
     }
     case dialogItemKind::pushButton: {
         // No button is the default, and none becomes it with the focus:
         // keyPressEvent presses the focused one on Enter.
-        auto* button = new QPushButton(text, this);
+        auto* button = new QPushButton(text, client());
         button->setAutoDefault(false);
         return button;
     }
     case dialogItemKind::checkCombo:
-        return new CCheckComboBox(this);
+        return new CCheckComboBox(client());
     case dialogItemKind::checkBox:
-        return new QCheckBox(text, this);
+        return new QCheckBox(text, client());
     case dialogItemKind::fontCombo:
-        return new QFontComboBox(this);
+        return new QFontComboBox(client());
     }
-    return new QWidget(this);
+    return new QWidget(client());
 }
 
 void COrvalisDlg::bindControls()
@@ -294,6 +298,10 @@ void COrvalisDlg::onInitDialog()
 
     m_htmlView = CHtmlCtrl::createInPlaceOfItem(this, IDC_HTML_VIEW);
     if (m_htmlView) {
+        // On a small screen the page gives up room down to this before the
+        // window scrolls.
+        const CDialogUnits units(font());
+        m_htmlView->setMinimumSize(units.toPixelsX(pageMinimumWidth), units.toPixelsY(pageMinimumHeight));
         createPageActions();
         m_htmlView->setUserStyleSheet(pageStyleSheet(font(), false));
         m_htmlView->showPage(QByteArray(blankPageText));

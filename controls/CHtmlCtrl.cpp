@@ -80,7 +80,7 @@ CHtmlCtrl* CHtmlCtrl::createInPlaceOfItem(QWidget* dialog, int itemId)
     QWidget* placeholder = findControl(dialog, itemId);
     if (!placeholder)
         return nullptr;
-    auto* view = new CHtmlCtrl(dialog);
+    auto* view = new CHtmlCtrl(placeholder->parentWidget());
     view->setGeometry(placeholder->geometry());
     setControlId(view, itemId);
     view->stackUnder(placeholder);
