@@ -3,6 +3,8 @@
 #     scripts/install-deps.sh run    building and running the program
 #     scripts/install-deps.sh package  that, and what building the Debian package needs
 #     scripts/install-deps.sh test   all of that, and what the tests need
+#     scripts/install-deps.sh screenshot  building and running, and what
+#                                    scripts/screenshot.sh needs
 # Works as root, and through sudo otherwise. Does nothing when all of them
 # are already installed.
 set -eu
@@ -34,11 +36,17 @@ desktop-file-utils appstream man-db
 poppler-utils python3-fitz xvfb openbox xdotool
 "
 
+# Xvfb, openbox, xdotool and ImageMagick's import for the README's picture.
+SCREENSHOT_PACKAGES="
+xvfb openbox xdotool imagemagick
+"
+
 case "${1:-}" in
     run) PACKAGES=$RUN_PACKAGES ;;
     package) PACKAGES="$RUN_PACKAGES $PACKAGE_PACKAGES" ;;
     test) PACKAGES="$RUN_PACKAGES $PACKAGE_PACKAGES $TEST_PACKAGES" ;;
-    *) echo "usage: scripts/install-deps.sh run|package|test" >&2; exit 2 ;;
+    screenshot) PACKAGES="$RUN_PACKAGES $SCREENSHOT_PACKAGES" ;;
+    *) echo "usage: scripts/install-deps.sh run|package|test|screenshot" >&2; exit 2 ;;
 esac
 
 missing=""
