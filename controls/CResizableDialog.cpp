@@ -99,8 +99,10 @@ void CResizableDialog::fitToScreen(bool place)
         return;
     if (width() > room.width() || height() > room.height())
         resize(size().boundedTo(room));
-    // The whole frame on the screen, the title bar first.
-    QRect frame(pos(), size().grownBy(margins));
+    // The whole frame on the screen, the title bar first. Placed by the
+    // window's own rectangle: a frame position went astray by the width of
+    // openbox's border.
+    QRect frame = geometry().marginsAdded(margins);
     if (frame.right() > available.right())
         frame.moveRight(available.right());
     if (frame.bottom() > available.bottom())
@@ -109,7 +111,9 @@ void CResizableDialog::fitToScreen(bool place)
         frame.moveLeft(available.left());
     if (frame.top() < available.top())
         frame.moveTop(available.top());
-    move(frame.topLeft());
+    const QRect placed = frame.marginsRemoved(margins);
+    if (placed != geometry())
+        setGeometry(placed);
 }
 
 void CResizableDialog::showEvent(QShowEvent* event)

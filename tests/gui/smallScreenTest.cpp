@@ -66,13 +66,15 @@ private slots:
         // Whole on the screen, once the window manager (where there is one)
         // has framed it.
         const QRect available = dlg.screen()->availableGeometry();
-        QTRY_VERIFY2_WITH_TIMEOUT(available.contains(dlg.frameGeometry()),
-                                  qPrintable(QStringLiteral("frame at %1,%2 %3x%4")
-                                                 .arg(dlg.frameGeometry().x())
-                                                 .arg(dlg.frameGeometry().y())
-                                                 .arg(dlg.frameGeometry().width())
-                                                 .arg(dlg.frameGeometry().height())),
-                                  5000);
+        // (The frame from the window and its margins: under a heavy load Qt
+        // was seen to give an empty frameGeometry for a framed window.)
+        const auto frame = [&] { return dlg.geometry().marginsAdded(dlg.windowHandle()->frameMargins()); };
+        const auto where = [&] {
+            QString text;
+            QDebug(&text) << "frame" << frame() << "margins" << dlg.windowHandle()->frameMargins() << "screen" << available;
+            return text;
+        };
+        QTRY_VERIFY2_WITH_TIMEOUT(available.contains(frame()), qPrintable(where()), 5000);
         const QSize room = available.marginsRemoved(dlg.windowHandle()->frameMargins()).size();
         QVERIFY(dlg.minimumWidth() <= room.width());
         QVERIFY(dlg.minimumHeight() <= room.height());
@@ -102,8 +104,9 @@ private slots:
         QCOMPARE(client->size(), viewport.expandedTo(client->minimumSize()));
         QScrollBar* across = scroll->horizontalScrollBar();
         QScrollBar* down = scroll->verticalScrollBar();
-        QCOMPARE(across->isVisible(), client->width() > viewport.width());
-        QCOMPARE(down->isVisible(), client->height() > viewport.height());
+        // Shown once the scroll area has laid itself out.
+        QTRY_COMPARE(across->isVisible(), client->width() > viewport.width());
+        QTRY_COMPARE(down->isVisible(), client->height() > viewport.height());
         // Scrolled to the far corner, the last control of the bottom row is
         // on view, whole.
         across->setValue(across->maximum());
