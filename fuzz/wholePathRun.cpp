@@ -64,6 +64,14 @@ bool gridFits(const timeTable& table, pageView view, const std::string& name)
     return gridShapeFits(hours + 1, days + 1);
 }
 
+std::size_t countOf(const std::string& text, const std::string& part)
+{
+    std::size_t count = 0;
+    for (auto at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size()))
+        ++count;
+    return count;
+}
+
 // Every name a view lists comes from an hour, so every one of them has a
 // page, unless its grid would be too large to build.
 template <class T>
@@ -81,6 +89,11 @@ void checkPages(const timeTable& table, const fetMapPtr<T>& names, pageView view
             continue;
         if (page->rfind(pageHeadText, 0) != 0 || !endsWith(*page, "</body></html>"))
             report.faults.push_back(std::string("incomplete page for a ") + viewName(view));
+        // The window's page marks every name; it opens as many bdi elements
+        // as it closes.
+        const std::optional<std::string> isolated = schedulePageText(table, view, entry.first, nameMarkup::isolated);
+        if (!isolated || countOf(*isolated, "<bdi>") != countOf(*isolated, "</bdi>"))
+            report.faults.push_back(std::string("unbalanced names on the window's page of a ") + viewName(view));
         ++report.pages;
     }
 }

@@ -134,6 +134,31 @@ TEST(cliPageTest, writesThePageExactlyAndNothingForAnUnknownName)
     EXPECT_EQ(usage.status, 2);
 }
 
+// The pages as the command-line tool has always printed them, byte for
+// byte (tests/fixtures/expected/pages): the window marks names and adds its
+// style sheet on its own side, which changes none of this.
+TEST(cliPageTest, pagesStayByteForByte)
+{
+    const struct {
+        const char* file;
+        const char* kind;
+        const char* name;
+        const char* expected;
+    } pages[] = {
+        {"fet/Diff1TverouillageTPass3-excerpt_teachers.xml", "teacher", "1ث01_رياضيات", "tunisia.teacher"},
+        {"fet/Diff1TverouillageTPass3-excerpt_teachers.xml", "students", "1ث01", "tunisia.students"},
+        {"fet/High-school_teachers.xml", "teacher", "اماني", "high-school.teacher"},
+        {"loader/lessons.xml", "room", "Hall", "lessons.room"},
+        {"structure/school/school_teachers.xml", "students", "10", "school.students"},
+    };
+    for (const auto& p : pages) {
+        commandResult r = runCommand(cli(std::string("page ") + p.kind + " " + shellQuote(p.name) + " " +
+                                         shellQuote(fixturePath(p.file))));
+        EXPECT_EQ(r.status, 0) << p.expected;
+        EXPECT_EQ(r.out, readFile(fixturePath(std::string("expected/pages/") + p.expected + ".html"))) << p.expected;
+    }
+}
+
 TEST(cliPageTest, namesWithBlanksAndNonAsciiPassThroughTheArguments)
 {
     const std::string file = shellQuote(fixturePath("examples/khartoum_teachers.xml"));
