@@ -17,10 +17,11 @@
 #include <QMimeData>
 #include <QPageLayout>
 #include <QPageSize>
+#include <QPointer>
 #include <QPrinter>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QRegularExpressionValidator>
+#include <QValidator>
 #include <QShortcut>
 #include <QStyledItemDelegate>
 #include <QToolButton>
@@ -29,13 +30,16 @@
 #include "app/CUserDialogs.h"
 #include "app/fontSizeList.h"
 #include "app/orvalisDialogTemplate.h"
+#include "app/pagePrinting.h"
 #include "controls/CCheckComboBox.h"
 #include "controls/CDialogUnits.h"
 #include "controls/CEditBrowseCtrl.h"
 #include "controls/CHtmlCtrl.h"
+#include "controls/CNameComboBox.h"
 #include "controls/CPushToggleCtrlGroup.h"
 #include "controls/controlId.h"
 #include "export/exportSheets.h"
+#include "export/wholeFileSave.h"
 #include "model/teachersXmlLoader.h"
 #include "model/timeTable.h"
 #include "views/htmlPage.h"
@@ -45,9 +49,24 @@ namespace {
 
 constexpr const char* printErrorText = "Error printing the page";
 
+// The smallest page, in dialog units: a few days of a few hours.
+constexpr int pageMinimumWidth = 150;
+constexpr int pageMinimumHeight = 40;
+
 // The raw bytes of a name, kept with its combo box item so that a name
 // goes back to the timetable exactly as it came.
 constexpr int nameBytesRole = Qt::UserRole;
+
+// Takes a font name only as the workbook can use it (isUsableFontName),
+// and the empty field.
+class fontNameValidator : public QValidator {
+public:
+    using QValidator::QValidator;
+    State validate(QString& input, int&) const override
+    {
+        return input.isEmpty() || isUsableFontName(input.toStdString()) ? Acceptable : Invalid;
+    }
+};
 
 bool isComboBox(dialogItemKind kind)
 {
@@ -87,13 +106,18 @@ QByteArray cssString(const std::string& text)
     return quoted + "\"";
 }
 
-// What the window adds to a page: every cell and line in the direction of
-// its own text, the table from right to left when the days are written so,
-// and on paper the name whose week it is above the table, after the
-// institution's name when the school's data file gives one.
-QByteArray pageStyleSheet(bool rightToLeft, const std::string& printedName = {}, const std::string& institution = {})
+// What the window adds to a page: every name (each in a bdi element of the
+// page) in the direction of its own text, the page in the window's font,
+// the hours' column as wide as its longest line, the table from right to
+// left when the days are written so, and on paper the name whose week it is
+// above the table, after the institution's name when the school's data
+// file gives one.
+QByteArray pageStyleSheet(const QFont& font, bool rightToLeft, const std::string& printedName = {},
+                          const std::string& institution = {})
 {
-    QByteArray css = "th, td, li { unicode-bidi: plaintext; }";
+    QByteArray css = "bdi { unicode-bidi: isolate; }";
+    css += " body { font-family: " + cssString(font.family().toStdString()) + ", sans-serif; }";
+    css += " tr > :first-child { width: 1%; white-space: nowrap; }";
     if (rightToLeft)
         css += " table { direction: rtl; }";
     const std::string printedLine = institution.empty() ? printedName : institution + "\u2003\u2003" + printedName;
@@ -186,6 +210,7 @@ void COrvalisDlg::createControls()
                                                           {IDC_ROOM_FIELDS, "Room's export fields"}};
     for (const auto& [id, name] : fieldListNames)
         findControl(this, id)->setAccessibleName(QString::fromLatin1(name));
+    findControl(this, IDC_STRUCTURE_STATUS)->setAccessibleName(QStringLiteral("School structure"));
 }
 
 QWidget* COrvalisDlg::createControl(const dialogItem& item)
@@ -193,37 +218,40 @@ QWidget* COrvalisDlg::createControl(const dialogItem& item)
     const QString text = QString::fromLatin1(item.text);
     switch (item.kind) {
     case dialogItemKind::label:
-        return new QLabel(text, this);
+        return new QLabel(text, client());
     case dialogItemKind::editBrowse:
-        return new CEditBrowseCtrl(this);
+        return new CEditBrowseCtrl(client());
     case dialogItemKind::radioFirst:
     case dialogItemKind::radio: {
-        auto* radio = new QRadioButton(text, this);
+        auto* radio = new QRadioButton(text, client());
         m_viewGroup->addButton(radio, static_cast<int>(m_viewGroup->buttons().size()));
         return radio;
     }
     case dialogItemKind::dropDownList:
-        return new QComboBox(this);
+        // The names list shows each name in its own direction.
+        if (item.id == IDC_SELECTION)
+            return new CNameComboBox(client());
+        return new QComboBox(client());
     case dialogItemKind::listView: {
-        auto* list = new QTreeWidget(this);
+        auto* list = new QTreeWidget(client());
         list->setRootIsDecorated(false);
         return list;
     }
     case dialogItemKind::pushButton: {
         // No button is the default, and none becomes it with the focus:
         // keyPressEvent presses the focused one on Enter.
-        auto* button = new QPushButton(text, this);
+        auto* button = new QPushButton(text, client());
         button->setAutoDefault(false);
         return button;
     }
     case dialogItemKind::checkCombo:
-        return new CCheckComboBox(this);
+        return new CCheckComboBox(client());
     case dialogItemKind::checkBox:
-        return new QCheckBox(text, this);
+        return new QCheckBox(text, client());
     case dialogItemKind::fontCombo:
-        return new QFontComboBox(this);
+        return new QFontComboBox(client());
     }
-    return new QWidget(this);
+    return new QWidget(client());
 }
 
 void COrvalisDlg::bindControls()
@@ -236,6 +264,7 @@ void COrvalisDlg::bindControls()
     m_studentsFieldsCombo = qobject_cast<CCheckComboBox*>(findControl(this, IDC_STUDENTS_FIELDS));
     m_roomFieldsCombo = qobject_cast<CCheckComboBox*>(findControl(this, IDC_ROOM_FIELDS));
     m_setFontCheck = qobject_cast<QCheckBox*>(findControl(this, IDC_SET_FONT));
+    m_structureStatus = qobject_cast<QLabel*>(findControl(this, IDC_STRUCTURE_STATUS));
 }
 
 void COrvalisDlg::connectHandlers()
@@ -245,9 +274,6 @@ void COrvalisDlg::connectHandlers()
     connect(m_fileEdit, &CEditBrowseCtrl::pathCommitted, this, &COrvalisDlg::OnCommitXmlFile);
     connect(m_fileEdit, &CEditBrowseCtrl::browseRequested, this, &COrvalisDlg::OnBrowseXmlFile);
     connect(new QShortcut(QKeySequence::Open, this), &QShortcut::activated, this, &COrvalisDlg::OnBrowseXmlFile);
-    // Also while the page has the focus: the browser keeps the keys it
-    // gets for itself.
-    connect(new QShortcut(Qt::Key_Escape, this), &QShortcut::activated, this, &QDialog::reject);
     connect(m_viewGroup, &QButtonGroup::idClicked, this, &COrvalisDlg::OnViewChoice);
     // activated: a choice of the user, not the refills of fillSelectionCombo.
     connect(m_selectionCombo, &QComboBox::activated, this, &COrvalisDlg::OnSelChangeSelection);
@@ -271,10 +297,8 @@ void COrvalisDlg::onInitDialog()
     m_fontCombo->setItemDelegate(new QStyledItemDelegate(m_fontCombo));
     m_fontCombo->setFontFilters(QFontComboBox::ScalableFonts);
     m_fontCombo->setInsertPolicy(QComboBox::NoInsert);
-    // A typed or pasted name cannot hold a control character, which no
-    // workbook can take.
-    m_fontCombo->setValidator(new QRegularExpressionValidator(
-        QRegularExpression(QStringLiteral("[^\\x{0}-\\x{1f}\\x{7f}-\\x{9f}]*")), m_fontCombo));
+    // A typed or pasted name is one the workbook can take.
+    m_fontCombo->setValidator(new fontNameValidator(m_fontCombo));
     m_fontCombo->setCurrentFont(QFont(QStringLiteral("Calibri")));
     // Shown by its own name even where only a stand-in is installed.
     m_fontCombo->setEditText(QStringLiteral("Calibri"));
@@ -286,8 +310,12 @@ void COrvalisDlg::onInitDialog()
 
     m_htmlView = CHtmlCtrl::createInPlaceOfItem(this, IDC_HTML_VIEW);
     if (m_htmlView) {
+        // On a small screen the page gives up room down to this before the
+        // window scrolls.
+        const CDialogUnits units(font());
+        m_htmlView->setMinimumSize(units.toPixelsX(pageMinimumWidth), units.toPixelsY(pageMinimumHeight));
         createPageActions();
-        m_htmlView->setUserStyleSheet(pageStyleSheet(false));
+        m_htmlView->setUserStyleSheet(pageStyleSheet(font(), false));
         m_htmlView->showPage(QByteArray(blankPageText));
     }
 
@@ -298,6 +326,7 @@ void COrvalisDlg::onInitDialog()
     m_resizer.add(findControl(this, IDC_XML_FILE), stretchWidth);
     m_resizer.add(findControl(this, IDC_SELECTION), stretchWidth);
     m_resizer.add(findControl(this, IDC_HTML_VIEW), stretchBoth);
+    m_resizer.add(findControl(this, IDC_STRUCTURE_STATUS), ANCHOR_LEFT | ANCHOR_RIGHT | ANCHOR_BOTTOM);
     for (int id : {IDC_SET_FONT, IDC_FONT, IDC_FONT_SIZE, IDC_EXPORT_LABEL, IDC_EXPORT_TEACHERS, IDC_EXPORT_STUDENTS,
                    IDC_EXPORT_ROOMS, IDC_TEACHER_FIELDS, IDC_STUDENTS_FIELDS, IDC_ROOM_FIELDS})
         m_resizer.add(findControl(this, id), bottomLeft);
@@ -363,7 +392,7 @@ void COrvalisDlg::loadXmlFile(bool committed)
         m_fileEdit->setErrorText(QString::fromUtf8(xmlReadErrorText) + QLatin1Char(' ') +
                                  QString::fromStdString(cause));
         if (committed)
-            message(xmlReadErrorText, cause);
+            message(messageIcon::warning, xmlReadErrorText, cause);
         return;
     }
     m_fileEdit->setErrorText({});
@@ -374,29 +403,49 @@ void COrvalisDlg::loadXmlFile(bool committed)
     m_exportFont.reset();
     loadedFilePath = teachersXmlPath;
     m_loadedFiles = loaded.sources;
-    setWindowTitle(loadedTitle(loaded));
+    const structureStatus status = structureStatusOf(loaded);
+    setWindowTitle(loadedTitle(status));
+    m_structureStatus->setText(status.text);
+    m_structureStatus->setToolTip(status.text);
     updateControlStates();
     fillSelectionCombo();
     showSchedulePage();
 }
 
+// What a load tells of the school's data file, in one place for the title
+// and the status line: read whole from which file, only its structure and
+// why, why it was not read, or that there was none to read.
+COrvalisDlg::structureStatus COrvalisDlg::structureStatusOf(const loadedTimeTable& loaded) const
+{
+    const QString dataFile = QFileInfo(fromLocal8Bit(structureFileBeside(toLocal8Bit(m_fileEdit->text())))).fileName();
+    if (loaded.wholeSchool)
+        return {structureState::wholeSchool, QStringLiteral("Whole school read from %1").arg(dataFile)};
+    // A structure read without the rest: the data file does not belong.
+    if (loaded.withStructure)
+        return {structureState::structureOnly, QStringLiteral("%1 %2").arg(QString::fromLatin1(schoolDataUnusedText),
+                                                                             QString::fromStdString(loaded.school.cause()))};
+    if (!loaded.structure)
+        return {structureState::notRead, QStringLiteral("%1 %2").arg(QString::fromLatin1(structureReadErrorText),
+                                                                       QString::fromStdString(loaded.structure.cause()))};
+    if (dataFile.isEmpty())
+        return {structureState::none, QStringLiteral("No school structure: the file's name does not end in "
+                                                     "_teachers.xml, so no data file of FET goes with it")};
+    return {structureState::none, QStringLiteral("No school structure: no %1 beside the file").arg(dataFile)};
+}
+
 // "Orvalis - school_teachers.xml", with " with the whole school" when its
 // data file belongs to it, " with school structure" when only the data
-// file's structure was used, and why the rest of it, or all of it, was not.
-QString COrvalisDlg::loadedTitle(const loadedTimeTable& loaded) const
+// file's structure was used (and why), or the reason it could not be read.
+QString COrvalisDlg::loadedTitle(const structureStatus& status) const
 {
     QString title = QString::fromLatin1(orvalisDialogCaption) + QStringLiteral(" - ") +
                     QFileInfo(m_fileEdit->text()).fileName();
-    if (loaded.wholeSchool)
+    if (status.state == structureState::wholeSchool)
         title += QStringLiteral(" with the whole school");
-    else if (loaded.withStructure)
-        title += QStringLiteral(" with school structure");
-    if (!loaded.structure)
-        title += QStringLiteral(" - %1 %2").arg(QString::fromLatin1(structureReadErrorText),
-                                                QString::fromStdString(loaded.structure.cause()));
-    else if (!loaded.school)
-        title += QStringLiteral(" - %1 %2").arg(QString::fromLatin1(schoolDataUnusedText),
-                                                QString::fromStdString(loaded.school.cause()));
+    else if (status.state == structureState::structureOnly)
+        title += QStringLiteral(" with school structure - ") + status.text;
+    else if (status.state == structureState::notRead)
+        title += QStringLiteral(" - ") + status.text;
     return title;
 }
 
@@ -511,18 +560,21 @@ void COrvalisDlg::showSchedulePage()
     const int index = m_selectionCombo->currentIndex();
     if (!m_timeTable)
         return;
-    // A view without names shows nothing, not the page of another kind.
+    // A view without names says so, and shows no page of another kind.
     if (index < 0) {
-        if (m_htmlView)
-            m_htmlView->showPage(QByteArray(blankPageText));
+        if (m_htmlView) {
+            m_htmlView->setUserStyleSheet(pageStyleSheet(font(), false));
+            m_htmlView->showPage(QByteArray::fromStdString(noNamesPageText(static_cast<pageView>(m_view))));
+        }
         return;
     }
     const std::string name = m_selectionCombo->itemData(index, nameBytesRole).toByteArray().toStdString();
-    const std::optional<std::string> page = schedulePageText(*m_timeTable, static_cast<pageView>(m_view), name);
+    const std::optional<std::string> page =
+        schedulePageText(*m_timeTable, static_cast<pageView>(m_view), name, nameMarkup::isolated);
     if (!page || !m_htmlView)
         return;
     const std::string institution = m_timeTable->school ? m_timeTable->school->institution : std::string();
-    m_htmlView->setUserStyleSheet(pageStyleSheet(hasRightToLeftDays(*m_timeTable), name, institution));
+    m_htmlView->setUserStyleSheet(pageStyleSheet(font(), hasRightToLeftDays(*m_timeTable), name, institution));
     m_htmlView->showPage(QByteArray::fromStdString(*page));
 }
 
@@ -553,12 +605,17 @@ void COrvalisDlg::exportCommand(exportKind kind)
                                                           : m_roomFieldMask;
     const fieldSet fields = checkedFields(itemChecks(combo), offered);
     if (fields == 0) {
-        message(noFieldsText);
+        message(messageIcon::warning, noFieldsText);
         return;
     }
-    // Nothing to write: say so before asking for a file name.
+    // Nothing to write: say so before asking for a file name, plainly
+    // where the timetable has none of the kind at all.
     if (const coreError exportable = exportableKind(*m_timeTable, kind); exportable != coreError::none) {
-        message(exportErrorText, coreResult{exportable, {}}.cause());
+        const pageView view = kind == exportKind::teachers ? pageView::teachers
+            : kind == exportKind::students                 ? pageView::students
+                                                           : pageView::rooms;
+        message(messageIcon::warning, exportErrorText,
+                hasNames(*m_timeTable, view) ? coreResult{exportable, {}}.cause() : noNamesText(view));
         return;
     }
     const std::optional<std::string> proposed = defaultExportFileName(loadedFilePath, kind);
@@ -577,9 +634,9 @@ void COrvalisDlg::exportCommand(exportKind kind)
     m_dialogs.endProgress();
     // A cancelled export wrote nothing, as the user asked: no message.
     if (saved)
-        message(fileSavedText);
+        message(messageIcon::information, fileSavedText);
     else if (saved.error != coreError::cancelled)
-        message(exportErrorText, saved.cause());
+        message(messageIcon::warning, exportErrorText, saved.cause());
 }
 
 void COrvalisDlg::createPageActions()
@@ -594,16 +651,13 @@ void COrvalisDlg::createPageActions()
     m_htmlView->addAction(print);
     m_htmlView->addAction(pdf);
     m_htmlView->setContextMenuPolicy(Qt::ActionsContextMenu);
-    connect(m_htmlView, &QWebEngineView::printFinished, this, [this](bool ok) {
-        m_printer.reset();
-        if (!ok)
-            message(printErrorText);
-    });
-    connect(m_htmlView->page(), &QWebEnginePage::pdfPrintingFinished, this, [this](const QString&, bool ok) {
-        m_savingPdf = false;
-        if (!ok)
-            message(printErrorText);
-    });
+    // Esc anywhere else reaches the dialog as a key nobody used, after an
+    // open list has closed on it; the browser keeps the keys it gets, so
+    // the page has a shortcut of its own. A shortcut of the whole window
+    // would close it before an open list could take the key.
+    auto* escape = new QShortcut(Qt::Key_Escape, m_htmlView);
+    escape->setContext(Qt::WidgetWithChildrenShortcut);
+    connect(escape, &QShortcut::activated, this, &QDialog::reject);
 }
 
 namespace {
@@ -621,12 +675,24 @@ void COrvalisDlg::OnPrintPage()
 {
     if (!m_timeTable || !m_htmlView || isPrinting())
         return;
-    auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
-    printer->setPageLayout(pagePrintLayout());
-    if (!m_dialogs.choosePrinter(this, *printer))
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setPageLayout(pagePrintLayout());
+    if (!m_dialogs.choosePrinter(this, printer))
         return;
-    m_printer = std::move(printer);
-    m_htmlView->print(m_printer.get());
+    // The PDF that "Save as PDF" writes, laid out on the paper chosen: text
+    // and lines as they are, not a picture of each page.
+    const printTarget target = printTargetOf(printer);
+    const QString title = QString::fromLatin1(orvalisDialogCaption) + QStringLiteral(" - ") + m_selectionCombo->currentText();
+    const QPageRanges ranges = printer.printRange() == QPrinter::PageRange ? printer.pageRanges() : QPageRanges();
+    printPage(printer.pageLayout(), ranges, [this, target, title](const QByteArray& pdf) {
+        if (target.toFile) {
+            savePdf(target.fileName, pdf);
+            return;
+        }
+        const QString failed = sendPdfToPrinter(target, title, pdf);
+        if (!failed.isEmpty())
+            message(messageIcon::warning, printErrorText, failed.toStdString());
+    });
 }
 
 void COrvalisDlg::OnSavePageAsPdf()
@@ -645,13 +711,39 @@ void COrvalisDlg::OnSavePageAsPdf()
                {QStringLiteral("PDF files (*.pdf)"), QStringLiteral("All files (*)")}, QStringLiteral("pdf")});
     if (path.isEmpty())
         return;
-    m_savingPdf = true;
-    m_htmlView->page()->printToPdf(path, pagePrintLayout());
+    printPage(pagePrintLayout(), {}, [this, path](const QByteArray& pdf) { savePdf(path, pdf); });
 }
 
-void COrvalisDlg::message(const char* text, const std::string& cause)
+void COrvalisDlg::printPage(const QPageLayout& layout, const QPageRanges& ranges,
+                            std::function<void(const QByteArray&)> done)
 {
-    m_dialogs.showMessage(this, QString::fromUtf8(text), QString::fromStdString(cause));
+    m_printing = true;
+    const QPointer<COrvalisDlg> self(this);
+    m_htmlView->page()->printToPdf(
+        [self, done = std::move(done)](const QByteArray& pdf) {
+            if (!self)
+                return;
+            self->m_printing = false;
+            if (pdf.isEmpty())
+                self->message(messageIcon::warning, printErrorText, "The page could not be laid out for printing");
+            else
+                done(pdf);
+        },
+        layout, ranges);
+}
+
+void COrvalisDlg::savePdf(const QString& path, const QByteArray& pdf)
+{
+    const coreResult saved = saveWholeFile(toLocal8Bit(path), std::string_view(pdf.constData(), pdf.size()), m_loadedFiles);
+    if (saved)
+        message(messageIcon::information, fileSavedText, QFileInfo(path).absoluteFilePath().toStdString());
+    else
+        message(messageIcon::warning, printErrorText, saved.cause());
+}
+
+void COrvalisDlg::message(messageIcon icon, const char* text, const std::string& cause)
+{
+    m_dialogs.showMessage(this, icon, QString::fromUtf8(text), QString::fromStdString(cause));
 }
 
 void COrvalisDlg::keyPressEvent(QKeyEvent* event)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -11,6 +12,7 @@
 #include "model/fieldFlags.h"
 #include "model/fileIdentity.h"
 
+enum class messageIcon;
 class CCheckComboBox;
 class CEditBrowseCtrl;
 class CHtmlCtrl;
@@ -18,8 +20,10 @@ class CUserDialogs;
 class QButtonGroup;
 class QCheckBox;
 class QComboBox;
-class QPrinter;
+class QPageLayout;
+class QPageRanges;
 class QFontComboBox;
+class QLabel;
 class timeTable;
 struct dialogItem;
 struct loadedTimeTable;
@@ -41,7 +45,7 @@ public:
     const timeTable* currentTimeTable() const { return m_timeTable.get(); }
     const std::string& loadedPath() const { return loadedFilePath; }
     // Whether the page is still being printed or saved as PDF.
-    bool isPrinting() const { return m_printer || m_savingPdf; }
+    bool isPrinting() const { return m_printing; }
     int viewChoice() const { return m_view; }
     int selectionIndex() const { return m_selection; }
     // The font the exports use: the last one chosen since the load.
@@ -89,10 +93,20 @@ private:
     void bindControls();
     void connectHandlers();
     void exportCommand(exportKind kind);
-    // The cause, when given, is the box's detailed text.
-    void message(const char* text, const std::string& cause = {});
-    QString loadedTitle(const loadedTimeTable& loaded) const;
+    // The cause, when given, stands under the message.
+    void message(messageIcon icon, const char* text, const std::string& cause = {});
+    enum class structureState { wholeSchool, structureOnly, notRead, none };
+    struct structureStatus {
+        structureState state;
+        QString text; // the status line under the page
+    };
+    structureStatus structureStatusOf(const loadedTimeTable& loaded) const;
+    QString loadedTitle(const structureStatus& status) const;
     void createPageActions();
+    // Lays the page out as a PDF in the background; done gets it.
+    void printPage(const QPageLayout& layout, const QPageRanges& ranges, std::function<void(const QByteArray&)> done);
+    // Saves a printed page and says where it went, or why it did not.
+    void savePdf(const QString& path, const QByteArray& pdf);
 
     CUserDialogs& m_dialogs;
 
@@ -119,8 +133,8 @@ private:
     CCheckComboBox* m_roomFieldsCombo = nullptr;
     CHtmlCtrl* m_htmlView = nullptr;
     QCheckBox* m_setFontCheck = nullptr;
+    QLabel* m_structureStatus = nullptr;
     QButtonGroup* m_viewGroup = nullptr;
-    // The printer of a print that runs; the page is printed in the background.
-    std::unique_ptr<QPrinter> m_printer;
-    bool m_savingPdf = false;
+    // The page is being laid out as a PDF, in the background.
+    bool m_printing = false;
 };

@@ -33,13 +33,13 @@ QString runFileDialog(QFileDialog& dialog)
 
 } // namespace
 
-std::unique_ptr<QMessageBox> CQtUserDialogs::makeMessageBox(QWidget* parent, const QString& text,
-                                                           const QString& detail)
+std::unique_ptr<QMessageBox> CQtUserDialogs::makeMessageBox(QWidget* parent, messageIcon icon, const QString& text,
+                                                           const QString& cause)
 {
-    auto box = std::make_unique<QMessageBox>(QMessageBox::NoIcon, QStringLiteral("Orvalis"), text, QMessageBox::Ok,
-                                             parent);
-    if (!detail.isEmpty())
-        box->setDetailedText(detail);
+    const QMessageBox::Icon shown = icon == messageIcon::warning ? QMessageBox::Warning : QMessageBox::Information;
+    auto box = std::make_unique<QMessageBox>(shown, QStringLiteral("Orvalis"), text, QMessageBox::Ok, parent);
+    // In the box's own text, under the message, not behind a button.
+    box->setInformativeText(cause);
     return box;
 }
 
@@ -56,9 +56,9 @@ std::unique_ptr<QFileDialog> CQtUserDialogs::makeSaveDialog(QWidget* parent, con
     return dialog;
 }
 
-void CQtUserDialogs::showMessage(QWidget* parent, const QString& text, const QString& detail)
+void CQtUserDialogs::showMessage(QWidget* parent, messageIcon icon, const QString& text, const QString& cause)
 {
-    makeMessageBox(parent, text, detail)->exec();
+    makeMessageBox(parent, icon, text, cause)->exec();
 }
 
 QString CQtUserDialogs::openFileName(QWidget* parent, const fileDialogRequest& request)

@@ -6,6 +6,10 @@
 class QPrinter;
 class QWidget;
 
+// A message box's icon: information for a piece of work done, a warning
+// for one that failed.
+enum class messageIcon { information, warning };
+
 // What a file dialog is asked for.
 struct fileDialogRequest {
     QString proposedPath; // empty: the dialog starts without a file name
@@ -20,9 +24,10 @@ class CUserDialogs {
 public:
     virtual ~CUserDialogs() = default;
 
-    // A message box with only an OK button and no icon; a detail that is not
-    // empty is the box's detailed text (the cause of a failure).
-    virtual void showMessage(QWidget* parent, const QString& text, const QString& detail = QString()) = 0;
+    // A message box with only an OK button and the icon; a cause that is
+    // not empty stands in the box's text, under the message (why a piece of
+    // work failed, or where a file went).
+    virtual void showMessage(QWidget* parent, messageIcon icon, const QString& text, const QString& cause = QString()) = 0;
 
     // The chosen file, or an empty string when the user cancelled.
     virtual QString openFileName(QWidget* parent, const fileDialogRequest& request) = 0;

@@ -7,7 +7,9 @@
 #include <memory>
 #include <optional>
 
+#include <fcntl.h>
 #include <pugixml.hpp>
+#include <unistd.h>
 
 #include "bareWriter.h"
 #include "cellDumpReader.h"
@@ -18,6 +20,7 @@
 #include "memoryProbe.h"
 #include "model/teachersXmlLoader.h"
 #include "model/timeTable.h"
+#include "views/fetStatistics.h"
 #include "views/htmlPage.h"
 
 namespace {
@@ -221,6 +224,51 @@ int pagesStep(exportKind kind, const std::string& path)
     return timePages(*table, table->teachers, pageView::teachers);
 }
 
+int pageStep(exportKind kind, const std::string& name, const std::string& path)
+{
+    std::unique_ptr<timeTable> table = loadOrReport(path);
+    if (!table)
+        return 1;
+    const pageView view = kind == exportKind::students ? pageView::students
+                          : kind == exportKind::rooms  ? pageView::rooms
+                                                       : pageView::teachers;
+    memoryProbe::restartPeak();
+    const long base = memoryProbe::statusKb("VmRSS");
+    const auto start = clockType::now();
+    std::optional<std::string> page = schedulePageText(*table, view, name);
+    const double ms = millisecondsSince(start);
+    if (!page)
+        return failure("no such page");
+    print("ms", ms);
+    print("bytes", static_cast<double>(page->size()));
+    printMemory(base);
+    return 0;
+}
+
+// FET's teachers or students statistics after the load, as orvalis-cli
+// statistics prints them.
+int statisticsStep(exportKind kind, const std::string& path)
+{
+    std::unique_ptr<timeTable> table = loadOrReport(path);
+    if (!table)
+        return 1;
+    memoryProbe::restartPeak();
+    const long base = memoryProbe::statusKb("VmRSS");
+    const auto start = clockType::now();
+    std::optional<fetStatisticsTable> statistics;
+    if (kind == exportKind::students)
+        statistics = fetStudentStatistics(*table);
+    else
+        statistics = fetTeacherStatistics(*table);
+    const double ms = millisecondsSince(start);
+    if (!statistics)
+        return failure("no students statistics without the data file");
+    print("ms", ms);
+    print("rows", static_cast<double>(statistics->rows.size()));
+    printMemory(base);
+    return 0;
+}
+
 int dumpStep(exportKind kind, const std::string& path, const std::string& dumpPath)
 {
     std::unique_ptr<timeTable> table = loadOrReport(path);
@@ -283,9 +331,14 @@ int exportStep(exportKind kind, const std::string& path, const std::string& outP
 // The check the export's save runs over the finished package, on its own.
 int checkStep(const std::string& workbookPath, const std::string& sheets)
 {
+    const int descriptor = ::open(workbookPath.c_str(), O_RDONLY | O_CLOEXEC);
+    if (descriptor < 0)
+        return failure("the workbook cannot be opened");
     const auto start = clockType::now();
     const double cpuStart = processorMilliseconds();
-    if (!isCompleteWorkbookPackage(workbookPath, static_cast<std::size_t>(std::stoul(sheets))))
+    const coreResult checked = checkWorkbookPackage(descriptor, static_cast<std::size_t>(std::stoul(sheets)));
+    ::close(descriptor);
+    if (!checked)
         return failure("the workbook is not complete");
     print("ms", millisecondsSince(start));
     print("cpu_ms", processorMilliseconds() - cpuStart);
@@ -316,6 +369,10 @@ int runStep(const std::vector<std::string>& args)
         return failure("unknown kind");
     if (count == 3 && args[0] == "pages")
         return pagesStep(*kind, args[2]);
+    if (count == 4 && args[0] == "page")
+        return pageStep(*kind, args[2], args[3]);
+    if (count == 3 && args[0] == "statistics" && *kind != exportKind::rooms)
+        return statisticsStep(*kind, args[2]);
     if (count == 4 && args[0] == "dump")
         return dumpStep(*kind, args[2], args[3]);
     if (count == 4 && args[0] == "export")

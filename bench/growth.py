@@ -1,242 +1,295 @@
 #!/usr/bin/env python3
-"""Growth of hostile inputs: each case is run at two sizes, the second four
-times the first, through orvalis-cli, and its wall time, peak resident
-size and instruction count (valgrind's callgrind, which does not vary from
-run to run as wall time does) are printed as a Markdown table with the
-ratios. Linear growth gives ratios near 4 (memory less, since the
-process's own few megabytes do not grow); quadratic growth would give 16.
+"""Growth of the load and the exports on made-up files that once grew faster
+than the input: each case at two sizes four times apart, with the best time
+and the highest peak of a few runs, and how much each grew against the size.
 
-    bench/growth.py ORVALIS_CLI [WORK_FOLDER]
+    bench/growth.py ORVALIS_BENCH WORK_FOLDER [--repeat N] [--cases a,b] [--instructions]
 
-The inputs are written into WORK_FOLDER (a new temporary folder by
-default)."""
+bench/growth.sh builds orvalis-bench and runs this. ORVALIS_BENCH is the
+built orvalis-bench; the files go into WORK_FOLDER. Prints a Markdown table.
+With --instructions each step runs once more under valgrind's callgrind,
+whose count of instructions does not vary from run to run as times do (it
+takes about fifty times as long).
+"""
 
+import argparse
 import os
-import re
+import string
 import subprocess
 import sys
-import tempfile
-import time
+
+HOUR = '<Day name="Mon"><Hour name="1"><Students name="5A"/></Hour></Day>'
 
 
-DAYS = ["Mon", "Tue", "Wed", "Thu", "Fri"]
-HOURS_PER_DAY = 10
-
-
-def subgroup_in_many_groups(folder, n):
-    """One subgroup in n groups of one year; hour i of the one teacher's one
-    day names group i. Every group shares the subgroup with every other, so
-    every group's week holds all n hours. The data file belongs: it places
-    the same activities."""
-    base = os.path.join(folder, f"groups{n}")
-    hours = [str(i + 1) for i in range(n)]
-    with open(base + "_teachers.xml", "w", encoding="utf-8") as out:
+def repeated_teacher(count, path):
+    """One teacher's element repeated: the teacher gains a day each time."""
+    with open(path, "w", encoding="utf-8") as out:
         out.write('<?xml version="1.0" encoding="UTF-8"?>\n<Teachers_Timetable>\n')
-        out.write('<Teacher name="T"><Day name="Mon">\n')
-        for i in range(n):
-            out.write(f'<Hour name="{i + 1}"><Activity id="{i + 1}"/><Subject name="S"/>'
-                      f'<Students name="g{i}"/><Room name="R"/></Hour>\n')
-        out.write("</Day></Teacher>\n</Teachers_Timetable>\n")
-    with open(base + "_data_and_timetable.fet", "w", encoding="utf-8") as out:
-        out.write('<?xml version="1.0" encoding="UTF-8"?>\n<fet version="6.8.5">\n')
-        out.write(week_lists(["Mon"], hours))
-        out.write("<Students_List>\n<Year><Name>Y</Name>\n")
-        for i in range(n):
-            out.write(f"<Group><Name>g{i}</Name><Subgroup><Name>s</Name></Subgroup></Group>\n")
-        out.write("</Year>\n</Students_List>\n<Activities_List>\n")
-        for i in range(n):
-            out.write(f"<Activity><Teacher>T</Teacher><Subject>S</Subject><Students>g{i}</Students>"
-                      f"<Duration>1</Duration><Id>{i + 1}</Id><Active>true</Active></Activity>\n")
-        out.write("</Activities_List>\n<Time_Constraints_List>\n")
-        for i in range(n):
-            out.write(locked(i + 1, "Mon", hours[i]))
-        out.write("</Time_Constraints_List>\n</fet>\n")
-    return base + "_teachers.xml"
+        for _ in range(count):
+            out.write('<Teacher name="T">' + HOUR + "</Teacher>\n")
+        out.write("</Teachers_Timetable>\n")
+
+
+def shared_prefix_titles(count, path):
+    """count pairs of teachers named with the same 31 characters but for the
+    case of the first 27, which all pairs share: every pair clashes once, and
+    every second title of a pair is numbered after the same prefix."""
+    alphabet = string.ascii_lowercase + string.digits
+
+    def ending(number):
+        text = ""
+        for _ in range(4):
+            text = alphabet[number % len(alphabet)] + text
+            number //= len(alphabet)
+        return text
+
+    with open(path, "w", encoding="utf-8") as out:
+        out.write('<?xml version="1.0" encoding="UTF-8"?>\n<Teachers_Timetable>\n')
+        for number in range(count):
+            for prefix in ("P" * 27, "p" * 27):
+                out.write('<Teacher name="%s%s">%s</Teacher>\n' % (prefix, ending(number), HOUR))
+        out.write("</Teachers_Timetable>\n")
+
+
+def data_file_of(path):
+    return path[: -len("_teachers.xml")] + "_data_and_timetable.fet"
 
 
 def week_lists(days, hours):
-    return ("<Days_List>\n" + "".join(f"<Day><Name>{d}</Name></Day>\n" for d in days) + "</Days_List>\n"
-            "<Hours_List>\n" + "".join(f"<Hour><Name>{h}</Name></Hour>\n" for h in hours) + "</Hours_List>\n")
+    """The data file's Days_List and Hours_List."""
+    return ("<Days_List>\n" + "".join("<Day><Name>%s</Name></Day>\n" % day for day in days) + "</Days_List>\n"
+            "<Hours_List>\n" + "".join("<Hour><Name>%s</Name></Hour>\n" % hour for hour in hours) + "</Hours_List>\n")
 
 
-def teachers_file(path, teacher, days, hours, lessons):
-    """A teachers file of one teacher with every day and hour; lessons maps
+def locked(activity, day, hour):
+    """The constraint that places an activity, as fet-cl writes it."""
+    return ("<ConstraintActivityPreferredStartingTime><Weight_Percentage>100</Weight_Percentage>"
+            "<Activity_Id>%d</Activity_Id><Preferred_Day>%s</Preferred_Day><Preferred_Hour>%s</Preferred_Hour>"
+            "<Active>true</Active></ConstraintActivityPreferredStartingTime>\n" % (activity, day, hour))
+
+
+def one_teacher(path, days, hours, lessons):
+    """A teachers file of one teacher T with every day and hour; lessons maps
     (day, hour) to (activity id, students set)."""
     with open(path, "w", encoding="utf-8") as out:
-        out.write(f'<?xml version="1.0" encoding="UTF-8"?>\n<Teachers_Timetable>\n<Teacher name="{teacher}">\n')
+        out.write('<?xml version="1.0" encoding="UTF-8"?>\n<Teachers_Timetable>\n<Teacher name="T">\n')
         for d, day in enumerate(days):
-            out.write(f'<Day name="{day}">\n')
+            out.write('<Day name="%s">\n' % day)
             for h, hour in enumerate(hours):
                 lesson = lessons.get((d, h))
-                inside = "" if lesson is None else (f'<Activity id="{lesson[0]}"/><Subject name="S"/>'
-                                                    f'<Students name="{lesson[1]}"/><Room name="R"/>')
-                out.write(f'<Hour name="{hour}">{inside}</Hour>\n')
+                inside = "" if lesson is None else ('<Activity id="%d"/><Subject name="S"/><Students name="%s"/>'
+                                                    '<Room name="R"/>' % lesson)
+                out.write('<Hour name="%s">%s</Hour>\n' % (hour, inside))
             out.write("</Day>\n")
         out.write("</Teacher>\n</Teachers_Timetable>\n")
 
 
-def locked(activity, day, hour):
-    return (f"<ConstraintActivityPreferredStartingTime><Weight_Percentage>100</Weight_Percentage>"
-            f"<Activity_Id>{activity}</Activity_Id><Preferred_Day>{day}</Preferred_Day>"
-            f"<Preferred_Hour>{hour}</Preferred_Hour><Active>true</Active>"
-            f"</ConstraintActivityPreferredStartingTime>\n")
+def subgroup_in_groups(count, path):
+    """One subgroup in count groups of one year, with the data file beside
+    the teachers file; hour i of the one teacher's one day names group i.
+    Every group shares the subgroup with every other, so every group's week
+    holds every hour. The data file places the same lessons, so that it
+    belongs and is read whole."""
+    hours = [str(i + 1) for i in range(count)]
+    one_teacher(path, ["Mon"], hours, {(0, i): (i + 1, "g%d" % i) for i in range(count)})
+    with open(data_file_of(path), "w", encoding="utf-8") as out:
+        out.write('<?xml version="1.0" encoding="UTF-8"?>\n<fet>\n' + week_lists(["Mon"], hours))
+        out.write("<Students_List>\n<Year><Name>Y</Name>\n")
+        for i in range(count):
+            out.write("<Group><Name>g%d</Name><Subgroup><Name>s</Name></Subgroup></Group>\n" % i)
+        out.write("</Year>\n</Students_List>\n<Activities_List>\n")
+        for i in range(count):
+            out.write("<Activity><Teacher>T</Teacher><Subject>S</Subject><Students>g%d</Students>"
+                      "<Duration>1</Duration><Id>%d</Id><Active>true</Active></Activity>\n" % (i, i + 1))
+        out.write("</Activities_List>\n<Time_Constraints_List>\n")
+        for i in range(count):
+            out.write(locked(i + 1, "Mon", hours[i]))
+        out.write("</Time_Constraints_List>\n</fet>\n")
 
 
-def activities_without_teacher(folder, n):
-    """A week of 5 days of 10 hours; one year of n groups; the one teacher's
-    one lesson is the year's, and each group has a lesson without a teacher
-    in room R at hour i of the 50, so that R's week holds all n."""
-    base = os.path.join(folder, f"untaught{n}")
-    hours = [str(h + 1) for h in range(HOURS_PER_DAY)]
-    teachers_file(base + "_teachers.xml", "T", DAYS, hours, {(0, 0): (1, "Y")})
-    with open(base + "_data_and_timetable.fet", "w", encoding="utf-8") as out:
-        out.write('<?xml version="1.0" encoding="UTF-8"?>\n<fet version="6.8.5">\n<Institution_Name>Growth</Institution_Name>\n')
-        out.write(week_lists(DAYS, hours))
-        out.write("<Teachers_List><Teacher><Name>T</Name></Teacher></Teachers_List>\n<Students_List><Year><Name>Y</Name>\n")
-        for i in range(n):
-            out.write(f"<Group><Name>g{i}</Name></Group>\n")
-        out.write("</Year></Students_List>\n<Activities_List>\n")
+DAYS = ["Mon", "Tue", "Wed", "Thu", "Fri"]
+HOURS = [str(h + 1) for h in range(10)]
+
+
+def lessons_without_teacher(count, path):
+    """A week of 5 days of 10 hours and a year of count groups; the one
+    teacher's one lesson is the year's, and each group has a lesson without
+    a teacher in room R, group i at hour i of the 50, so that R's week holds
+    all of them."""
+    one_teacher(path, DAYS, HOURS, {(0, 0): (1, "Y")})
+    with open(data_file_of(path), "w", encoding="utf-8") as out:
+        out.write('<?xml version="1.0" encoding="UTF-8"?>\n<fet>\n' + week_lists(DAYS, HOURS))
+        out.write("<Teachers_List><Teacher><Name>T</Name></Teacher></Teachers_List>\n")
+        out.write("<Students_List>\n<Year><Name>Y</Name>\n")
+        for i in range(count):
+            out.write("<Group><Name>g%d</Name></Group>\n" % i)
+        out.write("</Year>\n</Students_List>\n<Activities_List>\n")
         out.write("<Activity><Teacher>T</Teacher><Subject>S</Subject><Students>Y</Students><Duration>1</Duration>"
                   "<Id>1</Id><Active>true</Active></Activity>\n")
-        for i in range(n):
-            out.write(f"<Activity><Subject>Study</Subject><Students>g{i}</Students><Duration>1</Duration>"
-                      f"<Id>{i + 2}</Id><Active>true</Active></Activity>\n")
-        out.write("</Activities_List>\n<Time_Constraints_List>\n")
-        out.write(locked(1, DAYS[0], hours[0]))
-        for i in range(n):
-            slot = i % (len(DAYS) * HOURS_PER_DAY)
-            out.write(locked(i + 2, DAYS[slot // HOURS_PER_DAY], hours[slot % HOURS_PER_DAY]))
+        for i in range(count):
+            out.write("<Activity><Subject>Study</Subject><Students>g%d</Students><Duration>1</Duration>"
+                      "<Id>%d</Id><Active>true</Active></Activity>\n" % (i, i + 2))
+        out.write("</Activities_List>\n<Time_Constraints_List>\n" + locked(1, DAYS[0], HOURS[0]))
+        for i in range(count):
+            slot = i % (len(DAYS) * len(HOURS))
+            out.write(locked(i + 2, DAYS[slot // len(HOURS)], HOURS[slot % len(HOURS)]))
         out.write("</Time_Constraints_List>\n<Space_Constraints_List>\n")
-        for i in range(n):
-            out.write(f"<ConstraintActivityPreferredRoom><Weight_Percentage>100</Weight_Percentage>"
-                      f"<Activity_Id>{i + 2}</Activity_Id><Room>R</Room><Active>true</Active>"
-                      f"</ConstraintActivityPreferredRoom>\n")
+        for i in range(count):
+            out.write("<ConstraintActivityPreferredRoom><Weight_Percentage>100</Weight_Percentage>"
+                      "<Activity_Id>%d</Activity_Id><Room>R</Room><Active>true</Active>"
+                      "</ConstraintActivityPreferredRoom>\n" % (i + 2))
         out.write("</Space_Constraints_List>\n</fet>\n")
-    return base + "_teachers.xml"
 
 
-def activities_of_one_teacher(folder, n):
-    """One day of n hours; the one teacher has a lesson in every hour, each
-    its own activity for a set of its own, which both files give."""
-    base = os.path.join(folder, f"taught{n}")
-    hours = [f"h{h}" for h in range(n)]
-    teachers_file(base + "_teachers.xml", "T", ["Mon"], hours, {(0, h): (h + 1, f"s{h}") for h in range(n)})
-    with open(base + "_data_and_timetable.fet", "w", encoding="utf-8") as out:
-        out.write('<?xml version="1.0" encoding="UTF-8"?>\n<fet version="6.8.5">\n')
-        out.write(week_lists(["Mon"], hours))
-        out.write("<Teachers_List><Teacher><Name>T</Name></Teacher></Teachers_List>\n<Students_List><Year><Name>Y</Name>\n")
-        for h in range(n):
-            out.write(f"<Group><Name>s{h}</Name></Group>\n")
-        out.write("</Year></Students_List>\n<Activities_List>\n")
-        for h in range(n):
-            out.write(f"<Activity><Teacher>T</Teacher><Subject>S</Subject><Students>s{h}</Students>"
-                      f"<Duration>1</Duration><Id>{h + 1}</Id><Active>true</Active></Activity>\n")
+def lessons_of_one_teacher(count, path):
+    """One day of count hours; the one teacher has a lesson in every hour,
+    each its own activity for a set of its own, which both files give: the
+    check that the data file belongs compares every one."""
+    hours = ["h%d" % h for h in range(count)]
+    one_teacher(path, ["Mon"], hours, {(0, h): (h + 1, "s%d" % h) for h in range(count)})
+    with open(data_file_of(path), "w", encoding="utf-8") as out:
+        out.write('<?xml version="1.0" encoding="UTF-8"?>\n<fet>\n' + week_lists(["Mon"], hours))
+        out.write("<Teachers_List><Teacher><Name>T</Name></Teacher></Teachers_List>\n")
+        out.write("<Students_List>\n<Year><Name>Y</Name>\n")
+        for h in range(count):
+            out.write("<Group><Name>s%d</Name></Group>\n" % h)
+        out.write("</Year>\n</Students_List>\n<Activities_List>\n")
+        for h in range(count):
+            out.write("<Activity><Teacher>T</Teacher><Subject>S</Subject><Students>s%d</Students>"
+                      "<Duration>1</Duration><Id>%d</Id><Active>true</Active></Activity>\n" % (h, h + 1))
         out.write("</Activities_List>\n<Time_Constraints_List>\n")
-        for h in range(n):
+        for h in range(count):
             out.write(locked(h + 1, "Mon", hours[h]))
         out.write("</Time_Constraints_List>\n</fet>\n")
-    return base + "_teachers.xml"
 
 
-def many_constraints(folder, n):
-    """A week of 5 days of 10 hours, a year of n / 4 groups, the one
-    teacher's one lesson the year's; n constraints, a quarter each of
+def many_constraints(count, path):
+    """A week of 5 days of 10 hours, a year of count / 4 groups, the one
+    teacher's one lesson the year's; count constraints, a quarter each of
     breaks, the teacher's, the groups' and room R's not-available times,
-    constraint i at hour i of the 50."""
-    base = os.path.join(folder, f"constraints{n}")
-    hours = [str(h + 1) for h in range(HOURS_PER_DAY)]
-    teachers_file(base + "_teachers.xml", "T", DAYS, hours, {(0, 0): (1, "Y")})
-    quarter = n // 4
+    constraint i at an hour of the 49 without the lesson."""
+    one_teacher(path, DAYS, HOURS, {(0, 0): (1, "Y")})
+    quarter = count // 4
 
     def time(i):
-        slot = 1 + i % (len(DAYS) * HOURS_PER_DAY - 1)  # never the lesson's
-        return f"<Day>{DAYS[slot // HOURS_PER_DAY]}</Day><Hour>{hours[slot % HOURS_PER_DAY]}</Hour>"
+        slot = 1 + i % (len(DAYS) * len(HOURS) - 1)
+        return "<Day>%s</Day><Hour>%s</Hour>" % (DAYS[slot // len(HOURS)], HOURS[slot % len(HOURS)])
 
-    with open(base + "_data_and_timetable.fet", "w", encoding="utf-8") as out:
-        out.write('<?xml version="1.0" encoding="UTF-8"?>\n<fet version="6.8.5">\n')
-        out.write(week_lists(DAYS, hours))
-        out.write("<Teachers_List><Teacher><Name>T</Name></Teacher></Teachers_List>\n<Students_List><Year><Name>Y</Name>\n")
+    with open(data_file_of(path), "w", encoding="utf-8") as out:
+        out.write('<?xml version="1.0" encoding="UTF-8"?>\n<fet>\n' + week_lists(DAYS, HOURS))
+        out.write("<Teachers_List><Teacher><Name>T</Name></Teacher></Teachers_List>\n")
+        out.write("<Students_List>\n<Year><Name>Y</Name>\n")
         for i in range(quarter):
-            out.write(f"<Group><Name>g{i}</Name></Group>\n")
-        out.write("</Year></Students_List>\n<Activities_List>\n")
+            out.write("<Group><Name>g%d</Name></Group>\n" % i)
+        out.write("</Year>\n</Students_List>\n<Activities_List>\n")
         out.write("<Activity><Teacher>T</Teacher><Subject>S</Subject><Students>Y</Students><Duration>1</Duration>"
                   "<Id>1</Id><Active>true</Active></Activity>\n</Activities_List>\n<Time_Constraints_List>\n")
-        out.write(locked(1, DAYS[0], hours[0]))
+        out.write(locked(1, DAYS[0], HOURS[0]))
         for i in range(quarter):
-            out.write(f"<ConstraintBreakTimes><Weight_Percentage>100</Weight_Percentage>"
-                      f"<Break_Time>{time(i)}</Break_Time><Active>true</Active></ConstraintBreakTimes>\n")
-            out.write(f"<ConstraintTeacherNotAvailableTimes><Weight_Percentage>100</Weight_Percentage>"
-                      f"<Teacher>T</Teacher><Not_Available_Time>{time(i + 7)}</Not_Available_Time>"
-                      f"<Active>true</Active></ConstraintTeacherNotAvailableTimes>\n")
-            out.write(f"<ConstraintStudentsSetNotAvailableTimes><Weight_Percentage>100</Weight_Percentage>"
-                      f"<Students>g{i}</Students><Not_Available_Time>{time(i + 13)}</Not_Available_Time>"
-                      f"<Active>true</Active></ConstraintStudentsSetNotAvailableTimes>\n")
+            out.write("<ConstraintBreakTimes><Weight_Percentage>100</Weight_Percentage>"
+                      "<Break_Time>%s</Break_Time><Active>true</Active></ConstraintBreakTimes>\n" % time(i))
+            out.write("<ConstraintTeacherNotAvailableTimes><Weight_Percentage>100</Weight_Percentage>"
+                      "<Teacher>T</Teacher><Not_Available_Time>%s</Not_Available_Time>"
+                      "<Active>true</Active></ConstraintTeacherNotAvailableTimes>\n" % time(i + 7))
+            out.write("<ConstraintStudentsSetNotAvailableTimes><Weight_Percentage>100</Weight_Percentage>"
+                      "<Students>g%d</Students><Not_Available_Time>%s</Not_Available_Time>"
+                      "<Active>true</Active></ConstraintStudentsSetNotAvailableTimes>\n" % (i, time(i + 13)))
         out.write("</Time_Constraints_List>\n<Space_Constraints_List>\n")
         for i in range(quarter):
-            out.write(f"<ConstraintRoomNotAvailableTimes><Weight_Percentage>100</Weight_Percentage><Room>R</Room>"
-                      f"<Not_Available_Time>{time(i + 29)}</Not_Available_Time><Active>true</Active>"
-                      f"</ConstraintRoomNotAvailableTimes>\n")
+            out.write("<ConstraintRoomNotAvailableTimes><Weight_Percentage>100</Weight_Percentage><Room>R</Room>"
+                      "<Not_Available_Time>%s</Not_Available_Time><Active>true</Active>"
+                      "</ConstraintRoomNotAvailableTimes>\n" % time(i + 29))
         out.write("</Space_Constraints_List>\n</fet>\n")
-    return base + "_teachers.xml"
 
 
-# (what, input maker, first size, commands as argument lists after the CLI,
-# with FILE for the input)
-CASES = [
-    ("a subgroup in N groups, hour i naming group i", subgroup_in_many_groups, 45000,
-     [["list", "students", "FILE"], ["page", "students", "g1", "FILE"]]),
-    ("N activities without a teacher, in one room", activities_without_teacher, 25000,
-     [["statistics", "students", "FILE"], ["page", "room", "R", "FILE"]]),
-    ("N activities of one teacher, on a day of N hours", activities_of_one_teacher, 25000,
-     [["statistics", "teachers", "FILE"], ["page", "teacher", "T", "FILE"]]),
-    ("N constraints: breaks and not-available times", many_constraints, 25000,
-     [["statistics", "students", "FILE"], ["page", "students", "Y", "FILE"]]),
-]
+# name: (what is measured, what the size counts, generator, sizes, step)
+CASES = {
+    "repeated-teacher": ("load: one teacher's element repeated", "elements", repeated_teacher,
+                         [40000, 160000], lambda path, work: ["load", path]),
+    "shared-prefix-titles": ("teachers export: titles that clash on a shared prefix", "pairs",
+                             shared_prefix_titles, [5000, 20000],
+                             lambda path, work: ["export", "teachers", path, os.path.join(work, "book.xlsx")]),
+    "subgroup-in-groups-load": ("load with the structure: a subgroup in N groups, hour i naming group i", "groups",
+                                subgroup_in_groups, [45000, 180000], lambda path, work: ["structure", path]),
+    "subgroup-in-groups-page": ("a group's page: a subgroup in N groups, hour i naming group i", "groups",
+                                subgroup_in_groups, [45000, 180000],
+                                lambda path, work: ["page", "students", "g1", path]),
+    "without-teacher-load": ("load with the data file: N lessons without a teacher", "activities",
+                             lessons_without_teacher, [25000, 100000], lambda path, work: ["structure", path]),
+    "without-teacher-page": ("the room's page: N lessons without a teacher in room R", "activities",
+                             lessons_without_teacher, [25000, 100000],
+                             lambda path, work: ["page", "rooms", "R", path]),
+    "without-teacher-statistics": ("FET's students statistics: N groups with a lesson without a teacher",
+                                   "activities", lessons_without_teacher, [25000, 100000],
+                                   lambda path, work: ["statistics", "students", path]),
+    "one-teacher-load": ("load with the data file: N lessons of one teacher, all checked", "activities",
+                         lessons_of_one_teacher, [25000, 100000], lambda path, work: ["structure", path]),
+    "one-teacher-statistics": ("FET's teachers statistics: one teacher's N lessons", "activities",
+                               lessons_of_one_teacher, [25000, 100000],
+                               lambda path, work: ["statistics", "teachers", path]),
+    "constraints-load": ("load with the data file: N breaks and not-available times", "constraints",
+                         many_constraints, [25000, 100000], lambda path, work: ["structure", path]),
+    "constraints-page": ("the year's page: N / 4 groups not available, N / 4 breaks", "constraints",
+                         many_constraints, [25000, 100000], lambda path, work: ["page", "students", "Y", path]),
+    "constraints-statistics": ("FET's students statistics: N breaks and not-available times", "constraints",
+                               many_constraints, [25000, 100000],
+                               lambda path, work: ["statistics", "students", path]),
+}
 
 
-def run(cli, arguments):
-    """Wall seconds and peak resident megabytes of one run."""
-    start = time.monotonic()
-    child = subprocess.Popen([cli] + arguments, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
-    _, status, usage = os.wait4(child.pid, 0)
-    seconds = time.monotonic() - start
-    child.returncode = os.waitstatus_to_exitcode(status)
-    # A message (a data file that does not belong, say) means the case did
-    # not measure what it is for.
-    told = child.stderr.read().decode(errors='replace')
-    if child.returncode != 0 or told:
-        sys.exit(f"{' '.join(arguments)} failed: {told}")
-    return seconds, usage.ru_maxrss / 1024
+def run_step(bench, step):
+    result = subprocess.run([bench, "step"] + step, stdout=subprocess.PIPE, check=True, text=True)
+    values = {}
+    for line in result.stdout.splitlines():
+        key, _, value = line.partition(" ")
+        values[key] = float(value)
+    return values
 
 
-def instructions(cli, arguments):
-    """Instructions of one run, counted by callgrind."""
-    counted = subprocess.run(["valgrind", "--tool=callgrind", "--callgrind-out-file=/dev/null", cli] + arguments,
-                             stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True, check=True)
-    return int(re.search(r"Collected : (\d+)", counted.stderr).group(1))
+def count_instructions(bench, step):
+    result = subprocess.run(["valgrind", "--tool=callgrind", "--callgrind-out-file=/dev/null", bench, "step"] + step,
+                            stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, check=True, text=True)
+    for line in result.stderr.splitlines():
+        if "Collected :" in line:
+            return int(line.split(":")[-1])
+    raise RuntimeError("callgrind printed no count")
 
 
 def main():
-    if len(sys.argv) not in (2, 3):
-        sys.exit(__doc__)
-    cli = sys.argv[1]
-    folder = sys.argv[2] if len(sys.argv) == 3 else tempfile.mkdtemp(prefix="orvalis-growth-")
-    os.makedirs(folder, exist_ok=True)
-    print("| case | command | N | s | peak MB | M instructions | 4N | s | peak MB | M instructions "
-          "| time ratio | memory ratio | instructions ratio |")
-    print("|---|---|---|---|---|---|---|---|---|---|---|---|---|")
-    for what, make, first, commands in CASES:
-        files = {n: make(folder, n) for n in (first, 4 * first)}
-        for command in commands:
-            figures = {}
-            for n, path in files.items():
-                arguments = [path if word == "FILE" else word for word in command]
-                figures[n] = run(cli, arguments) + (instructions(cli, arguments),)
-            (t1, m1, i1), (t4, m4, i4) = figures[first], figures[4 * first]
-            shown = " ".join(word for word in command if word != "FILE")
-            print(f"| {what} | `{shown}` | {first:,} | {t1:.2f} | {m1:.1f} | {i1 / 1e6:,.0f} "
-                  f"| {4 * first:,} | {t4:.2f} | {m4:.1f} | {i4 / 1e6:,.0f} "
-                  f"| {t4 / t1:.1f} | {m4 / m1:.1f} | {i4 / i1:.2f} |")
+    parser = argparse.ArgumentParser()
+    parser.add_argument("bench")
+    parser.add_argument("work")
+    parser.add_argument("--repeat", type=int, default=3)
+    parser.add_argument("--cases", default=",".join(CASES))
+    parser.add_argument("--instructions", action="store_true")
+    args = parser.parse_args()
+    os.makedirs(args.work, exist_ok=True)
+
+    columns = ["case", "size", "file MB", "best ms", "peak over start MB", "size ×", "time ×", "peak ×"]
+    if args.instructions:
+        columns += ["instructions (M)", "instructions ×"]
+    print("| " + " | ".join(columns) + " |")
+    print("|" + "---|" * len(columns))
+    for name in args.cases.split(","):
+        title, unit, generate, sizes, step = CASES[name]
+        first = None
+        for size in sizes:
+            path = os.path.join(args.work, "%s-%d_teachers.xml" % (name, size))
+            if not os.path.exists(path):
+                generate(size, path)
+            runs = [run_step(args.bench, step(path, args.work)) for _ in range(args.repeat)]
+            best = min(run["ms"] for run in runs)
+            peak = max(run["peak_kb"] - run["base_kb"] for run in runs) / 1024
+            instructions = count_instructions(args.bench, step(path, args.work)) if args.instructions else 0
+            megabytes = os.path.getsize(path) / 1e6
+            if first is None:
+                first = (size, best, peak, instructions)
+            cells = [title, "%d %s" % (size, unit), "%.1f" % megabytes, "%.0f" % best, "%.1f" % peak,
+                     "%.1f" % (size / first[0]), "%.2f" % (best / first[1]), "%.2f" % (peak / first[2])]
+            if args.instructions:
+                cells += ["%.0f" % (instructions / 1e6), "%.2f" % (instructions / first[3])]
+            print("| " + " | ".join(cells) + " |")
+            sys.stdout.flush()
 
 
 if __name__ == "__main__":

@@ -1,5 +1,4 @@
 #include <algorithm>
-#include <array>
 #include <optional>
 #include <ostream>
 #include <sstream>
@@ -21,22 +20,13 @@ struct exportArguments {
     std::optional<std::string> fontSize;
 };
 
-struct fieldName {
-    const char* name;
-    fieldFlag flag;
-};
-
-// In the order of fieldFlagTable.
-constexpr std::array<fieldName, 4> fieldNames{
-    {{"teacher", fieldTeacher}, {"students", fieldStudents}, {"subject", fieldSubject}, {"rooms", fieldRooms}}};
-
 // Excel's range of font sizes.
 constexpr int largestFontSize = 409;
 
 std::string offeredNames(exportKind kind)
 {
     std::string names;
-    for (const fieldName& field : fieldNames)
+    for (const fieldFlagEntry& field : fieldFlagTable)
         if (offeredFields(kind) & field.flag)
             names += std::string(names.empty() ? "" : ", ") + field.name;
     return names;
@@ -52,9 +42,9 @@ std::optional<fieldSet> parseFields(const std::string& list, exportKind kind, st
     std::istringstream items(list + ",");
     std::string item;
     while (std::getline(items, item, ',')) {
-        auto found = std::find_if(fieldNames.begin(), fieldNames.end(),
-                                  [&](const fieldName& field) { return item == field.name; });
-        if (found == fieldNames.end() || !(offeredFields(kind) & found->flag)) {
+        auto found = std::find_if(fieldFlagTable.begin(), fieldFlagTable.end(),
+                                  [&](const fieldFlagEntry& field) { return item == field.name; });
+        if (found == fieldFlagTable.end() || !(offeredFields(kind) & found->flag)) {
             err << "orvalis-cli export: unknown field \"" << item << "\"; this kind offers " << offeredNames(kind)
                 << "\n";
             return std::nullopt;
@@ -110,9 +100,9 @@ bool parseArguments(const argumentList& args, exportArguments& parsed, std::ostr
     if (files.size() != 1 || parsed.fontName.has_value() != parsed.fontSize.has_value())
         return false;
     if (parsed.fontName && (!isUsableFontName(*parsed.fontName) || !isFontSize(*parsed.fontSize))) {
-        err << "orvalis-cli export: --font needs a name without control characters and --size a whole number "
-               "from 1 to "
-            << largestFontSize << "\n";
+        err << "orvalis-cli export: --font needs a name of at most " << maxFontNameBytes
+            << " bytes of UTF-8 without control characters and --size a whole number from 1 to " << largestFontSize
+            << "\n";
         return false;
     }
     parsed.input = files.front();

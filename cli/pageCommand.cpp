@@ -26,7 +26,7 @@ int runPageCommand(const argumentList& args, const loadOptions& load, std::ostre
     if (!loaded.table)
         return exitFailure;
     const timeTable& table = *loaded.table;
-    std::optional<std::string> page = schedulePageText(table, view, args[1]);
+    std::optional<std::string> page = schedulePageText(table, view, nameOfArgument(args[1]));
     if (!page)
         return exitFailure;
     out << *page;

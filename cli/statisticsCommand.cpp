@@ -14,7 +14,7 @@ void printTable(const fetStatisticsTable& statistics, const char* rowsHeader, co
         << "\tHours per week\tFree days\tTotal gaps\tMin gaps per day\tMax gaps per day\tMin hours per day\t"
            "Max hours per day\n";
     for (const fetStatisticsRow& row : statistics.rows)
-        out << row.name << '\t' << row.hoursPerWeek << '\t' << row.freeDays << '\t' << row.gaps << '\t'
+        out << listedName(row.name) << '\t' << row.hoursPerWeek << '\t' << row.freeDays << '\t' << row.gaps << '\t'
             << row.minGapsPerDay << '\t' << row.maxGapsPerDay << '\t' << row.minHoursPerDay << '\t'
             << row.maxHoursPerDay << '\n';
     out << blockHeader << "\tHours per week\tFree days\tGaps\tGaps per day\tHours per day\n";

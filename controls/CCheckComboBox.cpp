@@ -13,6 +13,14 @@ CCheckComboBox::CCheckComboBox(QWidget* parent) : QComboBox(parent)
 {
     setItemDelegate(new CCheckComboItemDelegate(this));
     watchList();
+    // The tooltip holds the whole list of ticked items, also where the
+    // closed control has to cut it short.
+    const auto showTicked = [this] { setToolTip(closedText()); };
+    connect(model(), &QAbstractItemModel::dataChanged, this, showTicked);
+    connect(model(), &QAbstractItemModel::rowsInserted, this, showTicked);
+    connect(model(), &QAbstractItemModel::rowsRemoved, this, showTicked);
+    connect(model(), &QAbstractItemModel::modelReset, this, showTicked);
+    showTicked();
 }
 
 bool CCheckComboBox::setItemChecked(int index, bool checked)
@@ -110,8 +118,10 @@ void CCheckComboBox::paintEvent(QPaintEvent*)
     QStyleOptionComboBox opt;
     initStyleOption(&opt);
     const QString text = closedText();
+    // Cut short only when the text does not fit where the style draws it
+    // (the edit field less a pixel at each side).
     const QRect field = style()->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxEditField, this);
-    opt.currentText = fontMetrics().elidedText(text, Qt::ElideRight, field.width());
+    opt.currentText = fontMetrics().elidedText(text, Qt::ElideRight, field.width() - 2);
     opt.currentIcon = QIcon();
     painter.drawComplexControl(QStyle::CC_ComboBox, opt);
     painter.drawControl(QStyle::CE_ComboBoxLabel, opt);
@@ -159,9 +169,6 @@ bool CCheckComboBox::listMousePress(QMouseEvent* event)
     if (!index.isValid())
         return false;
     emit selectionChange(index.row());
-    const QRect item = list->visualRect(index);
-    if (pos.x() - item.left() >= checkBoxWidth(list->fontMetrics()))
-        return false;
     toggleByUser(index.row());
     list->update(index);
     m_swallowNextRelease = true;

@@ -6,10 +6,11 @@ class QPainter;
 class QStyleOptionViewItem;
 
 // A drop-down list whose items carry check boxes. The closed control shows
-// what is ticked ("Students, Subject", or "None"); a click on it or Space
-// opens the list. In the open list a click on an item's square toggles its
-// check, and so does Space (once per press, not per auto-repeat); a click on
-// the text of an item selects it and closes the list as usual.
+// what is ticked ("Students, Subject", or "None"), cut short with "..." only
+// where it does not fit, and its tooltip the whole of it; a click on it or
+// Space opens the list. In the open list a click anywhere on an item's row
+// toggles its check and keeps the list open, and so does Space (once per
+// press, not per auto-repeat). Esc, Enter and a click outside close it.
 class CCheckComboBox : public QComboBox {
     Q_OBJECT
 public:
@@ -36,7 +37,7 @@ public:
 signals:
     // The user toggled the check of item index.
     void toggled(int index);
-    // A click in the open list chose item index; sent before any toggle.
+    // A click in the open list chose item index; sent before its toggle.
     void selectionChange(int index);
 
 protected:

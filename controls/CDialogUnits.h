@@ -17,9 +17,6 @@ public:
     // are converted, so adjacent rectangles stay adjacent.
     QRect toPixels(int x, int y, int width, int height) const;
 
-    int baseUnitX() const { return m_baseX; }
-    int baseUnitY() const { return m_baseY; }
-
 private:
     int m_baseX;
     int m_baseY;

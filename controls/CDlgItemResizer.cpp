@@ -1,5 +1,43 @@
 #include "controls/CDlgItemResizer.h"
 
+#include <algorithm>
+
+namespace {
+
+// Where resize() puts a control of the initial rectangle i and the current
+// size cur, for a parent grown by dW and dH.
+QRect placed(std::uint32_t f, const QRect& i, const QSize& cur, const QPoint& at, int dW, int dH)
+{
+    // Edges as left, top, right and bottom, the right and bottom ones
+    // exclusive.
+    int l = at.x(), t = at.y(), r = at.x() + cur.width(), b = at.y() + cur.height();
+    const int iRight = i.x() + i.width();
+    const int iBottom = i.y() + i.height();
+    if ((f & ANCHOR_LEFT) && (f & ANCHOR_RIGHT)) {
+        l = i.x();
+        r = iRight + dW;
+    } else if (f & ANCHOR_RIGHT) {
+        r = iRight + dW;
+        l = r - cur.width();
+    } else if (f & ANCHOR_LEFT) {
+        l = i.x();
+        r = l + cur.width();
+    }
+    if ((f & ANCHOR_TOP) && (f & ANCHOR_BOTTOM)) {
+        t = i.y();
+        b = iBottom + dH;
+    } else if (f & ANCHOR_TOP) {
+        t = i.y();
+        b = t + cur.height();
+    } else if (f & ANCHOR_BOTTOM) {
+        b = iBottom + dH;
+        t = b - cur.height();
+    }
+    return QRect(l, t, r - l, b - t);
+}
+
+} // namespace
+
 CDlgItemResizer::~CDlgItemResizer() = default;
 
 void CDlgItemResizer::add(QWidget* control, std::uint32_t flags)
@@ -30,36 +68,62 @@ void CDlgItemResizer::resize(QWidget* parent)
         QWidget* control = item->control;
         if (!control)
             continue;
-        const QRect cur(control->mapTo(parent, QPoint(0, 0)), control->size());
-        const QRect& i = item->initialRect;
-        // Edges as left, top, right and bottom, the right and bottom ones
-        // exclusive.
-        int l = cur.x(), t = cur.y(), r = cur.x() + cur.width(), b = cur.y() + cur.height();
-        const std::uint32_t f = item->flags;
-        const int iRight = i.x() + i.width();
-        const int iBottom = i.y() + i.height();
-        if ((f & ANCHOR_LEFT) && (f & ANCHOR_RIGHT)) {
-            l = i.x();
-            r = iRight + dW;
-        } else if (f & ANCHOR_RIGHT) {
-            r = iRight + dW;
-            l = r - cur.width();
-        } else if (f & ANCHOR_LEFT) {
-            l = i.x();
-            r = l + cur.width();
-        }
-        if ((f & ANCHOR_TOP) && (f & ANCHOR_BOTTOM)) {
-            t = i.y();
-            b = iBottom + dH;
-        } else if (f & ANCHOR_TOP) {
-            t = i.y();
-            b = t + cur.height();
-        } else if (f & ANCHOR_BOTTOM) {
-            b = iBottom + dH;
-            t = b - cur.height();
-        }
-        const QPoint topLeft = control->parentWidget()->mapFrom(parent, QPoint(l, t));
-        control->setGeometry(topLeft.x(), topLeft.y(), r - l, b - t);
+        const QRect r = placed(item->flags, item->initialRect, control->size(), control->mapTo(parent, QPoint(0, 0)), dW, dH);
+        const QPoint topLeft = control->parentWidget()->mapFrom(parent, r.topLeft());
+        control->setGeometry(QRect(topLeft, r.size()));
         control->update();
     }
+}
+
+QSize CDlgItemResizer::minimumSize(const QWidget* parent) const
+{
+    const QSize first(m_initialWidth, m_initialHeight);
+    if (!parent || first.isEmpty())
+        return first;
+    struct box {
+        std::uint32_t flags;
+        QRect initial;
+        QSize least;
+    };
+    std::vector<box> boxes;
+    for (const auto& item : m_items) {
+        if (item->control)
+            boxes.push_back({item->flags, item->initialRect,
+                             item->control->minimumSizeHint().expandedTo(item->control->minimumSize())
+                                 .boundedTo(item->initialRect.size())});
+    }
+    for (QObject* child : parent->children()) {
+        auto* widget = qobject_cast<QWidget*>(child);
+        const bool registered = std::any_of(m_items.begin(), m_items.end(),
+                                            [widget](const auto& item) { return item->control == widget; });
+        if (widget && !widget->isWindow() && !registered)
+            boxes.push_back({ANCHOR_LEFT | ANCHOR_TOP, widget->geometry(), widget->size()});
+    }
+    int marginX = first.width(), marginY = first.height();
+    for (const box& b : boxes) {
+        marginX = qMin(marginX, qMax(0, first.width() - (b.initial.x() + b.initial.width())));
+        marginY = qMin(marginY, qMax(0, first.height() - (b.initial.y() + b.initial.height())));
+    }
+    const auto whole = [&](int dW, int dH) {
+        const int width = first.width() + dW, height = first.height() + dH;
+        std::vector<QRect> rects;
+        for (const box& b : boxes) {
+            const QRect r = placed(b.flags, b.initial, b.initial.size(), b.initial.topLeft(), dW, dH);
+            if (r.width() < b.least.width() || r.height() < b.least.height() || r.x() < 0 || r.y() < 0 ||
+                r.x() + r.width() + marginX > width || r.y() + r.height() + marginY > height)
+                return false;
+            rects.push_back(r);
+        }
+        for (std::size_t i = 0; i < boxes.size(); ++i)
+            for (std::size_t j = i + 1; j < boxes.size(); ++j)
+                if (!boxes[i].initial.intersects(boxes[j].initial) && rects[i].intersects(rects[j]))
+                    return false;
+        return true;
+    };
+    int dW = 0, dH = 0;
+    while (first.width() + dW > 1 && whole(dW - 1, 0))
+        --dW;
+    while (first.height() + dH > 1 && whole(dW, dH - 1))
+        --dH;
+    return QSize(first.width() + dW, first.height() + dH);
 }

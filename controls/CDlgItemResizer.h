@@ -38,6 +38,14 @@ public:
     // current size; nothing while the parent is minimised.
     void resize(QWidget* parent);
 
+    // The smallest size of parent, at most its first size, down to which
+    // resize() keeps every control whole: each at least at its minimum
+    // size, inside the parent with the margin the closest one kept at the
+    // first size, and clear of every control it was clear of then. The other
+    // children of parent stay where they are and count as well. The width
+    // is found at the first height, then the height at that width.
+    QSize minimumSize(const QWidget* parent) const;
+
     std::size_t count() const { return m_items.size(); }
     int initialWidth() const { return m_initialWidth; }
     int initialHeight() const { return m_initialHeight; }

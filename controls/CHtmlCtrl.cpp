@@ -5,8 +5,6 @@
 #include <QChildEvent>
 #include <QContextMenuEvent>
 #include <QCoreApplication>
-#include <QLabel>
-#include <QTimer>
 #include <QWebEngineHistory>
 #include <QWebEngineProfile>
 #include <QWebEngineSettings>
@@ -30,7 +28,13 @@ void CHtmlCtrl::prepareApplication()
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     if (QWebEngineUrlScheme::schemeByName(pageScheme()).name().isEmpty()) {
         QWebEngineUrlScheme scheme(pageScheme());
-        scheme.setSyntax(QWebEngineUrlScheme::Syntax::Path);
+        // Every page is served from the one host "page", so that all of
+        // them share an origin: the browser then keeps its render widget
+        // and the page before on screen until the next one is painted. With
+        // an address of path syntax each page had an opaque origin of its
+        // own, and every new page came in a new render widget, stacked over
+        // the old page and empty until its first frame.
+        scheme.setSyntax(QWebEngineUrlScheme::Syntax::Host);
         // Local: no web page may link to or load from it.
         scheme.setFlags(QWebEngineUrlScheme::SecureScheme | QWebEngineUrlScheme::LocalScheme);
         QWebEngineUrlScheme::registerScheme(scheme);
@@ -60,15 +64,6 @@ CHtmlCtrl::CHtmlCtrl(QWidget* parent) : QWebEngineView(parent)
     setPage(m_page);
     connect(m_page, &QWebEnginePage::loadFinished, this, &CHtmlCtrl::onLoadFinished);
 
-    m_previousPage = new QLabel(this);
-    m_previousPage->setAttribute(Qt::WA_TransparentForMouseEvents);
-    m_previousPage->hide();
-    // The new page is on screen a frame or two after it has loaded.
-    m_releaseTimer = new QTimer(this);
-    m_releaseTimer->setSingleShot(true);
-    m_releaseTimer->setInterval(50);
-    connect(m_releaseTimer, &QTimer::timeout, this, &CHtmlCtrl::releasePreviousPage);
-
     setContextMenuPolicy(Qt::NoContextMenu);
     // Dropped files belong to the dialog, not to the page.
     refuseDrops(this);
@@ -85,7 +80,7 @@ CHtmlCtrl* CHtmlCtrl::createInPlaceOfItem(QWidget* dialog, int itemId)
     QWidget* placeholder = findControl(dialog, itemId);
     if (!placeholder)
         return nullptr;
-    auto* view = new CHtmlCtrl(dialog);
+    auto* view = new CHtmlCtrl(placeholder->parentWidget());
     view->setGeometry(placeholder->geometry());
     setControlId(view, itemId);
     view->stackUnder(placeholder);
@@ -96,12 +91,11 @@ CHtmlCtrl* CHtmlCtrl::createInPlaceOfItem(QWidget* dialog, int itemId)
 
 void CHtmlCtrl::showPage(const QByteArray& html)
 {
-    holdPreviousPage();
     m_pageText = html;
     m_loaded = false;
     m_handler->setPage(withStyleSheet(html, m_userStyleSheet));
     // A new address each time, so that the view reloads even the same text.
-    m_pageUrl = QUrl(QString::fromLatin1(pageScheme()) + QStringLiteral(":page/") + QString::number(++m_pageSerial));
+    m_pageUrl = QUrl(QString::fromLatin1(pageScheme()) + QStringLiteral("://page/") + QString::number(++m_pageSerial));
     m_page->allowNavigationTo(m_pageUrl);
     m_page->load(m_pageUrl);
 }
@@ -123,39 +117,7 @@ void CHtmlCtrl::onLoadFinished(bool ok)
         return;
     m_loaded = true;
     m_page->history()->clear();
-    if (m_previousPage->isVisible())
-        m_releaseTimer->start();
     emit pageShown(ok);
-}
-
-bool CHtmlCtrl::isShowingPreviousPage() const
-{
-    return m_previousPage->isVisible();
-}
-
-void CHtmlCtrl::holdPreviousPage()
-{
-    m_releaseTimer->stop();
-    // Only a page that is on screen; while one is held, it stays.
-    if (!m_loaded || !isVisible() || m_previousPage->isVisible())
-        return;
-    m_previousPage->setPixmap(grab());
-    m_previousPage->setGeometry(rect());
-    m_previousPage->raise();
-    m_previousPage->show();
-}
-
-void CHtmlCtrl::releasePreviousPage()
-{
-    m_previousPage->hide();
-    m_previousPage->clear();
-}
-
-void CHtmlCtrl::resizeEvent(QResizeEvent* event)
-{
-    QWebEngineView::resizeEvent(event);
-    // A picture of another size would not match the page.
-    releasePreviousPage();
 }
 
 void CHtmlCtrl::contextMenuEvent(QContextMenuEvent* event)

@@ -44,10 +44,6 @@ public:
     // The page as the view shows it: the page text with the user style sheet.
     static QByteArray withStyleSheet(const QByteArray& html, const QByteArray& css);
 
-    // While a new page loads, the page before stays on screen as a picture,
-    // so that switching pages does not flash an empty view.
-    bool isShowingPreviousPage() const;
-
     // The page last handed over, and whether it has finished loading.
     const QByteArray& pageText() const { return m_pageText; }
     bool isPageLoaded() const { return m_loaded; }
@@ -59,22 +55,17 @@ signals:
     void pageShown(bool ok);
 
 protected:
-    void resizeEvent(QResizeEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void onLoadFinished(bool ok);
-    void holdPreviousPage();
-    void releasePreviousPage();
     void refuseDrops(QObject* object);
 
     QWebEngineProfile* m_profile;
     CHtmlSchemeHandler* m_handler;
     CHtmlRequestInterceptor* m_interceptor;
     CHtmlCtrlPage* m_page;
-    class QLabel* m_previousPage;
-    class QTimer* m_releaseTimer;
     QByteArray m_pageText;
     QByteArray m_userStyleSheet;
     QUrl m_pageUrl;

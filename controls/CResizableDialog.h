@@ -7,13 +7,17 @@
 #include "controls/CDlgItemResizer.h"
 
 class QScreen;
+class QScrollArea;
 
 // A dialog the user can resize: it has a size grip in its lower-right
 // corner, cannot become smaller than it was at initialisation, and keeps
 // the controls registered with m_resizer anchored as it changes size.
 //
 // A screen too small for that first size wins: the minimum never exceeds
-// the room the screen offers, and the dialog opens within that room.
+// the room the screen offers, and the dialog opens within that room. The
+// controls live on client(), which scrolls inside the dialog wherever the
+// dialog is smaller than the size down to which the anchored controls stay
+// whole (m_resizer.minimumSize), so that every control can be reached.
 class CResizableDialog : public QDialog {
     Q_OBJECT
 public:
@@ -21,6 +25,9 @@ public:
     ~CResizableDialog() override;
 
     int templateId() const { return m_templateId; }
+    // The parent of the dialog's controls.
+    QWidget* client() const { return m_client; }
+    QScrollArea* scrollArea() const { return m_scroll; }
     QRect initialClient() const { return m_initialClient; }
     CDlgItemResizer& resizer() { return m_resizer; }
 
@@ -35,6 +42,8 @@ protected:
     virtual void onInitDialog();
 
     void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    bool event(QEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void moveEvent(QMoveEvent* event) override;
 
@@ -45,7 +54,13 @@ private:
     QMargins frameMargins() const;
     void fitToScreen(bool place);
 
+    void fitClientMinimum();
+    void refitOnceFramed();
+
     int m_templateId;
+    QScrollArea* m_scroll;
+    QWidget* m_client;
+    std::size_t m_fittedItems = 0;
     bool m_placed = false;
     QMargins m_fittedMargins;
 };

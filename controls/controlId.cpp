@@ -26,9 +26,8 @@ QWidget* findControl(const QWidget* parent, int id)
 {
     if (!parent)
         return nullptr;
-    for (QObject* child : parent->children()) {
-        auto* widget = qobject_cast<QWidget*>(child);
-        if (widget && controlId(widget) == id)
+    for (QWidget* widget : parent->findChildren<QWidget*>()) {
+        if (controlId(widget) == id)
             return widget;
     }
     return nullptr;

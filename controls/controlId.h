@@ -11,5 +11,6 @@ void setControlId(QWidget* control, int id);
 // The id of a control, or -1 when it has none.
 int controlId(const QWidget* control);
 
-// The direct child of parent with that id, or null.
+// The control of parent (a child, or a child of a child) with that id, or
+// null.
 QWidget* findControl(const QWidget* parent, int id);

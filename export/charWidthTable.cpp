@@ -974,28 +974,12 @@ constexpr std::array<widthRun, 954> widthRuns{{
     {0xE01F0, 1},
 }};
 
-// The code points below U+0300, the Latin letters with their accents among
-// them, are looked up directly; the rest are searched in the runs.
-constexpr char32_t directCodes = 0x300;
-constexpr std::array<std::uint8_t, directCodes> directColumns = [] {
-    std::array<std::uint8_t, directCodes> columns{};
-    std::size_t run = 0;
-    for (char32_t code = 0; code < directCodes; ++code) {
-        while (run + 1 < widthRuns.size() && widthRuns[run + 1].first <= code)
-            ++run;
-        columns[code] = widthRuns[run].width;
-    }
-    return columns;
-}();
-
 } // namespace
 
 const char* charWidthVersion = "15.0.0";
 
 int charColumns(char32_t code)
 {
-    if (code < directCodes)
-        return directColumns[code];
     if (code > 0x10FFFF)
         return 1;
     const auto after = std::upper_bound(widthRuns.begin(), widthRuns.end(), code,

@@ -73,8 +73,11 @@ std::optional<std::string> defaultExportFileName(const std::string& loadedFilePa
 
 bool isUsableFontName(const std::string& name)
 {
+    std::size_t units = 0;
+    if (name.empty() || name.size() > maxFontNameBytes || !isWorkbookText(name, units))
+        return false;
     const std::u32string codes = decodeUtf8(name);
-    return !codes.empty() && std::none_of(codes.begin(), codes.end(), isControlCharacter);
+    return std::none_of(codes.begin(), codes.end(), isControlCharacter);
 }
 
 std::optional<exportFont> exportFontFor(const std::optional<std::string>& faceName,

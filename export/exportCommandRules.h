@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <vector>
@@ -27,9 +28,13 @@ fieldSet checkedFields(const std::vector<bool>& itemChecks, fieldSet offered);
 // "_Rooms.xlsx"; nothing when the path has no "_teachers.".
 std::optional<std::string> defaultExportFileName(const std::string& loadedFilePath, exportKind kind);
 
-// Whether a font name can go into a workbook as it is: not empty and
-// without control characters (which XML 1.0 forbids, or which an XML
-// attribute would not keep).
+// libxlsxwriter keeps a font name in a field of this many bytes.
+inline constexpr std::size_t maxFontNameBytes = 127;
+
+// Whether a font name can go into a workbook as it is: valid UTF-8 of 1 to
+// maxFontNameBytes bytes without control characters (which XML 1.0
+// forbids, or which an XML attribute would not keep). The one rule for the
+// window's font box, orvalis-cli's --font and the workbook's font.
 bool isUsableFontName(const std::string& name);
 
 // The export font for a chosen face name and size text, or nothing when

@@ -8,7 +8,7 @@
 #include "model/fieldFlags.h"
 #include "model/fileIdentity.h"
 
-// The font of every cell of an exported workbook, centred both ways.
+// The font of every cell of an exported workbook.
 struct exportFont {
     std::string name;
     int size = 0;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "export/workbookLimits.h"
 #include "export/xlsxWorkbook.h"
 #include "model/timeTable.h"
 #include "views/hourIndex.h"
@@ -16,10 +17,9 @@ using sheetBuilder = coreError (*)(const timeTable&, xlsxWorkbook&, fieldSet);
 
 // A sheet's tables follow the summary, which has already built every grid
 // of the export once: a grid that cannot be built now is one too large.
-coreError writeTable(xlsxWorkbook& book, bool built, const scheduleGrid& grid,
-                     const gridExtents* measured = nullptr)
+coreError writeTable(xlsxWorkbook& book, bool built, const scheduleGrid& grid)
 {
-    return built ? book.writeGrid(grid, 1, measured) : coreError::weekTooLarge;
+    return built ? book.writeGrid(grid) : coreError::weekTooLarge;
 }
 
 // Writes the students set's grid with one field when that field is selected.
@@ -46,9 +46,30 @@ coreError writeFigures(xlsxWorkbook& book, const teacher& owner)
     return book.writeFigures(stats);
 }
 
+// The summary and a sheet per entity, when a workbook can hold them.
+std::size_t sheetsOf(const timeTable& table, exportKind kind)
+{
+    switch (kind) {
+    case exportKind::students:
+        return table.students.count() + 1;
+    case exportKind::rooms:
+        return table.rooms.count() + 1;
+    case exportKind::teachers:
+        break;
+    }
+    return table.teachers.count() + 1;
+}
+
+coreResult tooManySheetsFor(std::size_t sheets)
+{
+    return {coreError::tooManySheets, std::to_string(sheets) + " sheets"};
+}
+
 coreResult exportWorkbook(const timeTable& table, const std::string& path, const exportOptions& options,
                           sheetBuilder build, std::size_t sheets)
 {
+    if (sheets > maxSheets)
+        return tooManySheetsFor(sheets);
     xlsxWorkbook book(path, options.loadedFiles, options.font, hasRightToLeftDays(table),
                       table.school ? table.school->institution : std::string());
     if (!book.ok())
@@ -124,17 +145,13 @@ coreError writeRoomSheets(const timeTable& table, xlsxWorkbook& book, fieldSet f
     const hourIndex index(table, hourIndex::key::rooms);
     if (!book.addSheet("All rooms", sheetKind::summary))
         return coreError::writerFailed;
-    // A room's sheet holds the cells of its summary row again, measured there.
-    std::vector<gridExtents> measured;
-    if (const coreError failed = book.writeAllRooms(table, index, fields, measured); failed != coreError::none)
+    if (const coreError failed = book.writeAllRooms(table, index, fields); failed != coreError::none)
         return failed;
     scheduleGrid grid;
-    std::size_t at = 0;
     for (const auto& [name, room] : table.rooms) {
         if (!book.addSheet(name))
             return coreError::writerFailed;
-        const gridExtents* const extents = at < measured.size() ? &measured[at++] : nullptr;
-        if (const coreError failed = writeTable(book, index.fillGrid(room, grid, fields), grid, extents);
+        if (const coreError failed = writeTable(book, index.fillGrid(room, grid, fields), grid);
             failed != coreError::none)
             return failed;
     }
@@ -143,32 +160,29 @@ coreError writeRoomSheets(const timeTable& table, xlsxWorkbook& book, fieldSet f
 
 coreError exportableKind(const timeTable& table, exportKind kind)
 {
-    coreError shape = coreError::none;
-    if (kind == exportKind::teachers) {
-        shape = summaryShape(table);
-    } else {
-        const bool students = kind == exportKind::students;
-        const hourIndex index(table, students ? hourIndex::key::students : hourIndex::key::rooms);
-        shape = summaryShape(index, students ? table.students : table.rooms);
-    }
-    // Only "nothing to export" is told before a file is chosen; a week too
-    // large is told by the export itself.
+    if (sheetsOf(table, kind) > maxSheets)
+        return coreError::tooManySheets;
+    const coreError shape = kind == exportKind::teachers ? summaryShape(table)
+                            : kind == exportKind::students ? summaryShape(table, weekKind::students)
+                                                           : summaryShape(table, weekKind::rooms);
+    // Only "nothing to export" and too many sheets are told before a file
+    // is chosen; a week too large is told by the export itself.
     return shape == coreError::nothingToExport ? coreError::nothingToExport : coreError::none;
 }
 
 coreResult exportTeachers(const timeTable& table, const std::string& path, const exportOptions& options)
 {
-    return exportWorkbook(table, path, options, writeTeacherSheets, table.teachers.count() + 1);
+    return exportWorkbook(table, path, options, writeTeacherSheets, sheetsOf(table, exportKind::teachers));
 }
 
 coreResult exportStudents(const timeTable& table, const std::string& path, const exportOptions& options)
 {
-    return exportWorkbook(table, path, options, writeStudentSheets, table.students.count() + 1);
+    return exportWorkbook(table, path, options, writeStudentSheets, sheetsOf(table, exportKind::students));
 }
 
 coreResult exportRooms(const timeTable& table, const std::string& path, const exportOptions& options)
 {
-    return exportWorkbook(table, path, options, writeRoomSheets, table.rooms.count() + 1);
+    return exportWorkbook(table, path, options, writeRoomSheets, sheetsOf(table, exportKind::rooms));
 }
 
 coreResult exportKindTo(const timeTable& table, exportKind kind, const std::string& path,

@@ -25,13 +25,16 @@ coreError writeRoomSheets(const timeTable& table, xlsxWorkbook& book, fieldSet f
 
 // Whether the export of that kind has anything to write, known before a
 // file is chosen: nothingToExport where its summary would be refused (no
-// entity, no day or hour, an entity no hour uses), else none. Causes that
+// entity, no day or hour, an entity no hour uses), tooManySheets where a
+// workbook cannot hold a sheet per entity and the summary, else none. Causes that
 // show only while writing (a cell too long, a week too large, the disk)
 // still come from the export itself.
 coreError exportableKind(const timeTable& table, exportKind kind);
 
 // Workbook exports of all entities of one kind: success when the file was
-// saved, else the cause, with path as it was and no new file left.
+// saved, else the cause, with path as it was and no new file left. More
+// sheets than maxSheets are refused (tooManySheets) before anything is
+// written.
 coreResult exportTeachers(const timeTable& table, const std::string& path, const exportOptions& options);
 coreResult exportStudents(const timeTable& table, const std::string& path, const exportOptions& options);
 coreResult exportRooms(const timeTable& table, const std::string& path, const exportOptions& options);

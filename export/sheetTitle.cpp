@@ -32,6 +32,19 @@ void stripApostrophes(std::u32string& codes)
 
 } // namespace
 
+std::u32string storedPrefixWithin(const std::u32string& codes, std::size_t maxUnits)
+{
+    std::u32string prefix = prefixWithinUnits(codes, maxUnits);
+    while (true) {
+        std::string text;
+        for (char32_t code : prefix)
+            appendUtf8(text, code);
+        if (utf16Length(withLiteralEscapes(text)) <= maxUnits)
+            return prefix;
+        prefix.pop_back();
+    }
+}
+
 // The title keeps at most 31 UTF-16 units and each unit comes from at most
 // 4 bytes, so the first bytes decide it whatever follows; converting only
 // those keeps a name of any size cheap.
@@ -44,7 +57,7 @@ std::string cleanSheetTitle(std::string_view text)
         if (isForbidden(code))
             code = U'_';
     // Cut before stripping, so that the cut cannot leave an apostrophe at the end.
-    codes = prefixWithinUnits(codes, maxSheetTitleUnits);
+    codes = storedPrefixWithin(codes, maxSheetTitleUnits);
     stripApostrophes(codes);
     if (codes.empty())
         return "Sheet";

@@ -4,12 +4,15 @@
 #include <climits>
 #include <cstdlib>
 #include <filesystem>
-#include <memory>
 #include <vector>
 
+#include <acl/libacl.h>
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/acl.h>
 #include <unistd.h>
+
+#include "export/writerFaults.h"
 
 namespace fs = std::filesystem;
 
@@ -42,69 +45,171 @@ const char* kindOf(mode_t mode)
 }
 
 const coreResult isAFolder{coreError::folderNotWritable, "the destination is a folder"};
+const coreResult leadsNowhere{coreError::destinationNotRegular, "a symbolic link that leads to no file"};
 
-// The file the save replaces, by path: the destination itself, or the
-// regular file a symbolic link leads to. Sets target, or gives the cause
-// of a refusal.
-coreResult resolveDestination(const std::string& destination, std::string& target)
+// The kernel's own limit of symbolic links in one path.
+constexpr int maxLinks = 40;
+
+// Whether a symbolic link in that folder may be followed: only when nobody
+// but the saving user (or root, who may change anything anyway) can have
+// made it lead where it leads. That is a link of the user's own, or one of
+// the folder's owner when no one else may write the folder: it belongs to
+// the user or to root and gives no one else write permission (with an
+// access control list, the group's bits are its mask, which bounds what
+// any other user or group of the list may do).
+coreResult followable(const struct stat& link, const struct stat& folder)
 {
-    target = destination;
-    if (fs::path(destination).filename().empty())
-        return isAFolder;
-    struct stat link {};
-    if (::lstat(destination.c_str(), &link) != 0)
-        return errno == ENOENT ? coreResult{} : systemFailure(errno, coreError::folderNotWritable);
-    if (S_ISDIR(link.st_mode))
-        return isAFolder;
-    if (S_ISREG(link.st_mode))
+    const uid_t user = ::geteuid();
+    if (link.st_uid == user)
         return {};
-    if (!S_ISLNK(link.st_mode))
-        return {coreError::destinationNotRegular, kindOf(link.st_mode)};
-    struct stat followed {};
-    if (::stat(destination.c_str(), &followed) != 0)
-        return {coreError::destinationNotRegular, "a symbolic link that leads to no file"};
-    if (!S_ISREG(followed.st_mode))
-        return {coreError::destinationNotRegular, std::string("a symbolic link to ") +
-                                                      (S_ISDIR(followed.st_mode) ? "a folder" : kindOf(followed.st_mode))};
-    const std::unique_ptr<char, decltype(&std::free)> resolved(::realpath(destination.c_str(), nullptr), &std::free);
-    if (!resolved)
-        return systemFailure(errno, coreError::folderNotWritable);
-    target = resolved.get();
+    if (link.st_uid != folder.st_uid || (folder.st_uid != user && folder.st_uid != 0))
+        return {coreError::unsafeLink, "the link belongs to another user"};
+    if ((folder.st_mode & 022) != 0)
+        return {coreError::unsafeLink, "others may write the folder that holds it"};
     return {};
 }
 
-mode_t newFilePermissions()
+// Follows the symbolic links the destination leads through, from the name
+// in the folder's descriptor, each only when that is safe (followable):
+// each link is opened itself, and its owner and its text are read from that
+// one descriptor, so that no one can exchange it between the two. On
+// return, folder and name are those of the file the save replaces or makes,
+// and links says how many links led there.
+coreResult followLinks(int& folder, std::string& name, int& links)
 {
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    return 0666 & ~mask;
+    for (links = 0;; ++links) {
+        struct stat entry {};
+        if (::fstatat(folder, name.c_str(), &entry, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISLNK(entry.st_mode))
+            return {};
+        if (links == maxLinks)
+            return systemFailure(ELOOP, coreError::destinationNotRegular);
+        const int link = ::openat(folder, name.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
+        if (link < 0)
+            return systemFailure(errno, coreError::folderNotWritable);
+        struct stat linkStatus {};
+        struct stat folderStatus {};
+        coreResult read;
+        std::vector<char> text(PATH_MAX + 1);
+        ssize_t length = 0;
+        if (::fstat(link, &linkStatus) != 0 || ::fstat(folder, &folderStatus) != 0)
+            read = systemFailure(errno, coreError::folderNotWritable);
+        else if (S_ISLNK(linkStatus.st_mode) && (read = followable(linkStatus, folderStatus)))
+            length = ::readlinkat(link, "", text.data(), text.size());
+        const int readError = errno;
+        ::close(link);
+        if (!read)
+            return read;
+        if (length < 0 || static_cast<std::size_t>(length) == text.size())
+            return systemFailure(length < 0 ? readError : ENAMETOOLONG, coreError::folderNotWritable);
+        if (!S_ISLNK(linkStatus.st_mode))
+            continue; // exchanged since: looked at again
+        if (length == 0)
+            return leadsNowhere;
+        // A text ending in "/" names a folder, looked at as its ".".
+        const fs::path target(std::string(text.data(), static_cast<std::size_t>(length)));
+        const std::string parent = target.parent_path().empty() ? std::string(".") : target.parent_path().string();
+        const int next = ::openat(folder, parent.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (next < 0)
+            return errno == ENOENT || errno == ENOTDIR ? leadsNowhere : systemFailure(errno, coreError::folderNotWritable);
+        ::close(folder);
+        folder = next;
+        name = target.filename().empty() ? std::string(".") : target.filename().string();
+    }
+}
+
+// The writer and the check open the save's files by the paths that lead
+// to its descriptors, below /proc/self/fd: without /proc (in a container
+// or a chroot) no path leads there, and the save cannot be made without
+// following names that someone else could change.
+coreResult descriptorPathsLead(int descriptor)
+{
+    struct stat byDescriptor {};
+    struct stat byPath {};
+    if (::fstat(descriptor, &byDescriptor) != 0)
+        return systemFailure(errno, coreError::folderNotWritable);
+    if (::stat(descriptorPath(descriptor).c_str(), &byPath) != 0 || identityOf(byPath) != identityOf(byDescriptor))
+        return {coreError::procNotMounted, {}};
+    return {};
+}
+
+bool noAccessLists(int error)
+{
+    return error == ENOTSUP || error == ENOSYS;
+}
+
+// The access control list of the file the save replaces, read through a
+// descriptor of that very file, or none where the file system has no
+// such lists (its permission bits then say everything).
+coreResult accessListOf(int folder, const std::string& name, const struct stat& expected, acl_t& list)
+{
+    list = nullptr;
+    const int file = ::openat(folder, name.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
+    if (file < 0)
+        return systemFailure(errno, coreError::folderNotWritable);
+    struct stat status {};
+    coreResult result;
+    if (::fstat(file, &status) != 0 || !S_ISREG(status.st_mode) || identityOf(status) != identityOf(expected))
+        result = {coreError::saveDisturbed, "the destination was exchanged"};
+    else if ((list = ::acl_get_file(descriptorPath(file).c_str(), ACL_TYPE_ACCESS)) == nullptr && !noAccessLists(errno))
+        result = systemFailure(errno, coreError::accessListNotKept);
+    ::close(file);
+    return result;
+}
+
+// Gives the staged file the access of the file it replaces: its access
+// control list whole, which also takes away any entries the staged file
+// got from its folder's default list, or, without lists, its permission
+// bits.
+coreResult keepAccess(int staged, acl_t list, mode_t mode)
+{
+    if (writerFaults::strikes(writerOperation::accessList))
+        return {coreError::accessListNotKept, "the list could not be written"};
+    if (list != nullptr) {
+        if (::acl_set_fd(staged, list) == 0)
+            return {};
+        const int error = errno;
+        // A file system that reads a list from the permission bits but keeps none.
+        if (!noAccessLists(error) || ::acl_equiv_mode(list, nullptr) != 0)
+            return systemFailure(error, coreError::accessListNotKept);
+    }
+    if (::fchmod(staged, mode & 0777) != 0)
+        return systemFailure(errno, coreError::folderNotWritable);
+    return {};
 }
 
 } // namespace
 
 stagedFile::stagedFile(const std::string& destination, const sourceFiles& loadedFiles)
 {
-    std::string target;
-    result_ = resolveDestination(destination, target);
-    if (!ok())
+    const fs::path path(destination);
+    if (path.filename().empty()) {
+        result_ = isAFolder;
         return;
-    const fs::path targetPath(target);
-    destinationName = targetPath.filename().string();
-    const std::string folder = targetPath.parent_path().empty() ? std::string(".") : targetPath.parent_path().string();
+    }
+    destinationName = path.filename().string();
+    const std::string folder = path.parent_path().empty() ? std::string(".") : path.parent_path().string();
     folderFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (folderFd < 0) {
         result_ = systemFailure(errno, coreError::folderNotWritable);
         return;
     }
+    result_ = descriptorPathsLead(folderFd);
+    if (!ok())
+        return;
+    int links = 0;
+    result_ = followLinks(folderFd, destinationName, links);
+    if (!ok())
+        return;
     // From here on the destination is known by its folder's descriptor.
     struct stat existing {};
     if (::fstatat(folderFd, destinationName.c_str(), &existing, AT_SYMLINK_NOFOLLOW) == 0) {
+        const std::string through = links > 0 ? "a symbolic link to " : "";
         if (S_ISDIR(existing.st_mode)) {
-            result_ = isAFolder;
+            result_ = links > 0 ? coreResult{coreError::destinationNotRegular, through + "a folder"} : isAFolder;
             return;
         }
         if (!S_ISREG(existing.st_mode)) {
-            result_ = {coreError::destinationNotRegular, kindOf(existing.st_mode)};
+            result_ = {coreError::destinationNotRegular, through + kindOf(existing.st_mode)};
             return;
         }
         if (identityOf(existing) == loadedFiles.teachers) {
@@ -123,8 +228,16 @@ stagedFile::stagedFile(const std::string& destination, const sourceFiles& loaded
             return;
         }
         replaced = existing;
+        acl_t list = nullptr;
+        result_ = accessListOf(folderFd, destinationName, existing, list);
+        replacedAccess.reset(list);
+        if (!ok())
+            return;
     } else if (errno != ENOENT) {
         result_ = systemFailure(errno, coreError::folderNotWritable);
+        return;
+    } else if (links > 0) {
+        result_ = leadsNowhere;
         return;
     }
 
@@ -149,7 +262,11 @@ stagedFile::stagedFile(const std::string& destination, const sourceFiles& loaded
     }
     privateIdentity = identityOf(privateStatus);
 
-    stagedFd = ::openat(privateFd, stagedName, O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    // Made as any new file of the folder is made (the private folder took
+    // the folder's default access control list), with the permission bits
+    // of the umask or that list; a file it replaces gives its own at the
+    // commit. Nobody else may enter the private folder meanwhile.
+    stagedFd = ::openat(privateFd, stagedName, O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
     if (stagedFd < 0) {
         result_ = systemFailure(errno, coreError::folderNotWritable);
         return;
@@ -191,6 +308,11 @@ stagedFile::~stagedFile()
     removeStaging();
 }
 
+int stagedFile::freeAccessList(void* list)
+{
+    return list != nullptr ? ::acl_free(list) : 0;
+}
+
 std::string stagedFile::writerPath() const
 {
     return writerFolder() + "/" + stagedName;
@@ -201,17 +323,16 @@ std::string stagedFile::writerFolder() const
     return descriptorPath(privateFd);
 }
 
-std::string stagedFile::checkPath() const
-{
-    return descriptorPath(stagedFd);
-}
-
 coreResult stagedFile::commit()
 {
     if (!ok() || committed)
         return {coreError::writerFailed, "the workbook was saved before"};
-    const mode_t permissions = replaced ? replaced->st_mode & 0777 : newFilePermissions();
-    if (::fchmod(stagedFd, permissions) != 0 || ::fsync(stagedFd) != 0)
+    if (replaced) {
+        const coreResult kept = keepAccess(stagedFd, static_cast<acl_t>(replacedAccess.get()), replaced->st_mode);
+        if (!kept)
+            return kept;
+    }
+    if (::fsync(stagedFd) != 0)
         return systemFailure(errno, coreError::folderNotWritable);
     struct stat now {};
     if (::fstatat(privateFd, stagedName, &now, AT_SYMLINK_NOFOLLOW) != 0 || identityOf(now) != stagedIdentity)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -26,7 +27,10 @@ public:
     // file. A destination that exists must be a regular file, or a symbolic
     // link to one (the file it leads to is then replaced, and the link
     // stays), that the user may write, that is none of loadedFiles, and
-    // whose owner and group the new file can keep. result() names the cause when
+    // whose owner and group the new file can keep. A link is followed only
+    // when nobody but the user or root can have made it: a link of the
+    // user's, or of the owner of its folder when that is the user or root
+    // and nobody else may write the folder. result() names the cause when
     // the destination is refused or the folder cannot take the new files.
     stagedFile(const std::string& destination, const sourceFiles& loadedFiles);
     ~stagedFile();
@@ -39,21 +43,21 @@ public:
     // The staged file's path and its folder's, as the writer opens them.
     std::string writerPath() const;
     std::string writerFolder() const;
-    // The path that opens the staged file itself, through its descriptor.
-    std::string checkPath() const;
     int descriptor() const { return stagedFd; }
 
     // Makes the file of that name, written into writerFolder(), the staged
     // file in place of the one before.
     coreResult replaceWith(const std::string& name);
 
-    // Flushes the staged file to disk, gives it the permission bits of the
-    // file it replaces (never set-user-ID, set-group-ID or sticky) or those
-    // of any new file, makes sure that neither it nor the destination was
+    // Flushes the staged file to disk, gives it the access control list
+    // and permission bits of the file it replaces (never set-user-ID,
+    // set-group-ID or sticky), a new one keeping those of any new file of
+    // the folder, makes sure that neither it nor the destination was
     // exchanged meanwhile, and renames it over the destination.
     coreResult commit();
 
 private:
+    static int freeAccessList(void* list);
     coreResult adoptStaged();
     void removeStaging();
 
@@ -66,5 +70,8 @@ private:
     fileIdentity privateIdentity;
     fileIdentity stagedIdentity;
     std::optional<struct stat> replaced;
+    // The access control list of the replaced file (an acl_t), if its file
+    // system has such lists.
+    std::unique_ptr<void, int (*)(void*)> replacedAccess{nullptr, &freeAccessList};
     bool committed = false;
 };

@@ -11,6 +11,7 @@ struct armedFault {
 // Everything runs on one thread, so a plain static serves.
 armedFault fault;
 std::function<void()> writtenStep;
+std::function<void()> checkingStep;
 
 } // namespace
 
@@ -23,6 +24,7 @@ void writerFaults::disarm()
 {
     fault = {};
     writtenStep = nullptr;
+    checkingStep = nullptr;
 }
 
 void writerFaults::onWritten(std::function<void()> step)
@@ -30,10 +32,21 @@ void writerFaults::onWritten(std::function<void()> step)
     writtenStep = std::move(step);
 }
 
+void writerFaults::onChecking(std::function<void()> step)
+{
+    checkingStep = std::move(step);
+}
+
 void writerFaults::written()
 {
     if (writtenStep)
         writtenStep();
+}
+
+void writerFaults::checking()
+{
+    if (checkingStep)
+        checkingStep();
 }
 
 bool writerFaults::strikes(writerOperation operation)

@@ -7,12 +7,10 @@
 #include <xlsxwriter.h>
 
 #include "export/utf8Text.h"
+#include "export/workbookLimits.h"
 #include "export/writerFaults.h"
 
 namespace {
-
-// The most characters a cell can hold, counted as Excel counts them.
-constexpr std::size_t maxCellUnits = 32767;
 
 // Upper bounds on the bytes of the sheet's XML beyond its texts: an element
 // with its reference and style (a cell, a blank, a number, a row's height,
@@ -55,7 +53,7 @@ void writerSheet::beginRow()
 
 void writerSheet::endRow()
 {
-    if (rowOpen && rowLines > 0 && worksheet != nullptr && row < LXW_ROW_MAX) {
+    if (rowOpen && rowLines > 0 && worksheet != nullptr && row < sheetRows) {
         bytesBound += elementBytes;
         worksheet_set_row(worksheet, static_cast<lxw_row_t>(row), rowHeightFor(rowLines, formats.fontPoints),
                           nullptr);
@@ -94,15 +92,15 @@ void writerSheet::noteExtent(std::int64_t at, const cellExtent& extent)
         rowLines = extent.lines;
 }
 
-coreError writerSheet::addCell(const textCellRecord& cell, writtenCell* written, const cellExtent* writtenBefore)
+coreError writerSheet::addCell(const textCellRecord& cell)
 {
     if (worksheet == nullptr || !rowOpen)
         return coreError::writerFailed;
     const std::int64_t at = column++;
     if (cell.value.empty()) {
         // Blanks past the sheet's edge hold nothing to lose.
-        if (cell.style == cellStyle::plain || cell.style == cellStyle::number || row >= LXW_ROW_MAX ||
-            at >= LXW_COL_MAX)
+        if (cell.style == cellStyle::plain || cell.style == cellStyle::number || row >= sheetRows ||
+            at >= sheetColumns)
             return coreError::none;
         if (rowLines == 0)
             rowLines = 1;
@@ -114,12 +112,8 @@ coreError writerSheet::addCell(const textCellRecord& cell, writtenCell* written,
     }
     if (writerFaults::strikes(writerOperation::addCell))
         return coreError::writerFailed;
-    if (row >= LXW_ROW_MAX || at >= LXW_COL_MAX)
+    if (row >= sheetRows || at >= sheetColumns)
         return coreError::weekTooLarge;
-    if (writtenBefore != nullptr) {
-        noteExtent(at, *writtenBefore);
-        return writeText(at, cell.value.c_str(), cell.style);
-    }
     // Every character or ill-formed sequence of at most 3 bytes counts at
     // least one unit, so a longer text cannot fit; refusing it here spares
     // converting a name of any size.
@@ -129,26 +123,17 @@ coreError writerSheet::addCell(const textCellRecord& cell, writtenCell* written,
     // is; the copies below are for the rest.
     std::size_t units = 0;
     const bool bold = cell.style == cellStyle::header;
-    writtenCell found;
-    coreError stored = coreError::none;
-    found.asIs = isWorkbookText(cell.value, units) && !holdsEscape(cell.value);
-    if (found.asIs) {
+    if (isWorkbookText(cell.value, units) && !holdsEscape(cell.value)) {
         if (units > maxCellUnits)
             return coreError::cellTooLong;
-        found.extent = measureCell(cell.value, bold);
-        noteExtent(at, found.extent);
-        stored = writeText(at, cell.value.c_str(), cell.style);
-    } else {
-        const std::string text = workbookText(cell.value);
-        if (utf16Length(text) > maxCellUnits)
-            return coreError::cellTooLong;
-        found.extent = measureCell(text, bold);
-        noteExtent(at, found.extent);
-        stored = writeText(at, withLiteralEscapes(text).c_str(), cell.style);
+        noteExtent(at, measureCell(cell.value, bold));
+        return writeText(at, cell.value.c_str(), cell.style);
     }
-    if (written != nullptr && stored == coreError::none)
-        *written = found;
-    return stored;
+    const std::string text = workbookText(cell.value);
+    if (utf16Length(text) > maxCellUnits)
+        return coreError::cellTooLong;
+    noteExtent(at, measureCell(text, bold));
+    return writeText(at, withLiteralEscapes(text).c_str(), cell.style);
 }
 
 coreError writerSheet::addNumber(double value, cellStyle style)
@@ -156,7 +141,7 @@ coreError writerSheet::addNumber(double value, cellStyle style)
     if (worksheet == nullptr || !rowOpen)
         return coreError::writerFailed;
     const std::int64_t at = column++;
-    if (row >= LXW_ROW_MAX || at >= LXW_COL_MAX)
+    if (row >= sheetRows || at >= sheetColumns)
         return coreError::weekTooLarge;
     char digits[32];
     std::snprintf(digits, sizeof digits, "%g", value);

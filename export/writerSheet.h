@@ -21,14 +21,6 @@ struct textCellRecord {
     cellStyle style = cellStyle::plain;
 };
 
-// How a text cell went into the sheet: the room its text takes, and
-// whether the text went to the writer as it was (valid, with nothing to
-// escape) rather than repaired.
-struct writtenCell {
-    cellExtent extent;
-    bool asIs = false;
-};
-
 // The formats of one workbook, made once for all its sheets, and the size
 // of their font.
 struct sheetFormats {
@@ -61,12 +53,8 @@ public:
     // stored, and the cause returned, when the text is longer than the
     // 32,767 characters a cell can hold (cellTooLong), a text lies outside
     // the sheet (weekTooLarge), or no row is open or the writer refuses the
-    // cell (writerFailed). A stored text cell is described in written, when
-    // given. A text that went to a writer as it was before (writtenCell
-    // asIs) can come with the extent it took then, in writtenBefore: it is
-    // stored as it is, without being checked or measured again.
-    coreError addCell(const textCellRecord& cell, writtenCell* written = nullptr,
-                      const cellExtent* writtenBefore = nullptr);
+    // cell (writerFailed).
+    coreError addCell(const textCellRecord& cell);
 
     // Stores a number cell at the next column, likewise.
     coreError addNumber(double value, cellStyle style);

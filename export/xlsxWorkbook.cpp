@@ -1,7 +1,6 @@
 #include "export/xlsxWorkbook.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <cerrno>
 #include <utility>
 #include <vector>
@@ -12,37 +11,35 @@
 
 #include <xlsxwriter.h>
 
+#include "export/exportCommandRules.h"
 #include "export/packageCheck.h"
-#include "export/manySheets.h"
 #include "export/sheetTitle.h"
 #include "export/utf8Text.h"
+#include "export/workbookLimits.h"
 #include "export/writerFaults.h"
 #include "views/scheduleGrid.h"
 #include "views/teacherStats.h"
 
+// Where libxlsxwriter's public API falls short, and what the export does
+// instead. Checked against libxlsxwriter 1.1.4: look at each of them again
+// before building on another version.
+// - A sheet title counts against the 31 characters it may have with the
+//   escapes it is given: a title that holds "_xHHHH_" literally is cut so
+//   that its escaped form fits (cleanSheetTitle, storedPrefixWithin).
+// - Sheets are numbered in 16 bits, and no ZIP64 end record is written when
+//   a package has more members than a plain one counts: more than
+//   maxSheets sheets are refused before anything is written.
+// - "&G" and "&[Picture]" in a page header stand for an image even after
+//   "&&": pageHeaderText keeps such an "&" apart.
+// - A font name is kept in a field of 127 bytes, and cut there inside a
+//   character if need be: a longer name is not used (isUsableFontName).
+// - workbook_close can report success over a package it could not finish,
+//   as when a temporary file was cut short on a full disk: the save checks
+//   the package (checkWorkbookPackage).
+static_assert(LXW_VERSION_ID == 114, "the gaps of libxlsxwriter's API listed above were checked for 1.1.4");
+static_assert(sheetRows == LXW_ROW_MAX && sheetColumns == LXW_COL_MAX);
+
 namespace {
-
-// libxlsxwriter keeps a font name in a fixed field; a longer name would be
-// cut inside a character.
-constexpr std::size_t maxFontNameBytes = 127;
-
-// The font name as it can stand in the styles part: valid UTF-8 without
-// control characters (which XML 1.0 forbids or an attribute would not keep),
-// within the writer's field.
-std::string fontNameText(const std::string& name)
-{
-    std::string text;
-    for (char32_t code : decodeUtf8(workbookText(name))) {
-        if (isControlCharacter(code))
-            continue;
-        std::string next;
-        appendUtf8(next, code);
-        if (text.size() + next.size() > maxFontNameBytes)
-            break;
-        text += next;
-    }
-    return text;
-}
 
 // Stands for temporary storage that ran out while the writer reported success.
 void cutShort(int descriptor)
@@ -52,8 +49,6 @@ void cutShort(int descriptor)
         (void)::ftruncate(descriptor, status.st_size / 2);
 }
 
-// The parts of a package besides its sheets are fewer than this.
-constexpr std::size_t otherPartsMargin = 64;
 // Past this many bytes of parts the offsets of a plain zip archive could
 // wrap (4 GiB, with room for the parts that are not counted).
 constexpr std::uint64_t zipBytesLimit = std::uint64_t{3} << 30;
@@ -143,6 +138,18 @@ lxw_format* tableFormat(lxw_workbook* book, const std::optional<exportFont>& fon
 void appendHeaderText(std::string& header, std::size_t& units, const std::string& text)
 {
     const std::u32string codes = decodeUtf8(workbookText(text));
+    // Whether "_x", four hexadecimal digits and "_" start at codes[at].
+    const auto startsEscape = [&codes](std::size_t at) {
+        if (at + 7 > codes.size() || codes[at + 1] != U'x' || codes[at + 6] != U'_')
+            return false;
+        for (std::size_t i = at + 2; i < at + 6; ++i) {
+            const char32_t digit = codes[i];
+            if (!((digit >= U'0' && digit <= U'9') || (digit >= U'a' && digit <= U'f') ||
+                  (digit >= U'A' && digit <= U'F')))
+                return false;
+        }
+        return true;
+    };
     for (std::size_t at = 0; at < codes.size(); ++at) {
         char32_t code = codes[at];
         // Control characters cannot stand in a header as they can in a
@@ -155,14 +162,19 @@ void appendHeaderText(std::string& header, std::size_t& units, const std::string
         // zero width space keeps an "&" apart from a "[" or "G" after it.
         const bool apart =
             code == U'&' && at + 1 < codes.size() && (codes[at + 1] == U'[' || codes[at + 1] == U'G');
-        const std::size_t needed = code == U'&' ? (apart ? 3 : 2) : utf16Units(code);
+        // Excel reads "_xHHHH_" as the character U+HHHH in a header as in a
+        // cell, LibreOffice only in a cell, so the escape of the underscore
+        // that keeps a cell's text would show in LibreOffice's header: a zero
+        // width space after the "_" keeps the text what it is for both.
+        const bool literal = code == U'_' && startsEscape(at);
+        const std::size_t needed = code == U'&' ? (apart ? 3 : 2) : utf16Units(code) + (literal ? 1 : 0);
         if (units + needed > maxHeaderUnits)
             break;
         units += needed;
         if (code == U'&')
             header += '&';
         appendUtf8(header, code);
-        if (apart)
+        if (apart || literal)
             appendUtf8(header, zeroWidthSpace);
     }
 }
@@ -208,12 +220,10 @@ xlsxWorkbook::xlsxWorkbook(const std::string& destination, const sourceFiles& lo
 
 void xlsxWorkbook::makeFormats(const std::optional<exportFont>& font)
 {
-    std::optional<exportFont> chosen;
-    if (font) {
-        chosen = exportFont{fontNameText(font->name), font->size};
-        if (chosen->name.empty() || chosen->size <= 0 || writerFaults::strikes(writerOperation::addStyle))
-            chosen.reset();
-    }
+    std::optional<exportFont> chosen = font;
+    if (chosen && (!isUsableFontName(chosen->name) || chosen->size <= 0 ||
+                   writerFaults::strikes(writerOperation::addStyle)))
+        chosen.reset();
     if (chosen) {
         cellFont = *chosen;
         formats.plain = formatIn(book, chosen);
@@ -247,60 +257,32 @@ bool xlsxWorkbook::addSheet(const std::string& title, sheetKind kind)
     if (sheet != nullptr)
         sheet->finish();
     sheet = nullptr;
-    if (book == nullptr || (beforeSheet && !beforeSheet()) || writerFaults::strikes(writerOperation::addSheet))
+    if (book == nullptr || sheets.size() >= maxSheets || (beforeSheet && !beforeSheet()) ||
+        writerFaults::strikes(writerOperation::addSheet))
         return false;
     const std::string stored = titles.freeTitle(cleanSheetTitle(title));
     // A title that holds "_xHHHH_" literally keeps it through the escape
-    // that readers decode. The writer counts the escaped form against the
-    // limit of 31 characters, so such a sheet is added under a name of its
-    // own and given the escaped title after.
-    const bool escaped = holdsEscape(stored);
-    std::string placeholder(1, '\x01');
-    placeholder += std::to_string(sheets.size() + 1);
-    lxw_worksheet* worksheet = workbook_add_worksheet(book, escaped ? placeholder.c_str() : stored.c_str());
+    // that readers decode; the clean title fits with it.
+    lxw_worksheet* worksheet = workbook_add_worksheet(book, withLiteralEscapes(stored).c_str());
     if (worksheet == nullptr)
         return false;
-    if (escaped) {
-        char* name = lxw_strdup(withLiteralEscapes(stored).c_str());
-        char* quoted = name ? lxw_quote_sheetname(name) : nullptr;
-        if (quoted == nullptr) {
-            std::free(name);
-            return false;
-        }
-        placeholderNames.emplace_back(worksheet->name, &std::free);
-        std::free(worksheet->quoted_name);
-        worksheet->name = name;
-        worksheet->quoted_name = quoted;
-    }
     titles.record(stored);
-    titlesInOrder.push_back(stored);
     setUpPages(worksheet, title, institution, kind, rightToLeft);
     sheets.push_back(std::make_unique<writerSheet>(worksheet, formats));
     sheet = sheets.back().get();
     return true;
 }
 
-coreError xlsxWorkbook::writeGrid(const scheduleGrid& grid, int headerRows, const gridExtents* measured)
+coreError xlsxWorkbook::writeGrid(const scheduleGrid& grid, int headerRows)
 {
-    const bool known = measured != nullptr && measured->asIs &&
-                       measured->columnCharacters.size() == static_cast<std::size_t>(grid.cols) &&
-                       measured->rowLines.size() == static_cast<std::size_t>(grid.rows);
     for (int row = 0; row < grid.rows; ++row) {
         if (sheet == nullptr)
             return coreError::writerFailed;
         sheet->beginRow();
         for (int col = 0; col < grid.cols; ++col) {
             textCell.value = grid.at(row, col);
-            const bool header = row < headerRows || col == 0;
-            textCell.style = header ? cellStyle::header : cellStyle::table;
-            coreError added = coreError::none;
-            if (known && !header) {
-                const cellExtent before{measured->columnCharacters[col], measured->rowLines[row]};
-                added = sheet->addCell(textCell, nullptr, &before);
-            } else {
-                added = sheet->addCell(textCell);
-            }
-            if (added != coreError::none)
+            textCell.style = row < headerRows || col == 0 ? cellStyle::header : cellStyle::table;
+            if (const coreError added = sheet->addCell(textCell); added != coreError::none)
                 return added;
         }
         sheet->endRow();
@@ -372,15 +354,11 @@ coreResult xlsxWorkbook::save()
     writerFaults::written();
     if (writerFaults::strikes(writerOperation::package))
         cutShort(target->descriptor());
-    if (sheets.size() + otherPartsMargin > maxPlainZipMembers) {
-        if (const coreResult mended = mendManySheets(*target, sheets.size()); !mended)
-            return mended;
-    }
     // The writer can report success over a package it could not finish,
     // as when the disk filled up on the way.
-    if (!isCompleteWorkbookPackage(target->checkPath(), sheets.size())) {
+    if (const coreResult checked = checkWorkbookPackage(target->descriptor(), sheets.size()); !checked) {
         const coreResult full = systemFailure(roomProbeError(target->descriptor()), coreError::checkFailed);
-        return full.error == coreError::diskFull ? full : coreResult{coreError::checkFailed, {}};
+        return full.error == coreError::diskFull ? full : checked;
     }
     return target->commit();
 }

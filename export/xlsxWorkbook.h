@@ -17,6 +17,7 @@
 #include "model/namedObjects.h"
 
 class hourIndex;
+enum class weekKind;
 struct scheduleGrid;
 struct teacherStats;
 class timeTable;
@@ -31,28 +32,19 @@ enum class sheetKind { summary, entity };
 
 // The page header of a sheet for the given name: "&C" and the name with
 // each "&" doubled (and kept apart from a "[" after it), control
-// characters replaced, cut after a whole character so that it stays within
-// the 255 characters a header can have. With an institution, "&L" and its
-// name, written alike, stand before it, in what the name leaves of the 255.
+// characters replaced, a "_" that starts "_xHHHH_" kept apart from the
+// "x", cut after a whole character so that it stays within the 255
+// characters a header can have. With an institution, "&L" and its name,
+// written alike, stand before it, in what the name leaves of the 255.
 std::string pageHeaderText(const std::string& name, const std::string& institution = {});
 
 // Whether the summary of a kind can be written, by its shape alone:
 // nothingToExport (no entity, an entity no hour uses, or no day or hour),
-// weekTooLarge, or none. The teachers' from the timetable, the students
-// sets' and rooms' from their hourIndex.
+// weekTooLarge, or none. The teachers' from their days and hours, the
+// students sets' and rooms' from one walk over the hours, which gathers
+// less than an hourIndex.
 coreError summaryShape(const timeTable& table);
-coreError summaryShape(const hourIndex& index, const fetMapPtr<namedObjects<std::string>>& entities);
-
-// What the body of an entity's grid (its cells below the header row and
-// right of the header column) took when the summary wrote it: the widest
-// text in each column of the grid and the most lines in each row, and
-// whether every text went to the writer as it was. The entity's sheet
-// holds the same cells, and writes them again without measuring them.
-struct gridExtents {
-    std::vector<double> columnCharacters;
-    std::vector<int> rowLines;
-    bool asIs = true;
-};
+coreError summaryShape(const timeTable& table, weekKind kind);
 
 // One export's workbook, built in memory on libxlsxwriter and saved once:
 // its sheets in the order added, grids written into the current sheet row
@@ -69,8 +61,9 @@ public:
     // (stagedFile; loadedFiles are the files the timetable came from, which
     // are never replaced); when that fails, or the writer cannot create a
     // workbook, there is no workbook (ok() false), every operation fails and
-    // save() gives the cause. A font without a name or with a size that is
-    // not positive leaves the default font.
+    // save() gives the cause. A font whose name is not usable
+    // (isUsableFontName) or whose size is not positive leaves the default
+    // font.
     explicit xlsxWorkbook(const std::string& destination, const sourceFiles& loadedFiles = {},
                           const std::optional<exportFont>& font = std::nullopt, bool rightToLeft = false,
                           std::string institution = {});
@@ -84,30 +77,26 @@ public:
     const exportFont& font() const { return cellFont; }
 
     // Adds a sheet after the earlier ones and makes it the current sheet;
-    // false (and no current sheet) when none results, or when beforeSheet
-    // says to stop. The title is made
-    // valid (cleanSheetTitle) and unique in this workbook (sheetTitleSet),
-    // so the stored title may differ from the one given; the page header
-    // names it in full. A literal "_xHHHH_" in it is escaped in the
-    // package, so that readers, which decode such sequences in titles, show
-    // the stored title.
+    // false (and no current sheet) when none results, when the workbook
+    // has maxSheets already, or when beforeSheet says to stop. The title is
+    // made valid (cleanSheetTitle) and unique in this workbook
+    // (sheetTitleSet), so the stored title may differ from the one given;
+    // the page header names it in full. A literal "_xHHHH_" in it is
+    // escaped in the package, so that readers, which decode such sequences
+    // in titles, show the stored title; the title is cut so that its
+    // escaped form fits.
     bool addSheet(const std::string& title, sheetKind kind = sheetKind::entity);
 
     // The current sheet, or null.
     writerSheet* currentSheet() const { return sheet; }
-
-    // The titles of the sheets as stored (as a reader shows them), in order.
-    const std::vector<std::string>& sheetTitles() const { return titlesInOrder; }
 
     // Writes the grid as a table: each grid row as the next row of the
     // current sheet, grid column c in sheet column c + 1, its first
     // headerRows rows and its first column in bold. A grid of 0 rows
     // writes nothing and succeeds; otherwise writerFailed without a
     // current sheet, or the cause of a cell that cannot be written
-    // (writerSheet::addCell). With the extents the grid's body took in the
-    // summary, all of it as it was, the body goes in without being checked
-    // and measured again.
-    coreError writeGrid(const scheduleGrid& grid, int headerRows = 1, const gridExtents* measured = nullptr);
+    // (writerSheet::addCell).
+    coreError writeGrid(const scheduleGrid& grid, int headerRows = 1);
 
     // Two empty rows in the current sheet; false without one.
     bool addEmptyRows();
@@ -118,8 +107,8 @@ public:
     // the figures as number cells in column B.
     coreError writeFigures(const teacherStats& stats);
 
-    // Writes the package into the staged file (in ZIP64 form when its
-    // parts or its size need it), checks that it is complete and renames it
+    // Writes the package into the staged file (with ZIP64 sizes when its
+    // parts could pass 4 GiB), checks that it is complete and renames it
     // over the destination. Whatever the result, the
     // workbook is used up: later calls fail. A workbook without a sheet is
     // not saved. On failure the destination is left as it was, no new file
@@ -134,13 +123,10 @@ public:
     // no day or hour, or an entity no hour uses; summaryTooLarge when the
     // summary has more rows or columns than a sheet (1,048,576 by 16,384);
     // weekTooLarge when an entity's grid would exceed maxGridCells; else the
-    // cause of a cell that cannot be written. The rooms' summary also gives
-    // the extents of each room's grid in it, in room order: a room's sheet
-    // holds the same cells.
+    // cause of a cell that cannot be written.
     coreError writeAllTeachers(const timeTable& table, fieldSet fields);
     coreError writeAllStudents(const timeTable& table, const hourIndex& index, fieldSet fields);
-    coreError writeAllRooms(const timeTable& table, const hourIndex& index, fieldSet fields,
-                            std::vector<gridExtents>& measured);
+    coreError writeAllRooms(const timeTable& table, const hourIndex& index, fieldSet fields);
 
     // Asked before each sheet is added; false stops the export.
     std::function<bool()> beforeSheet;
@@ -159,10 +145,5 @@ private:
     std::string institution;
     std::vector<std::unique_ptr<writerSheet>> sheets;
     writerSheet* sheet = nullptr;
-    std::vector<std::string> titlesInOrder;
     sheetTitleSet titles;
-    // The names under which the writer knows the sheets whose titles it
-    // would refuse (see addSheet); its name index points to them until the
-    // writer's workbook is gone.
-    std::vector<std::unique_ptr<char, void (*)(void*)>> placeholderNames;
 };

@@ -1,7 +1,10 @@
 // The summary sheets of xlsxWorkbook: one row per entity, one block of
 // maxHours columns per day.
 #include <algorithm>
+#include <cstdint>
+#include <unordered_map>
 
+#include "export/workbookLimits.h"
 #include "export/xlsxWorkbook.h"
 #include "model/timeTable.h"
 #include "views/hourIndex.h"
@@ -17,17 +20,13 @@ struct summaryLayout {
     int blockStart(int day) const { return 1 + (day - 1) * maxHours; }
 };
 
-// The most rows and columns a worksheet holds.
-constexpr long long sheetRows = 1048576;
-constexpr long long sheetColumns = 16384;
-
 // The summary goes into the sheet row by row, never whole: only its shape
 // is bounded, by what a sheet can hold, while each entity's grid stays
 // within maxGridCells.
 bool summaryFits(const summaryLayout& layout, std::size_t entities)
 {
-    const long long rows = static_cast<long long>(entities) + 2;
-    const long long cols = static_cast<long long>(layout.maxHours) * layout.maxDays + 1;
+    const std::int64_t rows = static_cast<std::int64_t>(entities) + 2;
+    const std::int64_t cols = static_cast<std::int64_t>(layout.maxHours) * layout.maxDays + 1;
     return rows <= sheetRows && cols <= sheetColumns;
 }
 
@@ -45,19 +44,13 @@ void writeSummaryHeaders(scheduleGrid& headers, const summaryLayout& layout, con
 }
 
 // An entity's row: its name in the table's header column, then its grid's
-// cells day by day, each day a block of maxHours columns. When extents is
-// given it gets what the grid's body took (gridExtents).
+// cells day by day, each day a block of maxHours columns.
 coreError writeEntityRow(xlsxWorkbook& book, const summaryLayout& layout, const std::string& name,
-                         const scheduleGrid& grid, textCellRecord& cell, gridExtents* extents)
+                         const scheduleGrid& grid, textCellRecord& cell)
 {
     writerSheet* const sheet = book.currentSheet();
     if (sheet == nullptr)
         return coreError::writerFailed;
-    if (extents != nullptr) {
-        extents->columnCharacters.assign(static_cast<std::size_t>(grid.cols), 0.0);
-        extents->rowLines.assign(static_cast<std::size_t>(grid.rows), 0);
-        extents->asIs = true;
-    }
     sheet->beginRow();
     cell.value = name;
     cell.style = cellStyle::header;
@@ -68,21 +61,12 @@ coreError writeEntityRow(xlsxWorkbook& book, const summaryLayout& layout, const 
     const int hours = std::min(grid.rows - 1, layout.maxHours);
     for (int day = 1; day <= layout.maxDays; ++day) {
         for (int hourRow = 1; hourRow <= layout.maxHours; ++hourRow) {
-            const bool inGrid = day <= days && hourRow <= hours;
-            if (inGrid)
+            if (day <= days && hourRow <= hours)
                 cell.value = grid.at(hourRow, day);
             else
                 cell.value.clear();
-            writtenCell written;
-            if (const coreError added = sheet->addCell(cell, &written); added != coreError::none)
+            if (const coreError added = sheet->addCell(cell); added != coreError::none)
                 return added;
-            if (extents == nullptr || !inGrid || cell.value.empty())
-                continue;
-            double& widest = extents->columnCharacters[static_cast<std::size_t>(day)];
-            int& tallest = extents->rowLines[static_cast<std::size_t>(hourRow)];
-            widest = std::max(widest, written.extent.characters);
-            tallest = std::max(tallest, written.extent.lines);
-            extents->asIs = extents->asIs && written.asIs;
         }
     }
     sheet->endRow();
@@ -98,23 +82,19 @@ void blankRows(scheduleGrid& rows, const summaryLayout& layout, int count)
 }
 
 // Writes the summary: the headers from the first entity's grid, then one
-// row per entity from its grid, built by buildGrid(entity, grid), and when
-// measured is given, the extents of each entity's grid in it, in order.
+// row per entity from its grid, built by buildGrid(entity, grid).
 // summaryTooLarge when a sheet cannot hold it; weekTooLarge when a grid
 // cannot be built, which the callers have made sure only a grid too large
 // for maxGridCells can cause.
 template <class T, class BuildGrid>
 coreError writeSummary(xlsxWorkbook& book, const summaryLayout& layout, const fetMapPtr<T>& entities,
-                       BuildGrid buildGrid, std::vector<gridExtents>* measured = nullptr)
+                       BuildGrid buildGrid)
 {
     if (!summaryFits(layout, entities.count()))
         return coreError::summaryTooLarge;
     scheduleGrid grid;
     textCellRecord cell;
     bool first = true;
-    if (measured != nullptr)
-        measured->assign(entities.count(), gridExtents{});
-    std::size_t at = 0;
     for (const auto& [name, entity] : entities) {
         if (!buildGrid(*entity, grid))
             return coreError::weekTooLarge;
@@ -126,8 +106,7 @@ coreError writeSummary(xlsxWorkbook& book, const summaryLayout& layout, const fe
                 return written;
             first = false;
         }
-        gridExtents* const extents = measured != nullptr ? &(*measured)[at++] : nullptr;
-        if (const coreError written = writeEntityRow(book, layout, name, grid, cell, extents);
+        if (const coreError written = writeEntityRow(book, layout, name, grid, cell);
             written != coreError::none)
             return written;
     }
@@ -136,10 +115,10 @@ coreError writeSummary(xlsxWorkbook& book, const summaryLayout& layout, const fe
 
 // The maxima over every entity's grid; nothingToExport when there is no
 // entity, a grid cannot be built or it has no day or no hour, weekTooLarge
-// when one would exceed maxGridCells. The index knows each grid's shape
-// without building it.
-coreError sharedLayout(const hourIndex& index, const fetMapPtr<namedObjects<std::string>>& entities,
-                       summaryLayout& layout)
+// when one would exceed maxGridCells. shapeOf(entity, rows, cols) gives a
+// grid's shape without building it, false where there is none.
+template <class ShapeOf>
+coreError sharedLayout(const fetMapPtr<namedObjects<std::string>>& entities, ShapeOf shapeOf, summaryLayout& layout)
 {
     if (entities.empty())
         return coreError::nothingToExport;
@@ -147,7 +126,7 @@ coreError sharedLayout(const hourIndex& index, const fetMapPtr<namedObjects<std:
     for (const auto& [name, entity] : entities) {
         int rows = 0;
         int cols = 0;
-        if (!index.gridShape(entity, rows, cols))
+        if (!shapeOf(entity, rows, cols))
             return coreError::nothingToExport;
         tooLarge = tooLarge || !gridShapeFits(rows, cols);
         layout.maxDays = std::max(layout.maxDays, cols - 1);
@@ -172,17 +151,69 @@ coreError teachersLayout(const timeTable& table, summaryLayout& layout)
     return tooLarge ? coreError::weekTooLarge : coreError::none;
 }
 
+// What the weeks of the students sets or rooms hours name span, found in
+// one walk over the hours without gathering them: for each, the most days
+// and the longest day among the teachers with an hour that names it. A
+// students set's week spans what the sets sharing a member with it span
+// (weekSpanOf), the shape hourIndex::gridShape gives from the hours it
+// gathers.
+struct weekSpan {
+    std::uint32_t days = 0;
+    std::uint32_t hours = 0;
+};
+
+using spanMap = std::unordered_map<const namedObjects<std::string>*, weekSpan>;
+
+spanMap namedSpans(const timeTable& table, weekKind kind)
+{
+    spanMap spans;
+    for (const auto& [name, owner] : table.teachers)
+        for (const teacherDay* day : owner->days)
+            for (const hour* slot : day->hours) {
+                const auto widen = [&spans, &owner = *owner](const namedObjects<std::string>* entity) {
+                    weekSpan& span = spans[entity];
+                    span.days = std::max(span.days, owner.dayCount);
+                    span.hours = std::max(span.hours, owner.maxHoursPerDay);
+                };
+                if (kind == weekKind::rooms)
+                    slot->forEachRoom(widen);
+                else
+                    slot->forEachStudentsSet(widen);
+            }
+    return spans;
+}
+
+weekSpan weekSpanOf(const timeTable& table, weekKind kind, const spanMap& spans,
+                    const namedObjects<std::string>* entity)
+{
+    weekSpan span;
+    const auto widen = [&spans, &span](const namedObjects<std::string>* named) {
+        if (const auto found = spans.find(named); found != spans.end()) {
+            span.days = std::max(span.days, found->second.days);
+            span.hours = std::max(span.hours, found->second.hours);
+        }
+    };
+    if (kind == weekKind::rooms)
+        widen(entity);
+    else
+        for (const namedObjects<std::string>* named : table.namedSetsSharingWith(entity))
+            widen(named);
+    return span;
+}
+
 coreError writeSharedSummary(xlsxWorkbook& book, const hourIndex& index,
-                             const fetMapPtr<namedObjects<std::string>>& entities, fieldSet fields,
-                             std::vector<gridExtents>* measured = nullptr)
+                             const fetMapPtr<namedObjects<std::string>>& entities, fieldSet fields)
 {
     summaryLayout layout;
-    if (const coreError shaped = sharedLayout(index, entities, layout); shaped != coreError::none)
+    const auto shapeOf = [&index](const namedObjects<std::string>* entity, int& rows, int& cols) {
+        return index.gridShape(entity, rows, cols);
+    };
+    if (const coreError shaped = sharedLayout(entities, shapeOf, layout); shaped != coreError::none)
         return shaped;
     const auto buildGrid = [&index, fields](const namedObjects<std::string>& entity, scheduleGrid& grid) {
         return index.fillGrid(&entity, grid, fields);
     };
-    return writeSummary(book, layout, entities, buildGrid, measured);
+    return writeSummary(book, layout, entities, buildGrid);
 }
 
 } // namespace
@@ -193,10 +224,19 @@ coreError summaryShape(const timeTable& table)
     return teachersLayout(table, layout);
 }
 
-coreError summaryShape(const hourIndex& index, const fetMapPtr<namedObjects<std::string>>& entities)
+coreError summaryShape(const timeTable& table, weekKind kind)
 {
+    const spanMap spans = namedSpans(table, kind);
+    const auto shapeOf = [&](const namedObjects<std::string>* entity, int& rows, int& cols) {
+        const weekSpan span = weekSpanOf(table, kind, spans, entity);
+        if (span.days == 0 || span.hours == 0)
+            return false;
+        rows = static_cast<int>(span.hours) + 1;
+        cols = static_cast<int>(span.days) + 1;
+        return true;
+    };
     summaryLayout layout;
-    return sharedLayout(index, entities, layout);
+    return sharedLayout(kind == weekKind::students ? table.students : table.rooms, shapeOf, layout);
 }
 
 coreError xlsxWorkbook::writeAllTeachers(const timeTable& table, fieldSet fields)
@@ -215,8 +255,7 @@ coreError xlsxWorkbook::writeAllStudents(const timeTable& table, const hourIndex
     return writeSharedSummary(*this, index, table.students, fields);
 }
 
-coreError xlsxWorkbook::writeAllRooms(const timeTable& table, const hourIndex& index, fieldSet fields,
-                                      std::vector<gridExtents>& measured)
+coreError xlsxWorkbook::writeAllRooms(const timeTable& table, const hourIndex& index, fieldSet fields)
 {
-    return writeSharedSummary(*this, index, table.rooms, fields, &measured);
+    return writeSharedSummary(*this, index, table.rooms, fields);
 }

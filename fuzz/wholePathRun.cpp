@@ -1,5 +1,7 @@
 #include "wholePathRun.h"
 
+#include "fullPackageCheck.h"
+
 #include <algorithm>
 #include <filesystem>
 #include <memory>
@@ -7,7 +9,6 @@
 
 #include "export/exportCommandRules.h"
 #include "export/exportSheets.h"
-#include "export/packageCheck.h"
 #include "model/teachersXmlLoader.h"
 #include "model/timeTable.h"
 #include "views/fetStatistics.h"
@@ -67,6 +68,14 @@ bool gridFits(const timeTable& table, pageView view, const std::string& name)
     return gridShapeFits(hours + 1, days + 1);
 }
 
+std::size_t countOf(const std::string& text, const std::string& part)
+{
+    std::size_t count = 0;
+    for (auto at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size()))
+        ++count;
+    return count;
+}
+
 // Every name a view lists comes from an hour, so every one of them has a
 // page, unless its grid would be too large to build.
 template <class T>
@@ -84,6 +93,11 @@ void checkPages(const timeTable& table, const fetMapPtr<T>& names, pageView view
             continue;
         if (page->rfind(pageHeadText, 0) != 0 || !endsWith(*page, "</body></html>"))
             report.faults.push_back(std::string("incomplete page for a ") + viewName(view));
+        // The window's page marks every name; it opens as many bdi elements
+        // as it closes.
+        const std::optional<std::string> isolated = schedulePageText(table, view, entry.first, nameMarkup::isolated);
+        if (!isolated || countOf(*isolated, "<bdi>") != countOf(*isolated, "</bdi>"))
+            report.faults.push_back(std::string("unbalanced names on the window's page of a ") + viewName(view));
         ++report.pages;
     }
 }
@@ -209,8 +223,9 @@ void checkExports(const timeTable& table, const std::string& folder, wholePathRe
         if (outcome.saved) {
             outcome.path = path;
             ++expectedFiles;
-            if (!isCompleteWorkbookPackage(path, 1 + entityCount(table, run.kind)))
-                report.faults.push_back(std::string(run.fileName) + " saved but not a complete workbook");
+            if (const coreResult checked = checkPackageFully(path, 1 + entityCount(table, run.kind)); !checked)
+                report.faults.push_back(std::string(run.fileName) + " saved but not a complete workbook: " +
+                                        checked.cause());
         } else if (exists) {
             report.faults.push_back(std::string(run.fileName) + " failed but left a file");
         }

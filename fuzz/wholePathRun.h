@@ -33,6 +33,7 @@ struct wholePathReport {
 // Checks what the program promises on the way, and records each breach in
 // faults: every listed name gives a page (unless its grid would exceed
 // maxGridCells), the statistics agree with the hours, a saved workbook is a
-// complete package with a sheet per entity and the summary (the check the
-// save itself makes), and a failed export leaves no file behind.
+// complete package with a sheet per entity and the summary, every part of
+// it well-formed (checkPackageFully), and a failed export leaves no file
+// behind.
 wholePathReport runWholePath(const std::string& xmlPath, const std::string& workbookFolder);

@@ -21,6 +21,8 @@ const char* coreStrerror(coreError error)
     case coreError::writerFailed: return "The workbook writer failed";
     case coreError::checkFailed: return "The saved workbook failed its check";
     case coreError::summaryTooLarge: return "The summary is larger than a sheet (1,048,576 rows, 16,384 columns)";
+    case coreError::tooManySheets:
+        return "More sheets than a workbook can hold (65,526, with its other parts the 65,535 a package can count)";
     case coreError::destinationNotRegular: return "The destination is not a regular file";
     case coreError::destinationReadOnly: return "The destination is read-only";
     case coreError::destinationIsInput: return "The destination is the timetable file that was loaded";
@@ -28,6 +30,9 @@ const char* coreStrerror(coreError error)
     case coreError::ownerNotKept: return "The destination's owner cannot be kept";
     case coreError::saveDisturbed: return "Something else changed the files of the save";
     case coreError::cancelled: return "The export was cancelled";
+    case coreError::procNotMounted: return "/proc is not mounted";
+    case coreError::unsafeLink: return "The destination is a symbolic link that someone else may have made";
+    case coreError::accessListNotKept: return "The destination's access control list cannot be kept";
     }
     return "Unknown error";
 }

@@ -20,6 +20,7 @@ enum class coreError {
     writerFailed,
     checkFailed,
     summaryTooLarge,
+    tooManySheets,
     destinationNotRegular,
     destinationReadOnly,
     destinationIsInput,
@@ -27,6 +28,9 @@ enum class coreError {
     ownerNotKept,
     saveDisturbed,
     cancelled,
+    procNotMounted,
+    unsafeLink,
+    accessListNotKept,
 };
 
 const char* coreStrerror(coreError error);

@@ -13,15 +13,17 @@ enum fieldFlag : unsigned {
 
 using fieldSet = unsigned;
 
+// A field's label in the window and its name on orvalis-cli's command line.
 struct fieldFlagEntry {
     fieldFlag flag;
     const char* label;
+    const char* name;
 };
 
 // In this order the fields appear in the field-selection combo boxes.
 inline constexpr std::array<fieldFlagEntry, 4> fieldFlagTable{{
-    {fieldTeacher, "Teacher"},
-    {fieldStudents, "Students"},
-    {fieldSubject, "Subject"},
-    {fieldRooms, "Rooms"},
+    {fieldTeacher, "Teacher", "teacher"},
+    {fieldStudents, "Students", "students"},
+    {fieldSubject, "Subject", "subject"},
+    {fieldRooms, "Rooms", "rooms"},
 }};

@@ -30,7 +30,9 @@ struct hourExtras {
 // Team-taught lessons repeat the same Activity id in each of their teachers'
 // hours. activity is the id as a number, equal for equal ids and different
 // for different ones (see activityNumbers in the loader); it is noActivity
-// when the hour names no activity or an empty id.
+// when the hour names no activity or an empty id. A number rather than the
+// id's text is a choice for memory: eight bytes in every hour, where a
+// string would take 32 and often a heap block of its own.
 class hour {
 public:
     using nameRef = namedObjects<std::string>*;

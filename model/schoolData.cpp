@@ -6,7 +6,6 @@
 #include <array>
 #include <charconv>
 #include <cstring>
-#include <functional>
 #include <string_view>
 #include <unordered_map>
 #include <utility>
@@ -166,7 +165,8 @@ struct startTime {
     const char* hourName = "";
 };
 
-// The starting times by activity, the first of an activity's first.
+// The starting times by activity; of several for one activity, the first
+// in the file counts.
 class startTimes {
 public:
     void add(const startTime& start) { times.push_back(start); }

@@ -168,8 +168,11 @@ void timeTable::loadTeachers(const pugi::xml_document& document)
             }
             hoursOfLastDay = day->hours.count();
         }
-        current->updateDerivedFields();
     }
+    // Once all elements are read: a teacher's elements may be spread over
+    // the file, each adding days.
+    for (const auto& entry : teachers)
+        entry.second->updateDerivedFields();
 }
 
 std::string structureFileBeside(const std::string& path)

@@ -16,7 +16,8 @@ esac
 
 scripts/install-deps.sh test
 
-CC=clang-14 CXX=clang++-14 cmake -S fuzz -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+CC=clang-14 CXX=clang++-14 cmake -S fuzz -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DORVALIS_WARNINGS_AS_ERRORS=ON >/dev/null
 cmake --build build/fuzz -j "$(nproc)"
 
 RUN=build/fuzz/run

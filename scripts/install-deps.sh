@@ -3,21 +3,24 @@
 #     scripts/install-deps.sh run    building and running the program
 #     scripts/install-deps.sh package  that, and what building the Debian package needs
 #     scripts/install-deps.sh test   all of that, and what the tests need
+#     scripts/install-deps.sh screenshot  building and running, and what
+#                                    scripts/screenshot.sh needs
 # Works as root, and through sudo otherwise. Does nothing when all of them
 # are already installed.
 set -eu
 
 RUN_PACKAGES="
 build-essential cmake ninja-build pkg-config
-libpugixml-dev libxlsxwriter-dev libminizip-dev libdeflate-dev
+libpugixml-dev libxlsxwriter-dev libminizip-dev libacl1-dev libcups2-dev
 qt6-base-dev qt6-webengine-dev libqt6svg6
 "
 
 # GoogleTest and JSON for the core tests, the Unicode data the case folding
 # is checked against, openpyxl and LibreOffice to read the workbooks back,
-# poppler's pdfinfo and pdftotext to read the printed pages, clang's
-# libFuzzer for the fuzz run, the fonts the font tests choose, and the tools
-# that check the Debian package's files.
+# poppler's pdfinfo and pdftotext and PyMuPDF to read the printed pages, clang's
+# libFuzzer for the fuzz run, the fonts the font tests choose, the tools
+# that check the Debian package's files, setfacl and getfacl, and Xvfb with
+# openbox and xdotool for the window tests that need a real display.
 # The manual pages' converter and dpkg-shlibdeps for the Debian package.
 PACKAGE_PACKAGES="
 dpkg-dev go-md2man
@@ -30,14 +33,20 @@ libreoffice-calc-nogui
 clang-14 libclang-rt-14-dev
 fonts-crosextra-carlito fonts-liberation
 desktop-file-utils appstream man-db
-poppler-utils openbox xdotool
+poppler-utils python3-fitz xvfb openbox xdotool acl
+"
+
+# Xvfb, openbox, xdotool and ImageMagick's import for the README's picture.
+SCREENSHOT_PACKAGES="
+xvfb openbox xdotool imagemagick
 "
 
 case "${1:-}" in
     run) PACKAGES=$RUN_PACKAGES ;;
     package) PACKAGES="$RUN_PACKAGES $PACKAGE_PACKAGES" ;;
     test) PACKAGES="$RUN_PACKAGES $PACKAGE_PACKAGES $TEST_PACKAGES" ;;
-    *) echo "usage: scripts/install-deps.sh run|package|test" >&2; exit 2 ;;
+    screenshot) PACKAGES="$RUN_PACKAGES $SCREENSHOT_PACKAGES" ;;
+    *) echo "usage: scripts/install-deps.sh run|package|test|screenshot" >&2; exit 2 ;;
 esac
 
 missing=""

@@ -2,7 +2,8 @@
 # Builds Orvalis and runs every test: the full build with the window, the
 # Debian package from the release build, then the core again under
 # AddressSanitizer and UndefinedBehaviorSanitizer, and a minute of fuzzing
-# the whole path.
+# the whole path. A compiler warning in Orvalis's own code stops the test
+# build, the sanitizer build and the fuzz build.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -11,7 +12,7 @@ scripts/install-deps.sh test
 JOBS=$(nproc)
 
 echo "== build and test"
-cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORVALIS_BUILD_BENCH=ON >/dev/null
+cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=Release -DORVALIS_BUILD_BENCH=ON -DORVALIS_WARNINGS_AS_ERRORS=ON >/dev/null
 cmake --build build/test -j "$JOBS"
 ctest --test-dir build/test --output-on-failure -j "$JOBS" | tee build/test/ctest.log
 
@@ -20,7 +21,7 @@ scripts/test-package.sh | tee build/package.log
 
 echo "== core tests under AddressSanitizer and UndefinedBehaviorSanitizer"
 SANITIZE="-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer"
-cmake -S . -B build/asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DORVALIS_CORE_ONLY=ON \
+cmake -S . -B build/asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DORVALIS_CORE_ONLY=ON -DORVALIS_WARNINGS_AS_ERRORS=ON \
     -DCMAKE_CXX_FLAGS="$SANITIZE" -DCMAKE_C_FLAGS="$SANITIZE" \
     -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined" >/dev/null
 cmake --build build/asan -j "$JOBS"

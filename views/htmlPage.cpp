@@ -57,13 +57,55 @@ void replaceAll(std::string& text, const std::string& from, const std::string& t
     text = std::move(result);
 }
 
+bool isNameSeparator(const std::string& text, std::string::size_type at, bool slashBreaks)
+{
+    return (slashBreaks && text[at] == '/') || text.compare(at, 2, ", ") == 0;
+}
+
+// Each name of an escaped text in a <bdi> element: the names stand between
+// ", " and, where slashBreaks, "/", which becomes a line break. Separators
+// and the blanks around a name stay outside.
+std::string isolateNames(const std::string& text, bool slashBreaks)
+{
+    std::string result;
+    std::string::size_type at = 0;
+    while (at < text.size()) {
+        if (text[at] == ' ' || isNameSeparator(text, at, slashBreaks)) {
+            result += slashBreaks && text[at] == '/' ? std::string("<br>") : std::string(1, text[at]);
+            ++at;
+            continue;
+        }
+        std::string::size_type end = at;
+        while (end < text.size() && !isNameSeparator(text, end, slashBreaks))
+            ++end;
+        std::string::size_type last = end;
+        while (text[last - 1] == ' ')
+            --last;
+        result += "<bdi>";
+        result.append(text, at, last - at);
+        result += "</bdi>";
+        at = last;
+    }
+    return result;
+}
+
 // A cell as it goes into the page: escaped, each "/" a line break, then the
 // entities.
-std::string cellMarkup(const std::string& cell)
+std::string cellMarkup(const std::string& cell, nameMarkup markup)
 {
     std::string text = escapeMarkup(cell);
-    replaceAll(text, "/", "<br>");
+    if (markup == nameMarkup::isolated)
+        text = isolateNames(text, true);
+    else
+        replaceAll(text, "/", "<br>");
     return replaceEntities(text);
+}
+
+// A students set in a statistics line.
+std::string lineName(const std::string& name, nameMarkup markup)
+{
+    const std::string text = escapeMarkup(name);
+    return markup == nameMarkup::isolated ? isolateNames(text, false) : text;
 }
 
 bool buildGrid(const timeTable& table, pageView view, const std::string& name, scheduleGrid& grid)
@@ -79,22 +121,22 @@ bool buildGrid(const timeTable& table, pageView view, const std::string& name, s
     return teacherGrid(table, name, grid, fieldStudents);
 }
 
-void appendTable(const scheduleGrid& grid, std::string& page)
+void appendTable(const scheduleGrid& grid, nameMarkup markup, std::string& page)
 {
     page += "<table><tr class=\"d1\">";
     for (int c = 0; c < grid.cols; ++c)
-        page += "<th>" + cellMarkup(grid.at(0, c)) + "</th>";
+        page += "<th>" + cellMarkup(grid.at(0, c), markup) + "</th>";
     page += "</tr>";
     for (int r = 1; r < grid.rows; ++r) {
         page += (r % 2 == 1) ? "<tr class=\"d0\">" : "<tr class=\"d1\">";
         for (int c = 0; c < grid.cols; ++c)
-            page += "<td>" + cellMarkup(grid.at(r, c)) + "</td>";
+            page += "<td>" + cellMarkup(grid.at(r, c), markup) + "</td>";
         page += "</tr>";
     }
     page += "</table>";
 }
 
-void appendStatistics(const timeTable& table, const std::string& name, std::string& page)
+void appendStatistics(const timeTable& table, const std::string& name, nameMarkup markup, std::string& page)
 {
     teacherStats stats;
     if (!teacherStatistics(table, name, stats))
@@ -104,10 +146,10 @@ void appendStatistics(const timeTable& table, const std::string& name, std::stri
     page += "<li>Num hole hours " + std::to_string(stats.holeHours) + " ( " + stats.holeText + " )</li>";
     if (stats.minDaysBetween >= 0)
         page += "<li>N. min Day Between Activities " + std::to_string(stats.minDaysBetween) + " ( " +
-                escapeMarkup(stats.minDaysSet) + " )</li>";
+                lineName(stats.minDaysSet, markup) + " )</li>";
     if (stats.maxDaysBetween >= 0)
         page += "<li>N. max Day Between Activities " + std::to_string(stats.maxDaysBetween) + " ( " +
-                escapeMarkup(stats.maxDaysSet) + " )</li>";
+                lineName(stats.maxDaysSet, markup) + " )</li>";
     page += "</ul>";
 }
 
@@ -135,15 +177,49 @@ std::string& replaceEntities(std::string& text)
     return text;
 }
 
-std::optional<std::string> schedulePageText(const timeTable& table, pageView view, const std::string& name)
+bool hasNames(const timeTable& table, pageView view)
+{
+    switch (view) {
+    case pageView::students:
+        return !table.students.empty();
+    case pageView::rooms:
+        return !table.rooms.empty();
+    case pageView::teachers:
+        break;
+    }
+    return !table.teachers.empty();
+}
+
+const char* noNamesText(pageView view)
+{
+    switch (view) {
+    case pageView::students:
+        return "This timetable has no students sets";
+    case pageView::rooms:
+        return "This timetable has no rooms";
+    case pageView::teachers:
+        break;
+    }
+    return "This timetable has no teachers";
+}
+
+std::string noNamesPageText(pageView view)
+{
+    std::string page = blankPageText;
+    page.insert(page.rfind("</body>"), std::string("<p>") + noNamesText(view) + "</p>");
+    return page;
+}
+
+std::optional<std::string> schedulePageText(const timeTable& table, pageView view, const std::string& name,
+                                            nameMarkup markup)
 {
     scheduleGrid grid;
     if (!buildGrid(table, view, name, grid) || grid.rows == 0 || grid.cols == 0)
         return std::nullopt;
     std::string page = pageHeadText;
-    appendTable(grid, page);
+    appendTable(grid, markup, page);
     if (view == pageView::teachers)
-        appendStatistics(table, name, page);
+        appendStatistics(table, name, markup, page);
     page += "</body></html>";
     return page;
 }

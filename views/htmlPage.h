@@ -21,6 +21,25 @@ std::string escapeMarkup(const std::string& text);
 // by their named entities; every other byte passes through.
 std::string& replaceEntities(std::string& text);
 
+// Whether the timetable has any teacher, students set or room of a view's
+// kind.
+bool hasNames(const timeTable& table, pageView view);
+
+// What a view whose kind the timetable has none of says in place of a page:
+// "This timetable has no rooms".
+const char* noNamesText(pageView view);
+
+// That text as a page, blank but for it.
+std::string noNamesPageText(pageView view);
+
+// How a page marks the names it holds. plain: as they are, the page that
+// orvalis-cli prints. isolated: each name (a cell's part between "/" and
+// ", ", and the students set of a statistics line) in a <bdi> element of its
+// own, so that it reads in its own direction wherever it stands; the window
+// shows this one.
+enum class nameMarkup { plain, isolated };
+
 // The page of one teacher, students set or room, or nothing when the name
 // gives no grid.
-std::optional<std::string> schedulePageText(const timeTable& table, pageView view, const std::string& name);
+std::optional<std::string> schedulePageText(const timeTable& table, pageView view, const std::string& name,
+                                            nameMarkup markup = nameMarkup::plain);

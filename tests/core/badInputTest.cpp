@@ -75,13 +75,14 @@ const badInputCase badInputCases[] = {
     {"nameOf32767Characters", [] { return oneHourFile(std::string(32767, 'N'), oneLesson); }, true,
      [](const timeTable& t) { EXPECT_EQ(teacherNameOf(t).size(), 32767u); },
      exportResults{coreError::none, coreError::cellTooLong, coreError::cellTooLong}},
-    // Without a day there is nothing to export of any kind.
+    // Without a day there is nothing to export of any kind; a sheet for
+    // each of 100,000 teachers, more than a workbook holds, is told first.
     {"100000TeachersWithoutDays", [] { return teachersWithoutDays(100000); }, true,
      [](const timeTable& t) {
          EXPECT_EQ(t.teachers.count(), 100000u);
          EXPECT_EQ(t.findTeacher("T99999")->dayCount, 0u);
      },
-     allFail(coreError::nothingToExport)},
+     exportResults{coreError::tooManySheets, coreError::nothingToExport, coreError::nothingToExport}},
     {"nesting100000LevelsInsideAnHour", [] { return nestedInsideAnHour(100000); }, true,
      [](const timeTable& t) {
          EXPECT_EQ(teacherNameOf(t), "Ann");

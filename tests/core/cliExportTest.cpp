@@ -138,6 +138,7 @@ TEST_F(cliExportTest, usageErrors)
         "teachers " + file + " --font '' --size 12",
         "teachers " + file + " --font \"$(printf 'Ari\\001al')\" --size 12",
         "teachers " + file + " --font \"$(printf 'Ari\\nal')\" --size 12",
+        "teachers " + file + " --font " + std::string(128, 'F') + " --size 12",
         "teachers " + file + " --colour red",
     };
     for (const std::string& arguments : badArguments) {

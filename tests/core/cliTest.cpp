@@ -134,6 +134,31 @@ TEST(cliPageTest, writesThePageExactlyAndNothingForAnUnknownName)
     EXPECT_EQ(usage.status, 2);
 }
 
+// The pages as the command-line tool has always printed them, byte for
+// byte (tests/fixtures/expected/pages): the window marks names and adds its
+// style sheet on its own side, which changes none of this.
+TEST(cliPageTest, pagesStayByteForByte)
+{
+    const struct {
+        const char* file;
+        const char* kind;
+        const char* name;
+        const char* expected;
+    } pages[] = {
+        {"fet/Diff1TverouillageTPass3-excerpt_teachers.xml", "teacher", "1ث01_رياضيات", "tunisia.teacher"},
+        {"fet/Diff1TverouillageTPass3-excerpt_teachers.xml", "students", "1ث01", "tunisia.students"},
+        {"fet/High-school_teachers.xml", "teacher", "اماني", "high-school.teacher"},
+        {"loader/lessons.xml", "room", "Hall", "lessons.room"},
+        {"structure/school/school_teachers.xml", "students", "10", "school.students"},
+    };
+    for (const auto& p : pages) {
+        commandResult r = runCommand(cli(std::string("page ") + p.kind + " " + shellQuote(p.name) + " " +
+                                         shellQuote(fixturePath(p.file))));
+        EXPECT_EQ(r.status, 0) << p.expected;
+        EXPECT_EQ(r.out, readFile(fixturePath(std::string("expected/pages/") + p.expected + ".html"))) << p.expected;
+    }
+}
+
 TEST(cliPageTest, namesWithBlanksAndNonAsciiPassThroughTheArguments)
 {
     const std::string file = shellQuote(fixturePath("examples/khartoum_teachers.xml"));
@@ -143,6 +168,56 @@ TEST(cliPageTest, namesWithBlanksAndNonAsciiPassThroughTheArguments)
                                          shellQuote(fixturePath("fet/MSA_teachers.xml"))));
     EXPECT_EQ(greek.status, 0);
     EXPECT_NE(greek.out.find("<li>Total hours "), std::string::npos);
+}
+
+// A name with a control character would break list's lines; it is listed
+// in the shell's $'...' quoting, which page takes as that name, and so does
+// a name that would read as that quoting. Every other name stays as it is.
+TEST(cliPageTest, listedNamesWithControlCharactersPassBackToPage)
+{
+    const std::string file = shellQuote(fixturePath("loader/control_names.xml"));
+    const commandResult teachers = runCommand(cli("list teachers " + file));
+    EXPECT_EQ(teachers.status, 0);
+    EXPECT_EQ(teachers.out, "$'$\\'x\\''\n"
+                            "Ann\n"
+                            "$'a\\nb'\n"
+                            "$'back\\\\slash\\r'\n"
+                            "$'e\\x1bscape'\n"
+                            "$'tab\\tand \\'apostrophe\\''\n"
+                            "x\n");
+    const commandResult students = runCommand(cli("list students " + file));
+    EXPECT_EQ(students.out, "$'5\\nA'\n5B\n");
+    struct listedName {
+        std::string line;
+        std::string name;
+        const char* hour; // the one hour of the teacher's week, which tells the pages apart
+    };
+    const listedName listed[] = {
+        {"$'$\\'x\\''", "$'x'", "5"},
+        {"Ann", "Ann", "7"},
+        {"$'a\\nb'", "a\nb", "1"},
+        {"$'back\\\\slash\\r'", "back\\slash\r", "2"},
+        {"$'e\\x1bscape'", "e\x1bscape", "4"},
+        {"$'tab\\tand \\'apostrophe\\''", "tab\tand 'apostrophe'", "3"},
+    };
+    for (const listedName& entry : listed) {
+        const commandResult page = runCommand(cli("page teacher " + shellQuote(entry.line) + " " + file));
+        EXPECT_EQ(page.status, 0) << entry.line;
+        EXPECT_NE(page.out.find(std::string("<td>") + entry.hour + "</td><td>5"), std::string::npos) << entry.line;
+        // The shell reads the line, unquoted, as the name itself, which
+        // page takes too.
+        EXPECT_EQ(runCommand("bash -c " + shellQuote("printf %s " + entry.line)).out, entry.name) << entry.line;
+        if (entry.name.rfind("$'", 0) != 0) {
+            EXPECT_EQ(runCommand(cli("page teacher " + shellQuote(entry.name) + " " + file)).out, page.out)
+                << entry.line;
+        }
+    }
+    EXPECT_EQ(runCommand(cli("page students " + shellQuote("$'5\\nA'") + " " + file)).status, 0);
+    // A text in that quoting stands for the name it quotes, not for itself.
+    EXPECT_NE(runCommand(cli("page teacher " + shellQuote("$'x'") + " " + file)).out.find("<td>6</td>"),
+              std::string::npos);
+    for (const char* notQuoting : {"$'x", "$'a'b'", "$'\\q'", "$'\\x4'", "$'\\x00'"})
+        EXPECT_EQ(runCommand(cli("page teacher " + shellQuote(notQuoting) + " " + file)).status, 1) << notQuoting;
 }
 
 TEST(cliStatsTest, oneTabSeparatedLinePerTeacher)

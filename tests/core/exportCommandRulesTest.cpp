@@ -109,6 +109,10 @@ INSTANTIATE_TEST_SUITE_P(
                       fontCase{"Arial\x7F", "12", std::nullopt},
                       fontCase{"Ari\xC2\x85" "al", "12", std::nullopt},
                       fontCase{"", "12", std::nullopt},
+                      // Valid UTF-8 within the writer's 127 bytes.
+                      fontCase{"Jos\xE9", "12", std::nullopt},
+                      fontCase{std::string(127, 'F'), "12", font{std::string(127, 'F'), 12}},
+                      fontCase{std::string(128, 'F'), "12", std::nullopt},
                       fontCase{"Noto Sans \xE6\x97\xA5\xE6\x9C\xAC", "12", font{"Noto Sans \xE6\x97\xA5\xE6\x9C\xAC", 12}}));
 
 } // namespace

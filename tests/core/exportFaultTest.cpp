@@ -74,14 +74,16 @@ TEST_F(exportFaultTest, existingDestinationSurvivesAFailedExport)
 {
     const std::string path = folder.file("book.xlsx");
     writeFile(path, "the previous workbook");
-    const std::pair<writerOperation, coreError> spoilers[] = {
-        {writerOperation::package, coreError::checkFailed},
-        {writerOperation::addSheet, coreError::writerFailed},
-        {writerOperation::addCell, coreError::writerFailed},
+    const std::pair<writerOperation, coreResult> spoilers[] = {
+        {writerOperation::package, {coreError::checkFailed, "not a zip archive"}},
+        {writerOperation::addSheet, {coreError::writerFailed, {}}},
+        {writerOperation::addCell, {coreError::writerFailed, {}}},
     };
     for (const auto& [operation, cause] : spoilers) {
         writerFaults::arm(operation, operation == writerOperation::addSheet ? 2 : 1);
-        EXPECT_EQ(exportTo(path).error, cause);
+        const coreResult saved = exportTo(path);
+        EXPECT_EQ(saved.error, cause.error);
+        EXPECT_EQ(saved.detail, cause.detail);
         writerFaults::disarm();
         EXPECT_EQ(readFile(path), "the previous workbook");
         EXPECT_EQ(folderEntries(folder.path()), (std::vector<std::string>{"book.xlsx"})) << "no temporary file stays";
@@ -89,6 +91,30 @@ TEST_F(exportFaultTest, existingDestinationSurvivesAFailedExport)
     EXPECT_EQ(exportRooms(*table, path, {fieldTeacher, std::nullopt}).error, coreError::nothingToExport)
         << "small-school has no rooms";
     EXPECT_EQ(readFile(path), "the previous workbook");
+}
+
+// The staged file is cut to half its size while the check reads it, once
+// the archive's directory has been found: the check reads on with
+// ordinary reads, which come back short, and the save fails with the cause
+// instead of the process dying.
+TEST_F(exportFaultTest, aPackageCutWhileItIsCheckedFailsTheSaveWithItsCause)
+{
+    const std::string path = folder.file("book.xlsx");
+    writeFile(path, "the previous workbook");
+    std::string staged;
+    writerFaults::onChecking([&] {
+        for (const std::string& name : folderEntries(folder.path()))
+            if (name.rfind(".orvalis-unfinished-save-", 0) == 0)
+                staged = folder.file(name) + "/workbook.xlsx";
+        ASSERT_FALSE(staged.empty());
+        ASSERT_EQ(::truncate(staged.c_str(), static_cast<off_t>(fs::file_size(staged) / 2)), 0);
+    });
+    const coreResult saved = exportTo(path);
+    ASSERT_FALSE(staged.empty()) << "the check ran";
+    EXPECT_EQ(saved.error, coreError::checkFailed);
+    EXPECT_EQ(saved.detail, "the archive's directory cannot be read") << "the directory, at the end, is gone";
+    EXPECT_EQ(readFile(path), "the previous workbook");
+    EXPECT_EQ(folderEntries(folder.path()), (std::vector<std::string>{"book.xlsx"}));
 }
 
 TEST_F(exportFaultTest, successReplacesTheDestinationAndKeepsItsPermissions)

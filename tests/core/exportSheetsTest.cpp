@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <sstream>
 #include <string>
 
 #include "export/exportSheets.h"
@@ -246,8 +247,9 @@ TEST_F(exportSheetsTest, fiveDaysOfSixHoursGiveThirtyOneSummaryColumns)
     EXPECT_EQ(dump->sheets[0].cellAt(1, 1)->value, "") << "A1 stays empty";
     EXPECT_EQ(dump->sheets[0].cellAt(2, 1)->value, "") << "A2 stays empty";
     for (int column = 1; column < 31; ++column) {
-        EXPECT_EQ(rows[1][column], "h" + std::to_string((column - 1) % 6 + 1));
-        EXPECT_EQ(rows[2][column], "D" + std::to_string((column - 1) / 6 + 1) + "h" + std::to_string((column - 1) % 6 + 1));
+        const std::string hourName = std::string("h").append(std::to_string((column - 1) % 6 + 1));
+        EXPECT_EQ(rows[1][column], hourName);
+        EXPECT_EQ(rows[2][column], std::string("D").append(std::to_string((column - 1) / 6 + 1)) + hourName);
     }
 }
 
@@ -387,10 +389,53 @@ TEST_F(exportSheetsTest, failuresNameTheirCauseAndWriteNoFile)
     }
 }
 
+std::vector<std::string> linesOf(const std::string& text)
+{
+    std::vector<std::string> lines;
+    std::istringstream stream(text);
+    for (std::string line; std::getline(stream, line);)
+        lines.push_back(line);
+    return lines;
+}
+
+// The workbooks of a small school with its structure, as openpyxl reads
+// them: every cell with its value and format, and every sheet's page
+// set-up, widths and heights, line for line as stored (made with
+// tests/tools/xlsxDump.py --lines). Any change to what an export writes
+// shows here; the rooms go out in a font of their own.
+TEST_F(exportSheetsTest, aSchoolsWorkbooksAreCellForCellAndFormatForFormatAsStored)
+{
+    auto table = loadFixture("structure/school/school_teachers.xml");
+    ASSERT_TRUE(table);
+    for (const exportKind kind : {exportKind::teachers, exportKind::students, exportKind::rooms}) {
+        const char* name = kind == exportKind::teachers ? "teachers" : kind == exportKind::students ? "students" : "rooms";
+        SCOPED_TRACE(name);
+        std::optional<exportFont> font;
+        if (kind == exportKind::rooms)
+            font = exportFont{"DejaVu Sans", 9};
+        const std::string path = folder.file(std::string(name) + ".xlsx");
+        const coreResult saved = exportKindTo(*table, kind, path, {offeredFields(kind), font});
+        ASSERT_TRUE(saved) << saved.cause();
+        const commandResult dump = runCommand("/usr/bin/python3 " + shellQuote(ORVALIS_TEST_TOOLS "/xlsxDump.py") +
+                                              " --lines " + shellQuote(path));
+        ASSERT_EQ(dump.status, 0) << dump.err;
+        const std::vector<std::string> lines = linesOf(dump.out);
+        const std::vector<std::string> stored =
+            linesOf(readFile(fixturePath(std::string("expected/school_teachers.") + name + ".workbook.txt")));
+        ASSERT_FALSE(stored.empty());
+        for (std::size_t at = 0; at < std::max(lines.size(), stored.size()); ++at) {
+            ASSERT_LT(at, lines.size()) << "missing from line " << at + 1 << ": " << stored[at];
+            ASSERT_LT(at, stored.size()) << "more from line " << at + 1 << ": " << lines[at];
+            ASSERT_EQ(lines[at], stored[at]) << "line " << at + 1;
+        }
+    }
+}
+
 // On real timetables the early check and the export agree for every kind.
 TEST_F(exportSheetsTest, theEarlyCheckAgreesWithTheExport)
 {
-    for (const char* file : {"fet/small-school_teachers.xml", "examples/khartoum_teachers.xml"}) {
+    for (const char* file : {"fet/small-school_teachers.xml", "examples/khartoum_teachers.xml",
+                             "structure/ErnstJagerCSY2016T2a/ErnstJagerCSY2016T2a_teachers.xml"}) {
         auto table = loadFixture(file);
         ASSERT_TRUE(table);
         for (exportKind kind : {exportKind::teachers, exportKind::students, exportKind::rooms}) {

@@ -1,6 +1,6 @@
-// Workbooks past the limits of a plain zip archive and of the writer's
-// 16-bit sheet numbers, and summaries bounded by a sheet rather than by the
-// memory guard on one week. The timetables are made at run time.
+// Workbooks at the limit of what a workbook holds, and summaries bounded by
+// a sheet rather than by the memory guard on one week. The timetables are
+// made at run time.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -9,7 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "export/exportCommandRules.h"
 #include "export/exportSheets.h"
+#include "export/workbookLimits.h"
 #include "export/xlsxWorkbook.h"
 #include "model/timeTable.h"
 #include "testSupport.h"
@@ -30,7 +32,7 @@ std::vector<std::string> sheetTexts(const std::string& workbook, const std::vect
 {
     std::string arguments;
     for (const std::string& title : titles)
-        arguments += " " + shellQuote(title);
+        arguments.append(" ").append(shellQuote(title));
     const commandResult read =
         runCommand("/usr/bin/python3 " + shellQuote(ORVALIS_TEST_TOOLS "/xlsxSheetTexts.py") + " " +
                    shellQuote(workbook) + arguments);
@@ -42,33 +44,35 @@ std::vector<std::string> sheetTexts(const std::string& workbook, const std::vect
     return lines;
 }
 
-// 70,000 teachers of one lesson each, every one with a students set of its
-// own: 70,001 sheets, past the 65,535 members of a plain zip archive and
-// past the writer's sheet numbers, whose wrap would give the last sheets
-// the ids and the parts of the first ones.
-TEST(largeWorkbookTest, seventyThousandTeachersSaveAndReadBack)
+// One teacher per sheet up to the limit of a workbook (and of a plain zip
+// archive's member count, which libxlsxwriter never exceeds with a ZIP64
+// end record): one teacher more is refused before anything is written,
+// both early and by the export.
+TEST(largeWorkbookTest, moreSheetsThanAWorkbookHoldsAreRefusedBeforeAnythingIsWritten)
 {
-    constexpr int teachers = 70000;
-    std::string xml = "<Teachers_Timetable>";
-    for (int number = 1; number <= teachers; ++number)
-        xml += "<Teacher name=\"" + numbered("T", number) + "\"><Day name=\"Mon\"><Hour name=\"1\"><Students name=\"" +
-               numbered("S", number) + "\"/></Hour></Day></Teacher>";
-    auto table = loadXmlText(xml + "</Teachers_Timetable>");
-    ASSERT_TRUE(table);
+    const auto teachersXml = [](std::size_t teachers) {
+        std::string xml = "<Teachers_Timetable>";
+        for (std::size_t number = 1; number <= teachers; ++number)
+            xml += "<Teacher name=\"" + numbered("T", static_cast<int>(number)) +
+                   "\"><Day name=\"Mon\"><Hour name=\"1\"><Students name=\"S\"/></Hour></Day></Teacher>";
+        return loadXmlText(xml + "</Teachers_Timetable>");
+    };
+    // The summary and one sheet per teacher.
+    const auto atTheLimit = teachersXml(maxSheets - 1);
+    ASSERT_TRUE(atTheLimit);
+    EXPECT_EQ(exportableKind(*atTheLimit, exportKind::teachers), coreError::none);
+    const auto overTheLimit = teachersXml(maxSheets);
+    ASSERT_TRUE(overTheLimit);
+    EXPECT_EQ(exportableKind(*overTheLimit, exportKind::teachers), coreError::tooManySheets);
     tempFolder folder;
     const std::string workbook = folder.file("teachers.xlsx");
-    const coreResult saved = exportTeachers(*table, workbook, {fieldStudents, std::nullopt});
-    ASSERT_TRUE(saved) << saved.cause();
-    const std::vector<std::string> read = sheetTexts(workbook, {"T00001", "T65536", "T65537", "T70000"});
-    // Each sheet's table, then the labels of the teacher's figures.
-    const std::vector<std::string> expected{
-        std::to_string(teachers + 1),
-        "T00001\thour\\day\tMon\t1\tS00001\tTotal hours\tHole hours",
-        "T65536\thour\\day\tMon\t1\tS65536\tTotal hours\tHole hours",
-        "T65537\thour\\day\tMon\t1\tS65537\tTotal hours\tHole hours",
-        "T70000\thour\\day\tMon\t1\tS70000\tTotal hours\tHole hours",
-    };
-    EXPECT_EQ(read, expected);
+    writeFile(workbook, "the previous workbook");
+    const coreResult saved = exportTeachers(*overTheLimit, workbook, {fieldStudents, std::nullopt});
+    EXPECT_EQ(saved.error, coreError::tooManySheets);
+    EXPECT_EQ(saved.cause(), "More sheets than a workbook can hold (65,526, with its other parts the 65,535 a "
+                             "package can count): 65527 sheets");
+    EXPECT_EQ(readFile(workbook), "the previous workbook");
+    EXPECT_EQ(folderEntries(folder.path()), (std::vector<std::string>{"teachers.xlsx"}));
 }
 
 // 100,000 students sets of one day of ten hours make a summary of 100,002

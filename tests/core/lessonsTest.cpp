@@ -136,11 +136,12 @@ TEST(lessonsTest, longListsOfOneHourKeepTheFirstOfEachName)
     nameList sets, rooms;
     for (int pass = 0; pass < 2; ++pass)
         for (int i = 0; i < 40; ++i) {
-            xml += "<Students name='s" + std::to_string(i) + "'/><Real_Room name='r" + std::to_string(i) + "'/>";
+            const std::string number = std::to_string(i);
+            xml += "<Students name='s" + number + "'/><Real_Room name='r" + number + "'/>";
             if (pass == 0) {
-                sets.push_back("s" + std::to_string(i));
+                sets.push_back("s" + number);
                 if (i > 0)
-                    rooms.push_back("r" + std::to_string(i));
+                    rooms.push_back("r" + number);
             }
         }
     auto table = loadXmlText(xml + "</H></D></T></Teachers_Timetable>");

@@ -123,11 +123,13 @@ TEST_P(libreOfficeTest, opensTheWorkbookAndConvertsEverySheet)
 
 // Titles that hold "_xHHHH_" literally, which LibreOffice would read as
 // the character U+HHHH (and then drop the sheets whose titles turn into
-// forbidden ones), keep their text; so does one whose escaped form is
-// longer than the 31 characters a title may have.
-TEST(libreOfficeTitlesTest, titlesKeepTheirLiteralEscapes)
+// forbidden ones), keep their text; one whose escaped form would be
+// longer than the 31 characters a title may have is cut to fit. The page
+// headers print the names as they are.
+TEST(libreOfficeTitlesTest, titlesAndHeadersKeepTheirLiteralEscapes)
 {
     const std::vector<std::string> names{"_x0041_", "ok_x003A_bad", "_x0027_quoted", "_x0041__x0042__x0043__x0044_abc"};
+    const std::vector<std::string> titles{"_x0041_", "ok_x003A_bad", "_x0027_quoted", "_x0041__x0042__x004"};
     std::string xml = "<Teachers_Timetable>";
     for (const std::string& name : names)
         xml += "<Teacher name=\"" + name + "\"><Day name=\"Mon\"><Hour name=\"1\"><Students name=\"" + name +
@@ -142,8 +144,9 @@ TEST(libreOfficeTitlesTest, titlesKeepTheirLiteralEscapes)
     const commandResult office = convertWithOffice(folder, csvEverySheet, converted, workbook);
     ASSERT_EQ(office.status, 0) << office.err;
     EXPECT_EQ(occurrences(office.out + office.err, "Writing sheet"), names.size() + 1) << office.out << office.err;
-    for (const std::string& name : names) {
-        const std::string csv = converted + "/book-" + name + ".csv";
+    for (std::size_t at = 0; at < names.size(); ++at) {
+        const std::string& name = names[at];
+        const std::string csv = converted + "/book-" + titles[at] + ".csv";
         ASSERT_TRUE(fs::exists(csv)) << name;
         // The table, the empty rows of the two tables left out and the one
         // before the teacher's figures, and the figures.
@@ -151,6 +154,21 @@ TEST(libreOfficeTitlesTest, titlesKeepTheirLiteralEscapes)
                                           {"Hole hours", "0"}}))
             << name;
     }
+
+    const commandResult printed = convertWithOffice(folder, "pdf", folder.path(), workbook);
+    ASSERT_EQ(printed.status, 0) << printed.err;
+    const commandResult text = runCommand("pdftotext -layout " + shellQuote(folder.file("book.pdf")) + " -");
+    ASSERT_EQ(text.status, 0) << text.err;
+    std::vector<std::string> headers; // the first line of each page, without the zero width spaces
+    for (std::size_t start = 0, end; (end = text.out.find('\f', start)) != std::string::npos; start = end + 1) {
+        std::string line = text.out.substr(start, text.out.find('\n', start) - start);
+        for (std::size_t at; (at = line.find("\xE2\x80\x8B")) != std::string::npos;)
+            line.erase(at, 3);
+        headers.push_back(line.substr(line.find_first_not_of(' ')));
+    }
+    std::vector<std::string> expected = teacherNames(*table);
+    expected.insert(expected.begin(), "All teachers");
+    EXPECT_EQ(headers, expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(fet, libreOfficeTest,

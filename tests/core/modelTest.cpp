@@ -103,7 +103,7 @@ TEST_P(derivedFieldsTest, followTheDays)
     teacher t("T");
     std::vector<teacherDay*> days;
     for (int hours : c.hoursPerDay) {
-        teacherDay* day = t.addDay("d" + std::to_string(days.size()));
+        teacherDay* day = t.addDay(std::string("d").append(std::to_string(days.size())));
         for (int h = 0; h < hours; ++h)
             day->addHour(std::to_string(h + 1));
         days.push_back(day);

@@ -1,21 +1,34 @@
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include <fcntl.h>
+#include <unistd.h>
 #include <unzip.h>
 
 #include "export/packageCheck.h"
 #include "export/xlsxWorkbook.h"
+#include "fuzz/fullPackageCheck.h"
 #include "testSupport.h"
 #include "workbookReader.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+
+// The check the save makes, on a file opened for it.
+coreResult savedCheck(const std::string& path, std::size_t sheets)
+{
+    const int descriptor = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (descriptor < 0)
+        return {coreError::readFailed, path};
+    const coreResult checked = checkWorkbookPackage(descriptor, sheets);
+    ::close(descriptor);
+    return checked;
+}
 
 class packageCheckTest : public ::testing::Test {
 protected:
@@ -34,74 +47,114 @@ protected:
 
 TEST_F(packageCheckTest, completePackageWithTheExpectedSheets)
 {
-    EXPECT_TRUE(isCompleteWorkbookPackage(good, 2));
-    EXPECT_FALSE(isCompleteWorkbookPackage(good, 1));
-    EXPECT_FALSE(isCompleteWorkbookPackage(good, 3));
+    EXPECT_TRUE(savedCheck(good, 2));
+    EXPECT_TRUE(checkPackageFully(good, 2));
+    EXPECT_EQ(savedCheck(good, 1).cause(), "The saved workbook failed its check: xl/workbook.xml: 2 sheets where 1 were written");
+    EXPECT_EQ(savedCheck(good, 3).detail, "xl/workbook.xml: 2 sheets where 3 were written");
     ASSERT_TRUE(mutatePackage(good, damaged, "replace", "docProps/app.xml", "<Properties/>"));
-    EXPECT_TRUE(isCompleteWorkbookPackage(damaged, 2)) << "a rewritten zip with every part still passes";
+    EXPECT_TRUE(checkPackageFully(damaged, 2)) << "a rewritten zip with every part still passes";
     ASSERT_TRUE(mutatePackage(good, damaged, "stored", "xl/worksheets/sheet1.xml", ""));
-    EXPECT_TRUE(isCompleteWorkbookPackage(damaged, 2)) << "a member stored uncompressed passes";
+    EXPECT_TRUE(checkPackageFully(damaged, 2)) << "a member stored uncompressed passes";
 }
 
 TEST_F(packageCheckTest, filesThatAreNoPackage)
 {
     writeFile(damaged, "");
-    EXPECT_FALSE(isCompleteWorkbookPackage(damaged, 2));
+    EXPECT_EQ(savedCheck(damaged, 2).detail, "not a zip archive");
     writeFile(damaged, "<?xml version=\"1.0\"?><workbook/>");
-    EXPECT_FALSE(isCompleteWorkbookPackage(damaged, 2));
+    EXPECT_EQ(savedCheck(damaged, 2).detail, "not a zip archive");
+    // Cut where the end record of the archive is gone, or where it points
+    // to a directory that is cut short.
     const std::string whole = readFile(good);
-    for (std::size_t keep : {whole.size() / 2, whole.size() - 10}) {
-        writeFile(damaged, whole.substr(0, keep));
-        EXPECT_FALSE(isCompleteWorkbookPackage(damaged, 2)) << "cut to " << keep << " bytes";
-    }
-    EXPECT_FALSE(isCompleteWorkbookPackage(folder.file("missing.xlsx"), 2));
-    EXPECT_FALSE(isCompleteWorkbookPackage(folder.path(), 2));
+    writeFile(damaged, whole.substr(0, whole.size() / 2));
+    EXPECT_EQ(savedCheck(damaged, 2).detail, "not a zip archive");
+    writeFile(damaged, whole.substr(0, whole.size() - 10));
+    EXPECT_EQ(savedCheck(damaged, 2).detail, "the archive's directory cannot be read");
+    EXPECT_EQ(savedCheck(folder.path(), 2).detail, "the package cannot be read");
 }
 
+// A copy of the good package with one change, and what is wrong with it:
+// the check of the save finds it, or only the full check of the tests does
+// (what a writer that is handed clean text cannot write).
 struct damage {
     const char* label;
     const char* action;
     const char* member;
     const char* text;
+    bool fullCheckOnly;
+    const char* cause; // the detail of checkFailed, or a part of it
 };
 
 class packageDamageTest : public packageCheckTest, public ::testing::WithParamInterface<damage> {};
 
-TEST_P(packageDamageTest, damagedPackageIsIncomplete)
+TEST_P(packageDamageTest, damagedPackageFailsWithItsCause)
 {
-    ASSERT_TRUE(mutatePackage(good, damaged, GetParam().action, GetParam().member, GetParam().text));
-    EXPECT_FALSE(isCompleteWorkbookPackage(damaged, 2));
+    const damage& change = GetParam();
+    ASSERT_TRUE(mutatePackage(good, damaged, change.action, change.member, change.text));
+    const coreResult saved = savedCheck(damaged, 2);
+    const coreResult full = checkPackageFully(damaged, 2);
+    EXPECT_EQ(full.error, coreError::checkFailed);
+    EXPECT_NE(full.detail.find(change.cause), std::string::npos) << full.detail;
+    if (change.fullCheckOnly) {
+        EXPECT_TRUE(saved) << saved.cause();
+    } else {
+        EXPECT_EQ(saved.error, coreError::checkFailed);
+        EXPECT_EQ(saved.detail, full.detail) << "the full check starts with the save's";
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
     damages, packageDamageTest,
     ::testing::Values(
-        damage{"sheetMissing", "drop", "xl/worksheets/sheet2.xml", ""},
-        damage{"stylesMissing", "drop", "xl/styles.xml", ""},
-        damage{"contentTypesMissing", "drop", "[Content_Types].xml", ""},
-        damage{"packageRelationshipsMissing", "drop", "_rels/.rels", ""},
-        damage{"workbookRelationshipsMissing", "drop", "xl/_rels/workbook.xml.rels", ""},
-        damage{"sharedStringsMissing", "drop", "xl/sharedStrings.xml", ""},
+        damage{"sheetMissing", "drop", "xl/worksheets/sheet2.xml", "", false,
+               "[Content_Types].xml names /xl/worksheets/sheet2.xml, which is missing"},
+        damage{"stylesMissing", "drop", "xl/styles.xml", "", false,
+               "[Content_Types].xml names /xl/styles.xml, which is missing"},
+        damage{"contentTypesMissing", "drop", "[Content_Types].xml", "", false, "[Content_Types].xml is missing"},
+        damage{"packageRelationshipsMissing", "drop", "_rels/.rels", "", false, "_rels/.rels is missing"},
+        damage{"workbookRelationshipsMissing", "drop", "xl/_rels/workbook.xml.rels", "", false,
+               "xl/_rels/workbook.xml.rels is missing"},
+        damage{"sharedStringsMissing", "drop", "xl/sharedStrings.xml", "", false,
+               "[Content_Types].xml names /xl/sharedStrings.xml, which is missing"},
         damage{"sheetCutShort", "replace", "xl/worksheets/sheet1.xml",
-               "<?xml version=\"1.0\"?><worksheet><sheetData><row r=\"1\"><c r=\"A1\" t=\"s\"><v>0</v></c>"},
-        damage{"sharedStringsNotXml", "replace", "xl/sharedStrings.xml", "not xml"},
-        damage{"workbookWithoutSheets", "replace", "xl/workbook.xml", "<workbook><sheets/></workbook>"},
-        damage{"partWithoutContentType", "add", "xl/extra.bin", "data"},
+               "<?xml version=\"1.0\"?><worksheet><sheetData><row r=\"1\"><c r=\"A1\" t=\"s\"><v>0</v></c>", false,
+               "xl/worksheets/sheet1.xml: does not end in the end tag of its worksheet element"},
+        damage{"sharedStringsNotXml", "replace", "xl/sharedStrings.xml", "not xml", false,
+               "xl/sharedStrings.xml: does not end in the end tag of its root element"},
+        damage{"workbookNotWellFormed", "replace", "xl/workbook.xml", "<workbook><sheets></workbook>", false,
+               "xl/workbook.xml: not well-formed XML: Start-end tags mismatch at byte"},
+        damage{"workbookWithoutSheets", "replace", "xl/workbook.xml", "<workbook><sheets/></workbook>", false,
+               "xl/workbook.xml: 0 sheets where 2 were written"},
+        damage{"partWithoutContentType", "add", "xl/extra.bin", "data", false, "xl/extra.bin: no content type"},
         damage{"relationshipToNothing", "replace", "_rels/.rels",
                "<Relationships><Relationship Id=\"r1\" Type=\"x/officeDocument\" Target=\"xl/workbook.xml\"/>"
-               "<Relationship Id=\"r2\" Type=\"x/other\" Target=\"docProps/none.xml\"/></Relationships>"},
-        damage{"checksumWrong", "badcrc", "xl/workbook.xml", ""},
-        damage{"compressedOtherThanByDeflate", "bzip2", "xl/worksheets/sheet1.xml", ""},
-        damage{"sizeOneByteTooLarge", "badsize", "xl/worksheets/sheet1.xml", ""},
-        damage{"sizeOneByteTooLargeInAPartThatDescribesThePackage", "badsize", "[Content_Types].xml", ""},
-        damage{"storedSizeOneByteTooSmall", "storedshort", "xl/worksheets/sheet1.xml", ""},
-        damage{"storedBytesRunPastTheEndOfTheFile", "pastend", "docProps/app.xml", ""},
+               "<Relationship Id=\"r2\" Type=\"x/other\" Target=\"docProps/none.xml\"/></Relationships>",
+               false, "_rels/.rels: the target docProps/none.xml is missing"},
+        damage{"checksumWrong", "badcrc", "xl/workbook.xml", "", false, "xl/workbook.xml: CRC-32 mismatch"},
+        damage{"compressedOtherThanByDeflate", "bzip2", "xl/worksheets/sheet1.xml", "", false,
+               "xl/worksheets/sheet1.xml: compressed by method 12"},
+        damage{"sizeOneByteTooLarge", "badsize", "xl/worksheets/sheet1.xml", "", false,
+               "xl/worksheets/sheet1.xml: its local header does not match the archive's directory"},
+        damage{"sizeOneByteTooLargeInAPartThatDescribesThePackage", "badsize", "[Content_Types].xml", "", false,
+               "[Content_Types].xml: its local header does not match the archive's directory"},
+        damage{"storedSizeOneByteTooSmall", "storedshort", "xl/worksheets/sheet1.xml", "", false,
+               "xl/worksheets/sheet1.xml: stored in a size other than its own"},
+        damage{"storedBytesRunPastTheEndOfTheFile", "pastend", "docProps/app.xml", "", false,
+               "docProps/app.xml: its data cannot be read"},
+        // A sheet that ends as it should but does not parse.
+        damage{"sheetNotWellFormedInside", "replace", "xl/worksheets/sheet1.xml",
+               "<worksheet><sheetData><row></sheetData></worksheet>", true,
+               "xl/worksheets/sheet1.xml: not well-formed XML: Start-end tags mismatch at byte"},
         // Characters that XML 1.0 forbids, which a non-validating parser takes.
         damage{"controlCharacterInAnAttribute", "replace", "xl/styles.xml",
-               "<styleSheet><fonts><font><name val=\"Ari\x01al\"/></font></fonts></styleSheet>"},
-        damage{"controlCharacterReference", "replace", "xl/sharedStrings.xml", "<sst><si><t>a&#1;b</t></si></sst>"},
-        damage{"hexControlCharacterReference", "replace", "xl/sharedStrings.xml", "<sst><si><t>a&#x1F;b</t></si></sst>"},
-        damage{"nonCharacter", "replace", "xl/sharedStrings.xml", "<sst><si><t>a\xEF\xBF\xBE</t></si></sst>"}),
+               "<styleSheet><fonts><font><name val=\"Ari\x01al\"/></font></fonts></styleSheet>", true,
+               "xl/styles.xml: holds a character XML does not allow"},
+        damage{"controlCharacterReference", "replace", "xl/sharedStrings.xml", "<sst><si><t>a&#1;b</t></si></sst>", true,
+               "xl/sharedStrings.xml: holds a character XML does not allow"},
+        damage{"hexControlCharacterReference", "replace", "xl/sharedStrings.xml",
+               "<sst><si><t>a&#x1F;b</t></si></sst>", true, "xl/sharedStrings.xml: holds a character XML does not allow"},
+        damage{"nonCharacter", "replace", "xl/sharedStrings.xml", "<sst><si><t>a\xEF\xBF\xBE</t></si></sst>", true,
+               "xl/sharedStrings.xml: holds a character XML does not allow"}),
     [](const auto& info) { return std::string(info.param.label); });
 
 // Each sheet needs an id and a relationship of its own: a writer whose
@@ -115,11 +168,14 @@ TEST_F(packageCheckTest, sheetsThatShareAnIdOrARelationship)
                "\"/><sheet name=\"Two\" sheetId=\"2\" r:id=\"rId2\"/></sheets></workbook>";
     };
     ASSERT_TRUE(mutatePackage(good, damaged, "replace", "xl/workbook.xml", workbook("1", "rId1")));
-    EXPECT_TRUE(isCompleteWorkbookPackage(damaged, 2)) << "the same workbook part as written, but by hand";
+    EXPECT_TRUE(savedCheck(damaged, 2)) << "the same workbook part as written, but by hand";
     ASSERT_TRUE(mutatePackage(good, damaged, "replace", "xl/workbook.xml", workbook("2", "rId1")));
-    EXPECT_FALSE(isCompleteWorkbookPackage(damaged, 2)) << "a shared id";
+    EXPECT_EQ(savedCheck(damaged, 2).detail, "xl/workbook.xml: two sheets share an id or a relationship") << "an id";
     ASSERT_TRUE(mutatePackage(good, damaged, "replace", "xl/workbook.xml", workbook("1", "rId2")));
-    EXPECT_FALSE(isCompleteWorkbookPackage(damaged, 2)) << "a shared relationship";
+    EXPECT_EQ(savedCheck(damaged, 2).detail, "xl/workbook.xml: two sheets share an id or a relationship")
+        << "a relationship";
+    ASSERT_TRUE(mutatePackage(good, damaged, "replace", "xl/workbook.xml", workbook("1", "rId9")));
+    EXPECT_EQ(savedCheck(damaged, 2).detail, "xl/workbook.xml: the relationship rId9 of a sheet is missing");
 }
 
 // The member names in archive order; largest gets the largest member's size.
@@ -142,8 +198,8 @@ std::vector<std::string> memberNames(const std::string& path, std::uint64_t& lar
     return names;
 }
 
-// A bad checksum is found wherever the member sits, in a small member or a
-// large one.
+// A bad checksum is found wherever the member sits, in a small member or
+// one read in many pieces.
 TEST_F(packageCheckTest, aBadChecksumIsFoundInEveryMember)
 {
     const std::string many = folder.file("many.xlsx");
@@ -156,21 +212,21 @@ TEST_F(packageCheckTest, aBadChecksumIsFoundInEveryMember)
         ASSERT_TRUE(book.addSheet("Large") && book.writeGrid(gridOf(rows)) == coreError::none);
         ASSERT_TRUE(book.save());
     }
-    ASSERT_TRUE(isCompleteWorkbookPackage(many, 13));
+    ASSERT_TRUE(savedCheck(many, 13));
     std::uint64_t largest = 0;
     const std::vector<std::string> names = memberNames(many, largest);
     ASSERT_GE(names.size(), 19u);
     ASSERT_GT(largest, 256u * 1024);
     for (const std::string& name : names) {
         ASSERT_TRUE(mutatePackage(many, damaged, "badcrc", name, "")) << name;
-        EXPECT_FALSE(isCompleteWorkbookPackage(damaged, 13)) << name;
+        EXPECT_EQ(savedCheck(damaged, 13).detail, name + ": CRC-32 mismatch");
     }
 }
 
-// A part of several hundred kilobytes is parsed a piece at a time. It
-// passes with markup that cuts must not split or be misled by, and fails
-// with a fault wherever it stands among the pieces.
-TEST_F(packageCheckTest, aLargePartIsCheckedPieceByPiece)
+// A part of several hundred kilobytes is read a piece at a time: the check
+// of the save finds a part that does not end in its root's end tag,
+// wherever the last piece ends, and the full check a fault anywhere in it.
+TEST_F(packageCheckTest, aLargePartMustEndInItsRootsEndTag)
 {
     const std::string large = folder.file("large.xlsx");
     {
@@ -179,30 +235,27 @@ TEST_F(packageCheckTest, aLargePartIsCheckedPieceByPiece)
         ASSERT_TRUE(book.addSheet("Large") && book.writeGrid(gridOf(rows)) == coreError::none);
         ASSERT_TRUE(book.save());
     }
-    ASSERT_TRUE(isCompleteWorkbookPackage(large, 1));
+    ASSERT_TRUE(checkPackageFully(large, 1));
     const char* const sheet = "xl/worksheets/sheet1.xml";
+    const std::string cutShort = std::string(sheet) + ": does not end in the end tag of its worksheet element";
     struct edit {
         const char* label;
         const char* action;
         const char* text;
-        bool passes;
+        const char* savedCause; // empty: the save's check passes
+        bool fullPasses;
     };
     const edit edits[] = {
-        {"comment holding tags", "middle", "<row |<!-- </row><row> <c --><row ", true},
-        {"quoted > and />", "middle", "<c r=\"|<c x=\"a>b/>\" r=\"", true},
-        {"CDATA holding a tag", "middle", "<v>|<v><![CDATA[</v><x>]]>", true},
-        {"processing instruction", "middle", "<row |<?note a>b?><row ", true},
-        {"end tag of another element", "middle", "</row>|</rox>", false},
-        {"an end tag too many", "middle", "</row>|</row></c>", false},
-        {"an element left open", "middle", "</c>|", false},
-        {"comment left open", "middle", "<row |<!-- <row ", false},
-        {"quote left out", "middle", "\" s=\"|\" s=", false},
-        {"end tag of the root", "middle", "</worksheet>|</worksheeet>", false},
-        {"cut in half", "half", "", false},
+        {"comment holding tags", "middle", "<row |<!-- </row><row> <c --><row ", "", true},
+        {"end tag of another element", "middle", "</row>|</rox>", "", false},
+        {"end tag of the root", "middle", "</worksheet>|</worksheeet>", cutShort.c_str(), false},
+        {"end tag of the root and a blank line", "middle", "</worksheet>|</worksheet>\n\n", "", true},
+        {"cut in half", "half", "", cutShort.c_str(), false},
     };
     for (const edit& change : edits) {
         ASSERT_TRUE(mutatePackage(large, damaged, change.action, sheet, change.text)) << change.label;
-        EXPECT_EQ(isCompleteWorkbookPackage(damaged, 1), change.passes) << change.label;
+        EXPECT_EQ(savedCheck(damaged, 1).detail, change.savedCause) << change.label;
+        EXPECT_EQ(checkPackageFully(damaged, 1).ok(), change.fullPasses) << change.label;
     }
 }
 

@@ -119,6 +119,55 @@ TEST(pageTest, smallestPageAndFullStatisticsList)
                      "<ul><li>Total hours 0</li><li>Num hole hours 0 (  )</li></ul>" + tail);
 }
 
+// The window's page: each name in a bdi element of its own.
+TEST(pageTest, isolatedNamesStandEachInABdiElement)
+{
+    // Two lessons at Monday 1 in the Hall, one of two teachers; the separators
+    // and the blanks around them stay outside.
+    auto lessons = loadFixture("loader/lessons.xml");
+    ASSERT_TRUE(lessons);
+    const std::string hall = schedulePageText(*lessons, pageView::rooms, "Hall", nameMarkup::isolated).value_or("");
+    EXPECT_NE(hall.find("<th><bdi>hour\\day</bdi></th><th><bdi>Monday</bdi></th>"), std::string::npos) << hall;
+    EXPECT_NE(hall.find("<td><bdi>Music</bdi> <br> <bdi>Ana</bdi>, <bdi>Bo</bdi> <br><br> <bdi>Choir</bdi> <br> "
+                        "<bdi>Cy</bdi></td>"),
+              std::string::npos)
+        << hall;
+    EXPECT_NE(hall.find("<td></td>"), std::string::npos) << "an empty cell holds no element";
+
+    // Escaped and with entities inside; a statistics line keeps its "/".
+    auto table = loadXmlText(R"(<Teachers_Timetable><Teacher name="A">
+        <Day name="Mo/Di"><Hour name="1"><Students name=" x&lt;&#xe8;&gt;,y"/></Hour></Day>
+        <Day name="Mi"><Hour name="1"><Students name=" x&lt;&#xe8;&gt;,y"/></Hour></Day>
+      </Teacher></Teachers_Timetable>)");
+    ASSERT_TRUE(table);
+    const std::string small = schedulePageText(*table, pageView::teachers, "A", nameMarkup::isolated).value_or("");
+    EXPECT_NE(small.find("<th><bdi>Mo</bdi><br><bdi>Di</bdi></th>"), std::string::npos) << small;
+    EXPECT_NE(small.find("<td> <bdi>x&lt;&egrave;&gt;,y</bdi></td>"), std::string::npos) << small;
+    EXPECT_NE(small.find("<li>N. min Day Between Activities 1 (  <bdi>x&lt;\xC3\xA8&gt;,y</bdi> )</li>"),
+              std::string::npos)
+        << small;
+
+    // Apart from the elements, the page is the plain one, for every page of
+    // a few real timetables.
+    for (const char* file : {"fet/Diff1TverouillageTPass3-excerpt_teachers.xml", "fet/High-school_teachers.xml",
+                             "examples/khartoum_teachers.xml", "loader/lessons.xml"}) {
+        auto real = loadFixture(file);
+        ASSERT_TRUE(real) << file;
+        const auto check = [&](pageView view, const auto& names) {
+            for (const auto& entry : names) {
+                std::string isolated = schedulePageText(*real, view, entry.first, nameMarkup::isolated).value_or("");
+                for (const char* tag : {"<bdi>", "</bdi>"})
+                    for (auto at = isolated.find(tag); at != std::string::npos; at = isolated.find(tag, at))
+                        isolated.erase(at, std::string(tag).size());
+                EXPECT_EQ(isolated, schedulePageText(*real, view, entry.first).value_or("")) << file << entry.first;
+            }
+        };
+        check(pageView::teachers, real->teachers);
+        check(pageView::students, real->students);
+        check(pageView::rooms, real->rooms);
+    }
+}
+
 TEST(pageTest, selectionsWithoutAGridGiveNoPage)
 {
     auto table = loadFixture("fet/small-school_teachers.xml");

@@ -10,6 +10,8 @@
 #include <vector>
 
 #include <fcntl.h>
+#include <sched.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <sys/wait.h>
@@ -316,6 +318,202 @@ TEST_F(saveSafetyTest, anotherOwnersFileKeepsItsOwnerOrIsRefused)
     EXPECT_EQ(exportAsOtherUser(loaded, roots), coreError::destinationReadOnly);
     EXPECT_EQ(readFile(roots), "root's workbook");
     EXPECT_TRUE(privateFolderIn(folder.path()).empty());
+}
+
+// Without /proc, as in a container or a chroot that does not mount it,
+// the save names that cause and leaves the folder as it was. The export
+// runs in a child with a mount namespace of its own, in which /proc is
+// unmounted; the machine's stays.
+TEST_F(saveSafetyTest, withoutProcTheSaveSaysSo)
+{
+    const std::string path = folder.file("book.xlsx");
+    writeFile(path, "the previous workbook");
+    constexpr int noNamespace = 255;
+    const pid_t child = ::fork();
+    if (child == 0) {
+        if (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+            ::umount2("/proc", MNT_DETACH) != 0)
+            ::_exit(noNamespace);
+        ::_exit(static_cast<int>(exportTo(path).error));
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status));
+    if (WEXITSTATUS(status) == noNamespace)
+        GTEST_SKIP() << "no mount namespace of its own for the test (needs root, or a container that allows it)";
+    const auto error = static_cast<coreError>(WEXITSTATUS(status));
+    EXPECT_EQ(error, coreError::procNotMounted);
+    EXPECT_STREQ(coreStrerror(error), "/proc is not mounted");
+    EXPECT_EQ(readFile(path), "the previous workbook");
+    EXPECT_EQ(folderEntries(folder.path()), (std::vector<std::string>{"book.xlsx", "victim"}));
+    EXPECT_TRUE(fs::exists("/proc/self/fd")) << "this process keeps its /proc";
+}
+
+// A symbolic link is followed only where nobody but the saving user (or
+// root) can have made it: a link of the user's own, or one of the
+// folder's owner in a folder no one else may write. Any other link, as one
+// that the owner of the folder put there for root to follow, is refused,
+// and the link and the file it leads to stay as they were.
+TEST_F(saveSafetyTest, aLinkIsFollowedOnlyWhereNobodyElseCanHaveMadeIt)
+{
+    if (!isRoot())
+        GTEST_SKIP() << "needs root to give folders and links to other users";
+    constexpr uid_t root = 0;
+    constexpr uid_t thirdUser = 1; // daemon
+    struct linkCase {
+        const char* label;
+        uid_t saver;
+        uid_t folderOwner; // of the folder that holds the link
+        mode_t folderMode;
+        uid_t linkOwner;
+        mode_t targetMode; // of the saver's file the link leads to
+        const char* refusal; // nullptr: followed
+    };
+    const linkCase cases[] = {
+        {"root, the link of the folder's owner", root, otherUser, 0755, otherUser, 0600,
+         "the link belongs to another user"},
+        {"root, the same to a file all may read", root, otherUser, 0755, otherUser, 0644,
+         "the link belongs to another user"},
+        {"root, another user's link in a sticky folder", root, root, 01777, otherUser, 0600,
+         "the link belongs to another user"},
+        {"root, its own link in another user's folder", root, otherUser, 0755, root, 0600, nullptr},
+        {"a user, root's link in root's folder", otherUser, root, 0755, root, 0640, nullptr},
+        {"a user, root's link in a folder all may write", otherUser, root, 0777, root, 0640,
+         "others may write the folder that holds it"},
+        {"a user, its own link in a sticky folder", otherUser, root, 01777, otherUser, 0640, nullptr},
+        {"a user, the link of a third user's folder", otherUser, thirdUser, 0755, thirdUser, 0640,
+         "the link belongs to another user"},
+    };
+    for (const linkCase& c : cases) {
+        SCOPED_TRACE(c.label);
+        tempFolder place;
+        ::chmod(place.path().c_str(), 0755);
+        const std::string open = place.file("open");
+        fs::create_directory(open);
+        ::chmod(open.c_str(), 0777);
+        const std::string target = open + "/book.xlsx";
+        writeFile(target, "the saver's own file");
+        ASSERT_EQ(::chown(target.c_str(), c.saver, c.saver == root ? 0 : otherGroup), 0);
+        ASSERT_EQ(::chmod(target.c_str(), c.targetMode), 0);
+        const std::string links = place.file("links");
+        fs::create_directory(links);
+        ASSERT_EQ(::chown(links.c_str(), c.folderOwner, 0), 0);
+        ASSERT_EQ(::chmod(links.c_str(), c.folderMode), 0);
+        const std::string link = links + "/school_Teachers.xlsx";
+        fs::create_symlink(target, link);
+        ASSERT_EQ(::lchown(link.c_str(), c.linkOwner, 0), 0);
+
+        coreResult saved;
+        if (c.saver == root)
+            saved = exportTo(link);
+        else
+            saved.error = exportAsOtherUser(loaded, link);
+        if (c.refusal) {
+            EXPECT_EQ(saved.error, coreError::unsafeLink);
+            if (c.saver == root) {
+                EXPECT_EQ(saved.cause(),
+                          std::string("The destination is a symbolic link that someone else may have made: ") +
+                              c.refusal);
+            }
+            EXPECT_EQ(readFile(target), "the saver's own file");
+        } else {
+            EXPECT_EQ(saved.error, coreError::none) << saved.cause();
+            EXPECT_TRUE(readWorkbook(target));
+        }
+        struct stat status {};
+        ASSERT_EQ(::stat(target.c_str(), &status), 0);
+        EXPECT_EQ(status.st_mode & 07777, c.targetMode);
+        EXPECT_EQ(status.st_uid, c.saver);
+        ASSERT_EQ(::lstat(link.c_str(), &status), 0);
+        EXPECT_TRUE(S_ISLNK(status.st_mode));
+        EXPECT_EQ(status.st_uid, c.linkOwner);
+        EXPECT_EQ(fs::read_symlink(link), target);
+        EXPECT_EQ(folderEntries(links), (std::vector<std::string>{"school_Teachers.xlsx"}));
+        EXPECT_EQ(folderEntries(open), (std::vector<std::string>{"book.xlsx"}));
+    }
+}
+
+// getfacl's listing of a file's access control list, with numeric ids.
+std::string accessListOf(const std::string& path)
+{
+    const commandResult listed = runCommand("getfacl --omit-header --numeric --absolute-names " + shellQuote(path));
+    EXPECT_EQ(listed.status, 0) << listed.err;
+    return listed.out;
+}
+
+bool setAccessList(const std::string& options, const std::string& path)
+{
+    return runCommand("setfacl " + options + " " + shellQuote(path)).status == 0;
+}
+
+// A replaced file keeps its access control list as it was, not only the
+// permission bits, which with a list show its mask in the group's place:
+// the owning group that had no access gets none. A file without a list
+// gets none from the folder's default list; a new file gets what any new
+// file of the folder gets.
+TEST_F(saveSafetyTest, accessControlListsAreKeptAndNeverWidened)
+{
+    if (!setAccessList("-m u:nobody:rw-", victim))
+        GTEST_SKIP() << "the file system of the temporary folder takes no access control lists";
+    struct listCase {
+        const char* label;
+        const char* folderDefault; // setfacl options for the folder, or nullptr
+        const char* destination;   // setfacl options for an existing destination, "" plain, nullptr none
+    };
+    const listCase cases[] = {
+        {"a list that hides the file from its group", nullptr, "-m u:nobody:rw-,g::---,m::rw-"},
+        {"a list with a narrower mask", nullptr, "-m u:nobody:rwx,g::rw-,m::r--"},
+        {"a plain file in a folder with a default list", "-d -m u:nobody:rwx,o::---", ""},
+        {"a file with a list in a folder with a default list", "-d -m u:nobody:rwx,o::---", "-m g:nogroup:r--"},
+        {"a new file in a folder with a default list", "-d -m u:nobody:rwx,g::r--,o::---", nullptr},
+        {"a new file in a folder without one", nullptr, nullptr},
+    };
+    for (const listCase& c : cases) {
+        SCOPED_TRACE(c.label);
+        tempFolder place;
+        const std::string path = place.file("book.xlsx");
+        if (c.destination) {
+            writeFile(path, "the previous workbook");
+            ASSERT_EQ(::chmod(path.c_str(), 0640), 0);
+            if (*c.destination) {
+                ASSERT_TRUE(setAccessList(c.destination, path));
+            }
+        }
+        // Given after the destination was made, which therefore has none of it.
+        if (c.folderDefault) {
+            ASSERT_TRUE(setAccessList(c.folderDefault, place.path()));
+        }
+        std::string expected;
+        if (c.destination) {
+            expected = accessListOf(path);
+        } else {
+            // What any new file of the folder gets.
+            const std::string made = place.file("made");
+            ::close(::open(made.c_str(), O_CREAT | O_WRONLY, 0666));
+            expected = accessListOf(made);
+            fs::remove(made);
+        }
+        const coreResult saved = exportTo(path);
+        ASSERT_TRUE(saved) << saved.cause();
+        EXPECT_EQ(accessListOf(path), expected);
+        EXPECT_TRUE(readWorkbook(path));
+        EXPECT_EQ(folderEntries(place.path()), (std::vector<std::string>{"book.xlsx"}));
+    }
+}
+
+TEST_F(saveSafetyTest, anAccessControlListThatCannotBeKeptRefusesTheSave)
+{
+    const std::string path = folder.file("book.xlsx");
+    writeFile(path, "the previous workbook");
+    if (!setAccessList("-m u:nobody:rw-,g::---,m::rw-", path))
+        GTEST_SKIP() << "the file system of the temporary folder takes no access control lists";
+    const std::string before = accessListOf(path);
+    writerFaults::arm(writerOperation::accessList, 1);
+    const coreResult saved = exportTo(path);
+    EXPECT_EQ(saved.cause(), "The destination's access control list cannot be kept: the list could not be written");
+    EXPECT_EQ(readFile(path), "the previous workbook");
+    EXPECT_EQ(accessListOf(path), before);
+    EXPECT_EQ(folderEntries(folder.path()), (std::vector<std::string>{"book.xlsx", "victim"}));
 }
 
 TEST_F(saveSafetyTest, specialPermissionBitsAreNeverCopied)

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <set>
 #include <string>
 #include <vector>
@@ -53,6 +54,11 @@ INSTANTIATE_TEST_SUITE_P(
         cleanCase{"empty", "", "Sheet"},
         cleanCase{"invalidUtf8", "Jos\xE9", "Jos\xEF\xBF\xBD"},
         cleanCase{"hugeNameOfPairs", repeated(emoji, 40) + repeated("x", 1 << 20), repeated(emoji, 15)},
+        // A literal "_xHHHH_" is stored escaped, six characters longer.
+        cleanCase{"literalEscapeThatFits", "_x0041_ and more", "_x0041_ and more"},
+        cleanCase{"literalEscapesCutSoThatTheirStoredFormFits", "_x0041__x0042__x0043__x0044_abc",
+                  "_x0041__x0042__x004"},
+        cleanCase{"cutThatEndsAnEscape", repeated("a", 20) + "_x0041_", repeated("a", 20) + "_x0041"},
         cleanCase{"hugeNameOfCutSequences", repeated("\xF0\x9F\x98", 40) + repeated("x", 1 << 20),
                   repeated("\xEF\xBF\xBD", 31)}),
     [](const auto& info) { return std::string(info.param.label); });
@@ -101,6 +107,9 @@ INSTANTIATE_TEST_SUITE_P(
         uniqueCase{"numberNeverSplitsAPair",
                    {repeated("a", 26) + emoji + "bbb", repeated("a", 26) + emoji + "bbb"},
                    {repeated("a", 26) + emoji + "bbb", repeated("a", 26) + " (2)"}},
+        uniqueCase{"numberAfterLiteralEscapes",
+                   {"_x0041__x0042__x004", "_x0041__x0042__x004"},
+                   {"_x0041__x0042__x004", "_x0041__x0042__ (2)"}},
         uniqueCase{"historyIsReserved", {"History", "history"}, {"History (2)", "history (3)"}}),
     [](const auto& info) { return std::string(info.param.label); });
 
@@ -126,6 +135,29 @@ TEST(sheetTitleSetTest, manyClashingTitlesAreNumberedInTurn)
     EXPECT_EQ(last, base.substr(0, 31 - 8) + " (20000)");
     EXPECT_EQ(used.freeTitle(base), base.substr(0, 31 - 8) + " (20001)");
     EXPECT_EQ(used.freeTitle("Other"), "Other");
+}
+
+// Different titles that agree in their first 27 characters and each clash
+// once share the titles they are numbered with: the numbers go on from one
+// title to the next, past one that a name took itself, and from 10 on
+// follow the first 26 characters.
+TEST(sheetTitleSetTest, titlesThatShareTheirPrefixAreNumberedInTurn)
+{
+    sheetTitleSet used;
+    const std::string prefix = repeated("p", 27);
+    const std::string upperPrefix = repeated("P", 27);
+    used.record(prefix + " (4)");
+    for (int k = 1; k <= 12; ++k) {
+        char digits[8];
+        std::snprintf(digits, sizeof digits, "%04d", k);
+        const std::string title = prefix + digits;
+        used.record(used.freeTitle(title));
+        const std::string numbered = used.freeTitle(upperPrefix + digits);
+        used.record(numbered);
+        const int number = k < 3 ? k + 1 : k + 2;
+        EXPECT_EQ(numbered, upperPrefix.substr(0, number < 10 ? 27 : 26) + " (" + std::to_string(number) + ")")
+            << title;
+    }
 }
 
 } // namespace

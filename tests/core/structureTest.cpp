@@ -143,10 +143,10 @@ TEST(structureTest, aSubgroupInManyGroupsSharesItWithEveryGroup)
     std::string teachers = "<Teachers_Timetable><Teacher name=\"T\"><Day name=\"Mon\">";
     std::string data = "<fet><Students_List><Year><Name>Y</Name>";
     for (int i = 0; i < groups; ++i) {
-        const std::string group = "g" + std::to_string(i);
-        teachers += "<Hour name=\"" + std::to_string(i + 1) + "\"><Subject name=\"S" + std::to_string(i) +
-                    "\"/><Students name=\"" + group + "\"/></Hour>";
-        data += "<Group><Name>" + group + "</Name><Subgroup><Name>s</Name></Subgroup></Group>";
+        const std::string number = std::to_string(i);
+        teachers.append("<Hour name=\"").append(std::to_string(i + 1)).append("\"><Subject name=\"S");
+        teachers.append(number).append("\"/><Students name=\"g").append(number).append("\"/></Hour>");
+        data.append("<Group><Name>g").append(number).append("</Name><Subgroup><Name>s</Name></Subgroup></Group>");
     }
     tempFolder folder;
     writeFile(folder.file("t_teachers.xml"), teachers + "</Day></Teacher></Teachers_Timetable>");
@@ -158,7 +158,7 @@ TEST(structureTest, aSubgroupInManyGroupsSharesItWithEveryGroup)
 
     nameList everyHour;
     for (int i = 0; i < groups; ++i)
-        everyHour.push_back("Mon " + std::to_string(i + 1) + ": S" + std::to_string(i) + " / T");
+        everyHour.push_back(std::string("Mon ").append(std::to_string(i + 1)).append(": S").append(std::to_string(i)).append(" / T"));
     for (const std::string set : {"g0", "g17", "g39", "s", "Y"})
         EXPECT_EQ(weekOf(table, set), everyHour) << set;
     EXPECT_EQ(studentsNames(table).size(), static_cast<std::size_t>(groups) + 2) << "the groups, s and Y";

@@ -34,7 +34,8 @@ TEST(textWidthTest, charactersTakeTheColumnsTheyShowIn)
     };
     for (const widthCase& entry : cases)
         EXPECT_EQ(textColumns(entry.text), entry.columns) << entry.label;
-    // Around where the code points looked up directly end.
+    // Latin letters, soft hyphen, combining marks and their edges, CJK, and
+    // the end of Unicode.
     const std::pair<char32_t, int> codes[] = {{0x00, 1},   {0xAC, 1},  {0xAD, 0},     {0xAE, 1},    {0xE9, 1},
                                               {0x2FF, 1}, {0x300, 0}, {0x36F, 0},    {0x370, 1},   {0x4E00, 2},
                                               {0x10FFFF, 1}, {0x110000, 1}};

@@ -5,7 +5,7 @@
 #include <nlohmann/json.hpp>
 #include <unzip.h>
 
-#include "export/packageCheck.h"
+#include "fuzz/fullPackageCheck.h"
 #include "testSupport.h"
 
 namespace {
@@ -142,9 +142,9 @@ std::optional<workbookDump> readWorkbook(const std::string& path)
         dump.sheets.push_back(std::move(sheetRead));
     }
     // Whatever openpyxl forgives, the workbook must also pass the check the
-    // save itself makes.
-    if (!isCompleteWorkbookPackage(path, dump.sheets.size())) {
-        ADD_FAILURE() << path << " is not a complete workbook package";
+    // save itself makes, and have every part well-formed.
+    if (const coreResult checked = checkPackageFully(path, dump.sheets.size()); !checked) {
+        ADD_FAILURE() << path << " is not a complete workbook package: " << checked.cause();
         return std::nullopt;
     }
     return dump;

@@ -64,7 +64,7 @@ struct workbookDump {
 };
 
 // Nothing, with the reason added as a test failure, when openpyxl cannot read
-// it or it fails the package check that the save makes.
+// it or it fails the full check of its package (checkPackageFully).
 std::optional<workbookDump> readWorkbook(const std::string& path);
 
 // The text of one member of the package as stored, or nothing.

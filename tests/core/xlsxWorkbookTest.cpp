@@ -223,7 +223,7 @@ TEST(xlsxWorkbookTest, aFontTheWriterCannotTakeLeavesTheDefaultFont)
     EXPECT_EQ(dump->sheets.front().cells.front().borders, (std::vector<std::string>(4, "thin")));
 }
 
-TEST(xlsxWorkbookTest, pageHeaderDoublesAmpersandsAndStaysWithinTheLimit)
+TEST(xlsxWorkbookTest, pageHeaderDoublesAmpersandsKeepsEscapesAndStaysWithinTheLimit)
 {
     const std::string emoji = "\xF0\x9F\x98\x80"; // two UTF-16 units
     struct headerCase {
@@ -245,6 +245,11 @@ TEST(xlsxWorkbookTest, pageHeaderDoublesAmpersandsAndStaysWithinTheLimit)
         {repeated("x", 251) + "&y", "&C" + repeated("x", 251) + "&&"},
         {repeated("x", 252) + emoji, "&C" + repeated("x", 252)},  // the emoji is not split
         {repeated("\xC3\xA9", 300), "&C" + repeated("\xC3\xA9", 253)},
+        {"Z_x0041_Z", "&CZ_\xE2\x80\x8Bx0041_Z"}, // Excel reads "_x0041_" as "A"
+        {"_x00e9_X00E9_x0041_", "&C_\xE2\x80\x8Bx00e9_X00E9_\xE2\x80\x8Bx0041_"},
+        {"_x00G1_ _x41_", "&C_x00G1_ _x41_"}, // no four hexadecimal digits
+        {repeated("x", 246) + "_x0041_", "&C" + repeated("x", 246) + "_\xE2\x80\x8Bx0041"},
+        {repeated("x", 252) + "_x0041_", "&C" + repeated("x", 252)}, // not "_" alone before "x"
     };
     for (const headerCase& entry : cases)
         EXPECT_EQ(pageHeaderText(entry.name), entry.header) << entry.name;
@@ -352,20 +357,26 @@ TEST(xlsxWorkbookTest, figuresStandUnderTheTablesAsNumbersInPlainCells)
     }
 }
 
-// Whoever calls the core with it, a font name's control characters never
-// reach the styles part, which would then not be XML 1.0.
-TEST(xlsxWorkbookTest, controlCharactersNeverReachTheFontName)
+// Whoever calls the core with it, a font name the workbook cannot take as
+// it is (isUsableFontName) never reaches the styles part, which would then
+// not be XML 1.0 or hold a name cut inside a character: the workbook keeps
+// its default font.
+TEST(xlsxWorkbookTest, aFontNameTheWorkbookCannotTakeLeavesTheDefaultFont)
 {
     tempFolder folder;
-    xlsxWorkbook book(folder.file("book.xlsx"), {}, exportFont{"Ari\x01" "al\x7F\xC2\x85", 12});
-    EXPECT_EQ(book.font(), (exportFont{"Arial", 12}));
-    EXPECT_EQ(xlsxWorkbook(folder.file("other.xlsx"), {}, exportFont{"\x01\x02", 12}).font(), (exportFont{"Calibri", 11}))
-        << "nothing is left of it: the default font";
+    const exportFont fallback{"Calibri", 11};
+    for (const std::string& name : {std::string("Ari\x01" "al"), std::string("Arial\x7F"), std::string("Ari\xC2\x85" "al"),
+                                    std::string("Jos\xE9"), std::string(127, 'x') + "\xC3\xA9", std::string()})
+        EXPECT_EQ(xlsxWorkbook(folder.file("other.xlsx"), {}, exportFont{name, 12}).font(), fallback) << name;
+    EXPECT_EQ(xlsxWorkbook(folder.file("other.xlsx"), {}, exportFont{"Arial", 0}).font(), fallback);
+    const std::string longest = std::string(125, 'x') + "\xC3\xA9";
+    xlsxWorkbook book(folder.file("book.xlsx"), {}, exportFont{longest, 12});
+    EXPECT_EQ(book.font(), (exportFont{longest, 12})) << "127 bytes fit";
     ASSERT_TRUE(book.addSheet("Styled"));
     ASSERT_EQ(book.writeGrid(gridOf({"x"})), coreError::none);
     auto dump = savedAndRead(book, folder);
     ASSERT_TRUE(dump);
-    EXPECT_EQ(dump->sheets.front().cells.front().fontName, "Arial");
+    EXPECT_EQ(dump->sheets.front().cells.front().fontName, longest);
 }
 
 TEST(xlsxWorkbookTest, sheetTitlesAreMadeValidAndUnique)
@@ -381,7 +392,25 @@ TEST(xlsxWorkbookTest, sheetTitlesAreMadeValidAndUnique)
     ASSERT_TRUE(dump);
     EXPECT_EQ(dump->titles(), (std::vector<std::string>{"All rooms", "abcdefghijabcdefghijabcdefghija", "Lab 1_2",
                                                         "ALL ROOMS (2)", "Sheet", "x"}));
-    EXPECT_EQ(book.sheetTitles(), dump->titles());
+}
+
+// A title that holds "_xHHHH_" literally is stored with that escaped, which
+// readers decode back to the text; one whose escaped form would pass 31
+// characters is cut to fit, and numbered to fit likewise.
+TEST(xlsxWorkbookTest, titlesWithLiteralEscapesAreStoredEscapedWithinTheLimit)
+{
+    tempFolder folder;
+    xlsxWorkbook book = bookIn(folder);
+    for (const std::string title : {"_x0041_", "_x0041__x0042__x0043__x0044_abc", "_x0041__x0042__x0043__x0044_ab"})
+        ASSERT_TRUE(book.addSheet(title)) << title;
+    ASSERT_EQ(book.writeGrid(gridOf({"x"})), coreError::none);
+    ASSERT_TRUE(book.save());
+    const std::optional<std::string> workbook = packageMember(folder.file("book.xlsx"), "xl/workbook.xml");
+    ASSERT_TRUE(workbook);
+    for (const char* stored : {"name=\"_x005F_x0041_\"", "name=\"_x005F_x0041__x005F_x0042__x004\"",
+                               "name=\"_x005F_x0041__x005F_x0042__ (2)\""})
+        EXPECT_NE(workbook->find(stored), std::string::npos) << stored << " in " << *workbook;
+    EXPECT_TRUE(readWorkbook(folder.file("book.xlsx")));
 }
 
 TEST(xlsxWorkbookTest, theWorkbookIsUsedUpBySave)

@@ -3,10 +3,11 @@
 #include <QGuiApplication>
 #include <QPrinter>
 
-void CScriptedUserDialogs::showMessage(QWidget*, const QString& text, const QString& detail)
+void CScriptedUserDialogs::showMessage(QWidget*, messageIcon icon, const QString& text, const QString& cause)
 {
     messages << text;
-    details << detail;
+    details << cause;
+    icons << icon;
     busyAtMessage << (QGuiApplication::overrideCursor() != nullptr);
 }
 

@@ -9,7 +9,7 @@
 // Answers the window's questions from a script and records them.
 class CScriptedUserDialogs : public CUserDialogs {
 public:
-    void showMessage(QWidget* parent, const QString& text, const QString& detail = QString()) override;
+    void showMessage(QWidget* parent, messageIcon icon, const QString& text, const QString& cause = QString()) override;
     QString openFileName(QWidget* parent, const fileDialogRequest& request) override;
     QString saveFileName(QWidget* parent, const fileDialogRequest& request) override;
     // Answers with printAnswer: an empty path cancels, any other has the
@@ -31,7 +31,8 @@ public:
 
     // What was asked.
     QStringList messages;
-    QStringList details; // one per message, empty where it had none
+    QStringList details; // the cause under each message, empty where it had none
+    QList<messageIcon> icons;
     QList<bool> busyAtMessage; // whether the wait cursor was up as each box came
     std::vector<fileDialogRequest> openRequests;
     std::vector<fileDialogRequest> saveRequests;

@@ -159,39 +159,107 @@ private slots:
         combo->hidePopup();
     }
 
-    void aClickOnASquareInTheOpenListTogglesAndKeepsItOpen()
+    void aClickAnywhereOnARowTogglesAndKeepsTheListOpen_data()
     {
+        QTest::addColumn<int>("where"); // 0 the square, 1 the text, 2 the row's right end
+        QTest::newRow("on the square") << 0;
+        QTest::newRow("on the text") << 1;
+        QTest::newRow("right of the text") << 2;
+    }
+
+    void aClickAnywhereOnARowTogglesAndKeepsTheListOpen()
+    {
+        QFETCH(int, where);
         QSignalSpy toggled(combo, &CCheckComboBox::toggled);
         QStringList order;
         connect(combo, &CCheckComboBox::selectionChange, this, [&](int i) { order << QStringLiteral("select %1").arg(i); });
         connect(combo, &CCheckComboBox::toggled, this, [&](int i) { order << QStringLiteral("toggle %1").arg(i); });
         QAbstractItemView* list = openList();
         QVERIFY(list);
-        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, itemPoint(list, 1, true));
+        const auto point = [&](int row) {
+            if (where == 2) {
+                const QRect item = list->visualRect(combo->model()->index(row, 0));
+                return QPoint(item.right() - 2, item.center().y());
+            }
+            return itemPoint(list, row, where == 0);
+        };
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, point(1));
         QCOMPARE(checks(), QList<bool>({false, true, false}));
         QCOMPARE(order, QStringList({"select 1", "toggle 1"}));
         QTest::qWait(50);
         QVERIFY(list->isVisible());
 
-        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, itemPoint(list, 2, true));
-        QCOMPARE(checks(), QList<bool>({false, true, true}));
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, point(2));
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, point(1));
+        QCOMPARE(checks(), QList<bool>({false, false, true}));
+        QTest::qWait(50);
         QVERIFY(list->isVisible());
-        QCOMPARE(toggled.size(), 2);
+        QCOMPARE(toggled.size(), 3);
         combo->hidePopup();
     }
 
-    void aClickOnTextInTheOpenListSelectsAndCloses()
+    void escapeEnterAndAClickOutsideCloseTheListAndToggleNothing_data()
     {
-        QSignalSpy toggled(combo, &CCheckComboBox::toggled);
-        QSignalSpy selection(combo, &CCheckComboBox::selectionChange);
+        QTest::addColumn<int>("how"); // 0 Esc, 1 Enter, 2 a click outside
+        QTest::newRow("Esc") << 0;
+        QTest::newRow("Enter") << 1;
+        QTest::newRow("a click outside") << 2;
+    }
+
+    void escapeEnterAndAClickOutsideCloseTheListAndToggleNothing()
+    {
+        QFETCH(int, how);
+        combo->setItemChecked(0, true);
         QAbstractItemView* list = openList();
         QVERIFY(list);
-        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, itemPoint(list, 2, false));
+        list->setCurrentIndex(combo->model()->index(1, 0));
+        QSignalSpy toggled(combo, &CCheckComboBox::toggled);
+        if (how == 0) {
+            QTest::keyClick(list, Qt::Key_Escape);
+        } else if (how == 1) {
+            QTest::keyClick(list, Qt::Key_Return);
+        } else {
+            // Below the list, inside the window: a popup closes on a press
+            // anywhere outside it.
+            const QPoint outside = list->window()->mapFromGlobal(window->mapToGlobal(QPoint(290, 95)));
+            QVERIFY(!list->window()->rect().contains(outside));
+            QTest::mouseClick(list->window(), Qt::LeftButton, {}, outside);
+        }
         QTRY_VERIFY(!list->isVisible());
-        QCOMPARE(combo->currentIndex(), 2);
         QCOMPARE(toggled.size(), 0);
-        QCOMPARE(selection.size(), 1);
-        QCOMPARE(checks(), QList<bool>({false, false, false}));
+        QCOMPARE(checks(), QList<bool>({true, false, false}));
+    }
+
+    void theTooltipHoldsTheWholeListOfTickedFields()
+    {
+        QCOMPARE(combo->toolTip(), QStringLiteral("None"));
+        combo->setItemChecked(0, true);
+        combo->setItemChecked(2, true);
+        QCOMPARE(combo->toolTip(), QStringLiteral("Teacher, Subject"));
+        QAbstractItemView* list = openList();
+        QVERIFY(list);
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, itemPoint(list, 1, false));
+        QCOMPARE(combo->toolTip(), QStringLiteral("Teacher, Students, Subject"));
+        combo->hidePopup();
+        combo->removeItem(0);
+        QCOMPARE(combo->toolTip(), QStringLiteral("Students, Subject"));
+    }
+
+    void theClosedTextIsWholeWhereItFits()
+    {
+        for (int i = 0; i < combo->count(); ++i)
+            combo->setItemChecked(i, true);
+        // A plain combo box is just wide enough for its text.
+        QComboBox plain(window);
+        plain.addItem(combo->closedText());
+        plain.setGeometry(QRect(combo->pos(), plain.sizeHint()));
+        plain.show();
+        combo->setGeometry(plain.geometry());
+        QCOMPARE(combo->grab().toImage(), plain.grab().toImage());
+        // Narrower, the text is cut short.
+        combo->resize(plain.width() - 20, plain.height());
+        plain.resize(combo->size());
+        QVERIFY(combo->grab().toImage() != plain.grab().toImage());
     }
 
     void spaceInTheOpenListTogglesTheCurrentItem()

@@ -1,6 +1,8 @@
 // CDlgItemResizer and CResizableDialog: anchored controls follow the size of
 // their dialog, which cannot shrink below its first size.
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSizeGrip>
 
 #include "controls/CResizableDialog.h"
@@ -17,7 +19,7 @@ public:
     {
         resize(400, 300);
         for (int i = 0; i < flagValues.size(); ++i) {
-            auto* control = new QPushButton(this);
+            auto* control = new QPushButton(client());
             control->setGeometry(startRect);
             controls << control;
         }
@@ -106,6 +108,91 @@ private slots:
         QCOMPARE(grips.size(), 1);
         QVERIFY(grips[0]->isVisible());
         QCOMPARE(grips[0]->geometry().bottomRight(), dialog.rect().bottomRight());
+    }
+
+    // The layout stays whole down to the size where two controls would
+    // meet, a stretching one would pass its minimum, or one would leave the
+    // parent or come closer to its edge than any did at first.
+    void theMinimumSizeKeepsEveryControlWhole_data()
+    {
+        QTest::addColumn<QList<QRect>>("rects");
+        QTest::addColumn<QList<unsigned>>("flags"); // 0: not registered
+        QTest::addColumn<QList<QSize>>("least");
+        QTest::addColumn<QSize>("minimum");
+        const QSize none(0, 0);
+        // A button at the left and one anchored right, in one row: they meet
+        // when the right one has come 180 pixels to the left, where the
+        // margin of 10 pixels is the right button's. Nothing moves down or
+        // up, so the height stays.
+        QTest::newRow("a row") << QList<QRect>({{10, 10, 100, 20}, {290, 10, 100, 20}}) << QList<unsigned>({3, 6})
+                               << QList<QSize>({none, none}) << QSize(220, 300);
+        // The same two in two rows pass each other, down to the left one
+        // and its margin.
+        QTest::newRow("two rows") << QList<QRect>({{10, 10, 100, 20}, {290, 40, 100, 20}}) << QList<unsigned>({3, 6})
+                                  << QList<QSize>({none, none}) << QSize(120, 300);
+        // Anchored at the bottom, the buttons go up until the top one would
+        // leave the parent.
+        QTest::newRow("at the bottom") << QList<QRect>({{10, 200, 100, 20}, {290, 250, 100, 20}}) << QList<unsigned>({9, 12})
+                                       << QList<QSize>({none, none}) << QSize(120, 100);
+        // A page stretching both ways keeps its minimum of 150 by 50.
+        QTest::newRow("a page") << QList<QRect>({{10, 10, 380, 280}}) << QList<unsigned>({15})
+                                << QList<QSize>({QSize(150, 50)}) << QSize(170, 70);
+        // A label that is not registered stays where it is.
+        QTest::newRow("a fixed label") << QList<QRect>({{10, 10, 380, 280}, {300, 5, 50, 3}}) << QList<unsigned>({15, 0})
+                                       << QList<QSize>({QSize(20, 20), none}) << QSize(360, 40);
+    }
+
+    void theMinimumSizeKeepsEveryControlWhole()
+    {
+        QFETCH(QList<QRect>, rects);
+        QFETCH(QList<unsigned>, flags);
+        QFETCH(QList<QSize>, least);
+        QFETCH(QSize, minimum);
+        QWidget parent;
+        parent.resize(400, 300);
+        CDlgItemResizer resizer;
+        for (int i = 0; i < rects.size(); ++i) {
+            auto* control = new QWidget(&parent);
+            control->setGeometry(rects[i]);
+            control->setMinimumSize(least[i]);
+            if (flags[i])
+                resizer.add(control, flags[i]);
+        }
+        QCOMPARE(resizer.minimumSize(&parent), minimum);
+        // At that size nothing meets; a pixel less and something would.
+        parent.resize(minimum);
+        resizer.resize(&parent);
+        const QList<QWidget*> controls = parent.findChildren<QWidget*>();
+        for (QWidget* a : controls) {
+            QVERIFY(parent.rect().contains(a->geometry()));
+            for (QWidget* b : controls)
+                QVERIFY(a == b || !a->geometry().intersects(b->geometry()));
+        }
+    }
+
+    void aDialogSmallerThanThatScrolls()
+    {
+        anchoredDialog dialog({15});
+        dialog.controls[0]->setMinimumSize(60, 30);
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        QCOMPARE(dialog.client()->minimumSize(), QSize(360, 290));
+        QCOMPARE(dialog.resizer().minimumSize(dialog.client()), QSize(360, 290));
+        // As on a screen smaller than the first size.
+        dialog.setMinimumSize(100, 100);
+        dialog.resize(300, 200);
+        QScrollArea* scroll = dialog.scrollArea();
+        QTRY_VERIFY(scroll->horizontalScrollBar()->isVisible() && scroll->verticalScrollBar()->isVisible());
+        QCOMPARE(dialog.client()->size(), QSize(360, 290));
+        QCOMPARE(dialog.controls[0]->geometry(), QRect(50, 60, 60, 30));
+        scroll->horizontalScrollBar()->setValue(scroll->horizontalScrollBar()->maximum());
+        QCOMPARE(scroll->horizontalScrollBar()->maximum(), 360 - scroll->viewport()->width());
+        // Large enough again, the client fills the dialog and nothing
+        // scrolls.
+        dialog.resize(500, 400);
+        QTRY_VERIFY(!scroll->horizontalScrollBar()->isVisible() && !scroll->verticalScrollBar()->isVisible());
+        QCOMPARE(dialog.client()->size(), dialog.size());
+        QCOMPARE(dialog.controls[0]->geometry(), startRect.adjusted(0, 0, 100, 100));
     }
 
     void registrationIgnoresMissingControlsAndZeroFlags()

@@ -341,26 +341,30 @@ private slots:
     {
         QTest::addColumn<QByteArray>("teachers");
         QTest::addColumn<int>("button");
+        QTest::addColumn<QString>("cause");
         QTest::newRow("teachers without days") << QByteArray("<Teacher name=\"Ann\"/><Teacher name=\"Bo\"/>")
-                                               << int(IDC_EXPORT_TEACHERS);
+                                               << int(IDC_EXPORT_TEACHERS) << "Nothing of that kind to export";
         QTest::newRow("days without hours") << QByteArray("<Teacher name=\"Ann\"><Day name=\"Mon\"/></Teacher>")
-                                            << int(IDC_EXPORT_TEACHERS);
+                                            << int(IDC_EXPORT_TEACHERS) << "Nothing of that kind to export";
         QTest::newRow("hours without students") << QByteArray("<Teacher name=\"Ann\"><Day name=\"Mon\"><Hour name=\"1\">"
                                                               "<Subject name=\"Duty\"/></Hour></Day></Teacher>")
-                                                << int(IDC_EXPORT_STUDENTS);
+                                                << int(IDC_EXPORT_STUDENTS) << "This timetable has no students sets";
+        QTest::newRow("no teachers") << QByteArray() << int(IDC_EXPORT_TEACHERS) << "This timetable has no teachers";
     }
 
     void nothingToWriteIsToldBeforeTheSaveDialog()
     {
         QFETCH(QByteArray, teachers);
         QFETCH(int, button);
+        QFETCH(QString, cause);
         const QString path = folder->filePath("empty_teachers.xml");
         QVERIFY(writeTextFile(path, "<Teachers_Timetable>" + teachers + "</Teachers_Timetable>"));
         dlg->setXmlFilePath(path);
         QVERIFY(dlg->currentTimeTable());
         click(button);
         QCOMPARE(dialogs->messages, QStringList({"Error exporting data"}));
-        QCOMPARE(dialogs->details, QStringList({"Nothing of that kind to export"}));
+        QCOMPARE(dialogs->details, QStringList({cause}));
+        QCOMPARE(dialogs->icons, QList<messageIcon>({messageIcon::warning}));
         QVERIFY(dialogs->saveRequests.empty());
     }
 
@@ -399,7 +403,8 @@ private slots:
         const QString rooms = answerSave("rooms.xlsx");
         click(IDC_EXPORT_ROOMS);
         QCOMPARE(dialogs->messages, QStringList({"Error exporting data"}));
-        QCOMPARE(dialogs->details, QStringList({"Nothing of that kind to export"}));
+        QCOMPARE(dialogs->details, QStringList({"This timetable has no rooms"}));
+        QCOMPARE(dialogs->icons, QList<messageIcon>({messageIcon::warning}));
         QVERIFY(!QFile::exists(rooms));
         // Said before the save dialog, which does not come.
         QVERIFY(dialogs->saveRequests.empty());
@@ -432,10 +437,12 @@ private slots:
         // A saved workbook is confirmed without a detail.
         dialogs->messages.clear();
         dialogs->details.clear();
+        dialogs->icons.clear();
         answerSave("teachers.xlsx");
         click(IDC_EXPORT_TEACHERS);
         QCOMPARE(dialogs->messages, QStringList({"File saved"}));
         QCOMPARE(dialogs->details, QStringList({QString()}));
+        QCOMPARE(dialogs->icons, QList<messageIcon>({messageIcon::information}));
     }
 };
 

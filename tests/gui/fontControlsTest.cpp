@@ -117,7 +117,7 @@ private slots:
         QCOMPARE(sizeCombo()->currentIndex(), -1);
     }
 
-    void aFontNameCannotBeGivenAControlCharacter()
+    void aFontNameIsOneTheWorkbookCanTake()
     {
         QLineEdit* edit = fontCombo()->lineEdit();
         edit->clear();
@@ -127,6 +127,11 @@ private slots:
         QCOMPARE(edit->text(), QString());
         edit->insert(QStringLiteral("Liberation\tSans"));
         QCOMPARE(edit->text(), QString());
+        edit->insert(QString(128, QLatin1Char('F')));
+        QCOMPARE(edit->text(), QString());
+        edit->insert(QString(127, QLatin1Char('F')));
+        QCOMPARE(edit->text().size(), 127);
+        edit->clear();
         QTest::keyClicks(edit, QStringLiteral("Liberation Sans"));
         QCOMPARE(fontCombo()->currentText(), QStringLiteral("Liberation Sans"));
     }

@@ -1,6 +1,5 @@
 // CHtmlCtrl: shows the page it is given, and nothing else.
 #include <QDialog>
-#include <QLabel>
 #include <QTcpServer>
 #include <QTreeWidget>
 
@@ -57,25 +56,26 @@ private slots:
         QVERIFY(CHtmlCtrl::withStyleSheet(page("<p>x</p>"), "p{}").contains("<style>p{}</style></head>"));
     }
 
-    void thePageBeforeStaysOnScreenUntilTheNextHasLoaded()
+    void everyPageIsDrawnByTheSameRenderWidget()
     {
+        // A page in a render widget of its own would come up empty over
+        // the page before until its first frame: a white flash.
         CHtmlCtrl view;
         view.resize(200, 100);
         view.show();
         QVERIFY(QTest::qWaitForWindowExposed(&view));
-        view.showPage(page("<style>body { background: #00c000; }</style>"));
-        QVERIFY(!view.isShowingPreviousPage()); // nothing was shown before
+        view.showPage(page("<p>first</p>"));
         QVERIFY(waitForPage(&view));
-        QTest::qWait(100); // painted
-        view.showPage(page("<p>next</p>"));
-        QVERIFY(view.isShowingPreviousPage());
-        const auto* picture = view.findChild<QLabel*>();
-        QVERIFY(picture && picture->isVisible());
-        QCOMPARE(picture->geometry(), view.rect());
-        QCOMPARE(picture->pixmap().toImage().pixelColor(100, 50), QColor(0x00, 0xc0, 0x00));
-        QVERIFY(waitForPage(&view));
-        QTRY_VERIFY(!view.isShowingPreviousPage());
-        QCOMPARE(renderedTexts(&view, "p"), QStringList({"next"}));
+        const QList<QWidget*> first = view.findChildren<QWidget*>();
+        QCOMPARE(first.size(), 1);
+        const QPointer<QWidget> renderWidget = first[0];
+        for (const QByteArray& text : {QByteArray("second"), QByteArray("third")}) {
+            view.showPage(page("<p>" + text + "</p>"));
+            QVERIFY(waitForPage(&view));
+            QCOMPARE(renderedTexts(&view, "p"), QStringList({QString::fromLatin1(text)}));
+            QCOMPARE(view.findChildren<QWidget*>(), QList<QWidget*>({renderWidget.data()}));
+        }
+        QVERIFY(!renderWidget.isNull());
     }
 
     void aNewPageReplacesTheOldOneWhole()

@@ -1,25 +1,35 @@
 // COrvalisDlg: its controls, loading a file, the views and the page shown.
+#include <QAbstractItemView>
 #include <QAccessible>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QFile>
 #include <QFontComboBox>
 #include <QLabel>
 #include <QMimeData>
+#include <QPrinter>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QStyleOptionComboBox>
 #include <QTemporaryDir>
 #include <QToolButton>
 
+#include <sys/stat.h>
+
 #include "CScriptedUserDialogs.h"
 #include "app/COrvalisDlg.h"
+#include "app/pagePrinting.h"
 #include "app/orvalisDialogTemplate.h"
 #include "controls/CCheckComboBox.h"
 #include "controls/CDialogUnits.h"
 #include "controls/CEditBrowseCtrl.h"
+#include "controls/CNameComboBox.h"
 #include "controls/controlId.h"
 #include "guiTestSupport.h"
 #include "model/teachersXmlLoader.h"
@@ -31,6 +41,16 @@
 namespace {
 
 const QString khartoum = QStringLiteral("khartoum_teachers");
+
+// What a PDF holds, read by PyMuPDF (tests/tools/pdfPages.py).
+QJsonObject pdfPages(const QString& path)
+{
+    QProcess python;
+    python.start(QStringLiteral("/usr/bin/python3"), {QStringLiteral(ORVALIS_TEST_TOOLS "/pdfPages.py"), path});
+    if (!python.waitForFinished(60000) || python.exitCode() != 0)
+        return {{"error", QString::fromUtf8(python.readAllStandardError())}};
+    return QJsonDocument::fromJson(python.readAllStandardOutput()).object();
+}
 
 // The controls that need a timetable, in the order of updateControlStates.
 const QList<int> timetableControls{IDC_VIEW_TEACHERS,   IDC_VIEW_STUDENTS,   IDC_VIEW_ROOMS,      IDC_SELECTION,
@@ -46,6 +66,15 @@ class orvalisDlgTest : public QObject {
     COrvalisDlg* dlg = nullptr;
 
     QWidget* control(int id) const { return findControl(dlg, id); }
+    static QList<bool> itemChecksOf(const QComboBox* combo)
+    {
+        QList<bool> checks;
+        if (const auto* checkCombo = qobject_cast<const CCheckComboBox*>(combo)) {
+            for (int i = 0; i < checkCombo->count(); ++i)
+                checks << checkCombo->isItemChecked(i);
+        }
+        return checks;
+    }
     QComboBox* selection() const { return qobject_cast<QComboBox*>(control(IDC_SELECTION)); }
     CEditBrowseCtrl* fileField() const { return qobject_cast<CEditBrowseCtrl*>(control(IDC_XML_FILE)); }
 
@@ -76,7 +105,7 @@ class orvalisDlgTest : public QObject {
     // The page of the current choice, as the view must have been handed it.
     QByteArray expectedPage(pageView view, const QString& name) const
     {
-        const auto page = schedulePageText(*dlg->currentTimeTable(), view, name.toStdString());
+        const auto page = schedulePageText(*dlg->currentTimeTable(), view, name.toStdString(), nameMarkup::isolated);
         return page ? QByteArray::fromStdString(*page) : QByteArray();
     }
 
@@ -180,6 +209,16 @@ private slots:
         for (int i = 0; i < combo->count(); ++i)
             actual << combo->isItemChecked(i);
         QCOMPARE(actual, checks);
+        QCOMPARE(combo->toolTip(), combo->closedText());
+
+        // All fields of the kind ticked still fit in the closed list.
+        for (int i = 0; i < combo->count(); ++i)
+            combo->setItemChecked(i, true);
+        QStyleOptionComboBox option;
+        option.initFrom(combo);
+        const QRect field = combo->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, combo);
+        QVERIFY2(combo->fontMetrics().horizontalAdvance(combo->closedText()) <= field.width() - 2,
+                 qPrintable(combo->closedText()));
     }
 
     void aLoadEnablesTheControlsAndShowsTheFirstTeacher()
@@ -232,6 +271,7 @@ private slots:
         dlg->setXmlFilePath(path);
         QCOMPARE(dialogs->messages, QStringList({"Error reading XML file!"}));
         QCOMPARE(dialogs->details, QStringList({cause}));
+        QCOMPARE(dialogs->icons, QList<messageIcon>({messageIcon::warning}));
         QVERIFY(!dlg->currentTimeTable());
         QCOMPARE(enabledStates(timetableControls), QList<bool>(timetableControls.size(), false));
 
@@ -398,13 +438,26 @@ private slots:
     }
 
     // The title names the loaded file and how much of its data file was
-    // used; a failed load leaves it as it was.
-    void theTitleNamesTheFileAndItsStructure()
+    // used, and the status line under the page says so too, in full; a
+    // failed load leaves both as they were.
+    void theTitleAndTheStatusLineTellOfTheStructure()
     {
+        auto* status = qobject_cast<QLabel*>(control(IDC_STRUCTURE_STATUS));
+        QVERIFY(status && status->isVisible());
+        QCOMPARE(status->text(), QString()); // nothing loaded
+        // Under the page, across the window, above the exports.
+        const QRect page = control(IDC_HTML_VIEW)->geometry();
+        QVERIFY(status->geometry().top() >= page.bottom());
+        QCOMPARE(status->geometry().left(), page.left());
+        QCOMPARE(status->geometry().right(), page.right());
+        QVERIFY(status->geometry().bottom() < control(IDC_EXPORT_TEACHERS)->geometry().top());
+
         loadKhartoum();
         QCOMPARE(dlg->windowTitle(), QStringLiteral("Orvalis - khartoum_teachers.xml"));
+        QCOMPARE(status->text(), QStringLiteral("No school structure: no khartoum_data_and_timetable.fet beside the file"));
         dlg->setXmlFilePath(fixturePath("structure/school/school_teachers.xml"));
         QCOMPARE(dlg->windowTitle(), QStringLiteral("Orvalis - school_teachers.xml with the whole school"));
+        QCOMPARE(status->text(), QStringLiteral("Whole school read from school_data_and_timetable.fet"));
         choose(IDC_VIEW_STUDENTS);
         // 7B-g is known only from the structure.
         QVERIFY(itemTexts(selection()).contains("7B-g"));
@@ -419,6 +472,12 @@ private slots:
         QVERIFY(dialogs->messages.isEmpty());
         QCOMPARE(dlg->windowTitle(), QStringLiteral("Orvalis - t_teachers.xml - School structure not read: "
                                                     "Not well-formed XML: Start-end tags mismatch at byte 19"));
+        QCOMPARE(status->text(), QStringLiteral("School structure not read: "
+                                                "Not well-formed XML: Start-end tags mismatch at byte 19"));
+        QCOMPARE(status->toolTip(), status->text());
+        // The window's title may be cut short by the window manager; the
+        // status line shows the whole reason at the window's first size.
+        QVERIFY(status->fontMetrics().horizontalAdvance(status->text()) <= status->width());
         QVERIFY(!itemTexts(selection()).contains("7B-g"));
         // The teachers file loaded: the field shows no error of its own.
         QVERIFY(fileField()->errorText().isEmpty());
@@ -435,10 +494,16 @@ private slots:
         dlg->setXmlFilePath(fixturePath("loader/malformed.xml"));
         QCOMPARE(dialogs->messages, QStringList({"Error reading XML file!"}));
         QCOMPARE(dlg->windowTitle(), unreadTitle);
+        QCOMPARE(status->text(), QStringLiteral("School structure not read: "
+                                                "Not well-formed XML: Start-end tags mismatch at byte 19"));
+
+        // A file whose name says nothing of FET's data file.
+        dlg->setXmlFilePath(fixturePath("loader/lessons.xml"));
+        QVERIFY(status->text().startsWith(QStringLiteral("No school structure: the file's name does not end in")));
     }
 
     // A data file of another run of FET: its structure is used, and the
-    // title names the first difference.
+    // title and the status line name the first difference.
     void theTitleNamesADataFileThatDoesNotBelong()
     {
         QTemporaryDir folder;
@@ -459,11 +524,16 @@ private slots:
                                                     "structure used: The data file does not belong to this "
                                                     "timetable: activity 5 of teacher Ben at Tuesday 5 is only in "
                                                     "the teachers file"));
+        auto* status = qobject_cast<QLabel*>(control(IDC_STRUCTURE_STATUS));
+        QVERIFY(status);
+        QCOMPARE(status->text(), QStringLiteral("Only the school structure used: The data file does not belong to this "
+                                                "timetable: activity 5 of teacher Ben at Tuesday 5 is only in the "
+                                                "teachers file"));
         QVERIFY(!dlg->currentTimeTable()->school);
         QVERIFY(dlg->currentTimeTable()->structure);
     }
 
-    void aViewWithoutNamesShowsTheBlankPage()
+    void aViewWithoutNamesSaysSo()
     {
         QTemporaryDir folder;
         const QString path = folder.filePath("no_rooms_teachers.xml");
@@ -477,18 +547,19 @@ private slots:
         choose(IDC_VIEW_ROOMS);
         QCOMPARE(selection()->count(), 0);
         QCOMPARE(dlg->selectionIndex(), -1);
-        QCOMPARE(dlg->htmlView()->pageText(), QByteArray(blankPageText));
         QVERIFY(waitForPage(dlg->htmlView()));
         QCOMPARE(renderedTexts(dlg->htmlView(), "table").size(), 0);
+        QCOMPARE(renderedTexts(dlg->htmlView(), "body"), QStringList({"This timetable has no rooms"}));
         // Back to a view with names: its first page again.
         choose(IDC_VIEW_TEACHERS);
         QCOMPARE(dlg->htmlView()->pageText(), page);
 
-        // A timetable without teachers shows the blank page too, not the
-        // page of the timetable before.
+        // A timetable without teachers says so too, and shows no page of
+        // the timetable before.
         loadKhartoum();
         dlg->setXmlFilePath(fixturePath("loader/other_root.xml"));
-        QCOMPARE(dlg->htmlView()->pageText(), QByteArray(blankPageText));
+        QVERIFY(waitForPage(dlg->htmlView()));
+        QCOMPARE(renderedTexts(dlg->htmlView(), "body"), QStringList({"This timetable has no teachers"}));
     }
 
     void eachCellReadsInItsOwnDirection_data()
@@ -505,16 +576,15 @@ private slots:
         QFETCH(QString, tableDirection);
         dlg->setXmlFilePath(fixturePath(file));
         QVERIFY(dlg->currentTimeTable());
-        // The page text is the page of the command-line tool; only the view
-        // adds the directions.
+        // The page text marks each name; the view's style sheet isolates it.
         const QString first = selection()->itemText(0);
         QCOMPARE(dlg->htmlView()->pageText(), expectedPage(pageView::teachers, first));
         QVERIFY(waitForPage(dlg->htmlView()));
         const QString styles = QStringLiteral(
-            "Array.from(document.querySelectorAll('th, td, li')).map(e => getComputedStyle(e).unicodeBidi)");
-        const QStringList cellBidi = renderedValue(dlg->htmlView(), styles).toStringList();
-        QVERIFY(cellBidi.size() > 2);
-        QCOMPARE(cellBidi, QStringList(cellBidi.size(), QStringLiteral("plaintext")));
+            "Array.from(document.querySelectorAll('bdi')).map(e => getComputedStyle(e).unicodeBidi)");
+        const QStringList nameBidi = renderedValue(dlg->htmlView(), styles).toStringList();
+        QVERIFY(nameBidi.size() > 2);
+        QCOMPARE(nameBidi, QStringList(nameBidi.size(), QStringLiteral("isolate")));
         QCOMPARE(renderedValue(dlg->htmlView(), "getComputedStyle(document.querySelector('table')).direction").toString(),
                  tableDirection);
         // The name above the table is for paper only.
@@ -523,6 +593,56 @@ private slots:
         // The statistics lines stay left to right.
         QCOMPARE(renderedValue(dlg->htmlView(), "getComputedStyle(document.querySelector('ul')).direction").toString(),
                  QStringLiteral("ltr"));
+    }
+
+    // In FET's Tunisian example "1ث01" starts with a digit and goes on in
+    // Arabic: read left to right it is "101ث", right to left "01ث1".
+    void aMixedDirectionNameReadsTheSameInCellsLinesAndTheList()
+    {
+        dlg->setXmlFilePath(fixturePath("fet/Diff1TverouillageTPass3-excerpt_teachers.xml"));
+        QVERIFY(dlg->currentTimeTable());
+        QVERIFY(waitForPage(dlg->htmlView()));
+        // For each element holding the name: whether its first character
+        // (the digit) stands right of its second (the Arabic letter).
+        const QString script = QStringLiteral(
+            "Array.from(document.querySelectorAll('td bdi, li bdi')).filter(e => e.textContent == '1\u062b01')"
+            ".map(e => { const r = document.createRange();"
+            " const x = i => { r.setStart(e.firstChild, i); r.setEnd(e.firstChild, i + 1);"
+            " return r.getBoundingClientRect().left; };"
+            " return (e.closest('li') ? 'line' : 'cell') + (x(0) > x(1) ? ' right to left' : ' left to right'); })");
+        const QStringList order = renderedValue(dlg->htmlView(), script).toStringList();
+        QCOMPARE(order.count(QStringLiteral("line right to left")), 2); // the min and max lines
+        QVERIFY(order.count(QStringLiteral("cell right to left")) > 0);
+        QCOMPARE(order.count(QStringLiteral("cell left to right")) + order.count(QStringLiteral("line left to right")), 0);
+
+        // The names list draws the name isolated in the same way.
+        choose(IDC_VIEW_STUDENTS);
+        QCOMPARE(itemTexts(selection()), QStringList({QStringLiteral("1ث01"), QStringLiteral("1ث01(م)")}));
+        QVERIFY(qobject_cast<CNameComboBox*>(selection()));
+    }
+
+    void thePageIsSetInTheWindowsFontAndTheHoursColumnIsNarrow()
+    {
+        loadKhartoum();
+        QVERIFY(waitForPage(dlg->htmlView()));
+        const QString family =
+            renderedValue(dlg->htmlView(), "getComputedStyle(document.querySelector('td')).fontFamily").toString();
+        QVERIFY2(family.startsWith(QLatin1Char('"') + dlg->font().family() + QLatin1Char('"')), qPrintable(family));
+
+        // The first column is as wide as its longest line (the corner's
+        // "hour\day" or an hour name), with the cell's padding and border.
+        const QVariantList widths = renderedValue(dlg->htmlView(), QStringLiteral(
+            "(() => { const cells = Array.from(document.querySelectorAll('tr > :first-child'));"
+            " const r = document.createRange();"
+            " const longest = Math.max(...cells.map(c => { r.selectNodeContents(c); return r.getBoundingClientRect().width; }));"
+            " return [cells[0].getBoundingClientRect().width, longest, document.querySelector('table').getBoundingClientRect().width]; })()"))
+                                        .toList();
+        QCOMPARE(widths.size(), 3);
+        const double column = widths[0].toDouble();
+        const double longest = widths[1].toDouble();
+        QVERIFY2(column >= longest && column <= longest + 8,
+                 qPrintable(QStringLiteral("column %1, longest line %2").arg(column).arg(longest)));
+        QVERIFY(column < widths[2].toDouble() / 10);
     }
 
     void thePageOffersPrintAndSaveAsPdf()
@@ -535,53 +655,58 @@ private slots:
         QCOMPARE(dlg->htmlView()->actions()[0]->shortcut(), QKeySequence(QKeySequence::Print));
     }
 
-    void printingAndSavingAsPdfWriteThePageInLandscape_data()
+    // Printing to a file (the print dialog's "Print to File") and "Save as
+    // PDF" write the same vector PDF: text, lines across the paper, no
+    // pictures; in landscape, the name whose week it is above the table.
+    void printingAndSavingAsPdfWriteTheSameVectorPage()
     {
-        QTest::addColumn<bool>("print");
-        QTest::newRow("Save as PDF") << false;
-        QTest::newRow("Print to a PDF printer with Ctrl+P") << true;
-    }
-
-    void printingAndSavingAsPdfWriteThePageInLandscape()
-    {
-        QFETCH(bool, print);
         QTemporaryDir folder;
-        const QString pdf = folder.filePath("page.pdf");
         loadKhartoum();
         QVERIFY(waitForPage(dlg->htmlView()));
         dlg->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(dlg));
-        if (print) {
-            dialogs->printAnswer = pdf;
-            QTest::keyClick(dlg, Qt::Key_P, Qt::ControlModifier);
-            QCOMPARE(dialogs->printRequests, 1);
-        } else {
-            dialogs->saveAnswers << pdf;
-            dlg->htmlView()->actions()[1]->trigger();
-            QCOMPARE(dialogs->saveRequests.size(), 1u);
-            QCOMPARE(dialogs->saveRequests[0].defaultSuffix, QStringLiteral("pdf"));
-            QVERIFY(dialogs->saveRequests[0].proposedPath.endsWith(selection()->itemText(0) + ".pdf"));
+        const mode_t oldMask = ::umask(022);
+        QJsonObject written[2];
+        for (const bool print : {false, true}) {
+            const QString pdf = folder.filePath(print ? "printed.pdf" : "saved.pdf");
+            dialogs->messages.clear();
+            dialogs->details.clear();
+            dialogs->icons.clear();
+            if (print) {
+                dialogs->printAnswer = pdf;
+                QTest::keyClick(dlg, Qt::Key_P, Qt::ControlModifier);
+                QCOMPARE(dialogs->printRequests, 1);
+            } else {
+                dialogs->saveAnswers << pdf;
+                dlg->htmlView()->actions()[1]->trigger();
+                QCOMPARE(dialogs->saveRequests.size(), 1u);
+                QCOMPARE(dialogs->saveRequests[0].defaultSuffix, QStringLiteral("pdf"));
+                QVERIFY(dialogs->saveRequests[0].proposedPath.endsWith(selection()->itemText(0) + ".pdf"));
+            }
+            QVERIFY(dlg->isPrinting());
+            QTRY_VERIFY_WITH_TIMEOUT(!dlg->isPrinting(), 30000);
+            // Where it went.
+            QCOMPARE(dialogs->messages, QStringList({"File saved"}));
+            QCOMPARE(dialogs->details, QStringList({QFileInfo(pdf).absoluteFilePath()}));
+            QCOMPARE(dialogs->icons, QList<messageIcon>({messageIcon::information}));
+            // The user's usual mode for a new file, not a private one.
+            QCOMPARE(QFileInfo(pdf).permissions() & 0x7777,
+                     QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser | QFile::ReadGroup |
+                         QFile::ReadOther);
+            written[print] = pdfPages(pdf);
         }
-        QTRY_VERIFY_WITH_TIMEOUT(!dlg->isPrinting(), 30000);
-        QVERIFY(dialogs->messages.isEmpty());
-
-        if (!print) {
-            // On paper the page says whose week it is. (A printer gets the
-            // pages as pictures, so only the PDF has text to read.)
-            QProcess text;
-            text.start("pdftotext", {pdf, "-"});
-            QVERIFY(text.waitForFinished(30000));
-            const QString content = QString::fromUtf8(text.readAllStandardOutput());
-            QVERIFY2(content.contains(selection()->itemText(0)), qPrintable(content));
-            QVERIFY(content.contains("Total hours"));
+        ::umask(oldMask);
+        for (const QJsonObject& page : written) {
+            QVERIFY2(page["text"].toString().contains(selection()->itemText(0)), qPrintable(page["text"].toString()));
+            QVERIFY(page["text"].toString().contains("Total hours"));
+            QCOMPARE(page["images"].toInt(), 0);
+            QVERIFY(page["width"].toDouble() > page["height"].toDouble()); // landscape
+            // The table spans the paper between the margins of 10 mm.
+            const double margin = 10 / 25.4 * 72;
+            const double across = page["drawnRight"].toDouble() - page["drawnLeft"].toDouble();
+            QVERIFY2(across > 0.98 * (page["width"].toDouble() - 2 * margin), qPrintable(QString::number(across)));
         }
-        QProcess info;
-        info.start("pdfinfo", {pdf});
-        QVERIFY(info.waitForFinished(30000));
-        const QRegularExpressionMatch size =
-            QRegularExpression("Page size:\\s+([0-9.]+) x ([0-9.]+)").match(QString::fromUtf8(info.readAllStandardOutput()));
-        QVERIFY(size.hasMatch());
-        QVERIFY(size.captured(1).toDouble() > size.captured(2).toDouble()); // landscape
+        QCOMPARE(written[1], written[0]);
     }
 
     // With the school's data file the printed page names the institution
@@ -595,11 +720,8 @@ private slots:
         dialogs->saveAnswers << pdf;
         dlg->OnSavePageAsPdf();
         QTRY_VERIFY_WITH_TIMEOUT(!dlg->isPrinting(), 30000);
-        QVERIFY(dialogs->messages.isEmpty());
-        QProcess text;
-        text.start("pdftotext", {pdf, "-"});
-        QVERIFY(text.waitForFinished(30000));
-        const QString content = QString::fromUtf8(text.readAllStandardOutput());
+        QCOMPARE(dialogs->messages, QStringList({"File saved"}));
+        const QString content = pdfPages(pdf)["text"].toString();
         const qsizetype institution = content.indexOf(QStringLiteral("Hand-made whole school"));
         QVERIFY2(institution == 0, qPrintable(content));
         QVERIFY2(content.indexOf(QStringLiteral("Ana")) > institution, qPrintable(content));
@@ -614,6 +736,85 @@ private slots:
         dlg->OnSavePageAsPdf();
         QTRY_VERIFY_WITH_TIMEOUT(!dlg->isPrinting(), 30000);
         QCOMPARE(dialogs->messages, QStringList({"Error printing the page"}));
+        QCOMPARE(dialogs->details, QStringList({"The folder cannot be written: No such file or directory"}));
+        QCOMPARE(dialogs->icons, QList<messageIcon>({messageIcon::warning}));
+
+        // Saved as any other file: never over the timetable it shows, and
+        // an existing file keeps its mode.
+        dialogs->messages.clear();
+        dialogs->details.clear();
+        dialogs->saveAnswers << QString::fromStdString(dlg->loadedPath());
+        dlg->OnSavePageAsPdf();
+        QTRY_VERIFY_WITH_TIMEOUT(!dlg->isPrinting(), 30000);
+        QCOMPARE(dialogs->details, QStringList({"The destination is the timetable file that was loaded"}));
+        const QString existing = folder.filePath("existing.pdf");
+        QVERIFY(writeTextFile(existing, "old"));
+        QVERIFY(QFile::setPermissions(existing, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser));
+        dialogs->messages.clear();
+        dialogs->saveAnswers << existing;
+        dlg->OnSavePageAsPdf();
+        QTRY_VERIFY_WITH_TIMEOUT(!dlg->isPrinting(), 30000);
+        QCOMPARE(dialogs->messages, QStringList({"File saved"}));
+        QCOMPARE(QFileInfo(existing).permissions() & 0x7777, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser);
+        QVERIFY(QFileInfo(existing).size() > 1000);
+        QCOMPARE(QDir(folder.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                 QStringList({"existing.pdf"})); // no staging folder left
+    }
+
+    void aPrinterGetsThePdfWithTheChoicesOfThePrintDialog_data()
+    {
+        QTest::addColumn<int>("copies");
+        QTest::addColumn<bool>("collate");
+        QTest::addColumn<int>("duplex");
+        QTest::addColumn<bool>("grey");
+        QTest::addColumn<QStringList>("options");
+        QTest::newRow("as it comes") << 1 << true << int(QPrinter::DuplexNone) << false
+                                     << QStringList({"sides=one-sided", "print-color-mode=color"});
+        QTest::newRow("three copies, not collated, both sides, grey")
+            << 3 << false << int(QPrinter::DuplexLongSide) << true
+            << QStringList({"copies=3", "multiple-document-handling=separate-documents-uncollated-copies",
+                            "sides=two-sided-long-edge", "print-color-mode=monochrome"});
+        QTest::newRow("two collated copies, the printer's sides")
+            << 2 << true << int(QPrinter::DuplexAuto) << false
+            << QStringList({"copies=2", "multiple-document-handling=separate-documents-collated-copies",
+                            "print-color-mode=color"});
+        QTest::newRow("short edge") << 1 << true << int(QPrinter::DuplexShortSide) << false
+                                    << QStringList({"sides=two-sided-short-edge", "print-color-mode=color"});
+    }
+
+    void aPrinterGetsThePdfWithTheChoicesOfThePrintDialog()
+    {
+        QFETCH(int, copies);
+        QFETCH(bool, collate);
+        QFETCH(int, duplex);
+        QFETCH(bool, grey);
+        QFETCH(QStringList, options);
+        QStringList shown;
+        for (const auto& [name, value] : printJobOptions({copies, collate, static_cast<QPrinter::DuplexMode>(duplex), grey}))
+            shown << QString::fromStdString(name + "=" + value);
+        QCOMPARE(shown, options);
+
+        // "Print to File" writes the file; any other goes to the printer.
+        QPrinter printer;
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(QStringLiteral("/some/where/page.pdf"));
+        const printTarget toFile = printTargetOf(printer);
+        QVERIFY(toFile.toFile);
+        QCOMPARE(toFile.fileName, QStringLiteral("/some/where/page.pdf"));
+        printer.setOutputFormat(QPrinter::NativeFormat);
+        if (printer.outputFormat() == QPrinter::NativeFormat) { // where the print service knows a printer
+            const printTarget toPrinter = printTargetOf(printer);
+            QVERIFY(!toPrinter.toFile);
+            QCOMPARE(toPrinter.printerName, printer.printerName());
+        }
+    }
+
+    void aPrinterThatCannotTakeTheJobIsReported()
+    {
+        printTarget target;
+        target.printerName = QStringLiteral("orvalis-test-no-such-printer");
+        const QString reason = sendPdfToPrinter(target, QStringLiteral("Orvalis - test"), QByteArray("%PDF-1.4\n"));
+        QVERIFY2(!reason.isEmpty(), "a printer that is not there took a job");
     }
 
     void cancellingThePrintDialogPrintsNothing()
@@ -744,6 +945,49 @@ private slots:
         if (QWidget* proxy = target->focusProxy())
             target = proxy;
         QTest::keyClick(target, Qt::Key_Escape);
+        QTRY_VERIFY(!dlg->isVisible());
+    }
+
+    void escapeClosesAnOpenListFirst_data()
+    {
+        QTest::addColumn<int>("id");
+        QTest::addColumn<bool>("byMouse");
+        QTest::newRow("names list, clicked open") << IDC_SELECTION << true;
+        QTest::newRow("names list, Alt+Down") << IDC_SELECTION << false;
+        QTest::newRow("field list, clicked open") << IDC_ROOM_FIELDS << true;
+        QTest::newRow("field list, Alt+Down") << IDC_TEACHER_FIELDS << false;
+        QTest::newRow("font list, Alt+Down") << IDC_FONT << false;
+        QTest::newRow("font size list, clicked open") << IDC_FONT_SIZE << true;
+    }
+
+    void escapeClosesAnOpenListFirst()
+    {
+        QFETCH(int, id);
+        QFETCH(bool, byMouse);
+        loadKhartoum();
+        qobject_cast<QCheckBox*>(control(IDC_SET_FONT))->click();
+        dlg->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(dlg));
+        auto* combo = qobject_cast<QComboBox*>(control(id));
+        QVERIFY(combo && combo->isEnabled());
+        const int chosen = combo->currentIndex();
+        const auto checks = itemChecksOf(combo);
+        combo->setFocus();
+        if (byMouse)
+            QTest::mouseClick(combo, Qt::LeftButton, {}, QPoint(combo->width() - 8, combo->height() / 2));
+        else
+            QTest::keyClick(combo, Qt::Key_Down, Qt::AltModifier);
+        QTRY_VERIFY(combo->view()->isVisible());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        QTRY_VERIFY(!combo->view()->isVisible());
+        QTest::qWait(100);
+        QVERIFY(dlg->isVisible());
+        // Nothing chosen or ticked on the way.
+        QCOMPARE(combo->currentIndex(), chosen);
+        QCOMPARE(itemChecksOf(combo), checks);
+        QVERIFY(dlg->currentTimeTable());
+        // With nothing open, Esc closes the window.
+        QTest::keyClick(combo, Qt::Key_Escape);
         QTRY_VERIFY(!dlg->isVisible());
     }
 

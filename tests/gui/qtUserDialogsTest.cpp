@@ -1,6 +1,7 @@
 // CQtUserDialogs: the message boxes and file dialogs the program shows.
 #include <QAbstractButton>
 #include <QFileDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QProgressDialog>
@@ -60,18 +61,38 @@ private slots:
         QVERIFY(!window.findChild<QProgressDialog*>());
     }
 
-    void messageBoxesHaveOnlyAnOkButtonAndNoIcon()
+    void messageBoxesShowTheCauseUnderTheMessage()
     {
-        const auto box = CQtUserDialogs::makeMessageBox(nullptr, "File saved");
+        const auto box = CQtUserDialogs::makeMessageBox(nullptr, messageIcon::information, "File saved");
         QCOMPARE(box->text(), QStringLiteral("File saved"));
+        QCOMPARE(box->informativeText(), QString());
         QCOMPARE(box->standardButtons(), QMessageBox::StandardButtons(QMessageBox::Ok));
-        QCOMPARE(box->icon(), QMessageBox::NoIcon);
+        QCOMPARE(box->icon(), QMessageBox::Information);
         QCOMPARE(box->windowTitle(), QStringLiteral("Orvalis"));
-        QCOMPARE(box->detailedText(), QString());
-        const auto failed = CQtUserDialogs::makeMessageBox(nullptr, "Error exporting data", "The disk is full");
+
+        const auto failed =
+            CQtUserDialogs::makeMessageBox(nullptr, messageIcon::warning, "Error exporting data", "The disk is full");
         QCOMPARE(failed->text(), QStringLiteral("Error exporting data"));
-        QCOMPARE(failed->detailedText(), QStringLiteral("The disk is full"));
+        QCOMPARE(failed->informativeText(), QStringLiteral("The disk is full"));
+        QCOMPARE(failed->icon(), QMessageBox::Warning);
         QCOMPARE(failed->standardButtons(), QMessageBox::StandardButtons(QMessageBox::Ok));
+        // Nothing behind a "Show Details..." button: the cause is on view,
+        // below the message.
+        QCOMPARE(failed->detailedText(), QString());
+        failed->show();
+        QVERIFY(QTest::qWaitForWindowExposed(failed.get()));
+        QList<QLabel*> shown;
+        for (QLabel* label : failed->findChildren<QLabel*>()) {
+            if (label->isVisible() && !label->text().isEmpty())
+                shown << label;
+        }
+        std::sort(shown.begin(), shown.end(), [](QLabel* a, QLabel* b) { return a->y() < b->y(); });
+        QStringList texts;
+        for (QLabel* label : shown)
+            texts << label->text();
+        QCOMPARE(texts, QStringList({"Error exporting data", "The disk is full"}));
+        for (QAbstractButton* button : failed->buttons())
+            QCOMPARE(failed->buttonRole(button), QMessageBox::AcceptRole);
     }
 
     void theSaveDialogStartsAtTheProposedFile()

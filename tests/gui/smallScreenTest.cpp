@@ -1,7 +1,9 @@
-// The window on a screen with less room than its first size (the test runs
-// on such screens): it opens whole on the screen, its minimum fits the
-// screen, and its controls stay anchored at the smaller size.
+// The window on screens of several sizes and scales (the test runs on such
+// screens, offscreen and under Xvfb): it opens whole on the screen, its
+// minimum fits the screen, and every control stays whole and within reach.
 #include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QWindow>
 
 #include "CScriptedUserDialogs.h"
@@ -50,38 +52,106 @@ private slots:
         QCOMPARE(CResizableDialog::minimumClientSize(initial, room), minimum);
     }
 
-    void theWindowOpensWholeOnTheScreen()
+    // On any screen, at any scale: the window opens whole on the screen,
+    // and every control is whole, clear of the others and within reach,
+    // scrolled to where the window is too small for them.
+    void everyControlIsWholeAndWithinReach()
     {
         CScriptedUserDialogs dialogs;
         COrvalisDlg dlg(dialogs);
         dlg.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dlg));
-
+        dlg.setXmlFilePath(fixturePath("examples/khartoum_teachers.xml"));
+        QVERIFY(dlg.currentTimeTable());
+        // Whole on the screen, once the window manager (where there is one)
+        // has framed it.
         const QRect available = dlg.screen()->availableGeometry();
-        const QMargins margins = dlg.windowHandle()->frameMargins();
-        const QSize room = available.marginsRemoved(margins).size();
-        // The screen is too small for the first size, or this proves nothing.
-        QVERIFY2(dlg.initialClient().width() > room.width() || dlg.initialClient().height() > room.height(),
-                 qPrintable(QStringLiteral("room %1x%2").arg(room.width()).arg(room.height())));
-
+        // (The frame from the window and its margins: under a heavy load Qt
+        // was seen to give an empty frameGeometry for a framed window.)
+        const auto frame = [&] { return dlg.geometry().marginsAdded(dlg.windowHandle()->frameMargins()); };
+        const auto where = [&] {
+            QString text;
+            QDebug(&text) << "frame" << frame() << "margins" << dlg.windowHandle()->frameMargins() << "screen" << available;
+            return text;
+        };
+        QTRY_VERIFY2_WITH_TIMEOUT(available.contains(frame()), qPrintable(where()), 5000);
+        const QSize room = available.marginsRemoved(dlg.windowHandle()->frameMargins()).size();
         QVERIFY(dlg.minimumWidth() <= room.width());
         QVERIFY(dlg.minimumHeight() <= room.height());
-        QVERIFY(available.contains(dlg.frameGeometry()));
+
+        // Whole and clear of each other.
+        QWidget* client = dlg.client();
+        QList<QWidget*> controls;
+        for (QObject* child : client->children()) {
+            if (auto* widget = qobject_cast<QWidget*>(child); widget && widget->isVisible())
+                controls << widget;
+        }
+        QCOMPARE(controls.size(), int(orvalisDialogItems.size()));
+        for (QWidget* control : controls) {
+            QVERIFY2(client->rect().contains(control->geometry()), control->metaObject()->className());
+            QVERIFY(control->width() >= control->minimumSizeHint().boundedTo(templateRect(dlg, controlId(control)).size()).width()
+                    || controlId(control) == -1);
+            for (QWidget* other : controls) {
+                if (other != control)
+                    QVERIFY2(!control->geometry().intersects(other->geometry()),
+                             qPrintable(QStringLiteral("%1 and %2").arg(controlId(control)).arg(controlId(other))));
+            }
+        }
+
+        // The client fills the window and scrolls where it is larger.
+        QScrollArea* scroll = dlg.scrollArea();
+        const QSize viewport = scroll->viewport()->size();
+        QCOMPARE(client->size(), viewport.expandedTo(client->minimumSize()));
+        QScrollBar* across = scroll->horizontalScrollBar();
+        QScrollBar* down = scroll->verticalScrollBar();
+        // Shown once the scroll area has laid itself out.
+        QTRY_COMPARE(across->isVisible(), client->width() > viewport.width());
+        QTRY_COMPARE(down->isVisible(), client->height() > viewport.height());
+        // Scrolled to the far corner, the last control of the bottom row is
+        // on view, whole.
+        across->setValue(across->maximum());
+        down->setValue(down->maximum());
+        for (int id : {IDC_ROOM_FIELDS, IDOK}) {
+            const QRect shown(findControl(&dlg, id)->mapTo(scroll->viewport(), QPoint(0, 0)), findControl(&dlg, id)->size());
+            QVERIFY2(scroll->viewport()->rect().contains(shown), qPrintable(QString::number(id)));
+        }
+        qInfo("screen %dx%d at scale %s: window %dx%d, controls on %dx%d, page %dx%d",
+              dlg.screen()->size().width(), dlg.screen()->size().height(), qgetenv("QT_SCALE_FACTOR").constData(),
+              dlg.width(), dlg.height(), client->width(), client->height(), findControl(&dlg, IDC_HTML_VIEW)->width(),
+              findControl(&dlg, IDC_HTML_VIEW)->height());
 
         // Exit and the page keep their distance to the lower-right corner.
         const QRect initialExit = templateRect(dlg, IDOK);
         const QRect exitButton = findControl(&dlg, IDOK)->geometry();
-        QVERIFY(dlg.rect().contains(exitButton));
-        QCOMPARE(dlg.width() - exitButton.right(), dlg.initialClient().width() - initialExit.right());
-        QCOMPARE(dlg.height() - exitButton.bottom(), dlg.initialClient().height() - initialExit.bottom());
+        QCOMPARE(client->width() - exitButton.right(), dlg.initialClient().width() - initialExit.right());
+        QCOMPARE(client->height() - exitButton.bottom(), dlg.initialClient().height() - initialExit.bottom());
         const QRect initialPage = templateRect(dlg, IDC_HTML_VIEW);
         const QRect page = findControl(&dlg, IDC_HTML_VIEW)->geometry();
         QCOMPARE(page.topLeft(), initialPage.topLeft());
-        QCOMPARE(dlg.width() - page.right(), dlg.initialClient().width() - initialPage.right());
+        QCOMPARE(client->width() - page.right(), dlg.initialClient().width() - initialPage.right());
 
         // Dragging the border inwards stops at the minimum.
         dlg.resize(100, 100);
         QCOMPARE(dlg.size(), dlg.minimumSize());
+    }
+
+    // The controls give up room down to where they stay whole: the page
+    // shrinks, and the window scrolls only below that.
+    void theControlsScrollOnlyWhereTheyWouldNotStayWhole()
+    {
+        CScriptedUserDialogs dialogs;
+        COrvalisDlg dlg(dialogs);
+        dlg.show();
+        const QSize least = dlg.client()->minimumSize();
+        const QSize first = dlg.initialClient().size();
+        QVERIFY(least.width() < first.width() && least.height() < first.height());
+        // The room's field list is the right end of the export row; the
+        // page's own minimum ends the height.
+        const CDialogUnits units(dlg.font());
+        QCOMPARE(least.width(), templateRect(dlg, IDC_ROOM_FIELDS).right() + 1 + first.width() -
+                                    templateRect(dlg, IDC_XML_FILE).right() - 1);
+        QCOMPARE(findControl(&dlg, IDC_HTML_VIEW)->minimumHeight(), units.toPixelsY(40));
+        QCOMPARE(least.height(), first.height() - templateRect(dlg, IDC_HTML_VIEW).height() + units.toPixelsY(40));
     }
 };
 

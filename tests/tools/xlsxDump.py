@@ -6,12 +6,18 @@ heights, and the cells that exist, each with its value, data type, font,
 alignment, borders and fill. Exits 1 with the reason on standard error
 when openpyxl cannot read the workbook.
 
-Usage: xlsxDump.py WORKBOOK.xlsx
+With --lines it prints the same as lines of text instead, to compare with a
+stored copy: each distinct cell format once, numbered, then per sheet its
+title, page set-up, widths and heights, and one line per cell with its
+reference, format number and value.
+
+Usage: xlsxDump.py [--lines] WORKBOOK.xlsx
 """
 import json
 import sys
 
 import openpyxl
+from openpyxl.utils import get_column_letter
 
 
 def color_of(color):
@@ -85,11 +91,34 @@ def heights_of(sheet):
             if dimension.height is not None}
 
 
+def print_lines(sheets):
+    formats = {}
+    lines = []
+    for sheet in sheets:
+        lines.append("== " + sheet["title"])
+        lines.append("page " + json.dumps(sheet["page"], sort_keys=True, ensure_ascii=False))
+        lines.append("widths " + " ".join("%s=%g" % item for item in sheet["widths"].items()))
+        lines.append("heights " + " ".join("%s=%g" % item for item in sheet["heights"].items()))
+        for cell in sheet["cells"]:
+            form = json.dumps({key: value for key, value in cell.items() if key not in ("row", "col", "value")},
+                              sort_keys=True, ensure_ascii=False)
+            number = formats.setdefault(form, len(formats))
+            lines.append("%s%d %d %s" % (get_column_letter(cell["col"]), cell["row"], number,
+                                         json.dumps(cell["value"], ensure_ascii=False)))
+    print("formats")
+    for form, number in formats.items():
+        print(number, form)
+    print("\n".join(lines))
+
+
 def main():
+    arguments = sys.argv[1:]
+    as_lines = arguments[:1] == ["--lines"]
+    path = arguments[-1]
     try:
-        workbook = openpyxl.load_workbook(sys.argv[1])
+        workbook = openpyxl.load_workbook(path)
     except Exception as error:  # any reason openpyxl gives is a failure to read
-        print("openpyxl cannot read %s: %s" % (sys.argv[1], error), file=sys.stderr)
+        print("openpyxl cannot read %s: %s" % (path, error), file=sys.stderr)
         return 1
     sheets = []
     for sheet in workbook.worksheets:
@@ -97,7 +126,10 @@ def main():
         cells = [cell_of(cell) for _, cell in sorted(sheet._cells.items())]
         sheets.append({"title": sheet.title, "cells": cells, "page": page_of(sheet), "widths": widths_of(sheet),
                        "heights": heights_of(sheet)})
-    json.dump({"sheets": sheets}, sys.stdout, ensure_ascii=False)
+    if as_lines:
+        print_lines(sheets)
+    else:
+        json.dump({"sheets": sheets}, sys.stdout, ensure_ascii=False)
     return 0
 
 
