@@ -403,7 +403,8 @@ TEST(wholeSchoolTest, summaryBlocks)
         table.hoursPerDay = hoursPerDay;
         for (std::size_t at = 0; at < hours.size(); ++at) {
             fetStatisticsRow row;
-            row.name = "r" + std::to_string(at);
+            row.name = std::to_string(at);
+            row.name.insert(row.name.begin(), 'r');
             row.hoursPerWeek = hours[at];
             row.freeDays = static_cast<int>(at);
             row.gaps = hours[at] / 2;
