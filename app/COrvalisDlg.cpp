@@ -110,16 +110,19 @@ QByteArray cssString(const std::string& text)
 // page) in the direction of its own text, the page in the window's font,
 // the hours' column as wide as its longest line, the table from right to
 // left when the days are written so, and on paper the name whose week it is
-// above the table.
-QByteArray pageStyleSheet(const QFont& font, bool rightToLeft, const std::string& printedName = {})
+// above the table, after the institution's name when the school's data
+// file gives one.
+QByteArray pageStyleSheet(const QFont& font, bool rightToLeft, const std::string& printedName = {},
+                          const std::string& institution = {})
 {
     QByteArray css = "bdi { unicode-bidi: isolate; }";
     css += " body { font-family: " + cssString(font.family().toStdString()) + ", sans-serif; }";
     css += " tr > :first-child { width: 1%; white-space: nowrap; }";
     if (rightToLeft)
         css += " table { direction: rtl; }";
+    const std::string printedLine = institution.empty() ? printedName : institution + "\u2003\u2003" + printedName;
     if (!printedName.empty())
-        css += " @media print { body::before { content: " + cssString(printedName)
+        css += " @media print { body::before { content: " + cssString(printedLine)
             + "; display: block; font-weight: bold; margin-bottom: 0.5em; unicode-bidi: plaintext; } }";
     return css;
 }
@@ -409,14 +412,18 @@ void COrvalisDlg::loadXmlFile(bool committed)
     showSchedulePage();
 }
 
-// What a load tells of the school's structure, in one place for the title
-// and the status line: read from which file, why it was not, or that there
-// was none to read.
+// What a load tells of the school's data file, in one place for the title
+// and the status line: read whole from which file, only its structure and
+// why, why it was not read, or that there was none to read.
 COrvalisDlg::structureStatus COrvalisDlg::structureStatusOf(const loadedTimeTable& loaded) const
 {
     const QString dataFile = QFileInfo(fromLocal8Bit(structureFileBeside(toLocal8Bit(m_fileEdit->text())))).fileName();
+    if (loaded.wholeSchool)
+        return {structureState::wholeSchool, QStringLiteral("Whole school read from %1").arg(dataFile)};
+    // A structure read without the rest: the data file does not belong.
     if (loaded.withStructure)
-        return {structureState::read, QStringLiteral("School structure read from %1").arg(dataFile)};
+        return {structureState::structureOnly, QStringLiteral("%1 %2").arg(QString::fromLatin1(schoolDataUnusedText),
+                                                                             QString::fromStdString(loaded.school.cause()))};
     if (!loaded.structure)
         return {structureState::notRead, QStringLiteral("%1 %2").arg(QString::fromLatin1(structureReadErrorText),
                                                                        QString::fromStdString(loaded.structure.cause()))};
@@ -426,14 +433,17 @@ COrvalisDlg::structureStatus COrvalisDlg::structureStatusOf(const loadedTimeTabl
     return {structureState::none, QStringLiteral("No school structure: no %1 beside the file").arg(dataFile)};
 }
 
-// "Orvalis - school_teachers.xml", with " with school structure" when its
-// data file was read, or the reason it could not be.
+// "Orvalis - school_teachers.xml", with " with the whole school" when its
+// data file belongs to it, " with school structure" when only the data
+// file's structure was used (and why), or the reason it could not be read.
 QString COrvalisDlg::loadedTitle(const structureStatus& status) const
 {
     QString title = QString::fromLatin1(orvalisDialogCaption) + QStringLiteral(" - ") +
                     QFileInfo(m_fileEdit->text()).fileName();
-    if (status.state == structureState::read)
-        title += QStringLiteral(" with school structure");
+    if (status.state == structureState::wholeSchool)
+        title += QStringLiteral(" with the whole school");
+    else if (status.state == structureState::structureOnly)
+        title += QStringLiteral(" with school structure - ") + status.text;
     else if (status.state == structureState::notRead)
         title += QStringLiteral(" - ") + status.text;
     return title;
@@ -563,7 +573,8 @@ void COrvalisDlg::showSchedulePage()
         schedulePageText(*m_timeTable, static_cast<pageView>(m_view), name, nameMarkup::isolated);
     if (!page || !m_htmlView)
         return;
-    m_htmlView->setUserStyleSheet(pageStyleSheet(font(), hasRightToLeftDays(*m_timeTable), name));
+    const std::string institution = m_timeTable->school ? m_timeTable->school->institution : std::string();
+    m_htmlView->setUserStyleSheet(pageStyleSheet(font(), hasRightToLeftDays(*m_timeTable), name, institution));
     m_htmlView->showPage(QByteArray::fromStdString(*page));
 }
 

@@ -95,7 +95,7 @@ private:
     void exportCommand(exportKind kind);
     // The cause, when given, stands under the message.
     void message(messageIcon icon, const char* text, const std::string& cause = {});
-    enum class structureState { read, notRead, none };
+    enum class structureState { wholeSchool, structureOnly, notRead, none };
     struct structureStatus {
         structureState state;
         QString text; // the status line under the page

@@ -271,10 +271,10 @@ void printLoadTable(const std::vector<sizeFigures>& all)
 
 void printStructureTable(const std::vector<sizeFigures>& all)
 {
-    std::printf("\n### School structure\n\n");
-    std::printf("| size | data file MB | students sets with it | bare parse of the data file ms | load ms | "
-                "load with structure ms | added ms | added / bare parse | load with structure peak MB |\n");
-    std::printf("|---|---|---|---|---|---|---|---|---|\n");
+    std::printf("\n### The data file\n\n");
+    std::printf("| size | data file MB | students sets with it | hours without a teacher | bare parse of the data file ms | "
+                "load ms | load with data file ms | added ms | added / bare parse | load with data file peak MB |\n");
+    std::printf("|---|---|---|---|---|---|---|---|---|---|\n");
     for (const sizeFigures& s : all) {
         const stepFigures& with = s.loadWithStructure;
         std::string added = "-";
@@ -283,9 +283,9 @@ void printStructureTable(const std::vector<sizeFigures>& all)
             added = number(with.ms - s.load.ms, "%.1f");
             addedRatio = number((with.ms - s.load.ms) / s.parseData.ms, "%.2f");
         }
-        std::printf("| %s | %s | %s | %s | %s | %s | %s | %s | %s |\n", s.name.c_str(),
+        std::printf("| %s | %s | %s | %s | %s | %s | %s | %s | %s | %s |\n", s.name.c_str(),
                     megabytes(s.dataBytes / 1024.0).c_str(), number(with.value("students")).c_str(),
-                    milliseconds(s.parseData).c_str(), milliseconds(s.load).c_str(), milliseconds(with).c_str(),
+                    number(with.value("without_teacher")).c_str(), milliseconds(s.parseData).c_str(), milliseconds(s.load).c_str(), milliseconds(with).c_str(),
                     added.c_str(), addedRatio.c_str(), megabytes(with.peakKb).c_str());
     }
 }

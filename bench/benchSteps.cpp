@@ -20,6 +20,7 @@
 #include "memoryProbe.h"
 #include "model/teachersXmlLoader.h"
 #include "model/timeTable.h"
+#include "views/fetStatistics.h"
 #include "views/htmlPage.h"
 
 namespace {
@@ -108,7 +109,9 @@ int parseDataStep(const std::string& path)
     return 0;
 }
 
-// The load of the teachers file with the school structure beside it.
+// The load of the teachers file with FET's data file beside it, read
+// whole: its structure and, since it belongs, its week, constraints and
+// lessons without a teacher.
 int structureStep(const std::string& path)
 {
     memoryProbe::restartPeak();
@@ -122,10 +125,15 @@ int structureStep(const std::string& path)
         return failure("the file does not load");
     if (!loaded.withStructure)
         return failure("the school structure was not read");
+    if (!loaded.wholeSchool)
+        return failure(("the data file does not belong (one of an earlier generator? delete it): " +
+                        loaded.school.cause())
+                           .c_str());
     print("ms", ms);
     print("cpu_ms", cpu);
     printMemory(base);
     print("students", static_cast<double>(loaded.table->students.count()));
+    print("without_teacher", static_cast<double>(loaded.table->lessonsWithoutTeacher.size()));
     return 0;
 }
 
@@ -237,6 +245,30 @@ int pageStep(exportKind kind, const std::string& name, const std::string& path)
     return 0;
 }
 
+// FET's teachers or students statistics after the load, as orvalis-cli
+// statistics prints them.
+int statisticsStep(exportKind kind, const std::string& path)
+{
+    std::unique_ptr<timeTable> table = loadOrReport(path);
+    if (!table)
+        return 1;
+    memoryProbe::restartPeak();
+    const long base = memoryProbe::statusKb("VmRSS");
+    const auto start = clockType::now();
+    std::optional<fetStatisticsTable> statistics;
+    if (kind == exportKind::students)
+        statistics = fetStudentStatistics(*table);
+    else
+        statistics = fetTeacherStatistics(*table);
+    const double ms = millisecondsSince(start);
+    if (!statistics)
+        return failure("no students statistics without the data file");
+    print("ms", ms);
+    print("rows", static_cast<double>(statistics->rows.size()));
+    printMemory(base);
+    return 0;
+}
+
 int dumpStep(exportKind kind, const std::string& path, const std::string& dumpPath)
 {
     std::unique_ptr<timeTable> table = loadOrReport(path);
@@ -339,6 +371,8 @@ int runStep(const std::vector<std::string>& args)
         return pagesStep(*kind, args[2]);
     if (count == 4 && args[0] == "page")
         return pageStep(*kind, args[2], args[3]);
+    if (count == 3 && args[0] == "statistics" && *kind != exportKind::rooms)
+        return statisticsStep(*kind, args[2]);
     if (count == 4 && args[0] == "dump")
         return dumpStep(*kind, args[2], args[3]);
     if (count == 4 && args[0] == "export")

@@ -9,8 +9,11 @@
 //
 //   parse FILE                  bare pugixml parse and walk of three levels
 //   load FILE                   loadTeachersFile
+//   parse-data DATA             bare pugixml parse of a data file
+//   structure FILE              loadTeachersFile with the data file beside FILE, which must belong
 //   pages KIND FILE             schedulePageText of every entity of the kind
 //   page KIND NAME FILE         schedulePageText of one entity
+//   statistics KIND FILE        FET's teachers or students statistics
 //   dump KIND FILE DUMP         the export's cells into a dump (not timed)
 //   bare DUMP OUT MODE          libxlsxwriter writing the dump; MODE default|constant
 //   export KIND FILE OUT        the export with the kind's offered fields

@@ -22,7 +22,11 @@ teachers file (<name>_data_and_timetable.fet) for the same timetable: the
 lists of days, hours, subjects, teachers and rooms, the school's structure
 (Students_List: a year per school year, its classes as groups, a class's
 groups "5A G1", ... as its subgroups), every activity, and the time and room
-FET placed it in as locked constraints, laid out as FET lays them out.
+FET placed it in as locked constraints, laid out as FET lays them out. It
+adds what a school's data file holds besides: lessons without a teacher (a
+Tutorial for a students set at a free hour) and the not-available times of
+teachers, students sets and rooms, at hours they have no lesson, drawn
+from a generator of their own so that the teachers file stays the same.
 
     /usr/bin/python3 bench/generate_teachers_xml.py SIZE OUTPUT.xml [--data DATA.fet] [--seed N]
     /usr/bin/python3 bench/generate_teachers_xml.py --list
@@ -308,7 +312,65 @@ def students_list(schools):
     return years
 
 
-def write_data_file(out, size_name, timetable):
+def school_extras(seed, teachers, days, hours, schools, school_of, week, first_id):
+    """What a school's data file holds besides the teachers' activities,
+    drawn from a generator of its own so that the teachers file stays as it
+    is: lessons without a teacher (a Study for a free students set, in a
+    free room), and the not-available times of teachers, students sets and
+    rooms, each at a time it has no lesson."""
+    rng = SplitMix64(seed ^ 0x5C400DA7A)
+    taken_sets = [[[set() for _ in range(hours)] for _ in range(days)] for _ in schools]
+    taken_rooms = [[[set() for _ in range(hours)] for _ in range(days)] for _ in schools]
+    for t in range(teachers):
+        for d in range(days):
+            for h in range(hours):
+                activity = week[t][d][h]
+                if activity is not None:
+                    taken_sets[school_of[t]][d][h].update(activity.sets)
+                    if activity.room is not None:
+                        taken_rooms[school_of[t]][d][h].add(activity.room)
+    studies = []  # (ident, set, room or None, day, hour)
+    next_id = first_id
+    for s, school in enumerate(schools):
+        for d in range(days):
+            for h in range(hours):
+                for name in school.sets:
+                    if name in taken_sets[s][d][h] or not rng.chance(1, 40):
+                        continue
+                    taken_sets[s][d][h].add(name)
+                    free_rooms = [r for r in school.rooms if r not in taken_rooms[s][d][h]]
+                    room = free_rooms[rng.below(len(free_rooms))] if free_rooms else None
+                    if room is not None:
+                        taken_rooms[s][d][h].add(room)
+                    studies.append((next_id, name, room, d, h))
+                    next_id += 1
+    teacher_times = []
+    for t in range(teachers):
+        free = [(d, h) for d in range(days) for h in range(hours) if week[t][d][h] is None]
+        teacher_times.append([slot for slot in free if rng.chance(1, 10)])
+    set_times = []
+    room_times = []
+    for s, school in enumerate(schools):
+        for name in school.sets:
+            set_times.append((name, [(d, h) for d in range(days) for h in range(hours)
+                                     if name not in taken_sets[s][d][h] and rng.chance(1, 20)]))
+        for room in school.rooms:
+            room_times.append((room, [(d, h) for d in range(days) for h in range(hours)
+                                      if room not in taken_rooms[s][d][h] and rng.chance(1, 20)]))
+    return studies, teacher_times, set_times, room_times
+
+
+def not_available(kind, who_tag, who, times, day_names, labels):
+    text = ("<%s>\n\t<Weight_Percentage>100</Weight_Percentage>\n\t<%s>%s</%s>\n"
+            "\t<Number_of_Not_Available_Times>%d</Number_of_Not_Available_Times>\n"
+            % (kind, who_tag, protect(who), who_tag, len(times)))
+    for d, h in times:
+        text += ("\t<Not_Available_Time>\n\t\t<Day>%s</Day>\n\t\t<Hour>%s</Hour>\n\t</Not_Available_Time>\n"
+                 % (day_names[d], protect(labels[h])))
+    return text + "\t<Active>true</Active>\n\t<Comments></Comments>\n</%s>\n" % kind
+
+
+def write_data_file(out, size_name, timetable, seed):
     teachers, days, hours, set_count, room_count = SIZES[size_name]
     names, schools, school_of, week = timetable
     day_names = DAY_NAMES[:days]
@@ -358,6 +420,9 @@ def write_data_file(out, size_name, timetable):
                     while h + length < hours and week[t][d][h + length] is activity:
                         length += 1
                     placed.append((activity, t, d, h, length))
+    first_id = 1 + max([activity.ident for activity, _, _, _, _ in placed], default=0)
+    studies, teacher_times, set_times, room_times = school_extras(
+        seed, teachers, days, hours, schools, school_of, week, first_id)
     out.write("<Activity_Tags_List>\n")
     for tag in TAGS:
         out.write("<Activity_Tag>\n\t<Name>%s</Name>\n\t<Printable>true</Printable>\n"
@@ -373,6 +438,11 @@ def write_data_file(out, size_name, timetable):
         out.write("\t<Duration>%d</Duration>\n\t<Total_Duration>%d</Total_Duration>\n\t<Id>%d</Id>\n"
                   "\t<Activity_Group_Id>0</Activity_Group_Id>\n\t<Active>true</Active>\n"
                   "\t<Comments></Comments>\n</Activity>\n" % (length, length, activity.ident))
+    for ident, students, room, d, h in studies:
+        out.write("<Activity>\n\t<Subject>Tutorial</Subject>\n\t<Students>%s</Students>\n"
+                  "\t<Duration>1</Duration>\n\t<Total_Duration>1</Total_Duration>\n\t<Id>%d</Id>\n"
+                  "\t<Activity_Group_Id>0</Activity_Group_Id>\n\t<Active>true</Active>\n"
+                  "\t<Comments></Comments>\n</Activity>\n" % (protect(students), ident))
     out.write("</Activities_List>\n\n<Buildings_List>\n</Buildings_List>\n\n<Rooms_List>\n")
     for school in schools:
         for room in school.rooms:
@@ -380,21 +450,34 @@ def write_data_file(out, size_name, timetable):
                       "\t<Building></Building>\n\t<Capacity>30000</Capacity>\n\t<Virtual>%s</Virtual>\n"
                       "\t<Comments></Comments>\n</Room>\n" % (protect(room), "true" if room in school.real_rooms else "false"))
     out.write("</Rooms_List>\n\n<Time_Constraints_List>\n")
-    for activity, t, d, h, length in placed:
+    for t in range(teachers):
+        if teacher_times[t]:
+            out.write(not_available("ConstraintTeacherNotAvailableTimes", "Teacher", names[t], teacher_times[t],
+                                    day_names, labels))
+    for students, times in set_times:
+        if times:
+            out.write(not_available("ConstraintStudentsSetNotAvailableTimes", "Students", students, times,
+                                    day_names, labels))
+    starts = [(activity.ident, d, h) for activity, t, d, h, length in placed]
+    starts += [(ident, d, h) for ident, students, room, d, h in studies]
+    for ident, d, h in starts:
         out.write("<ConstraintActivityPreferredStartingTime>\n\t<Weight_Percentage>100</Weight_Percentage>\n"
                   "\t<Activity_Id>%d</Activity_Id>\n\t<Preferred_Day>%s</Preferred_Day>\n"
                   "\t<Preferred_Hour>%s</Preferred_Hour>\n\t<Permanently_Locked>true</Permanently_Locked>\n"
                   "\t<Active>true</Active>\n\t<Comments></Comments>\n</ConstraintActivityPreferredStartingTime>\n"
-                  % (activity.ident, day_names[d], protect(labels[h])))
+                  % (ident, day_names[d], protect(labels[h])))
     out.write("</Time_Constraints_List>\n\n<Space_Constraints_List>\n")
-    for activity, t, d, h, length in placed:
-        if activity.room is None:
-            continue
+    for room, times in room_times:
+        if times:
+            out.write(not_available("ConstraintRoomNotAvailableTimes", "Room", room, times, day_names, labels))
+    rooms = [(activity.ident, activity.room) for activity, t, d, h, length in placed if activity.room is not None]
+    rooms += [(ident, room) for ident, students, room, d, h in studies if room is not None]
+    for ident, room in rooms:
         out.write("<ConstraintActivityPreferredRoom>\n\t<Weight_Percentage>100</Weight_Percentage>\n"
                   "\t<Activity_Id>%d</Activity_Id>\n\t<Room>%s</Room>\n"
                   "\t<Permanently_Locked>true</Permanently_Locked>\n\t<Active>true</Active>\n"
                   "\t<Comments></Comments>\n</ConstraintActivityPreferredRoom>\n"
-                  % (activity.ident, protect(activity.room)))
+                  % (ident, protect(room)))
     out.write("</Space_Constraints_List>\n\n</fet>\n")
 
 
@@ -433,7 +516,7 @@ def main():
     if args.data:
         with open(args.data, "wb") as stream:
             writer = HashingWriter(stream)
-            write_data_file(writer, args.size, timetable)
+            write_data_file(writer, args.size, timetable, args.seed)
         print("%s %s %d bytes sha256 %s" % (args.size, args.data, writer.size, writer.digest.hexdigest()))
     return 0
 

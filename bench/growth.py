@@ -51,23 +51,155 @@ def shared_prefix_titles(count, path):
         out.write("</Teachers_Timetable>\n")
 
 
+def data_file_of(path):
+    return path[: -len("_teachers.xml")] + "_data_and_timetable.fet"
+
+
+def week_lists(days, hours):
+    """The data file's Days_List and Hours_List."""
+    return ("<Days_List>\n" + "".join("<Day><Name>%s</Name></Day>\n" % day for day in days) + "</Days_List>\n"
+            "<Hours_List>\n" + "".join("<Hour><Name>%s</Name></Hour>\n" % hour for hour in hours) + "</Hours_List>\n")
+
+
+def locked(activity, day, hour):
+    """The constraint that places an activity, as fet-cl writes it."""
+    return ("<ConstraintActivityPreferredStartingTime><Weight_Percentage>100</Weight_Percentage>"
+            "<Activity_Id>%d</Activity_Id><Preferred_Day>%s</Preferred_Day><Preferred_Hour>%s</Preferred_Hour>"
+            "<Active>true</Active></ConstraintActivityPreferredStartingTime>\n" % (activity, day, hour))
+
+
+def one_teacher(path, days, hours, lessons):
+    """A teachers file of one teacher T with every day and hour; lessons maps
+    (day, hour) to (activity id, students set)."""
+    with open(path, "w", encoding="utf-8") as out:
+        out.write('<?xml version="1.0" encoding="UTF-8"?>\n<Teachers_Timetable>\n<Teacher name="T">\n')
+        for d, day in enumerate(days):
+            out.write('<Day name="%s">\n' % day)
+            for h, hour in enumerate(hours):
+                lesson = lessons.get((d, h))
+                inside = "" if lesson is None else ('<Activity id="%d"/><Subject name="S"/><Students name="%s"/>'
+                                                    '<Room name="R"/>' % lesson)
+                out.write('<Hour name="%s">%s</Hour>\n' % (hour, inside))
+            out.write("</Day>\n")
+        out.write("</Teacher>\n</Teachers_Timetable>\n")
+
+
 def subgroup_in_groups(count, path):
     """One subgroup in count groups of one year, with the data file beside
     the teachers file; hour i of the one teacher's one day names group i.
     Every group shares the subgroup with every other, so every group's week
-    holds every hour."""
-    with open(path, "w", encoding="utf-8") as out:
-        out.write('<?xml version="1.0" encoding="UTF-8"?>\n<Teachers_Timetable>\n<Teacher name="T"><Day name="Mon">\n')
-        for i in range(count):
-            out.write('<Hour name="%d"><Activity id="%d"/><Subject name="S"/><Students name="g%d"/></Hour>\n'
-                      % (i + 1, i + 1, i))
-        out.write("</Day></Teacher>\n</Teachers_Timetable>\n")
-    data = path[: -len("_teachers.xml")] + "_data_and_timetable.fet"
-    with open(data, "w", encoding="utf-8") as out:
-        out.write('<?xml version="1.0" encoding="UTF-8"?>\n<fet>\n<Students_List>\n<Year><Name>Y</Name>\n')
+    holds every hour. The data file places the same lessons, so that it
+    belongs and is read whole."""
+    hours = [str(i + 1) for i in range(count)]
+    one_teacher(path, ["Mon"], hours, {(0, i): (i + 1, "g%d" % i) for i in range(count)})
+    with open(data_file_of(path), "w", encoding="utf-8") as out:
+        out.write('<?xml version="1.0" encoding="UTF-8"?>\n<fet>\n' + week_lists(["Mon"], hours))
+        out.write("<Students_List>\n<Year><Name>Y</Name>\n")
         for i in range(count):
             out.write("<Group><Name>g%d</Name><Subgroup><Name>s</Name></Subgroup></Group>\n" % i)
-        out.write("</Year>\n</Students_List>\n</fet>\n")
+        out.write("</Year>\n</Students_List>\n<Activities_List>\n")
+        for i in range(count):
+            out.write("<Activity><Teacher>T</Teacher><Subject>S</Subject><Students>g%d</Students>"
+                      "<Duration>1</Duration><Id>%d</Id><Active>true</Active></Activity>\n" % (i, i + 1))
+        out.write("</Activities_List>\n<Time_Constraints_List>\n")
+        for i in range(count):
+            out.write(locked(i + 1, "Mon", hours[i]))
+        out.write("</Time_Constraints_List>\n</fet>\n")
+
+
+DAYS = ["Mon", "Tue", "Wed", "Thu", "Fri"]
+HOURS = [str(h + 1) for h in range(10)]
+
+
+def lessons_without_teacher(count, path):
+    """A week of 5 days of 10 hours and a year of count groups; the one
+    teacher's one lesson is the year's, and each group has a lesson without
+    a teacher in room R, group i at hour i of the 50, so that R's week holds
+    all of them."""
+    one_teacher(path, DAYS, HOURS, {(0, 0): (1, "Y")})
+    with open(data_file_of(path), "w", encoding="utf-8") as out:
+        out.write('<?xml version="1.0" encoding="UTF-8"?>\n<fet>\n' + week_lists(DAYS, HOURS))
+        out.write("<Teachers_List><Teacher><Name>T</Name></Teacher></Teachers_List>\n")
+        out.write("<Students_List>\n<Year><Name>Y</Name>\n")
+        for i in range(count):
+            out.write("<Group><Name>g%d</Name></Group>\n" % i)
+        out.write("</Year>\n</Students_List>\n<Activities_List>\n")
+        out.write("<Activity><Teacher>T</Teacher><Subject>S</Subject><Students>Y</Students><Duration>1</Duration>"
+                  "<Id>1</Id><Active>true</Active></Activity>\n")
+        for i in range(count):
+            out.write("<Activity><Subject>Study</Subject><Students>g%d</Students><Duration>1</Duration>"
+                      "<Id>%d</Id><Active>true</Active></Activity>\n" % (i, i + 2))
+        out.write("</Activities_List>\n<Time_Constraints_List>\n" + locked(1, DAYS[0], HOURS[0]))
+        for i in range(count):
+            slot = i % (len(DAYS) * len(HOURS))
+            out.write(locked(i + 2, DAYS[slot // len(HOURS)], HOURS[slot % len(HOURS)]))
+        out.write("</Time_Constraints_List>\n<Space_Constraints_List>\n")
+        for i in range(count):
+            out.write("<ConstraintActivityPreferredRoom><Weight_Percentage>100</Weight_Percentage>"
+                      "<Activity_Id>%d</Activity_Id><Room>R</Room><Active>true</Active>"
+                      "</ConstraintActivityPreferredRoom>\n" % (i + 2))
+        out.write("</Space_Constraints_List>\n</fet>\n")
+
+
+def lessons_of_one_teacher(count, path):
+    """One day of count hours; the one teacher has a lesson in every hour,
+    each its own activity for a set of its own, which both files give: the
+    check that the data file belongs compares every one."""
+    hours = ["h%d" % h for h in range(count)]
+    one_teacher(path, ["Mon"], hours, {(0, h): (h + 1, "s%d" % h) for h in range(count)})
+    with open(data_file_of(path), "w", encoding="utf-8") as out:
+        out.write('<?xml version="1.0" encoding="UTF-8"?>\n<fet>\n' + week_lists(["Mon"], hours))
+        out.write("<Teachers_List><Teacher><Name>T</Name></Teacher></Teachers_List>\n")
+        out.write("<Students_List>\n<Year><Name>Y</Name>\n")
+        for h in range(count):
+            out.write("<Group><Name>s%d</Name></Group>\n" % h)
+        out.write("</Year>\n</Students_List>\n<Activities_List>\n")
+        for h in range(count):
+            out.write("<Activity><Teacher>T</Teacher><Subject>S</Subject><Students>s%d</Students>"
+                      "<Duration>1</Duration><Id>%d</Id><Active>true</Active></Activity>\n" % (h, h + 1))
+        out.write("</Activities_List>\n<Time_Constraints_List>\n")
+        for h in range(count):
+            out.write(locked(h + 1, "Mon", hours[h]))
+        out.write("</Time_Constraints_List>\n</fet>\n")
+
+
+def many_constraints(count, path):
+    """A week of 5 days of 10 hours, a year of count / 4 groups, the one
+    teacher's one lesson the year's; count constraints, a quarter each of
+    breaks, the teacher's, the groups' and room R's not-available times,
+    constraint i at an hour of the 49 without the lesson."""
+    one_teacher(path, DAYS, HOURS, {(0, 0): (1, "Y")})
+    quarter = count // 4
+
+    def time(i):
+        slot = 1 + i % (len(DAYS) * len(HOURS) - 1)
+        return "<Day>%s</Day><Hour>%s</Hour>" % (DAYS[slot // len(HOURS)], HOURS[slot % len(HOURS)])
+
+    with open(data_file_of(path), "w", encoding="utf-8") as out:
+        out.write('<?xml version="1.0" encoding="UTF-8"?>\n<fet>\n' + week_lists(DAYS, HOURS))
+        out.write("<Teachers_List><Teacher><Name>T</Name></Teacher></Teachers_List>\n")
+        out.write("<Students_List>\n<Year><Name>Y</Name>\n")
+        for i in range(quarter):
+            out.write("<Group><Name>g%d</Name></Group>\n" % i)
+        out.write("</Year>\n</Students_List>\n<Activities_List>\n")
+        out.write("<Activity><Teacher>T</Teacher><Subject>S</Subject><Students>Y</Students><Duration>1</Duration>"
+                  "<Id>1</Id><Active>true</Active></Activity>\n</Activities_List>\n<Time_Constraints_List>\n")
+        out.write(locked(1, DAYS[0], HOURS[0]))
+        for i in range(quarter):
+            out.write("<ConstraintBreakTimes><Weight_Percentage>100</Weight_Percentage>"
+                      "<Break_Time>%s</Break_Time><Active>true</Active></ConstraintBreakTimes>\n" % time(i))
+            out.write("<ConstraintTeacherNotAvailableTimes><Weight_Percentage>100</Weight_Percentage>"
+                      "<Teacher>T</Teacher><Not_Available_Time>%s</Not_Available_Time>"
+                      "<Active>true</Active></ConstraintTeacherNotAvailableTimes>\n" % time(i + 7))
+            out.write("<ConstraintStudentsSetNotAvailableTimes><Weight_Percentage>100</Weight_Percentage>"
+                      "<Students>g%d</Students><Not_Available_Time>%s</Not_Available_Time>"
+                      "<Active>true</Active></ConstraintStudentsSetNotAvailableTimes>\n" % (i, time(i + 13)))
+        out.write("</Time_Constraints_List>\n<Space_Constraints_List>\n")
+        for i in range(quarter):
+            out.write("<ConstraintRoomNotAvailableTimes><Weight_Percentage>100</Weight_Percentage><Room>R</Room>"
+                      "<Not_Available_Time>%s</Not_Available_Time><Active>true</Active>"
+                      "</ConstraintRoomNotAvailableTimes>\n" % time(i + 29))
+        out.write("</Space_Constraints_List>\n</fet>\n")
 
 
 # name: (what is measured, what the size counts, generator, sizes, step)
@@ -82,6 +214,26 @@ CASES = {
     "subgroup-in-groups-page": ("a group's page: a subgroup in N groups, hour i naming group i", "groups",
                                 subgroup_in_groups, [45000, 180000],
                                 lambda path, work: ["page", "students", "g1", path]),
+    "without-teacher-load": ("load with the data file: N lessons without a teacher", "activities",
+                             lessons_without_teacher, [25000, 100000], lambda path, work: ["structure", path]),
+    "without-teacher-page": ("the room's page: N lessons without a teacher in room R", "activities",
+                             lessons_without_teacher, [25000, 100000],
+                             lambda path, work: ["page", "rooms", "R", path]),
+    "without-teacher-statistics": ("FET's students statistics: N groups with a lesson without a teacher",
+                                   "activities", lessons_without_teacher, [25000, 100000],
+                                   lambda path, work: ["statistics", "students", path]),
+    "one-teacher-load": ("load with the data file: N lessons of one teacher, all checked", "activities",
+                         lessons_of_one_teacher, [25000, 100000], lambda path, work: ["structure", path]),
+    "one-teacher-statistics": ("FET's teachers statistics: one teacher's N lessons", "activities",
+                               lessons_of_one_teacher, [25000, 100000],
+                               lambda path, work: ["statistics", "teachers", path]),
+    "constraints-load": ("load with the data file: N breaks and not-available times", "constraints",
+                         many_constraints, [25000, 100000], lambda path, work: ["structure", path]),
+    "constraints-page": ("the year's page: N / 4 groups not available, N / 4 breaks", "constraints",
+                         many_constraints, [25000, 100000], lambda path, work: ["page", "students", "Y", path]),
+    "constraints-statistics": ("FET's students statistics: N breaks and not-available times", "constraints",
+                               many_constraints, [25000, 100000],
+                               lambda path, work: ["statistics", "students", path]),
 }
 
 

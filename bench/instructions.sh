@@ -1,5 +1,6 @@
 #!/bin/sh
-# Counts the instructions of the load against the bare parse, and of each
+# Counts the instructions of the load against the bare parse, of what the
+# data file beside it adds against a bare parse of that file, and of each
 # export against the bare libxlsxwriter writer that writes the same cells in
 # the same formats, at one size, with valgrind's callgrind: the load's call
 # (loadTeachersFile, without the school structure, as the Load step) and the
@@ -38,6 +39,11 @@ for kind in teachers students rooms; do
 done
 count "$work/load" 'loadTeachersFile*' "$bench" step load "$data" >"$work/load.count" &
 count "$work/parse" '*parseStep*' "$bench" step parse "$data" >"$work/parse.count" &
+# The data file beside the teachers file: what it adds to the load against
+# a bare parse of it alone.
+count "$work/structure" 'loadTeachersFile*' "$bench" step structure "$data" >"$work/structure.count" &
+count "$work/parse-data" 'pugi::xml_document::load_file*' "$bench" step parse-data "${data%_teachers.xml}_data_and_timetable.fet" \
+    >"$work/parse-data.count" &
 for kind in teachers students rooms; do
     count "$work/export.$kind" 'exportKindTo*' "$bench" step export "$kind" "$data" "$work/$kind.xlsx" >"$work/export.$kind.count" &
     count "$work/bare.$kind" '*writeBareWorkbook*' "$bench" step bare "$work/$kind.cells" "$work/$kind-bare.xlsx" "$mode" \
@@ -49,6 +55,9 @@ echo "| size | step | Orvalis M instructions | bare M instructions | Orvalis / b
 echo "|---|---|---|---|---|"
 awk -v s="$size" -v e="$(cat "$work/load.count")" -v b="$(cat "$work/parse.count")" \
     'BEGIN { printf "| %s | load (bare: pugixml parse and walk) | %.0f | %.0f | %.2f |\n", s, e / 1e6, b / 1e6, e / b }'
+awk -v s="$size" -v w="$(cat "$work/structure.count")" -v e="$(cat "$work/load.count")" \
+    -v b="$(cat "$work/parse-data.count")" \
+    'BEGIN { printf "| %s | the data file, added to the load (bare: pugixml parse of it) | %.0f | %.0f | %.2f |\n", s, (w - e) / 1e6, b / 1e6, (w - e) / b }'
 for kind in teachers students rooms; do
     exported=$(cat "$work/export.$kind.count")
     bare=$(cat "$work/bare.$kind.count")

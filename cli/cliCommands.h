@@ -17,6 +17,10 @@ inline constexpr int exitUsage = 2;
 // The message when standard output cannot be written (a full disk, /dev/full).
 inline constexpr const char* outputErrorText = "Error writing output";
 
+// The message of "statistics students" without a data file that belongs.
+inline constexpr const char* studentsStatisticsNeedDataText =
+    "Students statistics need the data file of this timetable (<name>_data_and_timetable.fet)";
+
 // Takes --structure FILE and --no-structure out of a command's arguments,
 // wherever they stand, into the load options; false when they are given
 // wrongly (a missing FILE, both, or one twice).
@@ -25,6 +29,7 @@ bool takeStructureOptions(argumentList& args, loadOptions& load);
 int runListCommand(const argumentList& args, const loadOptions& load, std::ostream& out, std::ostream& err);
 int runPageCommand(const argumentList& args, const loadOptions& load, std::ostream& out, std::ostream& err);
 int runStatsCommand(const argumentList& args, const loadOptions& load, std::ostream& out, std::ostream& err);
+int runStatisticsCommand(const argumentList& args, const loadOptions& load, std::ostream& out, std::ostream& err);
 int runExportCommand(const argumentList& args, const loadOptions& load, std::ostream& out, std::ostream& err);
 
 void printUsage(std::ostream& out);
@@ -32,7 +37,9 @@ void printUsage(std::ostream& out);
 // Loads the teachers file, or prints "Error reading XML file!" and on the
 // next line the cause on err and gives no timetable. A school structure that
 // could not be read is reported on err as "School structure not read:" and
-// its cause; the timetable is then loaded without one.
+// its cause; the timetable is then loaded without one. A data file that
+// does not belong to the timetable is reported as "Only the school
+// structure used:" and the first difference.
 loadedTimeTable loadTimetableOrReport(const std::string& path, const loadOptions& load, std::ostream& err);
 
 // A name as list prints it on a line of its own: as it is, unless it holds

@@ -42,6 +42,8 @@ loadedTimeTable loadTimetableOrReport(const std::string& path, const loadOptions
     }
     if (!loaded.structure)
         err << structureReadErrorText << ' ' << loaded.structure.cause() << '\n';
+    if (!loaded.school)
+        err << schoolDataUnusedText << ' ' << loaded.school.cause() << '\n';
     return loaded;
 }
 

@@ -8,23 +8,27 @@ void printUsage(std::ostream& out)
     out << "Usage: orvalis-cli list {teachers|students|rooms} FILE\n"
            "       orvalis-cli page {teacher|students|room} NAME FILE\n"
            "       orvalis-cli stats FILE\n"
+           "       orvalis-cli statistics {teachers|students} FILE\n"
            "       orvalis-cli export {teachers|students|rooms} FILE [-o OUT.xlsx] [--fields LIST]\n"
            "                          [--font NAME --size N]\n"
            "       orvalis-cli --help | --version\n"
            "\n"
            "FILE is a teachers timetable XML file written by FET (*_teachers.xml).\n"
-           "Each command that reads FILE also reads the school's structure (years,\n"
-           "groups, subgroups) from FET's X_data_and_timetable.fet beside\n"
-           "X_teachers.xml, when it is there, so that a students set's week shows\n"
-           "the lessons of its year, groups and subgroups too:\n"
-           "  --structure DATA.fet  read the structure from that file instead\n"
-           "  --no-structure        read no structure\n"
+           "Each command that reads FILE also reads FET's X_data_and_timetable.fet\n"
+           "beside X_teachers.xml, when it is there: the school's structure (years,\n"
+           "groups, subgroups), so that a students set's week shows the lessons of\n"
+           "its year, groups and subgroups too, and, when the file belongs to FILE,\n"
+           "the lessons without a teacher, breaks and not-available hours:\n"
+           "  --structure DATA.fet  read that data file instead\n"
+           "  --no-structure        read no data file\n"
            "  list    prints the names of one kind, one per line, in name order; a\n"
            "          name with a control character in the shell's $'...' quoting\n"
            "  page    prints the HTML page of one teacher, students set or room;\n"
            "          NAME may be given as list prints it\n"
            "  stats   prints each teacher's hours, hole hours and day distances,\n"
            "          tab-separated\n"
+           "  statistics  prints FET's teachers or students statistics, tab-separated;\n"
+           "          students need the data file of the timetable\n"
            "  export  writes an .xlsx workbook: a summary sheet, then one sheet per\n"
            "          teacher, students set or room\n"
            "          -o       the workbook; replaced if it exists. Default: FILE cut\n"
@@ -66,6 +70,8 @@ int main(int argc, char** argv)
         run = runPageCommand;
     else if (command == "stats")
         run = runStatsCommand;
+    else if (command == "statistics")
+        run = runStatisticsCommand;
     else if (command == "export")
         run = runExportCommand;
     loadOptions load;

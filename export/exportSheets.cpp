@@ -31,12 +31,12 @@ coreError writeStudentsTable(const hourIndex& index, xlsxWorkbook& book, const n
     return writeTable(book, index.fillGrid(set, grid, field), grid);
 }
 
-coreError writeTeacherTable(xlsxWorkbook& book, const teacher& owner, scheduleGrid& grid, fieldSet fields,
-                            fieldFlag field)
+coreError writeTeacherTable(const timeTable& table, xlsxWorkbook& book, const teacher& owner, scheduleGrid& grid,
+                            fieldSet fields, fieldFlag field)
 {
     if (!(fields & field))
         return coreError::none;
-    return writeTable(book, fillTeacherGrid(owner, grid, field), grid);
+    return writeTable(book, fillTeacherGrid(table, owner, grid, field), grid);
 }
 
 coreError writeFigures(xlsxWorkbook& book, const teacher& owner)
@@ -70,7 +70,8 @@ coreResult exportWorkbook(const timeTable& table, const std::string& path, const
 {
     if (sheets > maxSheets)
         return tooManySheetsFor(sheets);
-    xlsxWorkbook book(path, options.loadedFiles, options.font, hasRightToLeftDays(table));
+    xlsxWorkbook book(path, options.loadedFiles, options.font, hasRightToLeftDays(table),
+                      table.school ? table.school->institution : std::string());
     if (!book.ok())
         return book.save();
     bool stopped = false;
@@ -97,12 +98,12 @@ coreError writeTeacherSheets(const timeTable& table, xlsxWorkbook& book, fieldSe
     for (const auto& [name, owner] : table.teachers) {
         if (!book.addSheet(name))
             return coreError::writerFailed;
-        coreError failed = writeTeacherTable(book, *owner, grid, fields, fieldStudents);
+        coreError failed = writeTeacherTable(table, book, *owner, grid, fields, fieldStudents);
         if (failed == coreError::none)
-            failed = book.addEmptyRows() ? writeTeacherTable(book, *owner, grid, fields, fieldSubject)
+            failed = book.addEmptyRows() ? writeTeacherTable(table, book, *owner, grid, fields, fieldSubject)
                                          : coreError::writerFailed;
         if (failed == coreError::none)
-            failed = book.addEmptyRows() ? writeTeacherTable(book, *owner, grid, fields, fieldRooms)
+            failed = book.addEmptyRows() ? writeTeacherTable(table, book, *owner, grid, fields, fieldRooms)
                                          : coreError::writerFailed;
         if (failed == coreError::none)
             failed = writeFigures(book, *owner);

@@ -88,11 +88,13 @@ int roomProbeError(int descriptor)
 constexpr std::size_t maxHeaderUnits = 255;
 constexpr char32_t zeroWidthSpace = 0x200B;
 
-// Every page: landscape, the name above, "page / pages" below.
-void setUpPages(lxw_worksheet* worksheet, const std::string& title, sheetKind kind, bool rightToLeft)
+// Every page: landscape, the name above (the institution's beside it, when
+// known), "page / pages" below.
+void setUpPages(lxw_worksheet* worksheet, const std::string& title, const std::string& institution, sheetKind kind,
+                bool rightToLeft)
 {
     worksheet_set_landscape(worksheet);
-    worksheet_set_header(worksheet, pageHeaderText(title).c_str());
+    worksheet_set_header(worksheet, pageHeaderText(title, institution).c_str());
     worksheet_set_footer(worksheet, "&C&P / &N");
     if (rightToLeft)
         worksheet_right_to_left(worksheet);
@@ -132,13 +134,10 @@ lxw_format* tableFormat(lxw_workbook* book, const std::optional<exportFont>& fon
     return format;
 }
 
-} // namespace
-
-std::string pageHeaderText(const std::string& name)
+// Appends a text to a header, as far as it fits within maxHeaderUnits.
+void appendHeaderText(std::string& header, std::size_t& units, const std::string& text)
 {
-    std::string header = "&C";
-    std::size_t units = header.size();
-    const std::u32string codes = decodeUtf8(workbookText(name));
+    const std::u32string codes = decodeUtf8(workbookText(text));
     // Whether "_x", four hexadecimal digits and "_" start at codes[at].
     const auto startsEscape = [&codes](std::size_t at) {
         if (at + 7 > codes.size() || codes[at + 1] != U'x' || codes[at + 6] != U'_')
@@ -178,12 +177,27 @@ std::string pageHeaderText(const std::string& name)
         if (apart || literal)
             appendUtf8(header, zeroWidthSpace);
     }
-    return header;
+}
+
+} // namespace
+
+// The name goes first into the limit, the institution into what is left.
+std::string pageHeaderText(const std::string& name, const std::string& institution)
+{
+    std::string centre = "&C";
+    std::size_t units = centre.size() + (institution.empty() ? 0 : 2);
+    appendHeaderText(centre, units, name);
+    if (institution.empty())
+        return centre;
+    std::string header = "&L";
+    appendHeaderText(header, units, institution);
+    return header + centre;
 }
 
 xlsxWorkbook::xlsxWorkbook(const std::string& destination, const sourceFiles& loadedFiles,
-                           const std::optional<exportFont>& font, bool sheetsRightToLeft)
-    : rightToLeft(sheetsRightToLeft)
+                           const std::optional<exportFont>& font, bool sheetsRightToLeft,
+                           std::string institutionName)
+    : rightToLeft(sheetsRightToLeft), institution(std::move(institutionName))
 {
     auto target = std::make_unique<stagedFile>(destination, loadedFiles);
     if (!target->ok()) {
@@ -253,7 +267,7 @@ bool xlsxWorkbook::addSheet(const std::string& title, sheetKind kind)
     if (worksheet == nullptr)
         return false;
     titles.record(stored);
-    setUpPages(worksheet, title, kind, rightToLeft);
+    setUpPages(worksheet, title, institution, kind, rightToLeft);
     sheets.push_back(std::make_unique<writerSheet>(worksheet, formats));
     sheet = sheets.back().get();
     return true;

@@ -30,12 +30,13 @@ typedef struct lxw_format lxw_format;
 // an entity's sheet fits one page.
 enum class sheetKind { summary, entity };
 
-// The centred page header of a sheet for the given name: "&C" and the name
-// with each "&" doubled (and kept apart from a "[" after it), control
-// characters replaced, a "_" that starts "_xHHHH_" kept apart from the "x",
-// cut after a whole character so that it stays within the 255 characters a
-// header can have.
-std::string pageHeaderText(const std::string& name);
+// The page header of a sheet for the given name: "&C" and the name with
+// each "&" doubled (and kept apart from a "[" after it), control
+// characters replaced, a "_" that starts "_xHHHH_" kept apart from the
+// "x", cut after a whole character so that it stays within the 255
+// characters a header can have. With an institution, "&L" and its name,
+// written alike, stand before it, in what the name leaves of the 255.
+std::string pageHeaderText(const std::string& name, const std::string& institution = {});
 
 // Whether the summary of a kind can be written, by its shape alone:
 // nothingToExport (no entity, an entity no hour uses, or no day or hour),
@@ -55,7 +56,8 @@ class xlsxWorkbook {
 public:
     // A workbook to be saved at destination, in the given font or else the
     // default font (Calibri 11), its sheets right to left when rightToLeft
-    // is set. The destination is checked and its staged file made at once
+    // is set, every page naming the institution at its top left when one
+    // is given. The destination is checked and its staged file made at once
     // (stagedFile; loadedFiles are the files the timetable came from, which
     // are never replaced); when that fails, or the writer cannot create a
     // workbook, there is no workbook (ok() false), every operation fails and
@@ -63,7 +65,8 @@ public:
     // (isUsableFontName) or whose size is not positive leaves the default
     // font.
     explicit xlsxWorkbook(const std::string& destination, const sourceFiles& loadedFiles = {},
-                          const std::optional<exportFont>& font = std::nullopt, bool rightToLeft = false);
+                          const std::optional<exportFont>& font = std::nullopt, bool rightToLeft = false,
+                          std::string institution = {});
     ~xlsxWorkbook();
     xlsxWorkbook(const xlsxWorkbook&) = delete;
     xlsxWorkbook& operator=(const xlsxWorkbook&) = delete;
@@ -139,6 +142,7 @@ private:
     exportFont cellFont{"Calibri", 11};
     sheetFormats formats;
     bool rightToLeft = false;
+    std::string institution;
     std::vector<std::unique_ptr<writerSheet>> sheets;
     writerSheet* sheet = nullptr;
     sheetTitleSet titles;

@@ -244,8 +244,8 @@ coreError xlsxWorkbook::writeAllTeachers(const timeTable& table, fieldSet fields
     summaryLayout layout;
     if (const coreError shaped = teachersLayout(table, layout); shaped != coreError::none)
         return shaped;
-    const auto buildGrid = [fields](const teacher& owner, scheduleGrid& grid) {
-        return fillTeacherGrid(owner, grid, fields);
+    const auto buildGrid = [&table, fields](const teacher& owner, scheduleGrid& grid) {
+        return fillTeacherGrid(table, owner, grid, fields);
     };
     return writeSummary(*this, layout, table.teachers, buildGrid);
 }

@@ -11,6 +11,7 @@
 #include "export/exportSheets.h"
 #include "model/teachersXmlLoader.h"
 #include "model/timeTable.h"
+#include "views/fetStatistics.h"
 #include "views/htmlPage.h"
 #include "views/scheduleGrid.h"
 #include "views/teacherStats.h"
@@ -51,6 +52,9 @@ bool gridFits(const timeTable& table, pageView view, const std::string& name)
         const teacher* owner = table.findTeacher(name);
         return gridShapeFits(owner->maxHoursPerDay + 1LL, owner->dayCount + 1LL);
     }
+    // With the school's week every students set's and room's week spans it.
+    if (table.school)
+        return gridShapeFits(table.school->hours.size() + 1LL, table.school->days.size() + 1LL);
     const namedObjects<std::string>* entity = view == pageView::students ? table.students.find(name) : table.rooms.find(name);
     long long days = 0;
     long long hours = 0;
@@ -146,6 +150,37 @@ void checkStatistics(const timeTable& table, wholePathReport& report)
     }
 }
 
+// FET's statistics: a row per teacher (of the data file's list, with the
+// school's week) or per FET subgroup, each within its week, and the block
+// adding them up.
+void checkFetStatistics(const timeTable& table, wholePathReport& report)
+{
+    const fetStatisticsTable teachers = fetTeacherStatistics(table);
+    const std::size_t teacherRows = table.school ? table.school->teachers.size() : table.teachersInFileOrder.size();
+    if (teachers.rows.size() != teacherRows)
+        report.faults.push_back("FET's teachers statistics have another number of rows");
+    const std::optional<fetStatisticsTable> students = fetStudentStatistics(table);
+    if (students.has_value() != table.school.has_value() ||
+        (students && students->rows.size() != table.structure->subgroupRows.size()))
+        report.faults.push_back("FET's students statistics have another number of rows");
+    for (const fetStatisticsTable* statistics : {&teachers, students ? &*students : nullptr}) {
+        if (statistics == nullptr)
+            continue;
+        long long hours = 0;
+        for (const fetStatisticsRow& row : statistics->rows) {
+            hours += row.hoursPerWeek;
+            const bool idle = row.hoursPerWeek == 0;
+            if (row.freeDays < 0 || row.gaps < 0 || row.minGapsPerDay > row.maxGapsPerDay ||
+                row.maxGapsPerDay > row.gaps || row.minHoursPerDay > row.maxHoursPerDay ||
+                row.maxHoursPerDay > row.hoursPerWeek || row.maxHoursPerDay > statistics->hoursPerDay ||
+                idle != (row.maxHoursPerDay == 0) || (idle && row.gaps != 0))
+                report.faults.push_back("a row of FET's statistics out of range: " + row.name);
+        }
+        if (fetSummaryBlock(*statistics)[0][1] != std::to_string(hours))
+            report.faults.push_back("FET's statistics block does not add up the rows");
+    }
+}
+
 struct exportRun {
     exportKind kind;
     const char* fileName;
@@ -216,6 +251,7 @@ wholePathReport runWholePath(const std::string& xmlPath, const std::string& work
     checkPages(*table, table->students, pageView::students, report);
     checkPages(*table, table->rooms, pageView::rooms, report);
     checkStatistics(*table, report);
+    checkFetStatistics(*table, report);
     checkExports(*table, workbookFolder, report);
     return report;
 }

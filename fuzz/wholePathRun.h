@@ -24,9 +24,10 @@ struct wholePathReport {
     std::vector<std::string> faults;
 };
 
-// Loads the teachers file at xmlPath and, when it loads, builds the page of
-// every teacher, students set and room and every teacher's statistics, and
-// exports all three kinds with every field the kind offers into
+// Loads the teachers file at xmlPath (with the data file beside it, when
+// there is one) and, when it loads, builds the page of every teacher,
+// students set and room, every teacher's statistics and FET's statistics,
+// and exports all three kinds with every field the kind offers into
 // workbookFolder (an empty folder), where the saved workbooks stay.
 //
 // Checks what the program promises on the way, and records each breach in

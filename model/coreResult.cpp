@@ -12,6 +12,7 @@ const char* coreStrerror(coreError error)
     case coreError::readFailed: return "The file could not be read";
     case coreError::notWellFormed: return "Not well-formed XML";
     case coreError::noStudentsList: return "The file has no Students_List";
+    case coreError::dataFileDiffers: return "The data file does not belong to this timetable";
     case coreError::nothingToExport: return "Nothing of that kind to export";
     case coreError::weekTooLarge: return "A week is too large for a sheet";
     case coreError::cellTooLong: return "A cell text is longer than the 32,767 characters a cell holds";

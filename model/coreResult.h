@@ -11,6 +11,7 @@ enum class coreError {
     readFailed,
     notWellFormed,
     noStudentsList,
+    dataFileDiffers,
     nothingToExport,
     weekTooLarge,
     cellTooLong,

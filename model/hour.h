@@ -36,7 +36,7 @@ struct hourExtras {
 class hour {
 public:
     using nameRef = namedObjects<std::string>*;
-    static constexpr std::uint64_t noActivity = 0;
+    static constexpr std::uint64_t noActivity = 0; // activityNumbers::none
 
     explicit hour(std::string hourName) : name(std::move(hourName)) {}
 
@@ -55,6 +55,12 @@ public:
     {
         return extras ? std::span<const nameRef>(extras->realRooms) : std::span<const nameRef>();
     }
+
+    // Keeps the further students sets and real rooms gathered for this
+    // hour: each once, in order, none equal to students or room; extras
+    // stays null when none is left. The lists are used as scratch, so that
+    // a caller can gather every hour's in the same two.
+    void keepExtras(std::vector<nameRef>& furtherStudents, std::vector<nameRef>& furtherRooms);
 
     // Calls visit with each students set the hour names, the first one first.
     template <class Visit>

@@ -3,6 +3,7 @@
 #include <pugixml.hpp>
 
 #include <algorithm>
+#include <memory>
 #include <utility>
 
 #include "model/timeTable.h"
@@ -39,12 +40,43 @@ void schoolStructure::finish()
     }
 }
 
+std::string schoolStructure::rowName(const subgroupRow& row) const
+{
+    switch (row.kind) {
+    case memberKind::group: return name(row.id) + " Automatic Subgroup";
+    case memberKind::year: return name(row.id) + " Automatic Group Automatic Subgroup";
+    case memberKind::subgroup: break;
+    }
+    return name(row.id);
+}
+
 namespace {
 
-const char* nameOf(const pugi::xml_node& set)
+std::string nameOf(const pugi::xml_node& set)
 {
-    return set.child("Name").text().get();
+    return nameText(set.child("Name"));
 }
+
+// The rows of FET's subgroups, each (set, kind) once.
+class subgroupRows {
+public:
+    explicit subgroupRows(schoolStructure& into) : structure(into) {}
+
+    void add(schoolStructure::setId id, schoolStructure::memberKind kind)
+    {
+        const auto bit = static_cast<std::uint8_t>(1u << static_cast<unsigned>(kind));
+        if (seen.size() <= id)
+            seen.resize(id + 1, 0);
+        if (seen[id] & bit)
+            return;
+        seen[id] |= bit;
+        structure.subgroupRows.push_back({id, kind});
+    }
+
+private:
+    schoolStructure& structure;
+    std::vector<std::uint8_t> seen;
+};
 
 } // namespace
 
@@ -53,41 +85,52 @@ const char* nameOf(const pugi::xml_node& set)
 // group itself.
 schoolStructure readSchoolStructure(const pugi::xml_node& studentsList)
 {
+    using kind = schoolStructure::memberKind;
     schoolStructure structure;
+    subgroupRows rows(structure);
     std::vector<schoolStructure::setId> yearMembers;
     std::vector<schoolStructure::setId> groupMembers;
     const std::vector<schoolStructure::setId> itself;
     for (const pugi::xml_node year : studentsList.children("Year")) {
         yearMembers.clear();
+        const std::string yearName = nameOf(year);
         for (const pugi::xml_node group : year.children("Group")) {
             groupMembers.clear();
-            for (const pugi::xml_node subgroup : group.children("Subgroup"))
+            const std::string groupName = nameOf(group);
+            for (const pugi::xml_node subgroup : group.children("Subgroup")) {
                 groupMembers.push_back(structure.add(nameOf(subgroup), itself));
-            const schoolStructure::setId groupId = structure.add(nameOf(group), groupMembers);
-            if (groupMembers.empty())
+                rows.add(groupMembers.back(), kind::subgroup);
+            }
+            const schoolStructure::setId groupId = structure.add(groupName, groupMembers);
+            if (groupMembers.empty()) {
                 yearMembers.push_back(groupId);
-            else
+                rows.add(groupId, kind::group);
+            } else {
                 yearMembers.insert(yearMembers.end(), groupMembers.begin(), groupMembers.end());
+            }
         }
-        structure.add(nameOf(year), yearMembers);
+        const schoolStructure::setId yearId = structure.add(yearName, yearMembers);
+        if (yearMembers.empty())
+            rows.add(yearId, kind::year);
     }
     structure.finish();
     return structure;
 }
 
-loadedStructure loadSchoolStructure(const std::string& path)
+loadedDataFile loadDataFile(const std::string& path, activityNumbers& ids)
 {
-    pugi::xml_document document;
-    loadedStructure loaded;
-    loaded.result = parseXmlFile(path, document, loaded.source);
+    auto document = std::make_unique<pugi::xml_document>();
+    loadedDataFile loaded;
+    loaded.result = parseXmlFile(path, *document, loaded.source);
     if (!loaded.result)
         return loaded;
-    const pugi::xml_node list = document.document_element().child("Students_List");
+    const pugi::xml_node list = document->document_element().child("Students_List");
     if (!list) {
         loaded.result = {coreError::noStudentsList, {}};
         return loaded;
     }
     loaded.structure = readSchoolStructure(list);
+    loaded.data = readSchoolData(std::move(document), ids);
     return loaded;
 }
 

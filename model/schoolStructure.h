@@ -8,10 +8,13 @@
 
 #include "model/coreResult.h"
 #include "model/fileIdentity.h"
+#include "model/schoolData.h"
 
 namespace pugi {
 class xml_node;
 }
+
+class activityNumbers;
 
 // The students sets of a school as FET's data file lists them (its
 // Students_List: years, their groups, the groups' subgroups), reduced to
@@ -52,6 +55,21 @@ public:
     // places are added.
     void finish();
 
+    // What FET makes a member into in its students timetables and
+    // statistics: a subgroup is itself; a group without subgroups is FET's
+    // "<group> Automatic Subgroup", a year without groups its
+    // "<year> Automatic Group Automatic Subgroup".
+    enum class memberKind : std::uint8_t { subgroup, group, year };
+    struct subgroupRow {
+        setId id;
+        memberKind kind;
+    };
+    // The subgroups as FET lists them: year by year, group by group, each
+    // the first time it is met.
+    std::vector<subgroupRow> subgroupRows;
+    // The name FET gives a row.
+    std::string rowName(const subgroupRow& row) const;
+
 private:
     std::unordered_map<std::string, setId> ids;
     std::vector<const std::string*> names; // keys of ids, by id
@@ -61,21 +79,24 @@ private:
 // Reads the structure from the Students_List element of a FET data file:
 // each Year with its Name, the Groups in it with theirs and the Subgroups
 // in those with theirs; everything else is ignored. A missing Name is the
-// empty name.
+// empty name; a name's tabs and line breaks are blanks (nameText).
 schoolStructure readSchoolStructure(const pugi::xml_node& studentsList);
 
-// A read of a data file: the structure, or none and the cause; and which
-// file it opened, if any, for the exports that must not replace it.
-struct loadedStructure {
+// A read of a data file: the structure and the rest of the file, or none
+// and the cause; and which file it opened, if any, for the exports that
+// must not replace it.
+struct loadedDataFile {
     std::optional<schoolStructure> structure;
+    std::optional<schoolData> data;
     coreResult result;
     std::optional<fileIdentity> source;
 };
 
 // Parses the FET data file (*_data_and_timetable.fet, or the .fet file FET
-// opens) at path and reads its structure. A file that does not parse, or
-// whose top element has no Students_List, gives no structure and the cause.
-loadedStructure loadSchoolStructure(const std::string& path);
+// opens) at path and reads its structure and the rest (readSchoolData,
+// numbering the activity ids with ids). A file that does not parse, or
+// whose top element has no Students_List, gives neither and the cause.
+loadedDataFile loadDataFile(const std::string& path, activityNumbers& ids);
 
 class timeTable;
 

@@ -8,10 +8,10 @@
 #include <memory>
 #include <string_view>
 #include <unordered_map>
-#include <unordered_set>
 #include <utility>
 #include <vector>
 
+#include "model/schoolData.h"
 #include "model/schoolStructure.h"
 #include "model/timeTable.h"
 #include "model/xmlFile.h"
@@ -65,33 +65,6 @@ const char* nameOf(const pugi::xml_node& node)
     return node.attribute("name").value();
 }
 
-// The numbers of Activity ids. FET writes an id as a decimal number: that
-// number plus one is the id's, without any look-up. Any other text (a
-// leading zero, a sign, letters, more than 18 digits) gets a number of its
-// own above all of those, the same for the same text. Equal ids thus get
-// equal numbers and different ids different ones.
-class activityNumbers {
-public:
-    std::uint64_t of(const char* id)
-    {
-        if (id[0] == '\0')
-            return hour::noActivity;
-        std::uint64_t value = 0;
-        std::size_t digits = 0;
-        for (; digits <= maxDigits && id[digits] >= '0' && id[digits] <= '9'; ++digits)
-            value = value * 10 + static_cast<std::uint64_t>(id[digits] - '0');
-        if (id[digits] == '\0' && digits <= maxDigits && (digits == 1 || id[0] != '0'))
-            return value + 1;
-        return others.try_emplace(id, firstOther + others.size()).first->second;
-    }
-
-private:
-    static constexpr std::size_t maxDigits = 18; // below 10^18, well under firstOther
-    static constexpr std::uint64_t firstOther = std::uint64_t{1} << 63;
-
-    std::unordered_map<std::string, std::uint64_t> others;
-};
-
 using nameList = std::vector<namedObjects<std::string>*>;
 
 // What the loader keeps from hour to hour: the name look-ups, the numbers
@@ -102,7 +75,7 @@ struct hourReferences {
     nameLookup subjects;
     nameLookup students;
     nameLookup rooms;
-    activityNumbers activities;
+    activityNumbers& activities;
     nameList moreStudents;
     nameList realRooms;
 };
@@ -128,28 +101,6 @@ hourChild hourChildNamed(const char* element)
         return hourChild::activity;
     }
     return hourChild::other;
-}
-
-// Keeps the first of each name of the list, in order, and drops the one
-// left out. A lesson names a few sets or rooms, compared in place; a
-// made-up file may name thousands in one hour, which a set of the names
-// seen keeps linear.
-void keepFirstOfEach(nameList& names, const namedObjects<std::string>* leftOut)
-{
-    constexpr std::size_t comparedInPlace = 16;
-    if (names.size() <= comparedInPlace) {
-        auto kept = names.begin();
-        for (auto at = names.begin(); at != names.end(); ++at)
-            if (*at != leftOut && std::find(names.begin(), kept, *at) == kept)
-                *kept++ = *at;
-        names.erase(kept, names.end());
-        return;
-    }
-    std::unordered_set<const namedObjects<std::string>*> seen{leftOut};
-    seen.reserve(names.size() + 1);
-    names.erase(std::remove_if(names.begin(), names.end(),
-                               [&seen](const namedObjects<std::string>* name) { return !seen.insert(name).second; }),
-                names.end());
 }
 
 // The hour's content in one pass over its children instead of one search
@@ -187,16 +138,8 @@ void readHourContent(const pugi::xml_node& hourNode, hour& slot, hourReferences&
             slot.activity = lookups.activities.of(child.attribute("id").value());
         }
     }
-    if (lookups.moreStudents.empty() && lookups.realRooms.empty())
-        return;
-    keepFirstOfEach(lookups.moreStudents, slot.students);
     // After the whole hour: a Room may follow its Real_Rooms in a hand-made file.
-    keepFirstOfEach(lookups.realRooms, slot.room);
-    if (lookups.moreStudents.empty() && lookups.realRooms.empty())
-        return;
-    slot.extras = std::make_unique<hourExtras>(hourExtras{
-        nameList(lookups.moreStudents.begin(), lookups.moreStudents.end()),
-        nameList(lookups.realRooms.begin(), lookups.realRooms.end())});
+    slot.keepExtras(lookups.moreStudents, lookups.realRooms);
 }
 
 } // namespace
@@ -207,10 +150,13 @@ void readHourContent(const pugi::xml_node& hourNode, hour& slot, hourReferences&
 void timeTable::loadTeachers(const pugi::xml_document& document)
 {
     pugi::xml_node root = document.child("Teachers_Timetable");
-    hourReferences lookups{nameLookup(subjects), nameLookup(students), nameLookup(rooms), {}, {}, {}};
+    hourReferences lookups{nameLookup(subjects), nameLookup(students), nameLookup(rooms), activityIds, {}, {}};
     std::size_t hoursOfLastDay = 0;
     for (pugi::xml_node t = root.first_child(); t; t = t.next_sibling()) {
+        const std::size_t known = teachers.count();
         teacher* current = teachers.findOrAdd(nameOf(t));
+        if (teachers.count() != known)
+            teachersInFileOrder.push_back(current);
         for (pugi::xml_node d = t.first_child(); d; d = d.next_sibling()) {
             teacherDay* day = current->addDay(nameOf(d));
             // Days have as many hours as the day before, as a rule: the list
@@ -255,7 +201,7 @@ loadedTimeTable loadTeachersFile(const std::string& path, const loadOptions& opt
         structurePath = structureFileBeside(path);
     if (structurePath.empty())
         return loaded;
-    loadedStructure read = loadSchoolStructure(structurePath);
+    loadedDataFile read = loadDataFile(structurePath, loaded.table->activityIds);
     loaded.sources.structure = read.source;
     // A data file that is not there is no failure unless the user named it.
     if (!read.structure && read.result.error == coreError::noSuchFile && options.structure == structureSource::beside)
@@ -263,7 +209,14 @@ loadedTimeTable loadTeachersFile(const std::string& path, const loadOptions& opt
     loaded.structure = read.result;
     if (!read.structure)
         return loaded;
-    applySchoolStructure(*loaded.table, std::move(*read.structure));
+    timeTable& table = *loaded.table;
+    loaded.school = checkSchoolData(table, *read.data);
+    loaded.wholeSchool = loaded.school.ok();
+    if (loaded.wholeSchool)
+        addLessonsWithoutTeacher(table, *read.data);
+    applySchoolStructure(table, std::move(*read.structure));
     loaded.withStructure = true;
+    if (loaded.wholeSchool)
+        applySchoolWeek(table, std::move(*read.data));
     return loaded;
 }

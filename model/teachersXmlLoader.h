@@ -26,12 +26,20 @@ struct loadOptions {
 // regular file, or a given file that cannot be read at all. The timetable
 // is then loaded without one. No data file beside the teachers file is no
 // failure.
+//
+// wholeSchool tells whether the rest of the data file was used too: its
+// week, breaks and not-available hours and its lessons without a teacher
+// (timeTable::school). It is, only when the data file belongs to the
+// timetable (checkSchoolData); otherwise school holds the first difference
+// and only the structure is used.
 struct loadedTimeTable {
     std::unique_ptr<timeTable> table;
     coreResult result;
     sourceFiles sources;
     bool withStructure = false;
     coreResult structure;
+    bool wholeSchool = false;
+    coreResult school;
 };
 
 // Parses the teachers XML file at path and, only when the parse succeeds,
@@ -55,3 +63,8 @@ inline constexpr const char* xmlReadErrorText = "Error reading XML file!";
 // The start of the message for a school structure that could not be read;
 // the cause follows after a blank.
 inline constexpr const char* structureReadErrorText = "School structure not read:";
+
+// The start of the message for a data file whose structure is used but not
+// the rest, because it does not belong to the timetable; the cause follows
+// after a blank.
+inline constexpr const char* schoolDataUnusedText = "Only the school structure used:";

@@ -5,9 +5,12 @@
 #include <unordered_map>
 #include <vector>
 
+#include "model/activityNumbers.h"
 #include "model/fetMapPtr.h"
+#include "model/hour.h"
 #include "model/namedObjects.h"
 #include "model/schoolStructure.h"
+#include "model/schoolWeek.h"
 #include "model/teacher.h"
 
 namespace pugi {
@@ -30,6 +33,8 @@ public:
     teacher* findTeacher(const std::string& name) const;
 
     fetMapPtr<teacher> teachers{true};
+    // The teachers in the order the file first names them.
+    std::vector<teacher*> teachersInFileOrder;
     fetMapPtr<namedObjects<std::string>> students{true};
     fetMapPtr<namedObjects<std::string>> subjects{true};
     fetMapPtr<namedObjects<std::string>> rooms{true};
@@ -48,4 +53,15 @@ public:
     std::optional<schoolStructure> structure;
     std::unordered_map<const namedObjects<std::string>*, schoolStructure::setId> structureIds;
     std::vector<std::vector<namedObjects<std::string>*>> namedHolders;
+
+    // The numbers of the Activity ids of the teachers file, and of the data
+    // file beside it, which are numbered alike.
+    activityNumbers activityIds;
+
+    // The school's week from FET's data file, when the data file belongs to
+    // this timetable (applySchoolData): its days and hours, breaks and
+    // not-available hours, and its lessons without a teacher, each hour of
+    // each at its place. Without one the weeks are the teachers' alone.
+    std::optional<schoolWeek> school;
+    std::vector<lessonWithoutTeacher> lessonsWithoutTeacher;
 };

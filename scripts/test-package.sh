@@ -101,9 +101,13 @@ window_version=$(QT_QPA_PLATFORM=offscreen XDG_RUNTIME_DIR="$work/runtime" "$roo
 [ "$window_version" = "Orvalis $version" ] || fail "installed orvalis --version says \"$window_version\""
 ok "installed orvalis-cli and orvalis are stripped and print version $version"
 
-cp examples/khartoum_teachers.xml "$work/school_teachers.xml"
-# The school's own FET file, for the examples with --structure.
-cp tests/fixtures/structure/Khartoum-2010-02-13/Khartoum-2010-02-13_data_and_timetable.fet "$work/school.fet"
+# A run of FET: the teachers file with its data file beside it, which
+# "statistics students" needs; the data file again for the examples with
+# --structure.
+cp tests/fixtures/structure/Khartoum-2010-02-13/Khartoum-2010-02-13_teachers.xml "$work/school_teachers.xml"
+cp tests/fixtures/structure/Khartoum-2010-02-13/Khartoum-2010-02-13_data_and_timetable.fet \
+    "$work/school_data_and_timetable.fet"
+cp "$work/school_data_and_timetable.fet" "$work/school.fet"
 saved=$(cd "$work" && "$root/usr/bin/orvalis-cli" export teachers school_teachers.xml -o all.xlsx)
 [ "$saved" = "File saved" ] || fail "the installed export printed \"$saved\""
 teachers=$("$root/usr/bin/orvalis-cli" list teachers "$work/school_teachers.xml" | wc -l)
@@ -147,7 +151,7 @@ done
 # Here-strings, not pipes: grep -q stops at the first match, and under
 # pipefail a writer cut off by that would fail the check.
 for message in "Error reading XML file!" "Please select wath print!" "File saved" "Error exporting data" \
-    "Error writing output"; do
+    "Error writing output" "Only the school structure used:"; do
     grep -qF "\"$message\"" <<<"$cli_page" || fail "orvalis-cli(1) does not list the message \"$message\""
 done
 window_page=$(LC_ALL=C.UTF-8 MANWIDTH=200 man -l "$root/usr/share/man/man1/orvalis.1.gz" 2>/dev/null | col -b)

@@ -1,6 +1,7 @@
 #include "views/hourIndex.h"
 
 #include <algorithm>
+#include <climits>
 
 #include "model/timeTable.h"
 #include "views/timetableGrids.h"
@@ -25,6 +26,18 @@ hourIndex::hourIndex(const timeTable& source, key indexBy) : table(source), by(i
             }
             ++col;
         }
+        ++order;
+    }
+    // The lessons without a teacher after every teacher's, as the plain
+    // builders take them.
+    for (const lessonWithoutTeacher& lesson : table.lessonsWithoutTeacher) {
+        const auto add = [&](const namedObjects<std::string>* set) {
+            named[set].push_back({&lesson.slot, nullptr, lesson.row, lesson.col, order});
+        };
+        if (by == key::rooms)
+            lesson.slot.forEachRoom(add);
+        else
+            lesson.slot.forEachStudentsSet(add);
         ++order;
     }
     for (auto& [set, placed] : named) {
@@ -59,6 +72,8 @@ bool hourIndex::gather(const namedObjects<std::string>* wanted, week& found) con
                            found.merged.end());
         found.placed = found.merged;
     }
+    if (table.school)
+        return true;
     std::uint32_t headerOrder = 0;
     for (const placedHour& at : found.placed) {
         if (found.header == nullptr || at.order < headerOrder) {
@@ -76,9 +91,14 @@ bool hourIndex::fillGrid(const namedObjects<std::string>* wanted, scheduleGrid& 
     week found;
     if (!gather(wanted, found))
         return false;
-    if (!initGridHeaders(grid, *found.header, static_cast<int>(found.hours), static_cast<int>(found.days)))
+    if (table.school) {
+        if (!initSchoolGridHeaders(grid, *table.school))
+            return false;
+    } else if (!initGridHeaders(grid, *found.header, static_cast<int>(found.hours), static_cast<int>(found.days))) {
         return false;
+    }
     placeLessons(grid, found.placed, fields);
+    markFreeSlots(table, by, wanted, found.placed, grid);
     return true;
 }
 
@@ -87,6 +107,11 @@ bool hourIndex::gridShape(const namedObjects<std::string>* wanted, int& rows, in
     week found;
     if (!gather(wanted, found))
         return false;
+    if (table.school) {
+        rows = static_cast<int>(std::min<std::size_t>(table.school->hours.size(), INT_MAX - 1)) + 1;
+        cols = static_cast<int>(std::min<std::size_t>(table.school->days.size(), INT_MAX - 1)) + 1;
+        return true;
+    }
     rows = static_cast<int>(found.hours) + 1;
     cols = static_cast<int>(found.days) + 1;
     return true;

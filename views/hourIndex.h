@@ -48,7 +48,8 @@ public:
 
 private:
     // The hours of one week by place, with what fillStudentsGrid finds of
-    // the teachers with an hour in it.
+    // the teachers with an hour in it (without the school's week, which
+    // gives every week its days and hours).
     struct week {
         std::span<const placedHour> placed;
         std::vector<placedHour> merged; // what placed shows, when several sets' hours make the week
@@ -57,7 +58,7 @@ private:
         std::uint32_t hours = 0;
     };
 
-    // False where no teacher has an hour in the week.
+    // False where no lesson is in the week.
     bool gather(const namedObjects<std::string>* wanted, week& found) const;
 
     const timeTable& table;

@@ -33,6 +33,24 @@ void gatherMatchingHours(const teacher& owner, std::uint32_t order, const weekFi
     }
 }
 
+// With the school's week: every teacher's hours and the lessons without a
+// teacher, in the school's days and hours.
+bool fillSchoolGrid(const timeTable& table, weekKind kind, nameRef wanted, const weekFilter& week,
+                    scheduleGrid& grid, fieldSet fields)
+{
+    std::vector<placedHour> placed;
+    std::uint32_t order = 0;
+    for (const auto& [name, candidate] : table.teachers)
+        gatherMatchingHours(*candidate, order++, week, placed);
+    gatherLessonsWithoutTeacher(table, week, order, placed);
+    if (placed.empty() || !initSchoolGridHeaders(grid, *table.school))
+        return false;
+    byPlace(placed);
+    placeLessons(grid, placed, fields);
+    markFreeSlots(table, kind, wanted, placed, grid);
+    return true;
+}
+
 // Shared by the students set and room grids: the qualifying teachers in
 // name order, the first of them giving the headers.
 bool fillSharedGrid(const timeTable& table, weekKind kind, nameRef wanted, scheduleGrid& grid, fieldSet fields)
@@ -40,6 +58,8 @@ bool fillSharedGrid(const timeTable& table, weekKind kind, nameRef wanted, sched
     if (wanted == nullptr)
         return false;
     const weekFilter week(table, kind, wanted);
+    if (table.school)
+        return fillSchoolGrid(table, kind, wanted, week, grid, fields);
     fetListPtr<teacher> qualifying(false);
     std::vector<std::uint32_t> orders;
     std::uint32_t days = 0;
@@ -93,7 +113,8 @@ void writePlace(std::string& cell, const placedHour* first, const placedHour* la
 {
     cell.clear();
     if (last - first == 1) {
-        appendCellText(cell, *first->slot, *first->owner, fields);
+        const std::span<const teacher* const> owners(&first->owner, first->owner != nullptr ? 1 : 0);
+        appendLessonText(cell, *first->slot, owners, fields);
         return;
     }
     const auto earlierActivity = [](const placedHour* a, const placedHour* b) {
@@ -116,6 +137,8 @@ void writePlace(std::string& cell, const placedHour* first, const placedHour* la
             for (auto same = from; same != to; ++same)
                 owners.push_back((*same)->owner);
         }
+        // A lesson without a teacher has no teacher part.
+        owners.erase(std::remove(owners.begin(), owners.end(), nullptr), owners.end());
         if (!firstLesson)
             cell += " // ";
         firstLesson = false;
@@ -230,7 +253,135 @@ bool initGridHeaders(scheduleGrid& grid, const teacher& headerTeacher, int hourR
     return true;
 }
 
-bool fillTeacherGrid(const teacher& owner, scheduleGrid& grid, fieldSet fields)
+bool initSchoolGridHeaders(scheduleGrid& grid, const schoolWeek& school)
+{
+    if (!gridShapeFits(school.hours.size() + 1LL, school.days.size() + 1LL))
+        return false;
+    grid.rows = static_cast<int>(school.hours.size()) + 1;
+    grid.cols = static_cast<int>(school.days.size()) + 1;
+    grid.cells.assign(static_cast<std::size_t>(grid.rows) * grid.cols, std::string());
+    grid.at(0, 0) = gridCornerText;
+    for (int col = 1; col < grid.cols; ++col)
+        grid.at(0, col) = school.days[static_cast<std::size_t>(col - 1)];
+    for (int row = 1; row < grid.rows; ++row)
+        grid.at(row, 0) = school.hours[static_cast<std::size_t>(row - 1)];
+    return true;
+}
+
+void gatherLessonsWithoutTeacher(const timeTable& table, const weekFilter& week, std::uint32_t firstOrder,
+                                 std::vector<placedHour>& placed)
+{
+    std::uint32_t order = firstOrder;
+    for (const lessonWithoutTeacher& lesson : table.lessonsWithoutTeacher) {
+        if (week.holds(lesson.slot))
+            placed.push_back({&lesson.slot, nullptr, lesson.row, lesson.col, order});
+        ++order;
+    }
+}
+
+namespace {
+
+// The times every member of a set is not available: those that are in
+// all of the members' lists.
+std::vector<weekSlot> setUnavailable(const timeTable& table, nameRef set)
+{
+    const auto known = table.structureIds.find(set);
+    if (known == table.structureIds.end() || table.school->memberUnavailable.empty())
+        return {};
+    const std::vector<schoolStructure::setId>& members = table.structure->members(known->second);
+    if (members.size() == 1)
+        return table.school->memberUnavailable[members.front()];
+    std::vector<weekSlot> all;
+    for (const schoolStructure::setId member : members) {
+        const std::vector<weekSlot>& slots = table.school->memberUnavailable[member];
+        if (slots.empty())
+            return {};
+        all.insert(all.end(), slots.begin(), slots.end());
+    }
+    // Each member lists a time once: a time in every list stands members.size() times.
+    std::sort(all.begin(), all.end());
+    std::vector<weekSlot> common;
+    for (std::size_t at = 0; at < all.size();) {
+        std::size_t next = at;
+        while (next < all.size() && all[next] == all[at])
+            ++next;
+        if (next - at == members.size())
+            common.push_back(all[at]);
+        at = next;
+    }
+    return common;
+}
+
+template <class Key>
+const std::vector<weekSlot>& timesOf(const std::unordered_map<Key, std::vector<weekSlot>>& byKey, Key key)
+{
+    static const std::vector<weekSlot> none;
+    const auto found = byKey.find(key);
+    return found == byKey.end() ? none : found->second;
+}
+
+bool holdsTime(const std::vector<weekSlot>& slots, weekSlot slot)
+{
+    return std::binary_search(slots.begin(), slots.end(), slot);
+}
+
+// busy holds the grid's cells that hold a lesson, row-major like the
+// grid's; a lesson's text may be empty when the fields name nothing it has.
+void labelFreeCells(const schoolWeek& school, const std::vector<weekSlot>& unavailable,
+                    const std::vector<bool>& busy, scheduleGrid& grid)
+{
+    const int days = std::min(grid.cols - 1, static_cast<int>(school.days.size()));
+    const int hours = std::min(grid.rows - 1, static_cast<int>(school.hours.size()));
+    for (int col = 1; col <= days; ++col) {
+        for (int row = 1; row <= hours; ++row) {
+            if (busy[static_cast<std::size_t>(row) * grid.cols + col])
+                continue;
+            std::string& cell = grid.at(row, col);
+            const weekSlot slot = school.slot(static_cast<std::uint64_t>(col - 1), static_cast<std::uint64_t>(row - 1));
+            if (holdsTime(unavailable, slot))
+                cell = notAvailableText;
+            else if (holdsTime(school.breaks, slot))
+                cell = breakText;
+        }
+    }
+}
+
+// A teacher's free hours are those without a students set, as its grid shows them.
+void markTeacherFreeSlots(const timeTable& table, const teacher& owner, scheduleGrid& grid)
+{
+    if (!table.school)
+        return;
+    std::vector<bool> busy(grid.cells.size(), false);
+    int col = 1;
+    for (const teacherDay* day : owner.days) {
+        int row = 1;
+        for (const hour* slot : day->hours) {
+            if (slot->students)
+                busy[static_cast<std::size_t>(row) * grid.cols + col] = true;
+            ++row;
+        }
+        ++col;
+    }
+    labelFreeCells(*table.school, timesOf(table.school->teacherUnavailable, &owner), busy, grid);
+}
+
+} // namespace
+
+void markFreeSlots(const timeTable& table, weekKind kind, const namedObjects<std::string>* entity,
+                   std::span<const placedHour> placed, scheduleGrid& grid)
+{
+    if (!table.school)
+        return;
+    std::vector<bool> busy(grid.cells.size(), false);
+    for (const placedHour& at : placed)
+        busy[static_cast<std::size_t>(at.row) * grid.cols + at.col] = true;
+    if (kind == weekKind::rooms)
+        labelFreeCells(*table.school, timesOf(table.school->roomUnavailable, entity), busy, grid);
+    else
+        labelFreeCells(*table.school, setUnavailable(table, entity), busy, grid);
+}
+
+bool fillTeacherGrid(const timeTable& table, const teacher& owner, scheduleGrid& grid, fieldSet fields)
 {
     if (!initGridHeaders(grid, owner, static_cast<int>(owner.maxHoursPerDay), static_cast<int>(owner.dayCount)))
         return false;
@@ -244,6 +395,7 @@ bool fillTeacherGrid(const teacher& owner, scheduleGrid& grid, fieldSet fields)
         }
         ++col;
     }
+    markTeacherFreeSlots(table, owner, grid);
     return true;
 }
 
@@ -264,7 +416,7 @@ bool teacherGrid(const timeTable& table, const std::string& name, scheduleGrid& 
     const teacher* found = table.findTeacher(name);
     if (found == nullptr)
         return false;
-    return fillTeacherGrid(*found, grid, fields);
+    return fillTeacherGrid(table, *found, grid, fields);
 }
 
 bool studentsGrid(const timeTable& table, const std::string& name, scheduleGrid& grid, fieldSet fields)

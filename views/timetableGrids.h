@@ -13,6 +13,10 @@
 
 class teacher;
 
+// The labels of free cells that are not plain free hours (markFreeSlots).
+inline constexpr const char* breakText = "Break";
+inline constexpr const char* notAvailableText = "Not available";
+
 // The week of a teacher, students set or room looked up by exact name.
 // False, grid untouched, when there is no such name, nothing to show or the
 // grid would exceed maxGridCells.
@@ -76,7 +80,9 @@ void appendLessonText(std::string& text, const hour& slot, std::span<const teach
                       fieldSet fields);
 
 // One hour of a teacher at its place in a students set's or room's grid;
-// order is the teacher's place in name order.
+// order is the teacher's place in name order. An hour of a lesson without
+// a teacher has no owner and comes after every teacher's, in the order of
+// the timetable's lessonsWithoutTeacher.
 struct placedHour {
     const hour* slot;
     const teacher* owner;
@@ -100,13 +106,36 @@ void placeLessons(scheduleGrid& grid, std::span<const placedHour> placed, fieldS
 // names. False, grid untouched, when that shape exceeds maxGridCells.
 bool initGridHeaders(scheduleGrid& grid, const teacher& headerTeacher, int hourRows, int dayCols);
 
-// The week of one teacher; free hours (no students set) stay empty. False,
-// grid untouched, when the week exceeds maxGridCells.
-bool fillTeacherGrid(const teacher& owner, scheduleGrid& grid, fieldSet fields);
+// The same with the school's days and hours: a students set's or room's
+// week spans the whole school week when the timetable has one.
+bool initSchoolGridHeaders(scheduleGrid& grid, const schoolWeek& school);
 
-// The week of one students set or room across all teachers. False, grid
-// untouched, when the set or room is absent, no teacher has an hour with it
-// or the week exceeds maxGridCells.
+// Hours of the lessons without a teacher that the week shows, placed after
+// the teachers' hours, whose orders run up to firstOrder.
+void gatherLessonsWithoutTeacher(const timeTable& table, const weekFilter& week, std::uint32_t firstOrder,
+                                 std::vector<placedHour>& placed);
+
+// When the timetable has the school's week, labels each free cell of a
+// students set's or room's week (one that none of the placed hours takes)
+// that is a time of the school: "Not available" where the room, or every
+// member of the students set (in the school structure; a set it does not
+// know has no such times), is not available, otherwise "Break" at a break.
+// A teacher's week labels its hours without a students set alike, with the
+// teacher's not-available times. Without the school's week nothing
+// changes.
+void markFreeSlots(const timeTable& table, weekKind kind, const namedObjects<std::string>* entity,
+                   std::span<const placedHour> placed, scheduleGrid& grid);
+
+// The week of one teacher; free hours (no students set) stay empty or take
+// their label (markFreeSlots). False, grid untouched, when the week
+// exceeds maxGridCells.
+bool fillTeacherGrid(const timeTable& table, const teacher& owner, scheduleGrid& grid, fieldSet fields);
+
+// The week of one students set or room across all teachers and, with the
+// school's week, the lessons without a teacher; it then spans the school's
+// days and hours and its free cells take their labels. False, grid
+// untouched, when the set or room is absent, no lesson has it or the week
+// exceeds maxGridCells.
 bool fillStudentsGrid(const timeTable& table, const namedObjects<std::string>* studentsSet,
                       scheduleGrid& grid, fieldSet fields);
 bool fillRoomGrid(const timeTable& table, const namedObjects<std::string>* room, scheduleGrid& grid,

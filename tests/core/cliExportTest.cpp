@@ -208,7 +208,11 @@ TEST_F(cliExportTest, theSchoolStructureFileIsNeverReplaced)
     fs::copy_file(fixturePath("structure/school/school_data_and_timetable.fet"), given);
     fs::create_symlink("school.fet", folder.file("link.xlsx"));
     const std::string content = readFile(beside);
-    const std::string refused = "Error exporting data\nThe destination is the school structure file that was read\n";
+    // The hand-made school's data file is another timetable's: only its structure is used.
+    const std::string refused =
+        "Only the school structure used: The data file does not belong to this timetable: hour 08:00 of teacher "
+        "Ann on Monday is not in the data file's Hours_List\n"
+        "Error exporting data\nThe destination is the school structure file that was read\n";
     const std::pair<std::string, std::string> cases[] = {
         {"teachers " + shellQuote(input) + " -o " + shellQuote(beside), refused},
         {"rooms " + shellQuote(input) + " -o " + shellQuote(folder.path() + "/./school_data_and_timetable.fet"), refused},

@@ -435,7 +435,7 @@ TEST_F(exportSheetsTest, aSchoolsWorkbooksAreCellForCellAndFormatForFormatAsStor
 TEST_F(exportSheetsTest, theEarlyCheckAgreesWithTheExport)
 {
     for (const char* file : {"fet/small-school_teachers.xml", "examples/khartoum_teachers.xml",
-                             "structure/Hopwood/Hopwood_teachers.xml"}) {
+                             "structure/ErnstJagerCSY2016T2a/ErnstJagerCSY2016T2a_teachers.xml"}) {
         auto table = loadFixture(file);
         ASSERT_TRUE(table);
         for (exportKind kind : {exportKind::teachers, exportKind::students, exportKind::rooms}) {

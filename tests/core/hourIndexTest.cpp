@@ -60,11 +60,17 @@ INSTANTIATE_TEST_SUITE_P(fixtures, hourIndexFixtureTest,
                                            "fet/German-test-virtual-rooms-3_teachers.xml", "loader/lessons.xml",
                                            "loader/duplicate_teachers.xml", "loader/text_nodes.xml",
                                            "loader/students_without_name.xml",
-                                           // With the school's structure beside them.
+                                           // With the school's data file beside them: its structure
+                                           // and, since it belongs, its lessons without a teacher,
+                                           // breaks and not-available hours.
                                            "structure/school/school_teachers.xml",
+                                           "structure/whole-school/whole-school_teachers.xml",
                                            "structure/Khartoum-2010-02-13/Khartoum-2010-02-13_teachers.xml",
                                            "structure/ErnstJagerCSY2016T2a/ErnstJagerCSY2016T2a_teachers.xml",
-                                           "structure/Hopwood/Hopwood_teachers.xml"),
+                                           "structure/Khoi-chieu/Khoi-chieu_teachers.xml",
+                                           "structure/Horario_ISJ/Horario_ISJ_teachers.xml",
+                                           "structure/ET2012-2013-S1/ET2012-2013-S1_teachers.xml",
+                                           "structure/KalengaPSY2017T1d/KalengaPSY2017T1d_teachers.xml"),
                          [](const auto& info) {
                              std::string name = info.param;
                              const bool withStructure = name.starts_with("structure/");

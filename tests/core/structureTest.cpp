@@ -10,8 +10,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <map>
+#include <optional>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -20,10 +23,12 @@
 
 #include "export/exportSheets.h"
 #include "fetSubgroupsCheck.h"
+#include "model/activityNumbers.h"
 #include "model/schoolStructure.h"
 #include "model/teachersXmlLoader.h"
 #include "model/timeTable.h"
 #include "testSupport.h"
+#include "views/fetStatistics.h"
 #include "views/teacherStats.h"
 #include "views/timetableGrids.h"
 #include "workbookReader.h"
@@ -34,7 +39,7 @@ namespace fs = std::filesystem;
 using nameList = std::vector<std::string>;
 
 const std::string schoolTeachers = "structure/school/school_teachers.xml";
-const std::string schoolData = "structure/school/school_data_and_timetable.fet";
+const std::string schoolDataFile = "structure/school/school_data_and_timetable.fet";
 
 loadedTimeTable loadWith(const std::string& teachers, const loadOptions& options = {})
 {
@@ -53,7 +58,8 @@ nameList membersOf(const schoolStructure& structure, const std::string& name)
 
 TEST(structureTest, membersOfEveryKindOfSet)
 {
-    const loadedStructure loaded = loadSchoolStructure(fixturePath(schoolData));
+    activityNumbers ids;
+    const loadedDataFile loaded = loadDataFile(fixturePath(schoolDataFile), ids);
     ASSERT_TRUE(loaded.result) << loaded.result.cause();
     ASSERT_TRUE(loaded.structure);
     const schoolStructure& structure = *loaded.structure;
@@ -294,7 +300,8 @@ TEST(structureTest, entitiesAreNotExpandedAndDeepNestingIsHarmless)
     writeFile(folder.file("t_data_and_timetable.fet"),
               laughs + "<fet><Students_List><Year><Name>&lol9;</Name></Year>"
                        "<Year><Name>&outside;</Name></Year><Year><Name>7&amp;8</Name></Year></Students_List></fet>");
-    const loadedStructure read = loadSchoolStructure(folder.file("t_data_and_timetable.fet"));
+    activityNumbers ids;
+    const loadedDataFile read = loadDataFile(folder.file("t_data_and_timetable.fet"), ids);
     ASSERT_TRUE(read.structure) << read.result.cause();
     EXPECT_TRUE(read.structure->find("&lol9;")) << "the reference stays as it is written";
     EXPECT_TRUE(read.structure->find("&outside;"));
@@ -313,34 +320,101 @@ TEST(structureTest, entitiesAreNotExpandedAndDeepNestingIsHarmless)
     EXPECT_EQ(weekOf(*loaded.table, "7A-b"), nameList{"Monday 3: Sport / Ana"});
 }
 
+// The real fet-cl outputs of structure/ and FET's outputs of the hand-made
+// whole school, each with FET's subgroup timetables and statistics.
+const char* const fetRuns[] = {"Khartoum-2010-02-13", "ErnstJagerCSY2016T2a", "Khoi-chieu", "Horario_ISJ",
+                               "ET2012-2013-S1", "KalengaPSY2017T1d", "whole-school"};
+
+std::string fetOutput(const std::string& run, const std::string& ending)
+{
+    return fixturePath("structure/" + run + "/" + run + ending);
+}
+
 class fetStructureTest : public ::testing::TestWithParam<const char*> {};
 
-// For every subgroup FET wrote, the slots of its week that hold a lesson
-// are exactly those where FET's own timetable has an activity with a teacher.
+// For every subgroup FET wrote, each time of its week is FET's: the
+// lesson's subject where FET has a lesson, with or without a teacher, and
+// FET's break and not-available marks on the free times.
 TEST_P(fetStructureTest, everySubgroupsWeekIsFetsOwn)
 {
-    const std::string folder = std::string("structure/") + GetParam() + "/" + GetParam();
-    const loadedTimeTable loaded = loadWith(folder + "_teachers.xml");
+    const std::string run = GetParam();
+    const loadedTimeTable loaded = loadTeachersFile(fetOutput(run, "_teachers.xml"));
     ASSERT_TRUE(loaded.table);
     ASSERT_TRUE(loaded.withStructure) << loaded.structure.cause();
-    const subgroupAgreement agreement = compareWithFetSubgroups(*loaded.table, fixturePath(folder + "_subgroups.xml"));
+    ASSERT_TRUE(loaded.wholeSchool) << loaded.school.cause();
+    const subgroupAgreement agreement = compareWithFetSubgroups(
+        *loaded.table, fetOutput(run, "_subgroups.xml"), fetOutput(run, "_subgroups_days_horizontal.html"));
     ASSERT_TRUE(agreement.read);
     EXPECT_GT(agreement.subgroups, 0u);
-    EXPECT_GT(agreement.fetSlots, 0u);
-    EXPECT_EQ(agreement.shown, agreement.fetSlots);
-    EXPECT_EQ(agreement.extra, 0u);
+    EXPECT_GT(agreement.lessons, 0u);
+    EXPECT_EQ(agreement.agreeing, agreement.times);
     for (const std::string& difference : agreement.differing)
         ADD_FAILURE() << difference;
 
-    // Without the structure the weeks miss lessons: the check can tell.
-    const loadedTimeTable plain = loadWith(folder + "_teachers.xml", {structureSource::none, {}});
+    // Without the data file the weeks miss its lessons without a teacher
+    // and marks (and the lessons of the sets sharing members): the check
+    // can tell. (Horario_ISJ's subgroups are its years, and their weeks
+    // have nothing else.)
+    const loadedTimeTable plain = loadTeachersFile(fetOutput(run, "_teachers.xml"), {structureSource::none, {}});
     ASSERT_TRUE(plain.table);
-    EXPECT_LT(compareWithFetSubgroups(*plain.table, fixturePath(folder + "_subgroups.xml")).shown, agreement.shown);
+    const std::size_t plainAgreeing = compareWithFetSubgroups(*plain.table, fetOutput(run, "_subgroups.xml"),
+                                                              fetOutput(run, "_subgroups_days_horizontal.html"))
+                                          .agreeing;
+    if (agreement.withoutTeacher + agreement.breaks + agreement.unavailable > 0) {
+        EXPECT_LT(plainAgreeing, agreement.agreeing);
+    }
 }
 
-INSTANTIATE_TEST_SUITE_P(fet, fetStructureTest,
-                         ::testing::Values("Khartoum-2010-02-13", "ErnstJagerCSY2016T2a", "Hopwood"),
-                         [](const auto& info) { return std::string(info.param).substr(0, 6); });
+// FET's teachers and students statistics, row for row, and their blocks.
+TEST_P(fetStructureTest, theStatisticsAreFetsOwn)
+{
+    const std::string run = GetParam();
+    const loadedTimeTable loaded = loadTeachersFile(fetOutput(run, "_teachers.xml"));
+    ASSERT_TRUE(loaded.table);
+    ASSERT_TRUE(loaded.wholeSchool) << loaded.school.cause();
+    const std::optional<fetStatisticsTable> students = fetStudentStatistics(*loaded.table);
+    ASSERT_TRUE(students);
+    const std::pair<fetStatisticsTable, std::pair<const char*, const char*>> tables[] = {
+        {fetTeacherStatistics(*loaded.table), {"_teachers_statistics.html", "Teacher"}},
+        {*students, {"_students_statistics.html", "Subgroup"}},
+    };
+    for (const auto& [statistics, page] : tables) {
+        const statisticsAgreement agreement = compareWithFetStatistics(statistics, fetOutput(run, page.first), page.second);
+        ASSERT_TRUE(agreement.read) << page.first;
+        EXPECT_GT(agreement.rows, 0u) << page.first;
+        EXPECT_EQ(agreement.agreeing, agreement.rows) << page.first;
+        EXPECT_TRUE(agreement.blockAgrees) << page.first;
+        for (const std::string& difference : agreement.differing)
+            ADD_FAILURE() << page.first << ": " << difference;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(fet, fetStructureTest, ::testing::ValuesIn(fetRuns), [](const auto& info) {
+    std::string name = info.param;
+    std::replace_if(name.begin(), name.end(), [](char ch) { return !std::isalnum(static_cast<unsigned char>(ch)); }, '_');
+    return name;
+});
+
+// Between them the FET outputs hold every case the weeks take from the
+// data file, so that the checks above check each of them.
+TEST(fetStructureCoverageTest, theFetOutputsHoldEveryCase)
+{
+    subgroupAgreement all;
+    for (const char* run : fetRuns) {
+        const loadedTimeTable loaded = loadTeachersFile(fetOutput(run, "_teachers.xml"));
+        ASSERT_TRUE(loaded.table) << run;
+        const subgroupAgreement one = compareWithFetSubgroups(*loaded.table, fetOutput(run, "_subgroups.xml"),
+                                                              fetOutput(run, "_subgroups_days_horizontal.html"));
+        all.lessons += one.lessons;
+        all.withoutTeacher += one.withoutTeacher;
+        all.breaks += one.breaks;
+        all.unavailable += one.unavailable;
+    }
+    EXPECT_GT(all.withoutTeacher, 0u);
+    EXPECT_GT(all.breaks, 0u);
+    EXPECT_GT(all.unavailable, 0u);
+    EXPECT_GT(all.lessons, all.withoutTeacher);
+}
 
 std::string cli(const std::string& arguments)
 {
@@ -353,7 +427,7 @@ TEST(structureCliTest, everyLoadingCommandTakesTheStructureOptions)
     tempFolder folder;
     fs::copy_file(fixturePath(schoolTeachers), folder.file("copy_teachers.xml"));
     const std::string copy = shellQuote(folder.file("copy_teachers.xml"));
-    const std::string data = shellQuote(fixturePath(schoolData));
+    const std::string data = shellQuote(fixturePath(schoolDataFile));
 
     const commandResult beside = runCommand(cli("list students " + teachers));
     const commandResult given = runCommand(cli("list students " + copy + " --structure " + data));

@@ -58,6 +58,7 @@ pageDump pageOf(const nlohmann::json& page)
     dump.fitToHeight = numberOr(page["fitToHeight"], -1);
     dump.scale = numberOr(page["scale"], -1);
     dump.header = textOf(page["header"]);
+    dump.headerLeft = textOf(page["headerLeft"]);
     dump.footer = textOf(page["footer"]);
     dump.rightToLeft = page["rightToLeft"].get<bool>();
     dump.freeze = textOf(page["freeze"]);

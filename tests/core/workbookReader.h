@@ -36,6 +36,7 @@ struct pageDump {
     int fitToHeight = -1;
     int scale = -1;
     std::string header; // the centre part, as stored
+    std::string headerLeft;
     std::string footer;
     bool rightToLeft = false;
     std::string freeze;    // the top left cell of the scrolling pane, empty when none

@@ -437,8 +437,8 @@ private slots:
         QCOMPARE(renderedTexts(dlg->htmlView(), "td").value(1), QStringLiteral("Music  Ana, Bo  Choir  Cy"));
     }
 
-    // The title names the loaded file and whether its school structure was
-    // read, and the status line under the page says so too, in full; a
+    // The title names the loaded file and how much of its data file was
+    // used, and the status line under the page says so too, in full; a
     // failed load leaves both as they were.
     void theTitleAndTheStatusLineTellOfTheStructure()
     {
@@ -456,8 +456,8 @@ private slots:
         QCOMPARE(dlg->windowTitle(), QStringLiteral("Orvalis - khartoum_teachers.xml"));
         QCOMPARE(status->text(), QStringLiteral("No school structure: no khartoum_data_and_timetable.fet beside the file"));
         dlg->setXmlFilePath(fixturePath("structure/school/school_teachers.xml"));
-        QCOMPARE(dlg->windowTitle(), QStringLiteral("Orvalis - school_teachers.xml with school structure"));
-        QCOMPARE(status->text(), QStringLiteral("School structure read from school_data_and_timetable.fet"));
+        QCOMPARE(dlg->windowTitle(), QStringLiteral("Orvalis - school_teachers.xml with the whole school"));
+        QCOMPARE(status->text(), QStringLiteral("Whole school read from school_data_and_timetable.fet"));
         choose(IDC_VIEW_STUDENTS);
         // 7B-g is known only from the structure.
         QVERIFY(itemTexts(selection()).contains("7B-g"));
@@ -500,6 +500,37 @@ private slots:
         // A file whose name says nothing of FET's data file.
         dlg->setXmlFilePath(fixturePath("loader/lessons.xml"));
         QVERIFY(status->text().startsWith(QStringLiteral("No school structure: the file's name does not end in")));
+    }
+
+    // A data file of another run of FET: its structure is used, and the
+    // title and the status line name the first difference.
+    void theTitleNamesADataFileThatDoesNotBelong()
+    {
+        QTemporaryDir folder;
+        const QString teachers = folder.filePath("t_teachers.xml");
+        QVERIFY(QFile::copy(fixturePath("structure/whole-school/whole-school_teachers.xml"), teachers));
+        QFile data(fixturePath("structure/whole-school/whole-school_data_and_timetable.fet"));
+        QVERIFY(data.open(QIODevice::ReadOnly));
+        QByteArray moved = data.readAll();
+        const QByteArray start = "<Activity_Id>5</Activity_Id>\n\t<Preferred_Day>Tuesday</Preferred_Day>\n\t"
+                                 "<Preferred_Hour>";
+        QVERIFY(moved.contains(start + "5<"));
+        moved.replace(start + "5<", start + "4<");
+        QVERIFY(writeTextFile(folder.filePath("t_data_and_timetable.fet"), moved));
+        dlg->setXmlFilePath(teachers);
+        QVERIFY(dlg->currentTimeTable());
+        QVERIFY(dialogs->messages.isEmpty());
+        QCOMPARE(dlg->windowTitle(), QStringLiteral("Orvalis - t_teachers.xml with school structure - Only the school "
+                                                    "structure used: The data file does not belong to this "
+                                                    "timetable: activity 5 of teacher Ben at Tuesday 5 is only in "
+                                                    "the teachers file"));
+        auto* status = qobject_cast<QLabel*>(control(IDC_STRUCTURE_STATUS));
+        QVERIFY(status);
+        QCOMPARE(status->text(), QStringLiteral("Only the school structure used: The data file does not belong to this "
+                                                "timetable: activity 5 of teacher Ben at Tuesday 5 is only in the "
+                                                "teachers file"));
+        QVERIFY(!dlg->currentTimeTable()->school);
+        QVERIFY(dlg->currentTimeTable()->structure);
     }
 
     void aViewWithoutNamesSaysSo()
@@ -676,6 +707,24 @@ private slots:
             QVERIFY2(across > 0.98 * (page["width"].toDouble() - 2 * margin), qPrintable(QString::number(across)));
         }
         QCOMPARE(written[1], written[0]);
+    }
+
+    // With the school's data file the printed page names the institution
+    // before whose week it is.
+    void aPrintedPageNamesTheInstitution()
+    {
+        QTemporaryDir folder;
+        const QString pdf = folder.filePath("page.pdf");
+        dlg->setXmlFilePath(fixturePath("structure/whole-school/whole-school_teachers.xml"));
+        QVERIFY(waitForPage(dlg->htmlView()));
+        dialogs->saveAnswers << pdf;
+        dlg->OnSavePageAsPdf();
+        QTRY_VERIFY_WITH_TIMEOUT(!dlg->isPrinting(), 30000);
+        QCOMPARE(dialogs->messages, QStringList({"File saved"}));
+        const QString content = pdfPages(pdf)["text"].toString();
+        const qsizetype institution = content.indexOf(QStringLiteral("Hand-made whole school"));
+        QVERIFY2(institution == 0, qPrintable(content));
+        QVERIFY2(content.indexOf(QStringLiteral("Ana")) > institution, qPrintable(content));
     }
 
     void aPdfThatCannotBeWrittenIsReported()

@@ -72,7 +72,7 @@ private slots:
         QTest::addColumn<int>("radio");
         QTest::newRow("teachers") << "examples/khartoum_teachers.xml" << IDC_VIEW_TEACHERS;
         // Year pages take longest to build.
-        QTest::newRow("students sets with the school's structure") << "structure/Hopwood/Hopwood_teachers.xml"
+        QTest::newRow("students sets with the school's structure") << "structure/ErnstJagerCSY2016T2a/ErnstJagerCSY2016T2a_teachers.xml"
                                                                    << IDC_VIEW_STUDENTS;
     }
 

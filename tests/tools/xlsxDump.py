@@ -67,6 +67,7 @@ def page_of(sheet):
         "fitToHeight": 1 if setup.fitToHeight is None else setup.fitToHeight,
         "scale": setup.scale,
         "header": sheet.oddHeader.center.text,
+        "headerLeft": sheet.oddHeader.left.text,
         "footer": sheet.oddFooter.center.text,
         "rightToLeft": bool(sheet.sheet_view.rightToLeft),
         "freeze": sheet.freeze_panes,

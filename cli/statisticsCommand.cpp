@@ -1,0 +1,53 @@
+#include <ostream>
+
+#include "cli/cliCommands.h"
+#include "model/teachersXmlLoader.h"
+#include "model/timeTable.h"
+#include "views/fetStatistics.h"
+
+namespace {
+
+void printTable(const fetStatisticsTable& statistics, const char* rowsHeader, const char* blockHeader,
+                std::ostream& out)
+{
+    out << rowsHeader
+        << "\tHours per week\tFree days\tTotal gaps\tMin gaps per day\tMax gaps per day\tMin hours per day\t"
+           "Max hours per day\n";
+    for (const fetStatisticsRow& row : statistics.rows)
+        out << listedName(row.name) << '\t' << row.hoursPerWeek << '\t' << row.freeDays << '\t' << row.gaps << '\t'
+            << row.minGapsPerDay << '\t' << row.maxGapsPerDay << '\t' << row.minHoursPerDay << '\t'
+            << row.maxHoursPerDay << '\n';
+    out << blockHeader << "\tHours per week\tFree days\tGaps\tGaps per day\tHours per day\n";
+    for (const fetSummaryRow& row : fetSummaryBlock(statistics)) {
+        const char* between = "";
+        for (const std::string& field : row) {
+            out << between << field;
+            between = "\t";
+        }
+        out << '\n';
+    }
+}
+
+} // namespace
+
+int runStatisticsCommand(const argumentList& args, const loadOptions& load, std::ostream& out, std::ostream& err)
+{
+    if (args.size() != 2 || (args[0] != "teachers" && args[0] != "students")) {
+        printUsage(err);
+        return exitUsage;
+    }
+    const loadedTimeTable loaded = loadTimetableOrReport(args[1], load, err);
+    if (!loaded.table)
+        return exitFailure;
+    if (args[0] == "teachers") {
+        printTable(fetTeacherStatistics(*loaded.table), "Teacher", "All teachers", out);
+    } else {
+        const std::optional<fetStatisticsTable> statistics = fetStudentStatistics(*loaded.table);
+        if (!statistics) {
+            err << studentsStatisticsNeedDataText << '\n';
+            return exitFailure;
+        }
+        printTable(*statistics, "Subgroup", "All students", out);
+    }
+    return finishOutput(exitOk, out, err);
+}

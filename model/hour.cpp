@@ -1,0 +1,44 @@
+#include "model/hour.h"
+
+#include <algorithm>
+#include <unordered_set>
+
+namespace {
+
+using nameList = std::vector<hour::nameRef>;
+
+// Keeps the first of each name of the list, in order, and drops the one
+// left out. A lesson names a few sets or rooms, compared in place; a
+// made-up file may name thousands in one hour, which a set of the names
+// seen keeps linear.
+void keepFirstOfEach(nameList& names, const namedObjects<std::string>* leftOut)
+{
+    constexpr std::size_t comparedInPlace = 16;
+    if (names.size() <= comparedInPlace) {
+        auto kept = names.begin();
+        for (auto at = names.begin(); at != names.end(); ++at)
+            if (*at != leftOut && std::find(names.begin(), kept, *at) == kept)
+                *kept++ = *at;
+        names.erase(kept, names.end());
+        return;
+    }
+    std::unordered_set<const namedObjects<std::string>*> seen{leftOut};
+    seen.reserve(names.size() + 1);
+    names.erase(std::remove_if(names.begin(), names.end(),
+                               [&seen](const namedObjects<std::string>* name) { return !seen.insert(name).second; }),
+                names.end());
+}
+
+} // namespace
+
+void hour::keepExtras(nameList& furtherStudents, nameList& furtherRooms)
+{
+    if (furtherStudents.empty() && furtherRooms.empty())
+        return;
+    keepFirstOfEach(furtherStudents, students);
+    keepFirstOfEach(furtherRooms, room);
+    if (furtherStudents.empty() && furtherRooms.empty())
+        return;
+    extras = std::make_unique<hourExtras>(hourExtras{nameList(furtherStudents.begin(), furtherStudents.end()),
+                                                     nameList(furtherRooms.begin(), furtherRooms.end())});
+}

@@ -1,0 +1,294 @@
+#include "views/fetStatistics.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <span>
+#include <unordered_map>
+#include <utility>
+
+#include "model/timeTable.h"
+
+namespace {
+
+// What an hour of a teacher's own week is for the statistics.
+enum class hourMark : std::uint8_t { free, busy };
+
+// Adds up a row day by day.
+class rowCounter {
+public:
+    explicit rowCounter(std::string name) { row.name = std::move(name); }
+
+    void addDay(std::span<const hourMark> hours)
+    {
+        std::size_t first = hours.size();
+        std::size_t last = 0;
+        int busy = 0;
+        for (std::size_t at = 0; at < hours.size(); ++at) {
+            if (hours[at] != hourMark::busy)
+                continue;
+            first = std::min(first, at);
+            last = at;
+            ++busy;
+        }
+        int gaps = 0;
+        for (std::size_t at = first; busy > 0 && at < last; ++at)
+            gaps += hours[at] == hourMark::free;
+        row.hoursPerWeek += busy;
+        row.gaps += gaps;
+        if (busy == 0)
+            ++row.freeDays;
+        row.minGapsPerDay = days == 0 ? gaps : std::min(row.minGapsPerDay, gaps);
+        row.maxGapsPerDay = std::max(row.maxGapsPerDay, gaps);
+        if (busy > 0) {
+            row.minHoursPerDay = busyDays == 0 ? busy : std::min(row.minHoursPerDay, busy);
+            row.maxHoursPerDay = std::max(row.maxHoursPerDay, busy);
+            ++busyDays;
+        }
+        ++days;
+    }
+
+    fetStatisticsRow take() { return std::move(row); }
+
+private:
+    fetStatisticsRow row;
+    int days = 0;
+    int busyDays = 0;
+};
+
+// How many of the ascending times lie in [from, to).
+std::size_t countIn(const std::vector<weekSlot>& times, weekSlot from, weekSlot to)
+{
+    if (from >= to)
+        return 0;
+    return static_cast<std::size_t>(std::lower_bound(times.begin(), times.end(), to) -
+                                    std::lower_bound(times.begin(), times.end(), from));
+}
+
+bool holds(const std::vector<weekSlot>& times, weekSlot slot)
+{
+    return std::binary_search(times.begin(), times.end(), slot);
+}
+
+// A row of the school's week from its busy times (ascending, each once),
+// the breaks and the row's own unavailable times: a day's gaps are the
+// hours strictly between its first and last busy hour that are neither
+// busy nor excused, counted from the lists with binary searches, so that
+// a row takes time in its own times, not in the school's days and hours.
+fetStatisticsRow schoolRow(std::string name, const schoolWeek& school, const std::vector<weekSlot>& busy,
+                           const std::vector<weekSlot>& unavailable)
+{
+    fetStatisticsRow row;
+    row.name = std::move(name);
+    const std::size_t hoursPerDay = school.hours.size();
+    const auto excused = [&](weekSlot slot) { return holds(school.breaks, slot) || holds(unavailable, slot); };
+    std::size_t busyDays = 0;
+    bool firstDay = true;
+    for (std::size_t at = 0; at < busy.size();) {
+        const std::uint64_t day = busy[at] / hoursPerDay;
+        std::size_t end = at;
+        while (end < busy.size() && busy[end] / hoursPerDay == day)
+            ++end;
+        const weekSlot from = busy[at] + 1; // the hours strictly inside the day's span
+        const weekSlot to = busy[end - 1];
+        const std::size_t inside = to > from ? to - from : 0;
+        const std::size_t busyInside = end - at >= 2 ? end - at - 2 : 0;
+        std::size_t excusedInside = countIn(school.breaks, from, to) + countIn(unavailable, from, to);
+        for (auto time = std::lower_bound(unavailable.begin(), unavailable.end(), from);
+             time != unavailable.end() && *time < to; ++time)
+            excusedInside -= holds(school.breaks, *time); // both a break and unavailable
+        for (std::size_t inner = at + 1; inner + 1 < end; ++inner)
+            excusedInside -= excused(busy[inner]); // a lesson at an excused hour is no gap either way
+        const int gaps = static_cast<int>(inside - busyInside - excusedInside);
+        const int hours = static_cast<int>(end - at);
+        row.hoursPerWeek += hours;
+        row.gaps += gaps;
+        row.minGapsPerDay = firstDay ? gaps : std::min(row.minGapsPerDay, gaps);
+        row.maxGapsPerDay = std::max(row.maxGapsPerDay, gaps);
+        row.minHoursPerDay = firstDay ? hours : std::min(row.minHoursPerDay, hours);
+        row.maxHoursPerDay = std::max(row.maxHoursPerDay, hours);
+        firstDay = false;
+        ++busyDays;
+        at = end;
+    }
+    row.freeDays = static_cast<int>(school.days.size() - busyDays);
+    // A day without a lesson has no gap.
+    if (row.freeDays > 0)
+        row.minGapsPerDay = 0;
+    return row;
+}
+
+const std::vector<weekSlot>& timesOf(const std::unordered_map<const teacher*, std::vector<weekSlot>>& byTeacher,
+                                     const teacher* owner)
+{
+    static const std::vector<weekSlot> none;
+    const auto found = byTeacher.find(owner);
+    return found == byTeacher.end() ? none : found->second;
+}
+
+// Every hour with an Activity is busy; the teacher's days are the school's
+// days, hour for hour (the data file belongs).
+fetStatisticsRow schoolTeacherRow(const schoolWeek& school, const std::string& name, const teacher* owner)
+{
+    std::vector<weekSlot> busy;
+    if (owner != nullptr) {
+        std::uint64_t day = 0;
+        for (const teacherDay* teacherDay : owner->days) {
+            std::uint64_t at = 0;
+            for (const hour* slot : teacherDay->hours) {
+                if (slot->activity != hour::noActivity)
+                    busy.push_back(school.slot(day, at));
+                ++at;
+            }
+            ++day;
+        }
+    }
+    static const std::vector<weekSlot> none;
+    return schoolRow(name, school, busy, owner != nullptr ? timesOf(school.teacherUnavailable, owner) : none);
+}
+
+fetStatisticsRow plainTeacherRow(const teacher& owner)
+{
+    rowCounter counter(owner.name);
+    std::vector<hourMark> hours;
+    for (const teacherDay* day : owner.days) {
+        hours.clear();
+        for (const hour* slot : day->hours)
+            hours.push_back(slot->activity != hour::noActivity ? hourMark::busy : hourMark::free);
+        counter.addDay(hours);
+    }
+    return counter.take();
+}
+
+// The times of each set an hour names where it has a lesson, each once,
+// ascending.
+std::unordered_map<const namedObjects<std::string>*, std::vector<weekSlot>> lessonTimes(const timeTable& table)
+{
+    const schoolWeek& school = *table.school;
+    std::unordered_map<const namedObjects<std::string>*, std::vector<weekSlot>> times;
+    const auto add = [&times](const hour& slot, weekSlot at) {
+        slot.forEachStudentsSet([&times, at](const namedObjects<std::string>* set) { times[set].push_back(at); });
+    };
+    for (const auto& [name, owner] : table.teachers) {
+        std::uint64_t day = 0;
+        for (const teacherDay* teacherDay : owner->days) {
+            std::uint64_t at = 0;
+            for (const hour* slot : teacherDay->hours)
+                add(*slot, school.slot(day, at++));
+            ++day;
+        }
+    }
+    for (const lessonWithoutTeacher& lesson : table.lessonsWithoutTeacher)
+        add(lesson.slot, school.slot(static_cast<std::uint64_t>(lesson.col - 1), static_cast<std::uint64_t>(lesson.row - 1)));
+    for (auto& [set, slots] : times) {
+        std::sort(slots.begin(), slots.end());
+        slots.erase(std::unique(slots.begin(), slots.end()), slots.end());
+    }
+    return times;
+}
+
+// FET prints an average as the quotient in double precision rounded half
+// up to two decimals, the double's exact value deciding: 0.125 gives 0.13,
+// while 0.575, a little less as a double, gives 0.57. The C library
+// writes every decimal of a double when asked for enough of them.
+std::string average(long long sum, std::size_t count)
+{
+    const double value = static_cast<double>(sum) / static_cast<double>(count);
+    char exact[1200];
+    std::snprintf(exact, sizeof exact, "%.1100f", value);
+    const char* dot = std::strchr(exact, '.');
+    long long cents = std::strtoll(exact, nullptr, 10) * 100 + (dot[1] - '0') * 10 + (dot[2] - '0');
+    if (dot[3] >= '5')
+        ++cents;
+    return std::to_string(cents / 100) + "." + (cents % 100 < 10 ? "0" : "") + std::to_string(cents % 100);
+}
+
+} // namespace
+
+fetStatisticsTable fetTeacherStatistics(const timeTable& table)
+{
+    fetStatisticsTable statistics;
+    if (table.school) {
+        const schoolWeek& school = *table.school;
+        statistics.hoursPerDay = static_cast<int>(school.hours.size());
+        for (const std::string& name : school.teachers)
+            statistics.rows.push_back(schoolTeacherRow(school, name, table.findTeacher(name)));
+        return statistics;
+    }
+    for (const teacher* owner : table.teachersInFileOrder) {
+        statistics.hoursPerDay = std::max(statistics.hoursPerDay, static_cast<int>(owner->maxHoursPerDay));
+        statistics.rows.push_back(plainTeacherRow(*owner));
+    }
+    return statistics;
+}
+
+std::optional<fetStatisticsTable> fetStudentStatistics(const timeTable& table)
+{
+    if (!table.school || !table.structure)
+        return std::nullopt;
+    const schoolWeek& school = *table.school;
+    const schoolStructure& structure = *table.structure;
+    const auto times = lessonTimes(table);
+    fetStatisticsTable statistics;
+    statistics.hoursPerDay = static_cast<int>(school.hours.size());
+    std::vector<weekSlot> busy;
+    for (const schoolStructure::subgroupRow& row : structure.subgroupRows) {
+        busy.clear();
+        for (const namedObjects<std::string>* set : table.namedHolders[row.id])
+            if (const auto found = times.find(set); found != times.end())
+                busy.insert(busy.end(), found->second.begin(), found->second.end());
+        std::sort(busy.begin(), busy.end());
+        busy.erase(std::unique(busy.begin(), busy.end()), busy.end());
+        statistics.rows.push_back(schoolRow(structure.rowName(row), school, busy, school.memberUnavailable[row.id]));
+    }
+    return statistics;
+}
+
+std::array<fetSummaryRow, 4> fetSummaryBlock(const fetStatisticsTable& table)
+{
+    const std::string left = "---";
+    long long hours = 0;
+    long long freeDays = 0;
+    long long gaps = 0;
+    for (const fetStatisticsRow& row : table.rows) {
+        hours += row.hoursPerWeek;
+        freeDays += row.freeDays;
+        gaps += row.gaps;
+    }
+    std::array<fetSummaryRow, 4> block{{
+        {"Sum", std::to_string(hours), std::to_string(freeDays), std::to_string(gaps), left, left},
+        {"Average", left, left, left, left, left},
+        {"Min", left, left, left, left, left},
+        {"Max", left, left, left, left, left},
+    }};
+    if (table.rows.empty())
+        return block;
+    const std::size_t count = table.rows.size();
+    block[1] = {"Average", average(hours, count), average(freeDays, count), average(gaps, count), left, left};
+    const fetStatisticsRow& first = table.rows.front();
+    fetStatisticsRow least = first;
+    fetStatisticsRow most = first;
+    int leastHoursPerDay = table.hoursPerDay;
+    int mostHoursPerDay = 0;
+    for (const fetStatisticsRow& row : table.rows) {
+        least.hoursPerWeek = std::min(least.hoursPerWeek, row.hoursPerWeek);
+        least.freeDays = std::min(least.freeDays, row.freeDays);
+        least.gaps = std::min(least.gaps, row.gaps);
+        least.minGapsPerDay = std::min(least.minGapsPerDay, row.minGapsPerDay);
+        most.hoursPerWeek = std::max(most.hoursPerWeek, row.hoursPerWeek);
+        most.freeDays = std::max(most.freeDays, row.freeDays);
+        most.gaps = std::max(most.gaps, row.gaps);
+        most.maxGapsPerDay = std::max(most.maxGapsPerDay, row.maxGapsPerDay);
+        if (row.hoursPerWeek > 0) {
+            leastHoursPerDay = std::min(leastHoursPerDay, row.minHoursPerDay);
+            mostHoursPerDay = std::max(mostHoursPerDay, row.maxHoursPerDay);
+        }
+    }
+    block[2] = {"Min", std::to_string(least.hoursPerWeek), std::to_string(least.freeDays), std::to_string(least.gaps),
+                std::to_string(least.minGapsPerDay), std::to_string(leastHoursPerDay)};
+    block[3] = {"Max", std::to_string(most.hoursPerWeek), std::to_string(most.freeDays), std::to_string(most.gaps),
+                std::to_string(most.maxGapsPerDay), std::to_string(mostHoursPerDay)};
+    return block;
+}
