@@ -20,6 +20,7 @@ enum class coreError {
     checkFailed,
     summaryTooLarge,
     tooManySheets,
+    openFilesLimited,
     destinationNotRegular,
     destinationReadOnly,
     destinationIsInput,
