@@ -1,6 +1,9 @@
 #include "bareWriter.h"
 
 #include <cstdlib>
+#include <filesystem>
+
+#include <malloc.h>
 
 #include <xlsxwriter.h>
 
@@ -105,6 +108,13 @@ bool writeBareWorkbook(const cellDumpReader& cells, const std::string& path, boo
 {
     lxw_workbook_options options{};
     options.constant_memory = constantMemory ? LXW_TRUE : LXW_FALSE;
+    // As the export does for that mode (see xlsxWorkbook's constructor).
+    if (constantMemory)
+        mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+    // The temporary files beside the workbook, as the export keeps them.
+    const std::filesystem::path parent = std::filesystem::path(path).parent_path();
+    std::string folder = parent.empty() ? std::string(".") : parent.string();
+    options.tmpdir = folder.data();
     lxw_workbook* workbook = workbook_new_opt(path.c_str(), &options);
     if (workbook == nullptr)
         return false;

@@ -9,5 +9,6 @@ class cellDumpReader;
 // per cell in its format, rows one below the other with their heights,
 // the column widths, then the workbook's close, whose result is checked
 // like the export checks its save. constantMemory selects libxlsxwriter's
-// row-streaming mode.
+// row-streaming mode, with glibc's threshold for mapping blocks kept as the
+// export keeps it; the temporary files go beside the workbook.
 bool writeBareWorkbook(const cellDumpReader& cells, const std::string& path, bool constantMemory);

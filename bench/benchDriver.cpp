@@ -26,6 +26,8 @@ struct options {
     int pythonRepeat = 1;
     bool withPython = true;
     bool verify = true;
+    std::vector<int> growthHours; // --growth: the hours of the many-hours files
+    int growthRepeat = 1;
 };
 
 // The figures of one step over its repetitions: the best and the median
@@ -48,14 +50,27 @@ struct stepFigures {
     double extraKb() const { return std::max(0.0, peakKb - baseKb); }
 };
 
+// The bare writer writes in the export's mode, libxlsxwriter's constant
+// memory, and once more in its default mode; with each the workbook's size.
 struct exportFigures {
     stepFigures dump;
     stepFigures exported;
     stepFigures check;
     bool sameCells = false;
     stepFigures bare;
-    stepFigures bareConstant;
+    stepFigures bareDefault;
     stepFigures openpyxl;
+    double exportBytes = 0;
+    double bareDefaultBytes = 0;
+};
+
+// A many-hours file's export of one kind.
+struct growthFigures {
+    int hours = 0;
+    std::string kind;
+    double fileBytes = 0;
+    double workbookBytes = 0;
+    stepFigures exported;
 };
 
 struct sizeFigures {
@@ -69,6 +84,13 @@ struct sizeFigures {
     std::map<std::string, stepFigures> pages;
     std::map<std::string, exportFigures> exports;
 };
+
+double sizeOf(const std::string& path)
+{
+    std::error_code error;
+    const auto bytes = fs::file_size(path, error);
+    return error ? -1.0 : static_cast<double>(bytes);
+}
 
 std::string number(double value, const char* format = "%.0f");
 
@@ -160,7 +182,7 @@ void measureExport(const options& opts, const std::string& self, const std::stri
     const std::string dump = work + "/" + kind + ".cells";
     const std::string exportOut = work + "/" + kind + "_export.xlsx";
     const std::string bareOut = work + "/" + kind + "_bare.xlsx";
-    const std::string bareConstantOut = work + "/" + kind + "_bare_constant.xlsx";
+    const std::string bareDefaultOut = work + "/" + kind + "_bare_default.xlsx";
     const std::string pythonOut = work + "/" + kind + "_openpyxl.xlsx";
     progress("  " + kind + ": cells");
     out.dump = runRepeated(stepArgs(self, {"dump", kind, file, dump}), 1);
@@ -168,12 +190,14 @@ void measureExport(const options& opts, const std::string& self, const std::stri
         return;
     progress("  " + kind + ": export against bare libxlsxwriter");
     std::vector<stepFigures> writers = runInterleaved(
-        {stepArgs(self, {"export", kind, file, exportOut}), stepArgs(self, {"bare", dump, bareOut, "default"}),
-         stepArgs(self, {"bare", dump, bareConstantOut, "constant"})},
+        {stepArgs(self, {"export", kind, file, exportOut}), stepArgs(self, {"bare", dump, bareOut, "constant"}),
+         stepArgs(self, {"bare", dump, bareDefaultOut, "default"})},
         opts.repeat);
     out.exported = writers[0];
     out.bare = writers[1];
-    out.bareConstant = writers[2];
+    out.bareDefault = writers[2];
+    out.exportBytes = sizeOf(exportOut);
+    out.bareDefaultBytes = sizeOf(bareDefaultOut);
     if (out.exported.ok)
         out.check = runRepeated(stepArgs(self, {"check", exportOut, number(out.dump.value("sheets"))}), opts.repeat);
     if (opts.withPython) {
@@ -185,7 +209,7 @@ void measureExport(const options& opts, const std::string& self, const std::stri
         return;
     // Every baseline must have written exactly the export's cells.
     out.sameCells = out.exported.ok && out.bare.ok && compareWorkbooks(exportOut, bareOut) &&
-                    (!out.bareConstant.ok || compareWorkbooks(exportOut, bareConstantOut)) &&
+                    (!out.bareDefault.ok || compareWorkbooks(exportOut, bareDefaultOut)) &&
                     (!out.openpyxl.ok || compareWorkbooks(exportOut, pythonOut));
 }
 
@@ -325,35 +349,92 @@ void printExportTable(const std::vector<sizeFigures>& all, bool verified)
 {
     std::printf("\n### Exports (offered fields, default font)\n\n");
     std::printf("| size | kind | sheets | cells | export ms | the save's check alone ms | bare libxlsxwriter ms | "
-                "export / bare | export / (bare + check) | constant-memory ms | openpyxl write-only ms | "
-                "export / openpyxl |%s\n",
+                "export / bare | export / (bare + check) | openpyxl write-only ms | export / openpyxl |%s\n",
                 verified ? " same cells |" : "");
-    std::printf("|---|---|---|---|---|---|---|---|---|---|---|---|%s\n", verified ? "---|" : "");
+    std::printf("|---|---|---|---|---|---|---|---|---|---|---|%s\n", verified ? "---|" : "");
     forEachExport(all, [&](const sizeFigures& s, const char* kind, const exportFigures& e) {
         stepFigures bareAndCheck = e.bare;
         bareAndCheck.ms += e.check.ok ? e.check.ms : 0;
-        std::printf("| %s | %s | %s | %s | %s | %s | %s | %s | %s | %s | %s | %s |%s\n", s.name.c_str(), kind,
+        std::printf("| %s | %s | %s | %s | %s | %s | %s | %s | %s | %s | %s |%s\n", s.name.c_str(), kind,
                     number(e.dump.value("sheets")).c_str(), number(e.dump.value("cells")).c_str(),
                     milliseconds(e.exported).c_str(), milliseconds(e.check).c_str(),
                     milliseconds(e.bare).c_str(), ratio(e.exported, e.bare).c_str(),
-                    e.check.ok ? ratio(e.exported, bareAndCheck).c_str() : "-",
-                    milliseconds(e.bareConstant).c_str(), milliseconds(e.openpyxl).c_str(),
-                    ratio(e.exported, e.openpyxl).c_str(),
-                    verified ? (e.sameCells ? " yes |" : " NO |") : "");
+                    e.check.ok ? ratio(e.exported, bareAndCheck).c_str() : "-", milliseconds(e.openpyxl).c_str(),
+                    ratio(e.exported, e.openpyxl).c_str(), verified ? (e.sameCells ? " yes |" : " NO |") : "");
     });
-    std::printf("\n### Export memory (MB; the export's peak over the loaded model against what it may hold)\n\n");
-    std::printf("| size | kind | model | export peak | export over model | summary grid | libxlsxwriter buffers | "
-                "summary + buffers | constant-memory buffers | openpyxl peak |\n");
+    std::printf("\n### Constant memory against libxlsxwriter's default mode (the bare writer in both)\n\n");
+    std::printf("| size | kind | constant-memory ms | default-mode ms | constant / default | workbook MB | "
+                "default-mode workbook MB | constant / default size | constant-memory buffers MB | "
+                "default-mode buffers MB |\n");
     std::printf("|---|---|---|---|---|---|---|---|---|---|\n");
     forEachExport(all, [&](const sizeFigures& s, const char* kind, const exportFigures& e) {
-        const double summary = e.dump.value("summary_kb");
+        const bool sized = e.exportBytes > 0 && e.bareDefaultBytes > 0;
         std::printf("| %s | %s | %s | %s | %s | %s | %s | %s | %s | %s |\n", s.name.c_str(), kind,
+                    milliseconds(e.bare).c_str(), milliseconds(e.bareDefault).c_str(),
+                    ratio(e.bare, e.bareDefault).c_str(), megabytes(e.exportBytes / 1024.0).c_str(),
+                    megabytes(e.bareDefaultBytes / 1024.0).c_str(),
+                    sized ? number(e.exportBytes / e.bareDefaultBytes, "%.2f").c_str() : "-",
+                    megabytes(e.bare.extraKb()).c_str(), megabytes(e.bareDefault.extraKb()).c_str());
+    });
+    std::printf("\n### Export memory (MB; the export's peak over the loaded model against the writer's buffers)\n\n");
+    std::printf("| size | kind | model | export peak | export over model | libxlsxwriter buffers | export over "
+                "buffers | openpyxl peak |\n");
+    std::printf("|---|---|---|---|---|---|---|---|\n");
+    forEachExport(all, [&](const sizeFigures& s, const char* kind, const exportFigures& e) {
+        std::printf("| %s | %s | %s | %s | %s | %s | %s | %s |\n", s.name.c_str(), kind,
                     megabytes(e.exported.baseKb).c_str(), megabytes(e.exported.peakKb).c_str(),
-                    megabytes(e.exported.extraKb()).c_str(), megabytes(summary).c_str(),
-                    megabytes(e.bare.extraKb()).c_str(), megabytes(summary + e.bare.extraKb()).c_str(),
-                    megabytes(e.bareConstant.extraKb()).c_str(),
+                    megabytes(e.exported.extraKb()).c_str(), megabytes(e.bare.extraKb()).c_str(),
+                    megabytes(e.exported.extraKb() - e.bare.extraKb()).c_str(),
                     e.openpyxl.ok ? megabytes(e.openpyxl.maxRssKb).c_str() : "-");
     });
+}
+
+// The students and rooms exports of a teacher with one day of many hours,
+// each its own students set and room, at each number of hours: the
+// workbooks grow as the square of the hours, the file as the hours.
+std::vector<growthFigures> measureGrowth(const options& opts, const std::string& self)
+{
+    std::vector<growthFigures> all;
+    for (const int hours : opts.growthHours) {
+        const std::string file = opts.dataDir + "/hours" + std::to_string(hours) + "_teachers.xml";
+        if (!fs::exists(file)) {
+            progress("generating " + file);
+            const childResult run = runChild({python, std::string(ORVALIS_BENCH_SOURCE) + "/generate_teachers_xml.py",
+                                              "--many-hours", std::to_string(hours), file});
+            if (!run.ok) {
+                progress("cannot generate " + file);
+                continue;
+            }
+        }
+        for (const char* kind : {"students", "rooms"}) {
+            progress("many hours " + std::to_string(hours) + ": " + kind);
+            growthFigures figures;
+            figures.hours = hours;
+            figures.kind = kind;
+            figures.fileBytes = sizeOf(file);
+            const std::string out = opts.workDir + "/hours" + std::to_string(hours) + "_" + kind + ".xlsx";
+            figures.exported = runRepeated(stepArgs(self, {"export", kind, file, out}), opts.growthRepeat);
+            figures.workbookBytes = sizeOf(out);
+            all.push_back(figures);
+        }
+    }
+    return all;
+}
+
+void printGrowthTable(const std::vector<growthFigures>& all)
+{
+    if (all.empty())
+        return;
+    std::printf("\n### Many hours (one teacher, one day, each hour its own students set and room)\n\n");
+    std::printf("| hours | file KB | kind | export ms | peak over model MB | workbook MB | ms per workbook MB |\n");
+    std::printf("|---|---|---|---|---|---|---|\n");
+    for (const growthFigures& g : all) {
+        const double workbookMb = g.workbookBytes / (1024.0 * 1024.0);
+        std::printf("| %d | %s | %s | %s | %s | %s | %s |\n", g.hours, number(g.fileBytes / 1024.0).c_str(),
+                    g.kind.c_str(), milliseconds(g.exported).c_str(), megabytes(g.exported.extraKb()).c_str(),
+                    number(workbookMb, "%.1f").c_str(),
+                    g.exported.ok && workbookMb > 0 ? number(g.exported.ms / workbookMb, "%.0f").c_str() : "-");
+    }
 }
 
 bool parseOptions(const std::vector<std::string>& args, options& opts)
@@ -381,6 +462,13 @@ bool parseOptions(const std::vector<std::string>& args, options& opts)
             opts.withPython = false;
         else if (arg == "--no-verify")
             opts.verify = false;
+        else if (arg == "--growth" && hasValue) {
+            std::istringstream list(args[++i]);
+            std::string hours;
+            while (std::getline(list, hours, ','))
+                opts.growthHours.push_back(std::max(1, std::atoi(hours.c_str())));
+        } else if (arg == "--growth-repeat" && hasValue)
+            opts.growthRepeat = std::max(1, std::atoi(args[++i].c_str()));
         else
             return false;
     }
@@ -402,7 +490,8 @@ int runDriver(const std::vector<std::string>& args, const std::string& self)
     if (!parseOptions(args, opts)) {
         std::fprintf(stderr,
                      "usage: orvalis-bench [--data DIR] [--work DIR] [--sizes school,town,city,district]\n"
-                     "                     [--repeat N] [--page-repeat N] [--python-repeat N] [--no-python] [--no-verify]\n");
+                     "                     [--repeat N] [--page-repeat N] [--python-repeat N] [--no-python] [--no-verify]\n"
+                     "                     [--growth H,H... [--growth-repeat N]]\n");
         return 2;
     }
     fs::create_directories(opts.dataDir);
@@ -411,6 +500,7 @@ int runDriver(const std::vector<std::string>& args, const std::string& self)
     std::vector<sizeFigures> all;
     for (const std::string& size : opts.sizes)
         all.push_back(measureSize(opts, program, size));
+    const std::vector<growthFigures> growth = measureGrowth(opts, program);
     std::printf("Machine: %ld cores (nproc). Each step runs in a fresh process; times are the best of %d runs "
                 "(pages: %d, openpyxl: %d), steps that are compared run in turn; peaks are the highest.\n",
                 sysconf(_SC_NPROCESSORS_ONLN), opts.repeat, opts.pageRepeat, opts.pythonRepeat);
@@ -418,5 +508,6 @@ int runDriver(const std::vector<std::string>& args, const std::string& self)
     printStructureTable(all);
     printPagesTable(all);
     printExportTable(all, opts.verify);
+    printGrowthTable(growth);
     return 0;
 }

@@ -275,8 +275,7 @@ int dumpStep(exportKind kind, const std::string& path, const std::string& dumpPa
     if (!table)
         return 1;
     cellDumpWriter out(dumpPath);
-    std::size_t summaryBytes = 0;
-    if (!dumpExportCells(*table, kind, offeredFields(kind), out, summaryBytes))
+    if (!dumpExportCells(*table, kind, offeredFields(kind), out))
         return failure("nothing to export");
     const std::uint64_t cells = out.cellCount();
     const std::uint64_t sheets = out.sheetCount();
@@ -284,7 +283,6 @@ int dumpStep(exportKind kind, const std::string& path, const std::string& dumpPa
         return failure("the cell dump could not be written");
     print("cells", static_cast<double>(cells));
     print("sheets", static_cast<double>(sheets));
-    print("summary_kb", static_cast<double>(summaryBytes) / 1024.0);
     return 0;
 }
 

@@ -10,7 +10,6 @@
 #include "export/cellLayout.h"
 #include "export/writerSheet.h"
 #include "export/xlsxWorkbook.h"
-#include "memoryProbe.h"
 #include "model/timeTable.h"
 #include "views/hourIndex.h"
 #include "views/teacherStats.h"
@@ -112,7 +111,7 @@ private:
 // One row per entity: its name, then for every day block the hours of that
 // day; the first entity's grid gives the day and hour names.
 bool dumpSummary(const std::vector<std::string>& names, const gridBuilder& build, fieldSet fields,
-                 sheetLayout& out, std::size_t& summaryBytes)
+                 sheetLayout& out)
 {
     if (names.empty())
         return false;
@@ -127,7 +126,6 @@ bool dumpSummary(const std::vector<std::string>& names, const gridBuilder& build
     }
     if (maxDays == 0 || maxHours == 0)
         return false;
-    const std::size_t heapBefore = memoryProbe::heapInUse();
     scheduleGrid summary;
     summary.rows = static_cast<int>(names.size()) + 2;
     summary.cols = maxHours * maxDays + 1;
@@ -148,7 +146,6 @@ bool dumpSummary(const std::vector<std::string>& names, const gridBuilder& build
         }
         summary.at(row, 0) = names[i];
     }
-    summaryBytes = memoryProbe::heapInUse() - heapBefore;
     out.grid(summary, 2);
     return true;
 }
@@ -199,8 +196,7 @@ bool dumpEntitySheets(const std::vector<std::string>& names, const gridBuilder& 
 
 } // namespace
 
-bool dumpExportCells(const timeTable& table, exportKind kind, fieldSet fields, cellDumpWriter& dump,
-                     std::size_t& summaryBytes)
+bool dumpExportCells(const timeTable& table, exportKind kind, fieldSet fields, cellDumpWriter& dump)
 {
     sheetLayout out(dump, hasRightToLeftDays(table));
     if (kind == exportKind::teachers) {
@@ -209,7 +205,7 @@ bool dumpExportCells(const timeTable& table, exportKind kind, fieldSet fields, c
         };
         const std::vector<std::string> names = keysOf(table.teachers);
         out.sheet("All teachers", true);
-        return dumpSummary(names, build, fields, out, summaryBytes) &&
+        return dumpSummary(names, build, fields, out) &&
                dumpEntitySheets(names, build, {fieldStudents, fieldSubject, fieldRooms}, fields, out, &table);
     }
     const bool students = kind == exportKind::students;
@@ -220,7 +216,7 @@ bool dumpExportCells(const timeTable& table, exportKind kind, fieldSet fields, c
     };
     const std::vector<std::string> names = keysOf(map);
     out.sheet(students ? "All students" : "All rooms", true);
-    if (!dumpSummary(names, build, fields, out, summaryBytes))
+    if (!dumpSummary(names, build, fields, out))
         return false;
     if (students)
         return dumpEntitySheets(names, build, {fieldSubject, fieldTeacher, fieldRooms}, fields, out);

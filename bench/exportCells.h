@@ -15,8 +15,6 @@ class timeTable;
 // each sheet its column widths and page set-up. Built here from the grids,
 // independently of the export code (only the measures of cellLayout.h and
 // the page header text are shared), so that the bare writers get the same
-// cells without running the export.
-// summaryBytes gets the heap the summary grid took. False when the kind
-// has nothing to export.
-bool dumpExportCells(const timeTable& table, exportKind kind, fieldSet fields, cellDumpWriter& out,
-                     std::size_t& summaryBytes);
+// cells without running the export. False when the kind has nothing to
+// export.
+bool dumpExportCells(const timeTable& table, exportKind kind, fieldSet fields, cellDumpWriter& out);

@@ -30,6 +30,7 @@ from a generator of their own so that the teachers file stays the same.
 
     /usr/bin/python3 bench/generate_teachers_xml.py SIZE OUTPUT.xml [--data DATA.fet] [--seed N]
     /usr/bin/python3 bench/generate_teachers_xml.py --list
+    /usr/bin/python3 bench/generate_teachers_xml.py --many-hours H OUTPUT.xml
 """
 import argparse
 import hashlib
@@ -298,6 +299,19 @@ def write_file(out, size_name, timetable):
     out.write("</Teachers_Timetable>\n")
 
 
+def write_many_hours(out, hours):
+    """One teacher with one day of that many hours, each hour naming a
+    students set and a room of its own: every set's and room's week then
+    spans the whole day, and the students and rooms workbooks grow as the
+    square of the hours while the file grows with them."""
+    out.write("\ufeff<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Teachers_Timetable>\n")
+    out.write('  <Teacher name="Many Hours">\n   <Day name="Monday">\n')
+    for h in range(1, hours + 1):
+        out.write('    <Hour name="%d">\n     <Activity id="%d"></Activity><Subject name="Subject %d"></Subject>'
+                  '<Students name="Set %d"></Students><Room name="Room %d"></Room>\n    </Hour>\n' % (h, h, h, h, h))
+    out.write("   </Day>\n  </Teacher>\n</Teachers_Timetable>\n")
+
+
 def students_list(schools):
     """The years, groups and subgroups of every school, from its set names."""
     years = {}
@@ -501,7 +515,16 @@ def main():
     parser.add_argument("--seed", type=int, default=20240611)
     parser.add_argument("--data", help="also write the data file FET writes beside it")
     parser.add_argument("--list", action="store_true", help="print the sizes and stop")
+    parser.add_argument("--many-hours", nargs=2, metavar=("H", "OUTPUT"),
+                        help="instead of a size, one teacher with one day of H hours, each its own set and room")
     args = parser.parse_args()
+    if args.many_hours is not None:
+        hours, output = int(args.many_hours[0]), args.many_hours[1]
+        with open(output, "wb") as stream:
+            writer = HashingWriter(stream)
+            write_many_hours(writer, hours)
+        print("%d hours %s %d bytes sha256 %s" % (hours, output, writer.size, writer.digest.hexdigest()))
+        return 0
     if args.list:
         for name, (t, d, h, s, r) in SIZES.items():
             print("%s %d %d %d %d %d" % (name, t, d, h, s, r))

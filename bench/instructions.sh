@@ -24,8 +24,9 @@ work=build/bench/instructions/$size
 command -v valgrind >/dev/null || { echo "valgrind is not installed (apt-get install valgrind)" >&2; exit 1; }
 mkdir -p "$work"
 
-# The mode the export writes in, which the bare writer uses too.
-mode=default
+# The mode the export writes in, libxlsxwriter's constant memory, which the
+# bare writer uses too.
+mode=constant
 
 count() { # OUTFILE TOGGLE COMMAND...: the instructions collected
     out=$1 toggle=$2

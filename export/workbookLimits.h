@@ -15,9 +15,10 @@ inline constexpr std::size_t maxCellUnits = 32767;
 
 // A plain zip archive counts its members in 16 bits, and the writer
 // numbers its sheets in 16 bits too. Besides one part per sheet a workbook
-// has nine: the content types, the package's and the workbook's
-// relationships, the workbook, its styles, theme and shared strings, and
-// two parts of document properties.
+// has at most nine: the content types, the package's and the workbook's
+// relationships, the workbook, its styles, theme and shared strings (which
+// the writer's constant-memory mode, writing each text in its cell, leaves
+// out), and two parts of document properties.
 inline constexpr std::size_t maxPackageParts = 65535;
 inline constexpr std::size_t partsBesideSheets = 9;
 inline constexpr std::size_t maxSheets = maxPackageParts - partsBesideSheets;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include <fcntl.h>
+#include <malloc.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -33,6 +34,9 @@
 //   "&&": pageHeaderText keeps such an "&" apart.
 // - A font name is kept in a field of 127 bytes, and cut there inside a
 //   character if need be: a longer name is not used (isUsableFontName).
+// - In constant-memory mode every sheet keeps its temporary file open until
+//   the save, and an array of 16,384 cell pointers (128 KB): the export
+//   makes room for one open file per sheet, or refuses (openFilesLimited).
 // - workbook_close can report success over a package it could not finish,
 //   as when a temporary file was cut short on a full disk: the save checks
 //   the package (checkWorkbookPackage).
@@ -205,9 +209,22 @@ xlsxWorkbook::xlsxWorkbook(const std::string& destination, const sourceFiles& lo
         return;
     }
     // The writer opens the staged file only when the workbook is closed, and
-    // keeps its own temporary files beside it, in the private folder.
+    // keeps its own temporary files beside it, in the private folder. In
+    // constant-memory mode each sheet has one of them, into which a row goes
+    // as soon as the next row begins: the workbook's memory does not grow
+    // with its cells.
     std::string tempFolder = target->writerFolder();
+    // That mode gives every sheet an array of 16,384 cell pointers (128 KB),
+    // of which a sheet uses the first few. glibc takes a block of that size
+    // from fresh pages, which cost no memory until touched, only while its
+    // threshold for mapping blocks stays at 128 KB; it raises the threshold
+    // once a larger mapped block is freed (as the loader's buffer of the
+    // file is), and from then on each array is cleared in the heap and held
+    // whole. Kept at 128 KB, a sheet costs the writer about 14 KB instead of
+    // 140 KB (the district's students export peaks at 250 instead of 472 MB).
+    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
     lxw_workbook_options options{};
+    options.constant_memory = LXW_TRUE;
     options.tmpdir = tempFolder.data();
     book = workbook_new_opt(target->writerPath().c_str(), &options);
     if (book == nullptr) {

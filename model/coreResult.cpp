@@ -23,6 +23,8 @@ const char* coreStrerror(coreError error)
     case coreError::summaryTooLarge: return "The summary is larger than a sheet (1,048,576 rows, 16,384 columns)";
     case coreError::tooManySheets:
         return "More sheets than a workbook can hold (65,526, with its other parts the 65,535 a package can count)";
+    case coreError::openFilesLimited:
+        return "The system lets the export open too few files for this many sheets (one for each while it writes)";
     case coreError::destinationNotRegular: return "The destination is not a regular file";
     case coreError::destinationReadOnly: return "The destination is read-only";
     case coreError::destinationIsInput: return "The destination is the timetable file that was loaded";

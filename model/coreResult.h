@@ -21,6 +21,7 @@ enum class coreError {
     checkFailed,
     summaryTooLarge,
     tooManySheets,
+    openFilesLimited,
     destinationNotRegular,
     destinationReadOnly,
     destinationIsInput,

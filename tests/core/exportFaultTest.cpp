@@ -157,6 +157,64 @@ coreError exportWithFileSizeLimit(const timeTable& table, const std::string& pat
     return WIFEXITED(status) ? static_cast<coreError>(WEXITSTATUS(status)) : coreError::writerFailed;
 }
 
+// A teacher per sheet, each with one lesson.
+std::string teachersXml(int teachers)
+{
+    std::string xml = "<Teachers_Timetable>";
+    for (int number = 0; number < teachers; ++number)
+        xml += "<Teacher name=\"T" + std::to_string(number) +
+               "\"><Day name=\"Mon\"><Hour name=\"1\"><Students name=\"5A\"/></Hour></Day></Teacher>";
+    return xml + "</Teachers_Timetable>";
+}
+
+// What an export in a child process whose open files are limited so gave:
+// its cause, and whether the limit was as before once it ended.
+struct limitedExport {
+    coreError cause = coreError::writerFailed;
+    bool limitKept = false;
+};
+
+limitedExport exportWithOpenFileLimit(const timeTable& table, const std::string& path, rlim_t soft, rlim_t hard)
+{
+    const pid_t child = ::fork();
+    if (child == 0) {
+        const rlimit limit{soft, hard};
+        if (::setrlimit(RLIMIT_NOFILE, &limit) != 0)
+            ::_exit(255);
+        const coreError cause = exportTeachers(table, path, {fieldStudents, std::nullopt}).error;
+        rlimit after{};
+        const bool kept = ::getrlimit(RLIMIT_NOFILE, &after) == 0 && after.rlim_cur == soft && after.rlim_max == hard;
+        ::_exit(static_cast<int>(cause) * 2 + (kept ? 1 : 0));
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) != 255);
+    if (!WIFEXITED(status))
+        return {};
+    return {static_cast<coreError>(WEXITSTATUS(status) / 2), WEXITSTATUS(status) % 2 == 1};
+}
+
+// The writer keeps a file open for each sheet until the save: the export
+// raises the soft limit on open files as far as it needs, and puts it back
+// after; where the hard limit does not allow that many, it is refused
+// before anything is written.
+TEST(exportOpenFilesTest, theExportMakesRoomForAnOpenFilePerSheet)
+{
+    auto table = loadXmlText(teachersXml(600));
+    ASSERT_TRUE(table);
+    tempFolder folder;
+    const std::string path = folder.file("book.xlsx");
+    const limitedExport raised = exportWithOpenFileLimit(*table, path, 300, 2048);
+    EXPECT_EQ(raised.cause, coreError::none);
+    EXPECT_TRUE(raised.limitKept) << "the soft limit is as it was after the export";
+    EXPECT_TRUE(readWorkbook(path));
+    fs::remove(path);
+    const limitedExport refused = exportWithOpenFileLimit(*table, path, 300, 800);
+    EXPECT_EQ(refused.cause, coreError::openFilesLimited);
+    EXPECT_TRUE(refused.limitKept);
+    EXPECT_TRUE(fs::is_empty(folder.path()));
+}
+
 TEST(exportFullDiskTest, fullDiskLeavesTheDestinationAsItWas)
 {
     auto table = loadXmlText(bigTimetableXml());

@@ -178,10 +178,9 @@ TEST_F(exportSheetsTest, roomSheetsHoldOneTableWithAllFields)
     EXPECT_EQ(dump->sheets[2].rows(), tableRows({"hour\\day|Mon|Tue", "1||Math / Ann", "2", "3"}));
 }
 
-// A room's sheet holds the cells of the room's summary row, and is not
-// measured again: it must come out as its grid written alone would, the
-// widths by day and the heights by hour, and with a text that had to be
-// escaped escaped again.
+// A room's sheet holds the cells of the room's summary row: it comes out as
+// its grid written alone would, the widths by day and the heights by hour,
+// and a text that has to be escaped is escaped in both.
 TEST_F(exportSheetsTest, roomSheetsAreSizedAsTheirGridsAlone)
 {
     const std::string longSubject = "Physics and Chemistry of Everyday Materials Laboratory";
@@ -216,11 +215,13 @@ TEST_F(exportSheetsTest, roomSheetsAreSizedAsTheirGridsAlone)
         EXPECT_EQ(exportedSheet->heights, aloneDump->sheets[0].heights) << name;
     }
     EXPECT_GT(dump->sheet("R1")->heights.at(2), dump->sheet("R1")->heights.at(3)) << "the long lesson wraps";
-    // The room's sheet and its summary row share the one escaped text.
-    const std::optional<std::string> strings = packageMember(folder.file("book.xlsx"), "xl/sharedStrings.xml");
-    ASSERT_TRUE(strings);
-    EXPECT_NE(strings->find(">5B / Sub_x005F_x0041_ject / Ann<"), std::string::npos) << *strings;
-    EXPECT_EQ(strings->find(">5B / Sub_x0041_ject / Ann<"), std::string::npos) << *strings;
+    // The summary (sheet1) and R2's sheet (sheet3) hold the text escaped.
+    for (const char* part : {"xl/worksheets/sheet1.xml", "xl/worksheets/sheet3.xml"}) {
+        const std::optional<std::string> sheet = packageMember(folder.file("book.xlsx"), part);
+        ASSERT_TRUE(sheet) << part;
+        EXPECT_NE(sheet->find(">5B / Sub_x005F_x0041_ject / Ann<"), std::string::npos) << part;
+        EXPECT_EQ(sheet->find(">5B / Sub_x0041_ject / Ann<"), std::string::npos) << part;
+    }
 }
 
 TEST_F(exportSheetsTest, fiveDaysOfSixHoursGiveThirtyOneSummaryColumns)

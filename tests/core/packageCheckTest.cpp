@@ -80,12 +80,19 @@ struct damage {
     const char* label;
     const char* action;
     const char* member;
-    const char* text;
+    std::string text;
     bool fullCheckOnly;
     const char* cause; // the detail of checkFailed, or a part of it
 };
 
 class packageDamageTest : public packageCheckTest, public ::testing::WithParamInterface<damage> {};
+
+// A sheet part whose one cell holds the text as the writer stores it.
+std::string cellHolding(const char* text)
+{
+    return std::string("<worksheet><sheetData><row r=\"1\"><c r=\"A1\" t=\"inlineStr\"><is><t>") + text +
+           "</t></is></c></row></sheetData></worksheet>";
+}
 
 TEST_P(packageDamageTest, damagedPackageFailsWithItsCause)
 {
@@ -114,13 +121,13 @@ INSTANTIATE_TEST_SUITE_P(
         damage{"packageRelationshipsMissing", "drop", "_rels/.rels", "", false, "_rels/.rels is missing"},
         damage{"workbookRelationshipsMissing", "drop", "xl/_rels/workbook.xml.rels", "", false,
                "xl/_rels/workbook.xml.rels is missing"},
-        damage{"sharedStringsMissing", "drop", "xl/sharedStrings.xml", "", false,
-               "[Content_Types].xml names /xl/sharedStrings.xml, which is missing"},
+        damage{"themeMissing", "drop", "xl/theme/theme1.xml", "", false,
+               "[Content_Types].xml names /xl/theme/theme1.xml, which is missing"},
         damage{"sheetCutShort", "replace", "xl/worksheets/sheet1.xml",
                "<?xml version=\"1.0\"?><worksheet><sheetData><row r=\"1\"><c r=\"A1\" t=\"s\"><v>0</v></c>", false,
                "xl/worksheets/sheet1.xml: does not end in the end tag of its worksheet element"},
-        damage{"sharedStringsNotXml", "replace", "xl/sharedStrings.xml", "not xml", false,
-               "xl/sharedStrings.xml: does not end in the end tag of its root element"},
+        damage{"propertiesNotXml", "replace", "docProps/app.xml", "not xml", false,
+               "docProps/app.xml: does not end in the end tag of its root element"},
         damage{"workbookNotWellFormed", "replace", "xl/workbook.xml", "<workbook><sheets></workbook>", false,
                "xl/workbook.xml: not well-formed XML: Start-end tags mismatch at byte"},
         damage{"workbookWithoutSheets", "replace", "xl/workbook.xml", "<workbook><sheets/></workbook>", false,
@@ -149,12 +156,12 @@ INSTANTIATE_TEST_SUITE_P(
         damage{"controlCharacterInAnAttribute", "replace", "xl/styles.xml",
                "<styleSheet><fonts><font><name val=\"Ari\x01al\"/></font></fonts></styleSheet>", true,
                "xl/styles.xml: holds a character XML does not allow"},
-        damage{"controlCharacterReference", "replace", "xl/sharedStrings.xml", "<sst><si><t>a&#1;b</t></si></sst>", true,
-               "xl/sharedStrings.xml: holds a character XML does not allow"},
-        damage{"hexControlCharacterReference", "replace", "xl/sharedStrings.xml",
-               "<sst><si><t>a&#x1F;b</t></si></sst>", true, "xl/sharedStrings.xml: holds a character XML does not allow"},
-        damage{"nonCharacter", "replace", "xl/sharedStrings.xml", "<sst><si><t>a\xEF\xBF\xBE</t></si></sst>", true,
-               "xl/sharedStrings.xml: holds a character XML does not allow"}),
+        damage{"controlCharacterReference", "replace", "xl/worksheets/sheet2.xml", cellHolding("a&#1;b"), true,
+               "xl/worksheets/sheet2.xml: holds a character XML does not allow"},
+        damage{"hexControlCharacterReference", "replace", "xl/worksheets/sheet2.xml", cellHolding("a&#x1F;b"), true,
+               "xl/worksheets/sheet2.xml: holds a character XML does not allow"},
+        damage{"nonCharacter", "replace", "xl/worksheets/sheet2.xml", cellHolding("a\xEF\xBF\xBE"), true,
+               "xl/worksheets/sheet2.xml: holds a character XML does not allow"}),
     [](const auto& info) { return std::string(info.param.label); });
 
 // Each sheet needs an id and a relationship of its own: a writer whose

@@ -130,11 +130,16 @@ TEST(xlsxWorkbookTest, everyTextIsStoredAsTextWhateverItLooksLike)
     for (std::size_t i = 0; i < texts.size(); ++i) {
         const cellDump& cell = sheet.cells[i];
         EXPECT_EQ(cell.type, "s") << texts[i];
-        if (i + 1 < texts.size()) {
+        // openpyxl does not decode the escape of a text written in its cell,
+        // as Excel and LibreOffice do (see libreOfficeTitlesTest).
+        if (i + 1 < texts.size() && texts[i] != "_x0041_") {
             EXPECT_EQ(cell.value, texts[i]);
         }
     }
     EXPECT_EQ(sheet.cells.back().value, "Jos\xEF\xBF\xBD") << "invalid UTF-8 becomes U+FFFD";
+    const std::optional<std::string> part = packageMember(folder.file("book.xlsx"), "xl/worksheets/sheet1.xml");
+    ASSERT_TRUE(part);
+    EXPECT_NE(part->find("<t>_x005F_x0041_</t>"), std::string::npos) << "kept literally through the escape";
 }
 
 TEST(xlsxWorkbookTest, cellTextUpToTheExcelLimit)

@@ -3,7 +3,7 @@
 sheet's cells in order, tab-separated, one line per sheet. Reads the package
 with zipfile alone, the way a reader finds a sheet: by its title in the
 workbook part, through its relationship id to its part, and each cell's
-text through the shared strings. Quick on workbooks of any number of
+text in the cell itself or through the shared strings. Quick on workbooks of any number of
 sheets, where openpyxl takes minutes. Exits 1 with the reason on standard
 error when the workbook gives two sheets one id or one relationship.
 
@@ -19,14 +19,18 @@ RELATIONSHIP = "{http://schemas.openxmlformats.org/officeDocument/2006/relations
 PACKAGE = "{http://schemas.openxmlformats.org/package/2006/relationships}"
 
 
+def text_of(item):
+    return "".join(t.text or "" for t in item.iter(MAIN + "t"))
+
+
 def main():
     path, wanted = sys.argv[1], sys.argv[2:]
     with zipfile.ZipFile(path) as package:
         workbook = ElementTree.fromstring(package.read("xl/workbook.xml"))
         links = ElementTree.fromstring(package.read("xl/_rels/workbook.xml.rels"))
         targets = {link.get("Id"): posixpath.join("xl", link.get("Target")) for link in links.iter(PACKAGE + "Relationship")}
-        strings = ["".join(t.text or "" for t in item.iter(MAIN + "t"))
-                   for item in ElementTree.fromstring(package.read("xl/sharedStrings.xml")).iter(MAIN + "si")]
+        shared = package.read("xl/sharedStrings.xml") if "xl/sharedStrings.xml" in package.namelist() else b"<sst/>"
+        strings = [text_of(item) for item in ElementTree.fromstring(shared).iter(MAIN + "si")]
         sheets = list(workbook.iter(MAIN + "sheet"))
         ids = [sheet.get("sheetId") for sheet in sheets]
         relationships = [sheet.get(RELATIONSHIP) for sheet in sheets]
@@ -36,7 +40,8 @@ def main():
         print(len(sheets))
         for title in wanted:
             cells = ElementTree.fromstring(package.read(part_of[title])).iter(MAIN + "c")
-            texts = [strings[int(cell.find(MAIN + "v").text)] for cell in cells if cell.get("t") == "s"]
+            texts = [strings[int(cell.find(MAIN + "v").text)] if cell.get("t") == "s" else text_of(cell.find(MAIN + "is"))
+                     for cell in cells if cell.get("t") in ("s", "inlineStr")]
             print("\t".join([title] + texts))
 
 
