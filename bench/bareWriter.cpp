@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <vector>
 
 #include <malloc.h>
 
@@ -48,9 +49,38 @@ public:
             worksheet_freeze_panes(worksheet, 2, 1);
             worksheet_repeat_rows(worksheet, 0, 1);
             worksheet_repeat_columns(worksheet, 0, 0);
-        } else {
-            worksheet_fit_to_pages(worksheet, 1, 1);
         }
+        return true;
+    }
+
+    bool pages(const pagePlan& plan)
+    {
+        if (plan.onePage) {
+            worksheet_fit_to_pages(worksheet, 1, 1);
+            return true;
+        }
+        if (plan.scale != 100)
+            worksheet_set_print_scale(worksheet, static_cast<std::uint16_t>(plan.scale));
+        if (!plan.rowBreaks.empty()) {
+            std::vector<lxw_row_t> breaks(plan.rowBreaks.begin(), plan.rowBreaks.end());
+            if (breaks.size() > LXW_BREAKS_MAX)
+                breaks.resize(LXW_BREAKS_MAX);
+            breaks.push_back(0);
+            if (worksheet_set_h_pagebreaks(worksheet, breaks.data()) != LXW_NO_ERROR)
+                return false;
+        }
+        if (!plan.columnBreaks.empty()) {
+            std::vector<lxw_col_t> breaks(plan.columnBreaks.begin(), plan.columnBreaks.end());
+            if (breaks.size() > LXW_BREAKS_MAX)
+                breaks.resize(LXW_BREAKS_MAX);
+            breaks.push_back(0);
+            if (worksheet_set_v_pagebreaks(worksheet, breaks.data()) != LXW_NO_ERROR)
+                return false;
+        }
+        if (plan.repeatFirstRow)
+            worksheet_repeat_rows(worksheet, 0, 0);
+        if (plan.repeatFirstColumn)
+            worksheet_repeat_columns(worksheet, 0, 0);
         return true;
     }
 

@@ -13,7 +13,7 @@ import time
 
 from openpyxl import Workbook
 
-MAGIC = b"ORVCELLS2\n"
+MAGIC = b"ORVCELLS3\n"
 NUMBER_STYLE = 1
 
 
@@ -58,6 +58,11 @@ def read_dump(path):
         elif tag == b"W":
             (count,) = number.unpack_from(data, at)
             at += 4 + 8 * count
+        elif tag == b"P":
+            at += 1 + 2 + 1 + 1  # one page, scale, repeated row and column
+            for _ in range(2):  # the row breaks, then the column breaks
+                (count,) = number.unpack_from(data, at)
+                at += 4 + 4 * count
         else:
             raise ValueError("broken cell dump: " + path)
 

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "export/pageLayout.h"
+
 // Holds a file written by cellDumpWriter in memory and hands its records
 // to a visitor, texts as pointers into the buffer (each followed by a 0).
 class cellDumpReader {
@@ -15,9 +17,10 @@ public:
     // The visitor has sheet(const char* title, std::uint8_t flags, const
     // char* header) -> bool, row(std::uint32_t cells, double height) -> bool,
     // cell(std::uint32_t column, std::uint8_t style, const char* text,
-    // std::uint32_t length) -> bool and widths(const double* widths,
-    // std::uint32_t count) -> bool; a false result stops the walk. Returns
-    // whether the walk reached the end record.
+    // std::uint32_t length) -> bool, widths(const double* widths,
+    // std::uint32_t count) -> bool and pages(const pagePlan&) -> bool; a
+    // false result stops the walk. Returns whether the walk reached the end
+    // record.
     template <class Visitor>
     bool visit(Visitor& visitor) const
     {
@@ -56,6 +59,30 @@ public:
                 std::memcpy(widths.data(), buffer.data() + at, count * sizeof(double));
                 at += count * sizeof(double);
                 if (!visitor.widths(widths.data(), count))
+                    return false;
+            } else if (tag == 'P') {
+                pagePlan plan;
+                std::uint8_t onePage = 0;
+                std::uint16_t scale = 0;
+                std::uint8_t repeatRow = 0;
+                std::uint8_t repeatColumn = 0;
+                if (!byteAt(at, onePage) || !valueAt(at, scale) || !byteAt(at, repeatRow) || !byteAt(at, repeatColumn))
+                    return false;
+                plan.onePage = onePage != 0;
+                plan.scale = scale;
+                plan.repeatFirstRow = repeatRow != 0;
+                plan.repeatFirstColumn = repeatColumn != 0;
+                for (std::vector<int>* breaks : {&plan.rowBreaks, &plan.columnBreaks}) {
+                    std::uint32_t count = 0;
+                    if (!valueAt(at, count) || (buffer.size() - at) / sizeof(std::uint32_t) < count)
+                        return false;
+                    for (std::uint32_t index = 0; index < count; ++index) {
+                        std::uint32_t value = 0;
+                        valueAt(at, value);
+                        breaks->push_back(static_cast<int>(value));
+                    }
+                }
+                if (!visitor.pages(plan))
                     return false;
             } else {
                 return false;

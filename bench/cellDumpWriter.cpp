@@ -1,7 +1,7 @@
 #include "cellDumpWriter.h"
 
 namespace {
-const char magic[] = "ORVCELLS2\n";
+const char magic[] = "ORVCELLS3\n";
 }
 
 cellDumpWriter::cellDumpWriter(const std::string& path) : file(std::fopen(path.c_str(), "wb"))
@@ -61,6 +61,27 @@ void cellDumpWriter::widths(const std::vector<double>& columnWidths)
     const auto count = static_cast<std::uint32_t>(columnWidths.size());
     bytes(&count, sizeof count);
     bytes(columnWidths.data(), columnWidths.size() * sizeof(double));
+}
+
+void cellDumpWriter::pages(const pagePlan& plan)
+{
+    bytes("P", 1);
+    const std::uint8_t onePage = plan.onePage ? 1 : 0;
+    const auto scale = static_cast<std::uint16_t>(plan.scale);
+    const std::uint8_t repeatRow = plan.repeatFirstRow ? 1 : 0;
+    const std::uint8_t repeatColumn = plan.repeatFirstColumn ? 1 : 0;
+    bytes(&onePage, 1);
+    bytes(&scale, sizeof scale);
+    bytes(&repeatRow, 1);
+    bytes(&repeatColumn, 1);
+    for (const std::vector<int>* breaks : {&plan.rowBreaks, &plan.columnBreaks}) {
+        const auto count = static_cast<std::uint32_t>(breaks->size());
+        bytes(&count, sizeof count);
+        for (int at : *breaks) {
+            const auto index = static_cast<std::uint32_t>(at);
+            bytes(&index, sizeof index);
+        }
+    }
 }
 
 bool cellDumpWriter::finish()

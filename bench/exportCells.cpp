@@ -4,10 +4,12 @@
 #include <cstdio>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "cellDumpWriter.h"
 #include "export/cellLayout.h"
+#include "export/pageLayout.h"
 #include "export/writerSheet.h"
 #include "export/xlsxWorkbook.h"
 #include "model/timeTable.h"
@@ -25,16 +27,33 @@ using gridBuilder = std::function<bool(const std::string& name, fieldSet fields,
 
 // The sheets as the export lays them out in the default font: each row
 // with the height of its tallest cell, each sheet's columns as wide as
-// their widest texts.
+// their widest texts up to the cap that lets a table (or a summary's day)
+// fit a printed page, and each sheet laid out on pages: an entity's sheet
+// by its tables, the summary by days.
 class sheetLayout {
 public:
-    sheetLayout(cellDumpWriter& target, bool rightToLeft) : out(target), flags(rightToLeft ? 2 : 0) {}
+    sheetLayout(cellDumpWriter& target, bool rightToLeft, std::string institution)
+        : out(target), flags(rightToLeft ? 2 : 0), institutionName(std::move(institution))
+    {
+    }
 
-    void sheet(const std::string& title, bool summary)
+    // A summary prints by days of that many hours; its columns are capped
+    // for them beside its names.
+    void sheet(const std::string& title, int summaryHours = 0, double namesCharacters = 0)
     {
         finishSheet();
-        out.sheet(title, static_cast<std::uint8_t>(flags | (summary ? 1 : 0)), pageHeaderText(title));
+        dayHours = summaryHours;
+        out.sheet(title, static_cast<std::uint8_t>(flags | (summaryHours > 0 ? 1 : 0)),
+                  pageHeaderText(title, institutionName));
+        cap = maxColumnCharacters;
+        if (summaryHours > 0)
+            cap = columnCapFor(summaryHours, columnPoints(columnWidthFor(namesCharacters, defaultFontPoints)),
+                               defaultFontPoints);
+        headerReserve = 0;
     }
+
+    // A teacher's sheet, whose tables leave room for the figures' labels.
+    void leaveRoomForFigures() { headerReserve = measureCell("Min days between lessons", false).characters; }
 
     void row(const std::vector<std::string>& texts, const std::vector<cellStyle>& styles)
     {
@@ -45,19 +64,32 @@ public:
                 lines = std::max(lines, inTable ? 1 : 0);
                 continue;
             }
-            const cellExtent extent = measureCell(texts[c], styles[c] == cellStyle::header);
+            const cellExtent extent = measureCellWithin(texts[c], styles[c] == cellStyle::header,
+                                                        c == 0 ? maxColumnCharacters : cap,
+                                                        mostLines(defaultFontPoints), defaultFontPoints);
             if (c >= characters.size())
                 characters.resize(c + 1, 0.0);
             characters[c] = std::max(characters[c], extent.characters);
             lines = std::max(lines, extent.lines);
         }
-        out.beginRow(static_cast<std::uint32_t>(texts.size()), lines > 0 ? rowHeightFor(lines, defaultFontPoints) : 0);
+        const double height = lines > 0 ? rowHeightFor(lines, defaultFontPoints) : 0;
+        rowPoints.push_back(height > 0 ? height : defaultRowPoints);
+        out.beginRow(static_cast<std::uint32_t>(texts.size()), height);
         for (std::size_t c = 0; c < texts.size(); ++c)
             out.cell(texts[c], static_cast<std::uint8_t>(styles[c]));
     }
 
     void grid(const scheduleGrid& grid, int headerRows)
     {
+        if (dayHours == 0 && grid.rows > 0) {
+            double header = headerReserve;
+            for (int r = 0; r < grid.rows && grid.cols > 0; ++r)
+                header = std::max(header, measureCell(grid.at(r, 0), true).characters);
+            cap = columnCapFor(grid.cols - 1, columnPoints(columnWidthFor(header, defaultFontPoints)),
+                               defaultFontPoints);
+            const int first = static_cast<int>(rowPoints.size());
+            tables.push_back({first, first + grid.rows - 1, grid.cols});
+        }
         std::vector<std::string> texts(static_cast<std::size_t>(grid.cols));
         std::vector<cellStyle> styles(texts.size());
         for (int r = 0; r < grid.rows; ++r) {
@@ -89,29 +121,45 @@ public:
             figure("Min days between lessons", stats.minDaysBetween, stats.minDaysSet);
         if (stats.maxDaysBetween >= 0)
             figure("Max days between lessons", stats.maxDaysBetween, stats.maxDaysSet);
+        // The figures print with the last table.
+        if (!tables.empty()) {
+            tables.back().lastRow = static_cast<int>(rowPoints.size()) - 1;
+            tables.back().columns = std::max(tables.back().columns, 3);
+        }
     }
 
     void finishSheet()
     {
-        if (characters.empty())
+        if (characters.empty() && rowPoints.empty())
             return;
         std::vector<double> widths;
         for (double count : characters)
             widths.push_back(columnWidthFor(count, defaultFontPoints));
         out.widths(widths);
+        const std::vector<double> columns = printedWidths(widths);
+        out.pages(dayHours > 0 ? planSummaryPages(rowPoints, columns, dayHours, defaultFontPoints).plan
+                               : planEntityPages(rowPoints, columns, tables, defaultFontPoints));
         characters.clear();
+        rowPoints.clear();
+        tables.clear();
     }
 
 private:
     cellDumpWriter& out;
     int flags;
+    std::string institutionName;
+    int dayHours = 0;
+    double cap = maxColumnCharacters;
+    double headerReserve = 0;
     std::vector<double> characters;
+    std::vector<double> rowPoints;
+    std::vector<tableSpan> tables;
 };
 
 // One row per entity: its name, then for every day block the hours of that
 // day; the first entity's grid gives the day and hour names.
-bool dumpSummary(const std::vector<std::string>& names, const gridBuilder& build, fieldSet fields,
-                 sheetLayout& out)
+bool dumpSummary(const std::string& title, const std::vector<std::string>& names, const gridBuilder& build,
+                 fieldSet fields, sheetLayout& out)
 {
     if (names.empty())
         return false;
@@ -126,6 +174,10 @@ bool dumpSummary(const std::vector<std::string>& names, const gridBuilder& build
     }
     if (maxDays == 0 || maxHours == 0)
         return false;
+    double namesCharacters = 0;
+    for (const std::string& name : names)
+        namesCharacters = std::max(namesCharacters, measureCell(name, true).characters);
+    out.sheet(title, maxHours, namesCharacters);
     scheduleGrid summary;
     summary.rows = static_cast<int>(names.size()) + 2;
     summary.cols = maxHours * maxDays + 1;
@@ -137,7 +189,8 @@ bool dumpSummary(const std::vector<std::string>& names, const gridBuilder& build
         for (int d = 1; d < grid.cols; ++d) {
             const int block = 1 + (d - 1) * maxHours;
             if (i == 0) {
-                summary.at(0, block) = grid.at(0, d);
+                for (int h = 1; h <= maxHours; ++h)
+                    summary.at(0, block + h - 1) = grid.at(0, d);
                 for (int h = 1; h < grid.rows; ++h)
                     summary.at(1, block + h - 1) = grid.at(h, 0);
             }
@@ -168,7 +221,9 @@ bool dumpEntitySheets(const std::vector<std::string>& names, const gridBuilder& 
 {
     scheduleGrid grid;
     for (const std::string& name : names) {
-        out.sheet(name, false);
+        out.sheet(name);
+        if (teachers != nullptr)
+            out.leaveRoomForFigures();
         if (tableFields.empty()) {
             if (!build(name, fields, grid))
                 return false;
@@ -198,25 +253,23 @@ bool dumpEntitySheets(const std::vector<std::string>& names, const gridBuilder& 
 
 bool dumpExportCells(const timeTable& table, exportKind kind, fieldSet fields, cellDumpWriter& dump)
 {
-    sheetLayout out(dump, hasRightToLeftDays(table));
+    sheetLayout out(dump, hasRightToLeftDays(table), table.school ? table.school->institution : std::string());
     if (kind == exportKind::teachers) {
         const gridBuilder build = [&table](const std::string& name, fieldSet f, scheduleGrid& grid) {
             return teacherGrid(table, name, grid, f);
         };
         const std::vector<std::string> names = keysOf(table.teachers);
-        out.sheet("All teachers", true);
-        return dumpSummary(names, build, fields, out) &&
+        return dumpSummary("All teachers", names, build, fields, out) &&
                dumpEntitySheets(names, build, {fieldStudents, fieldSubject, fieldRooms}, fields, out, &table);
     }
     const bool students = kind == exportKind::students;
     const hourIndex index(table, students ? hourIndex::key::students : hourIndex::key::rooms);
     const auto& map = students ? table.students : table.rooms;
     const gridBuilder build = [&index, &map](const std::string& name, fieldSet f, scheduleGrid& grid) {
-        return index.fillGrid(map.find(name), grid, f);
+        return index.fillGrid(map.find(name), grid, f, lessonLayout::lines);
     };
     const std::vector<std::string> names = keysOf(map);
-    out.sheet(students ? "All students" : "All rooms", true);
-    if (!dumpSummary(names, build, fields, out))
+    if (!dumpSummary(students ? "All students" : "All rooms", names, build, fields, out))
         return false;
     if (students)
         return dumpEntitySheets(names, build, {fieldSubject, fieldTeacher, fieldRooms}, fields, out);

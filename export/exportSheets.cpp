@@ -30,7 +30,7 @@ coreError writeStudentsTable(const hourIndex& index, xlsxWorkbook& book, const n
 {
     if (!(fields & field))
         return coreError::none;
-    return writeTable(book, index.fillGrid(set, grid, field), grid);
+    return writeTable(book, index.fillGrid(set, grid, field, lessonLayout::lines), grid);
 }
 
 coreError writeTeacherTable(const timeTable& table, xlsxWorkbook& book, const teacher& owner, scheduleGrid& grid,
@@ -145,6 +145,7 @@ coreError writeTeacherSheets(const timeTable& table, xlsxWorkbook& book, fieldSe
     for (const auto& [name, owner] : table.teachers) {
         if (!book.addSheet(name))
             return coreError::writerFailed;
+        book.leaveRoomForFigures();
         coreError failed = writeTeacherTable(table, book, *owner, grid, fields, fieldStudents);
         if (failed == coreError::none)
             failed = book.addEmptyRows() ? writeTeacherTable(table, book, *owner, grid, fields, fieldSubject)
@@ -198,7 +199,7 @@ coreError writeRoomSheets(const timeTable& table, xlsxWorkbook& book, fieldSet f
     for (const auto& [name, room] : table.rooms) {
         if (!book.addSheet(name))
             return coreError::writerFailed;
-        if (const coreError failed = writeTable(book, index.fillGrid(room, grid, fields), grid);
+        if (const coreError failed = writeTable(book, index.fillGrid(room, grid, fields, lessonLayout::lines), grid);
             failed != coreError::none)
             return failed;
     }

@@ -1,5 +1,6 @@
 #include "export/writerSheet.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -38,7 +39,7 @@ lxw_format* sheetFormats::of(cellStyle style) const
 }
 
 writerSheet::writerSheet(lxw_worksheet* sheet, const sheetFormats& workbookFormats)
-    : worksheet(sheet), formats(workbookFormats), bytesBound(pageSetUpBytes)
+    : worksheet(sheet), formats(workbookFormats), bytesBound(pageSetUpBytes), lineLimit(mostLines(formats.fontPoints))
 {
 }
 
@@ -53,27 +54,105 @@ void writerSheet::beginRow()
 
 void writerSheet::endRow()
 {
-    if (rowOpen && rowLines > 0 && worksheet != nullptr && row < sheetRows) {
-        bytesBound += elementBytes;
-        worksheet_set_row(worksheet, static_cast<lxw_row_t>(row), rowHeightFor(rowLines, formats.fontPoints),
-                          nullptr);
-    }
+    if (!rowOpen)
+        return;
     rowOpen = false;
-    rowLines = 0;
+    if (rowLines > 0 && worksheet != nullptr && row < sheetRows) {
+        bytesBound += elementBytes;
+        const double height = rowHeightFor(rowLines, formats.fontPoints);
+        worksheet_set_row(worksheet, static_cast<lxw_row_t>(row), height, nullptr);
+        rowPoints.push_back(height);
+    } else {
+        rowPoints.push_back(defaultRowPoints);
+    }
+}
+
+void writerSheet::beginTable(int columns)
+{
+    tables.push_back({static_cast<int>(row + 1), static_cast<int>(row), columns});
+}
+
+void writerSheet::endTable()
+{
+    if (tables.empty())
+        return;
+    tables.back().lastRow = static_cast<int>(row);
+    if (tables.back().lastRow < tables.back().firstRow)
+        tables.pop_back();
+}
+
+void writerSheet::extendTable(int columns)
+{
+    if (tables.empty())
+        return;
+    tables.back().lastRow = static_cast<int>(row);
+    tables.back().columns = std::max(tables.back().columns, columns);
 }
 
 void writerSheet::finish()
 {
     if (worksheet == nullptr)
         return;
-    for (std::size_t at = 0; at < columnCharacters.size(); ++at) {
-        const double width = columnWidthFor(columnCharacters[at], formats.fontPoints);
-        if (width <= 0)
-            continue;
-        bytesBound += elementBytes;
-        worksheet_set_column(worksheet, static_cast<lxw_col_t>(at), static_cast<lxw_col_t>(at), width, nullptr);
+    endRow();
+    std::vector<double> widths(columnCharacters.size(), 0.0);
+    for (std::size_t at = 0; at < columnCharacters.size(); ++at)
+        widths[at] = columnWidthFor(columnCharacters[at], formats.fontPoints);
+    setWidths(widths);
+    if (dayHours > 0) {
+        const summaryPages laidOut = planSummaryPages(rowPoints, printedWidths(widths), dayHours, formats.fontPoints);
+        plan = laidOut.plan;
+        setUpPages();
+    } else {
+        plan = planEntityPages(rowPoints, printedWidths(widths), tables, formats.fontPoints);
+        setUpPages();
     }
     columnCharacters.clear();
+    rowPoints.clear();
+    tables.clear();
+}
+
+void writerSheet::setWidths(const std::vector<double>& widths)
+{
+    for (std::size_t at = 0; at < widths.size(); ++at) {
+        if (widths[at] <= 0)
+            continue;
+        bytesBound += elementBytes;
+        worksheet_set_column(worksheet, static_cast<lxw_col_t>(at), static_cast<lxw_col_t>(at), widths[at], nullptr);
+    }
+}
+
+void writerSheet::setUpPages()
+{
+    if (plan.onePage) {
+        worksheet_fit_to_pages(worksheet, 1, 1);
+        return;
+    }
+    if (plan.scale != 100)
+        worksheet_set_print_scale(worksheet, static_cast<std::uint16_t>(plan.scale));
+    // The writer takes breaks as lists ending in 0, at most LXW_BREAKS_MAX
+    // of them; the application breaks the pages after the last.
+    if (!plan.rowBreaks.empty()) {
+        std::vector<lxw_row_t> breaks;
+        for (int at : plan.rowBreaks)
+            if (breaks.size() < LXW_BREAKS_MAX)
+                breaks.push_back(static_cast<lxw_row_t>(at));
+        bytesBound += elementBytes * breaks.size();
+        breaks.push_back(0);
+        worksheet_set_h_pagebreaks(worksheet, breaks.data());
+    }
+    if (!plan.columnBreaks.empty()) {
+        std::vector<lxw_col_t> breaks;
+        for (int at : plan.columnBreaks)
+            if (breaks.size() < LXW_BREAKS_MAX)
+                breaks.push_back(static_cast<lxw_col_t>(at));
+        bytesBound += elementBytes * breaks.size();
+        breaks.push_back(0);
+        worksheet_set_v_pagebreaks(worksheet, breaks.data());
+    }
+    if (plan.repeatFirstRow)
+        worksheet_repeat_rows(worksheet, 0, 0);
+    if (plan.repeatFirstColumn)
+        worksheet_repeat_columns(worksheet, 0, 0);
 }
 
 void writerSheet::detach()
@@ -92,6 +171,13 @@ void writerSheet::noteExtent(std::int64_t at, const cellExtent& extent)
         rowLines = extent.lines;
 }
 
+// A text that would take more lines than a row can be tall for gets a
+// wider column.
+cellExtent writerSheet::measure(std::int64_t at, std::string_view text, bool bold) const
+{
+    return measureCellWithin(text, bold, at == 0 ? maxColumnCharacters : columnCap, lineLimit, formats.fontPoints);
+}
+
 coreError writerSheet::addCell(const textCellRecord& cell)
 {
     if (worksheet == nullptr || !rowOpen)
@@ -102,8 +188,7 @@ coreError writerSheet::addCell(const textCellRecord& cell)
         if (cell.style == cellStyle::plain || cell.style == cellStyle::number || row >= sheetRows ||
             at >= sheetColumns)
             return coreError::none;
-        if (rowLines == 0)
-            rowLines = 1;
+        noteExtent(at, {0, 1});
         bytesBound += elementBytes;
         return worksheet_write_blank(worksheet, static_cast<lxw_row_t>(row), static_cast<lxw_col_t>(at),
                                      formats.of(cell.style)) == LXW_NO_ERROR
@@ -126,13 +211,13 @@ coreError writerSheet::addCell(const textCellRecord& cell)
     if (isWorkbookText(cell.value, units) && !holdsEscape(cell.value)) {
         if (units > maxCellUnits)
             return coreError::cellTooLong;
-        noteExtent(at, measureCell(cell.value, bold));
+        noteExtent(at, measure(at, cell.value, bold));
         return writeText(at, cell.value.c_str(), cell.style);
     }
     const std::string text = workbookText(cell.value);
     if (utf16Length(text) > maxCellUnits)
         return coreError::cellTooLong;
-    noteExtent(at, measureCell(text, bold));
+    noteExtent(at, measure(at, text, bold));
     return writeText(at, withLiteralEscapes(text).c_str(), cell.style);
 }
 

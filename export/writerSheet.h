@@ -2,9 +2,11 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "export/cellLayout.h"
+#include "export/pageLayout.h"
 #include "model/coreResult.h"
 
 typedef struct lxw_worksheet lxw_worksheet;
@@ -35,8 +37,10 @@ struct sheetFormats {
 
 // One sheet of an xlsxWorkbook, written row by row and cell by cell from
 // the top left. Each column gets the width of its widest text and each row
-// the height of its tallest cell (cellLayout.h). The workbook owns it; it
-// stops writing once the workbook is saved.
+// the height of its tallest cell (cellLayout.h), and once written the sheet
+// is laid out on printed pages (pageLayout.h): an entity's sheet by its
+// tables, the summary by its days. The workbook owns it; it stops writing
+// once the workbook is saved.
 class writerSheet {
 public:
     writerSheet(lxw_worksheet* worksheet, const sheetFormats& formats);
@@ -59,12 +63,36 @@ public:
     // Stores a number cell at the next column, likewise.
     coreError addNumber(double value, cellStyle style);
 
+    // The widest text, in characters, the columns after the first hold
+    // before they wrap (maxColumnCharacters until it is set); the first
+    // column, a table's header column, always holds maxColumnCharacters.
+    // A text that would take more lines than a row can be tall for
+    // widens its column as far as it needs.
+    void setColumnCap(double characters) { columnCap = characters; }
+
+    // The rows written next, up to endTable, make a table of that many
+    // columns; extendTable adds the rows written since to the last table,
+    // which then has at least that many columns.
+    void beginTable(int columns);
+    void endTable();
+    void extendTable(int columns);
+
+    // The sheet is a summary with a names column and days of `hours`
+    // columns, and prints by days (planSummaryPages).
+    void printByDays(int hours) { dayHours = hours; }
+    bool printsByDays() const { return dayHours > 0; }
+
     // Closes the open row, if any, and gives it the height of its cells.
     void endRow();
 
-    // Gives the columns their widths; the workbook calls it once the sheet
-    // is written, before the next sheet or the save.
+    // Gives the columns their widths and the sheet its page set-up (an
+    // entity's sheet fitted to one page or laid out by tables, the summary
+    // by days); the workbook calls it once the sheet is written, before the
+    // next sheet or the save.
     void finish();
+
+    // How the sheet prints, once finished.
+    const pagePlan& pages() const { return plan; }
 
     // Called by the workbook when it is saved or released.
     void detach();
@@ -76,6 +104,9 @@ public:
 private:
     coreError writeText(std::int64_t at, const char* text, cellStyle style);
     void noteExtent(std::int64_t at, const cellExtent& extent);
+    cellExtent measure(std::int64_t at, std::string_view text, bool bold) const;
+    void setWidths(const std::vector<double>& widths);
+    void setUpPages();
 
     lxw_worksheet* worksheet;
     const sheetFormats& formats;
@@ -85,4 +116,10 @@ private:
     int rowLines = 0; // 0: no cell in the open row
     std::vector<double> columnCharacters;
     std::uint64_t bytesBound;
+    double columnCap = maxColumnCharacters;
+    std::vector<double> rowPoints;
+    std::vector<tableSpan> tables;
+    int dayHours = 0; // 0: an entity's sheet
+    int lineLimit;
+    pagePlan plan;
 };

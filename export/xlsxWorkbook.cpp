@@ -12,8 +12,10 @@
 
 #include <xlsxwriter.h>
 
+#include "export/cellLayout.h"
 #include "export/exportCommandRules.h"
 #include "export/packageCheck.h"
+#include "export/pageLayout.h"
 #include "export/sheetTitle.h"
 #include "export/utf8Text.h"
 #include "export/workbookLimits.h"
@@ -88,29 +90,42 @@ int roomProbeError(int descriptor)
     return 0;
 }
 
+// The labels of a teacher's figures; the day distances' are the longest.
+constexpr const char* minDaysLabel = "Min days between lessons";
+constexpr const char* maxDaysLabel = "Max days between lessons";
+
 // The longest page header or footer a sheet can have, in characters.
 constexpr std::size_t maxHeaderUnits = 255;
 constexpr char32_t zeroWidthSpace = 0x200B;
 
 // Every page: landscape, the name above (the institution's beside it, when
-// known), "page / pages" below.
+// known), "page / pages" below. The scale and page breaks follow once the
+// sheet is written (writerSheet::finish).
 void setUpPages(lxw_worksheet* worksheet, const std::string& title, const std::string& institution, sheetKind kind,
-                bool rightToLeft)
+                bool rightToLeft, int fontPoints)
 {
     worksheet_set_landscape(worksheet);
-    worksheet_set_header(worksheet, pageHeaderText(title, institution).c_str());
-    worksheet_set_footer(worksheet, "&C&P / &N");
+    worksheet_set_header(worksheet, pageHeaderText(title, institution, fontPoints).c_str());
+    worksheet_set_footer(worksheet, pageFooterText(fontPoints).c_str());
     if (rightToLeft)
         worksheet_right_to_left(worksheet);
-    if (kind == sheetKind::entity) {
-        worksheet_fit_to_pages(worksheet, 1, 1);
+    if (kind == sheetKind::entity)
         return;
-    }
     // The summary runs over as many pages as it needs, each with the day
     // and hour names above and the names on the side.
     worksheet_freeze_panes(worksheet, 2, 1);
     worksheet_repeat_rows(worksheet, 0, 1);
     worksheet_repeat_columns(worksheet, 0, 0);
+}
+
+// The header and footer codes that give their text the cells' size, in a
+// font larger than the default; "&\"-,Regular\"" after the size keeps a
+// name that starts with a digit from being read as part of it.
+std::string fontSizeCode(int fontPoints)
+{
+    if (fontPoints <= static_cast<int>(defaultFontPoints))
+        return {};
+    return "&" + std::to_string(fontPoints) + "&\"-,Regular\"";
 }
 
 // A new format in the chosen font, or in the workbook's default font.
@@ -186,14 +201,20 @@ void appendHeaderText(std::string& header, std::size_t& units, const std::string
 } // namespace
 
 // The name goes first into the limit, the institution into what is left.
-std::string pageHeaderText(const std::string& name, const std::string& institution)
+std::string pageFooterText(int fontPoints)
 {
-    std::string centre = "&C";
-    std::size_t units = centre.size() + (institution.empty() ? 0 : 2);
+    return "&C" + fontSizeCode(fontPoints) + "&P / &N";
+}
+
+std::string pageHeaderText(const std::string& name, const std::string& institution, int fontPoints)
+{
+    const std::string size = fontSizeCode(fontPoints);
+    std::string centre = "&C" + size;
+    std::size_t units = centre.size() + (institution.empty() ? 0 : 2 + size.size());
     appendHeaderText(centre, units, name);
     if (institution.empty())
         return centre;
-    std::string header = "&L";
+    std::string header = "&L" + size;
     appendHeaderText(header, units, institution);
     return header + centre;
 }
@@ -284,7 +305,8 @@ bool xlsxWorkbook::addSheet(const std::string& title, sheetKind kind)
     if (worksheet == nullptr)
         return false;
     titles.record(stored);
-    setUpPages(worksheet, title, institution, kind, rightToLeft);
+    setUpPages(worksheet, title, institution, kind, rightToLeft, cellFont.size);
+    headerReserve = 0;
     sheets.push_back(std::make_unique<writerSheet>(worksheet, formats));
     sheet = sheets.back().get();
     return true;
@@ -292,6 +314,17 @@ bool xlsxWorkbook::addSheet(const std::string& title, sheetKind kind)
 
 coreError xlsxWorkbook::writeGrid(const scheduleGrid& grid, int headerRows)
 {
+    if (sheet != nullptr && grid.rows > 0 && !sheet->printsByDays()) {
+        // An entity's table: the header column is as wide as its widest
+        // name (or the figures' labels); the other columns share what the
+        // page leaves.
+        double header = headerReserve;
+        for (int row = 0; row < grid.rows && grid.cols > 0; ++row)
+            header = std::max(header, measureCell(grid.at(row, 0), true).characters);
+        const double headerPoints = columnPoints(columnWidthFor(header, cellFont.size));
+        sheet->setColumnCap(columnCapFor(grid.cols - 1, headerPoints, cellFont.size));
+        sheet->beginTable(grid.cols);
+    }
     for (int row = 0; row < grid.rows; ++row) {
         if (sheet == nullptr)
             return coreError::writerFailed;
@@ -304,7 +337,14 @@ coreError xlsxWorkbook::writeGrid(const scheduleGrid& grid, int headerRows)
         }
         sheet->endRow();
     }
+    if (sheet != nullptr)
+        sheet->endTable();
     return coreError::none;
+}
+
+void xlsxWorkbook::leaveRoomForFigures()
+{
+    headerReserve = measureCell(minDaysLabel, false).characters;
 }
 
 bool xlsxWorkbook::addEmptyRows()
@@ -337,9 +377,11 @@ coreError xlsxWorkbook::writeFigures(const teacherStats& stats)
     if (written == coreError::none)
         written = figure("Hole hours", stats.holeHours, stats.holeText);
     if (written == coreError::none && stats.minDaysBetween >= 0)
-        written = figure("Min days between lessons", stats.minDaysBetween, stats.minDaysSet);
+        written = figure(minDaysLabel, stats.minDaysBetween, stats.minDaysSet);
     if (written == coreError::none && stats.maxDaysBetween >= 0)
-        written = figure("Max days between lessons", stats.maxDaysBetween, stats.maxDaysSet);
+        written = figure(maxDaysLabel, stats.maxDaysBetween, stats.maxDaysSet);
+    // The figures print with the last table.
+    sheet->extendTable(3);
     return written;
 }
 

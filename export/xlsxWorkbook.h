@@ -26,8 +26,9 @@ typedef struct lxw_workbook lxw_workbook;
 typedef struct lxw_format lxw_format;
 
 // What kind of sheet is added, which decides how it prints: the summary
-// keeps its two header rows and its name column in view and on every page;
-// an entity's sheet fits one page.
+// keeps its two header rows and its name column in view and on every page
+// and prints by days; an entity's sheet prints on one page when it fits
+// one at the smallest text allowed, else by its tables (pageLayout.h).
 enum class sheetKind { summary, entity };
 
 // The page header of a sheet for the given name: "&C" and the name with
@@ -35,8 +36,12 @@ enum class sheetKind { summary, entity };
 // characters replaced, a "_" that starts "_xHHHH_" kept apart from the
 // "x", cut after a whole character so that it stays within the 255
 // characters a header can have. With an institution, "&L" and its name,
-// written alike, stand before it, in what the name leaves of the 255.
-std::string pageHeaderText(const std::string& name, const std::string& institution = {});
+// written alike, stand before it, in what the name leaves of the 255. In
+// a font larger than the default the header takes the size of the cells'
+// font, so that it prints no smaller than they do; so does the footer,
+// "page / pages".
+std::string pageHeaderText(const std::string& name, const std::string& institution = {}, int fontPoints = 11);
+std::string pageFooterText(int fontPoints = 11);
 
 // Whether the summary of a kind can be written, by its shape alone:
 // nothingToExport (no entity, an entity no hour uses, or no day or hour),
@@ -92,7 +97,9 @@ public:
 
     // Writes the grid as a table: each grid row as the next row of the
     // current sheet, grid column c in sheet column c + 1, its first
-    // headerRows rows and its first column in bold. A grid of 0 rows
+    // headerRows rows and its first column in bold, its columns no wider
+    // than lets the table fit the width of a page at the smallest text
+    // allowed (columnCapFor). A grid of 0 rows
     // writes nothing and succeeds; otherwise writerFailed without a
     // current sheet, or the cause of a cell that cannot be written
     // (writerSheet::addCell).
@@ -100,6 +107,11 @@ public:
 
     // Two empty rows in the current sheet; false without one.
     bool addEmptyRows();
+
+    // The current sheet will end with a teacher's figures (writeFigures):
+    // its tables leave room for their labels in the header column, so that
+    // they fit the printed page as laid out.
+    void leaveRoomForFigures();
 
     // One empty row, then a teacher's figures in plain cells: "Total
     // hours", "Hole hours" with the hole sizes, and the shortest and
@@ -146,4 +158,5 @@ private:
     std::vector<std::unique_ptr<writerSheet>> sheets;
     writerSheet* sheet = nullptr;
     sheetTitleSet titles;
+    double headerReserve = 0; // characters the header column keeps for the figures' labels
 };

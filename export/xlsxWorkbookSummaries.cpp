@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <unordered_map>
 
+#include "export/cellLayout.h"
+#include "export/pageLayout.h"
 #include "export/workbookLimits.h"
 #include "export/xlsxWorkbook.h"
 #include "model/timeTable.h"
@@ -30,17 +32,27 @@ bool summaryFits(const summaryLayout& layout, std::size_t entities)
     return rows <= sheetRows && cols <= sheetColumns;
 }
 
-// Row 0 gets the day names in the first column of each block, row 1 the
-// hour names across each block; the corner text is not copied.
+// Row 0 gets the day names above each of the day's hours, so that every
+// page of the summary shows its hours' day however the pages break; row 1
+// the hour names across each block. The corner is left empty.
 void writeSummaryHeaders(scheduleGrid& headers, const summaryLayout& layout, const scheduleGrid& first)
 {
     const int days = std::min(first.cols - 1, layout.maxDays);
     const int hours = std::min(first.rows - 1, layout.maxHours);
     for (int day = 1; day <= days; ++day) {
-        headers.at(0, layout.blockStart(day)) = first.at(0, day);
+        for (int hourRow = 1; hourRow <= layout.maxHours; ++hourRow)
+            headers.at(0, layout.blockStart(day) + hourRow - 1) = first.at(0, day);
         for (int hourRow = 1; hourRow <= hours; ++hourRow)
             headers.at(1, layout.blockStart(day) + hourRow - 1) = first.at(hourRow, 0);
     }
+}
+
+// A grid of that many rows of the summary's width, all cells empty.
+void blankRows(scheduleGrid& rows, const summaryLayout& layout, int count)
+{
+    rows.rows = count;
+    rows.cols = layout.maxHours * layout.maxDays + 1;
+    rows.cells.assign(static_cast<std::size_t>(rows.rows) * rows.cols, std::string());
 }
 
 // An entity's row: its name in the table's header column, then its grid's
@@ -73,14 +85,6 @@ coreError writeEntityRow(xlsxWorkbook& book, const summaryLayout& layout, const 
     return coreError::none;
 }
 
-// A grid of that many rows of the summary's width, all cells empty.
-void blankRows(scheduleGrid& rows, const summaryLayout& layout, int count)
-{
-    rows.rows = count;
-    rows.cols = layout.maxHours * layout.maxDays + 1;
-    rows.cells.assign(static_cast<std::size_t>(rows.rows) * rows.cols, std::string());
-}
-
 // Writes the summary: the headers from the first entity's grid, then one
 // row per entity from its grid, built by buildGrid(entity, grid).
 // summaryTooLarge when a sheet cannot hold it; weekTooLarge when a grid
@@ -92,6 +96,17 @@ coreError writeSummary(xlsxWorkbook& book, const summaryLayout& layout, const fe
 {
     if (!summaryFits(layout, entities.count()))
         return coreError::summaryTooLarge;
+    writerSheet* const sheet = book.currentSheet();
+    if (sheet == nullptr)
+        return coreError::writerFailed;
+    // The hours' columns are as narrow as lets a whole day fit a printed
+    // page beside the names.
+    double names = 0;
+    for (const auto& entry : entities)
+        names = std::max(names, measureCell(entry.first, true).characters);
+    const int fontPoints = book.font().size;
+    sheet->setColumnCap(columnCapFor(layout.maxHours, columnPoints(columnWidthFor(names, fontPoints)), fontPoints));
+    sheet->printByDays(layout.maxHours);
     scheduleGrid grid;
     textCellRecord cell;
     bool first = true;
@@ -211,7 +226,7 @@ coreError writeSharedSummary(xlsxWorkbook& book, const hourIndex& index,
     if (const coreError shaped = sharedLayout(entities, shapeOf, layout); shaped != coreError::none)
         return shaped;
     const auto buildGrid = [&index, fields](const namedObjects<std::string>& entity, scheduleGrid& grid) {
-        return index.fillGrid(&entity, grid, fields);
+        return index.fillGrid(&entity, grid, fields, lessonLayout::lines);
     };
     return writeSummary(book, layout, entities, buildGrid);
 }

@@ -32,6 +32,20 @@ schoolStructure::setId schoolStructure::add(const std::string& name, const std::
     return at->second;
 }
 
+bool schoolStructure::holdsAllOf(setId holder, setId set) const
+{
+    if (holder == set)
+        return true;
+    const std::vector<setId>& held = memberIds[holder];
+    const std::vector<setId>& wanted = memberIds[set];
+    if (wanted.size() > held.size())
+        return false;
+    // A set of few members (a subgroup, a group) in a large one (a year):
+    // a search for each of the few.
+    return std::all_of(wanted.begin(), wanted.end(),
+                       [&held](setId member) { return std::binary_search(held.begin(), held.end(), member); });
+}
+
 void schoolStructure::finish()
 {
     for (std::vector<setId>& members : memberIds) {

@@ -47,6 +47,9 @@ public:
     const std::string& name(setId id) const { return *names[id]; }
     // The members of a set, in ascending id order, each once; never empty.
     const std::vector<setId>& members(setId id) const { return memberIds[id]; }
+    // Whether holder holds every member of set: it is the set itself, one
+    // that contains it (a year for its groups), or one of the same members.
+    bool holdsAllOf(setId holder, setId set) const;
 
     // Adds a year, group or subgroup at one place of the list; the members
     // are those of that place (see above).

@@ -86,7 +86,8 @@ bool hourIndex::gather(const namedObjects<std::string>* wanted, week& found) con
     return found.days > 0 && found.hours > 0;
 }
 
-bool hourIndex::fillGrid(const namedObjects<std::string>* wanted, scheduleGrid& grid, fieldSet fields) const
+bool hourIndex::fillGrid(const namedObjects<std::string>* wanted, scheduleGrid& grid, fieldSet fields,
+                         lessonLayout layout) const
 {
     week found;
     if (!gather(wanted, found))
@@ -97,7 +98,7 @@ bool hourIndex::fillGrid(const namedObjects<std::string>* wanted, scheduleGrid& 
     } else if (!initGridHeaders(grid, *found.header, static_cast<int>(found.hours), static_cast<int>(found.days))) {
         return false;
     }
-    placeLessons(grid, found.placed, fields);
+    placeLessons(grid, found.placed, fields, layout, wholeSetRule(table, by, wanted));
     markFreeSlots(table, by, wanted, found.placed, grid);
     return true;
 }

@@ -39,7 +39,8 @@ public:
 
     // The same result and grid as fillStudentsGrid (key students) or
     // fillRoomGrid (key rooms) on the timetable the index was built from.
-    bool fillGrid(const namedObjects<std::string>* wanted, scheduleGrid& grid, fieldSet fields) const;
+    bool fillGrid(const namedObjects<std::string>* wanted, scheduleGrid& grid, fieldSet fields,
+                  lessonLayout layout = lessonLayout::joined) const;
 
     // The rows and cols fillGrid would give, without building the grid;
     // false, rows and cols untouched, where no teacher has an hour with it.

@@ -36,7 +36,7 @@ void gatherMatchingHours(const teacher& owner, std::uint32_t order, const weekFi
 // With the school's week: every teacher's hours and the lessons without a
 // teacher, in the school's days and hours.
 bool fillSchoolGrid(const timeTable& table, weekKind kind, nameRef wanted, const weekFilter& week,
-                    scheduleGrid& grid, fieldSet fields)
+                    scheduleGrid& grid, fieldSet fields, lessonLayout layout)
 {
     std::vector<placedHour> placed;
     std::uint32_t order = 0;
@@ -46,20 +46,21 @@ bool fillSchoolGrid(const timeTable& table, weekKind kind, nameRef wanted, const
     if (placed.empty() || !initSchoolGridHeaders(grid, *table.school))
         return false;
     byPlace(placed);
-    placeLessons(grid, placed, fields);
+    placeLessons(grid, placed, fields, layout, wholeSetRule(table, kind, wanted));
     markFreeSlots(table, kind, wanted, placed, grid);
     return true;
 }
 
 // Shared by the students set and room grids: the qualifying teachers in
 // name order, the first of them giving the headers.
-bool fillSharedGrid(const timeTable& table, weekKind kind, nameRef wanted, scheduleGrid& grid, fieldSet fields)
+bool fillSharedGrid(const timeTable& table, weekKind kind, nameRef wanted, scheduleGrid& grid, fieldSet fields,
+                    lessonLayout layout)
 {
     if (wanted == nullptr)
         return false;
     const weekFilter week(table, kind, wanted);
     if (table.school)
-        return fillSchoolGrid(table, kind, wanted, week, grid, fields);
+        return fillSchoolGrid(table, kind, wanted, week, grid, fields, layout);
     fetListPtr<teacher> qualifying(false);
     std::vector<std::uint32_t> orders;
     std::uint32_t days = 0;
@@ -83,7 +84,7 @@ bool fillSharedGrid(const timeTable& table, weekKind kind, nameRef wanted, sched
     for (const teacher* owner : qualifying)
         gatherMatchingHours(*owner, orders[at++], week, placed);
     byPlace(placed);
-    placeLessons(grid, placed, fields);
+    placeLessons(grid, placed, fields, layout, wholeSetRule(table, kind, wanted));
     return true;
 }
 
@@ -105,16 +106,57 @@ std::size_t lessonLength(const hour& slot, std::span<const teacher* const> owner
     return length;
 }
 
+// Whether a lesson's text for the fields is more than nothing: it has two
+// parts (with " / " between them) or one that is not empty.
+bool hasText(const hour& slot, std::span<const teacher* const> owners, fieldSet fields)
+{
+    int parts = 0;
+    bool written = false;
+    if ((fields & fieldStudents) && slot.students) {
+        ++parts;
+        written = written || !slot.moreStudents().empty() || !slot.students->name.empty();
+    }
+    if ((fields & fieldSubject) && slot.subject) {
+        ++parts;
+        written = written || !slot.subject->name.empty();
+    }
+    if ((fields & fieldTeacher) && !owners.empty()) {
+        ++parts;
+        written = written || owners.size() > 1 || !owners.front()->name.empty();
+    }
+    if ((fields & fieldRooms) && slot.room) {
+        ++parts;
+        written = written || !slot.room->name.empty();
+    }
+    return parts > 1 || written;
+}
+
+// Appends one lesson to the cell of its place: after the lessons before it
+// as the layout joins them, with its sets in front when it is for a part
+// of the week's set.
+void appendLesson(std::string& cell, bool firstLesson, const hour& slot, std::span<const teacher* const> owners,
+                  fieldSet fields, lessonLayout layout, const wholeSetRule& parts)
+{
+    if (layout == lessonLayout::lines && !hasText(slot, owners, fields))
+        return;
+    if (!firstLesson)
+        cell += layout == lessonLayout::lines ? "\n" : " // ";
+    const bool forPart = !(fields & fieldStudents) && parts.forPart(slot);
+    appendLessonText(cell, slot, owners, forPart ? fields | fieldStudents : fields);
+}
+
 // The hours at one place as lessons: the hours that share an activity id
 // are one lesson, written where its first hour stands, with the teachers
 // of all of them in the order of their hours; an hour without an id is a
 // lesson of its own.
-void writePlace(std::string& cell, const placedHour* first, const placedHour* last, fieldSet fields)
+void writePlace(std::string& cell, const placedHour* first, const placedHour* last, fieldSet fields,
+                lessonLayout layout, const wholeSetRule& parts)
 {
     cell.clear();
     if (last - first == 1) {
+        // A lesson without a teacher has no teacher part.
         const std::span<const teacher* const> owners(&first->owner, first->owner != nullptr ? 1 : 0);
-        appendLessonText(cell, *first->slot, owners, fields);
+        appendLesson(cell, true, *first->slot, owners, fields, layout, parts);
         return;
     }
     const auto earlierActivity = [](const placedHour* a, const placedHour* b) {
@@ -137,12 +179,10 @@ void writePlace(std::string& cell, const placedHour* first, const placedHour* la
             for (auto same = from; same != to; ++same)
                 owners.push_back((*same)->owner);
         }
-        // A lesson without a teacher has no teacher part.
         owners.erase(std::remove(owners.begin(), owners.end(), nullptr), owners.end());
-        if (!firstLesson)
-            cell += " // ";
-        firstLesson = false;
-        appendLessonText(cell, *at->slot, owners, fields);
+        appendLesson(cell, firstLesson, *at->slot, owners, fields, layout, parts);
+        // A lesson left out of the lines leaves the next one first.
+        firstLesson = layout == lessonLayout::lines && cell.empty();
     }
 }
 
@@ -153,6 +193,34 @@ weekFilter::weekFilter(const timeTable& table, weekKind weekOf, const namedObjec
 {
     if (kind == weekKind::students)
         sharing = table.namedSetsSharingWith(set);
+}
+
+wholeSetRule::wholeSetRule(const timeTable& table, weekKind kind, const namedObjects<std::string>* set)
+{
+    if (kind != weekKind::students || !table.structure)
+        return;
+    const auto known = table.structureIds.find(set);
+    if (known == table.structureIds.end())
+        return;
+    // Of the sets whose lessons the week shows, those that hold all of it.
+    structured = true;
+    for (const namedObjects<std::string>* holder : table.namedSetsSharingWith(set)) {
+        const auto id = table.structureIds.find(holder);
+        if (id != table.structureIds.end() && table.structure->holdsAllOf(id->second, known->second))
+            holdingAll.push_back(holder);
+    }
+}
+
+bool wholeSetRule::forPart(const hour& slot) const
+{
+    if (!structured)
+        return false;
+    bool whole = false;
+    slot.forEachStudentsSet([this, &whole](nameRef set) {
+        whole = whole || std::binary_search(holdingAll.begin(), holdingAll.end(), set,
+                                            std::less<const namedObjects<std::string>*>());
+    });
+    return !whole;
 }
 
 bool weekFilter::shares(const namedObjects<std::string>* set) const
@@ -216,14 +284,15 @@ void byPlace(std::vector<placedHour>& placed)
     });
 }
 
-void placeLessons(scheduleGrid& grid, std::span<const placedHour> placed, fieldSet fields)
+void placeLessons(scheduleGrid& grid, std::span<const placedHour> placed, fieldSet fields, lessonLayout layout,
+                  const wholeSetRule& parts)
 {
     const placedHour* const end = placed.data() + placed.size();
     for (const placedHour* first = placed.data(); first != end;) {
         const placedHour* last = first + 1;
         while (last != end && last->row == first->row && last->col == first->col)
             ++last;
-        writePlace(grid.at(first->row, first->col), first, last, fields);
+        writePlace(grid.at(first->row, first->col), first, last, fields, layout, parts);
         first = last;
     }
 }
@@ -400,15 +469,15 @@ bool fillTeacherGrid(const timeTable& table, const teacher& owner, scheduleGrid&
 }
 
 bool fillStudentsGrid(const timeTable& table, const namedObjects<std::string>* studentsSet,
-                      scheduleGrid& grid, fieldSet fields)
+                      scheduleGrid& grid, fieldSet fields, lessonLayout layout)
 {
-    return fillSharedGrid(table, weekKind::students, studentsSet, grid, fields);
+    return fillSharedGrid(table, weekKind::students, studentsSet, grid, fields, layout);
 }
 
 bool fillRoomGrid(const timeTable& table, const namedObjects<std::string>* room, scheduleGrid& grid,
-                  fieldSet fields)
+                  fieldSet fields, lessonLayout layout)
 {
-    return fillSharedGrid(table, weekKind::rooms, room, grid, fields);
+    return fillSharedGrid(table, weekKind::rooms, room, grid, fields, layout);
 }
 
 bool teacherGrid(const timeTable& table, const std::string& name, scheduleGrid& grid, fieldSet fields)
@@ -419,18 +488,20 @@ bool teacherGrid(const timeTable& table, const std::string& name, scheduleGrid& 
     return fillTeacherGrid(table, *found, grid, fields);
 }
 
-bool studentsGrid(const timeTable& table, const std::string& name, scheduleGrid& grid, fieldSet fields)
+bool studentsGrid(const timeTable& table, const std::string& name, scheduleGrid& grid, fieldSet fields,
+                  lessonLayout layout)
 {
     const namedObjects<std::string>* found = table.students.find(name);
     if (found == nullptr)
         return false;
-    return fillStudentsGrid(table, found, grid, fields);
+    return fillStudentsGrid(table, found, grid, fields, layout);
 }
 
-bool roomGrid(const timeTable& table, const std::string& name, scheduleGrid& grid, fieldSet fields)
+bool roomGrid(const timeTable& table, const std::string& name, scheduleGrid& grid, fieldSet fields,
+              lessonLayout layout)
 {
     const namedObjects<std::string>* found = table.rooms.find(name);
     if (found == nullptr)
         return false;
-    return fillRoomGrid(table, found, grid, fields);
+    return fillRoomGrid(table, found, grid, fields, layout);
 }

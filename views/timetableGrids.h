@@ -13,6 +13,13 @@
 
 class teacher;
 
+// How the lessons at one place make the text of its cell. A page shows
+// them joined by " // " (and breaks the line at every "/"), each lesson in
+// its place even when it has nothing for the fields. A workbook cell holds
+// a lesson a line; a lesson with nothing for the cell's fields adds nothing
+// to it, neither a line nor a separator.
+enum class lessonLayout { joined, lines };
+
 // The labels of free cells that are not plain free hours (markFreeSlots).
 inline constexpr const char* breakText = "Break";
 inline constexpr const char* notAvailableText = "Not available";
@@ -21,8 +28,10 @@ inline constexpr const char* notAvailableText = "Not available";
 // False, grid untouched, when there is no such name, nothing to show or the
 // grid would exceed maxGridCells.
 bool teacherGrid(const timeTable& table, const std::string& name, scheduleGrid& grid, fieldSet fields);
-bool studentsGrid(const timeTable& table, const std::string& name, scheduleGrid& grid, fieldSet fields);
-bool roomGrid(const timeTable& table, const std::string& name, scheduleGrid& grid, fieldSet fields);
+bool studentsGrid(const timeTable& table, const std::string& name, scheduleGrid& grid, fieldSet fields,
+                  lessonLayout layout = lessonLayout::joined);
+bool roomGrid(const timeTable& table, const std::string& name, scheduleGrid& grid, fieldSet fields,
+              lessonLayout layout = lessonLayout::joined);
 
 // Which week an hour is looked for in: a students set's or a room's.
 enum class weekKind { students, rooms };
@@ -68,6 +77,27 @@ private:
     std::vector<const namedObjects<std::string>*> sharing;
 };
 
+// Whose lesson it is, in the week of a students set. With the school's
+// structure a year's or a group's week holds the lessons of its parts too:
+// a lesson is for all of the set when one of its sets holds every member of
+// the set (the set itself, one containing it, or one of the same members),
+// else for a part of it, and its text then names its sets, as if the
+// Students field were chosen. In a room's week, without a structure, and
+// for a set the structure does not know, every lesson is for all of the
+// week. Made once for a week from the sets its lessons name (those sharing
+// a member with the set), asking the structure's members of each once;
+// each lesson then costs a search of its sets among those.
+class wholeSetRule {
+public:
+    wholeSetRule(const timeTable& table, weekKind kind, const namedObjects<std::string>* wanted);
+
+    bool forPart(const hour& slot) const;
+
+private:
+    bool structured = false;
+    std::vector<const namedObjects<std::string>*> holdingAll; // in std::less order
+};
+
 // Appends the text of one occupied cell: students sets (all of them,
 // joined by ", "), subject, teacher and room, in that order, as far as
 // selected and present, joined by " / ". The grid builders write into the
@@ -97,9 +127,11 @@ void byPlace(std::vector<placedHour>& placed);
 // Writes hours into a shaped grid. The hours come sorted by place
 // (byPlace). Hours at the same place make one cell: those that share an
 // activity id are one lesson, written from the first of them with all
-// their teachers, and different lessons stand one after the other, joined
-// by " // ".
-void placeLessons(scheduleGrid& grid, std::span<const placedHour> placed, fieldSet fields);
+// their teachers, and different lessons stand one after the other as the
+// layout has them. A lesson for a part of the week's set (parts) names its
+// sets.
+void placeLessons(scheduleGrid& grid, std::span<const placedHour> placed, fieldSet fields, lessonLayout layout,
+                  const wholeSetRule& parts);
 
 // Reshapes the grid to (hourRows + 1) x (dayCols + 1), empties it and writes
 // the corner, the header teacher's day names and its longest day's hour
@@ -137,6 +169,6 @@ bool fillTeacherGrid(const timeTable& table, const teacher& owner, scheduleGrid&
 // untouched, when the set or room is absent, no lesson has it or the week
 // exceeds maxGridCells.
 bool fillStudentsGrid(const timeTable& table, const namedObjects<std::string>* studentsSet,
-                      scheduleGrid& grid, fieldSet fields);
+                      scheduleGrid& grid, fieldSet fields, lessonLayout layout = lessonLayout::joined);
 bool fillRoomGrid(const timeTable& table, const namedObjects<std::string>* room, scheduleGrid& grid,
-                  fieldSet fields);
+                  fieldSet fields, lessonLayout layout = lessonLayout::joined);

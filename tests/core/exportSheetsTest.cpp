@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <sstream>
@@ -94,14 +95,15 @@ TEST_F(exportSheetsTest, teacherSummaryInDayBlocksAndSheetsWithTheirTables)
     auto dump = exported(*table, exportTeachers, fieldStudents | fieldSubject | fieldRooms);
     ASSERT_TRUE(dump);
     EXPECT_EQ(dump->titles(), (titles{"All teachers", "Ann", "Bob"}));
-    EXPECT_EQ(dump->sheets[0].rows(), tableRows({"|Mon|||Tue", "|1|2|3|1|2|3",
+    EXPECT_EQ(dump->sheets[0].rows(), tableRows({"|Mon|Mon|Mon|Tue|Tue|Tue", "|1|2|3|1|2|3",
                                                  "Ann|5A / Math / R1||5B / Art|5A / Math / R2",
                                                  "Bob||5A / Bio / R1||5B / Bio / R1"}))
         << "Bob's two hours start each block, the third column stays empty";
     for (const cellDump& cell : dump->sheets[0].cells)
-        EXPECT_EQ(cell.bold, cell.row <= 2 || cell.col == 1) << "day and hour names and the names column are bold: "
-                                                             << cell.row << "," << cell.col;
+        EXPECT_EQ(cell.bold, cell.row <= 2 || cell.col == 1)
+            << "day and hour names and the names column are bold: " << cell.row << "," << cell.col;
     EXPECT_EQ(dump->sheets[0].cells.size(), 4u * 7u) << "every cell of the summary's table";
+
     EXPECT_EQ(dump->sheets[1].rows(),
               tableRows({"hour\\day|Mon|Tue", "1|5A|5A", "2", "3|5B", "", "",   // students
                          "hour\\day|Mon|Tue", "1|Math|Math", "2", "3|Art", "", "", // subject
@@ -153,7 +155,7 @@ TEST_F(exportSheetsTest, studentsSheetsHoldSubjectTeacherAndRoomTables)
     auto dump = exported(*table, exportStudents, fieldTeacher | fieldSubject | fieldRooms);
     ASSERT_TRUE(dump);
     EXPECT_EQ(dump->titles(), (titles{"All students", "5A", "5B"}));
-    EXPECT_EQ(dump->sheets[0].rows(), tableRows({"|Mon|||Tue", "|1|2|3|1|2|3",
+    EXPECT_EQ(dump->sheets[0].rows(), tableRows({"|Mon|Mon|Mon|Tue|Tue|Tue", "|1|2|3|1|2|3",
                                                  "5A|Math / Ann / R1|Bio / Bob / R1||Math / Ann / R2",
                                                  "5B|||Art / Ann|Bio / Bob / R1"}));
     EXPECT_EQ(dump->sheets[1].rows(),
@@ -172,7 +174,7 @@ TEST_F(exportSheetsTest, roomSheetsHoldOneTableWithAllFields)
     auto dump = exported(*table, exportRooms, fieldTeacher | fieldSubject);
     ASSERT_TRUE(dump);
     EXPECT_EQ(dump->titles(), (titles{"All rooms", "R1", "R2"}));
-    EXPECT_EQ(dump->sheets[0].rows(), tableRows({"|Mon|||Tue", "|1|2|3|1|2|3", "R1|Math / Ann|Bio / Bob||Bio / Bob",
+    EXPECT_EQ(dump->sheets[0].rows(), tableRows({"|Mon|Mon|Mon|Tue|Tue|Tue", "|1|2|3|1|2|3", "R1|Math / Ann|Bio / Bob||Bio / Bob",
                                                  "R2||||Math / Ann"}));
     EXPECT_EQ(dump->sheets[1].rows(), tableRows({"hour\\day|Mon|Tue", "1|Math / Ann|Bio / Bob", "2|Bio / Bob", "3"}));
     EXPECT_EQ(dump->sheets[2].rows(), tableRows({"hour\\day|Mon|Tue", "1||Math / Ann", "2", "3"}));
@@ -240,9 +242,10 @@ TEST_F(exportSheetsTest, fiveDaysOfSixHoursGiveThirtyOneSummaryColumns)
     ASSERT_TRUE(dump);
     const auto rows = dump->sheets[0].rows();
     ASSERT_EQ(rows.size(), 3u);
-    EXPECT_EQ(rows[0], (std::vector<std::string>{"", "D1", "", "", "", "", "", "D2", "", "", "", "", "", "D3", "", "",
-                                                 "", "", "", "D4", "", "", "", "", "", "D5"}))
-        << "day names in B1, H1, N1, T1 and Z1";
+    std::vector<std::string> dayRow{""};
+    for (const char* day : {"D1", "D2", "D3", "D4", "D5"})
+        dayRow.insert(dayRow.end(), 6, day);
+    EXPECT_EQ(rows[0], dayRow) << "each day's name above each of its hours, B1 to AE1";
     ASSERT_EQ(rows[1].size(), 31u) << "hour names up to AE2";
     ASSERT_EQ(rows[2].size(), 31u);
     EXPECT_EQ(dump->sheets[0].cellAt(1, 1)->value, "") << "A1 stays empty";
@@ -300,6 +303,64 @@ TEST_F(exportSheetsTest, everyCellInTheWorkbookFontTablesBorderedFiguresPlain)
                 }
             }
         }
+    }
+}
+
+// A real school's students workbook in three font sizes: every sheet
+// that does not fit one page at the floor of its font (8 points, or the
+// font when it is smaller) starts each table on a page of its own at a
+// scale that keeps that floor; the summary breaks only between days and
+// names the day above each hour; headers and footers take the cells' size
+// in a larger font.
+TEST_F(exportSheetsTest, sheetsPrintByTablesAndDaysAtTheFloorOfTheirFont)
+{
+    auto table = loadFixture("structure/Khartoum-2010-02-13/Khartoum-2010-02-13_teachers.xml");
+    ASSERT_TRUE(table);
+    for (int size : {6, 11, 14}) {
+        auto dump = exported(*table, exportStudents, fieldTeacher | fieldSubject | fieldRooms,
+                             exportFont{"Liberation Sans", size});
+        ASSERT_TRUE(dump);
+        const double floor = std::min(8, size);
+        const int pageTextSize = size > 11 ? size : 0;
+        std::size_t byTables = 0;
+        for (const sheetDump& sheet : dump->sheets) {
+            const std::string where = sheet.title + " at " + std::to_string(size);
+            EXPECT_EQ(sheet.page.headerSize, pageTextSize) << where;
+            EXPECT_EQ(sheet.page.footerSize, pageTextSize) << where;
+            if (sheet.page.fitToPage) {
+                EXPECT_TRUE(sheet.page.rowBreaks.empty() && sheet.page.colBreaks.empty()) << where;
+                continue;
+            }
+            const int scale = sheet.page.scale == -1 ? 100 : sheet.page.scale; // left out: 100 %
+            EXPECT_GE(size * scale / 100.0, floor) << where;
+            EXPECT_LE(scale, 100) << where;
+            if (&sheet == &dump->sheets.front())
+                continue;
+            ++byTables;
+            // Each table after the first begins a page: the row of its
+            // day names (from 0) is a break.
+            for (const cellDump& cell : sheet.cells) {
+                if (cell.col == 1 && cell.value == "hour\\day" && cell.row > 1) {
+                    const auto& breaks = sheet.page.rowBreaks;
+                    EXPECT_NE(std::find(breaks.begin(), breaks.end(), cell.row - 1), breaks.end())
+                        << where << ": the table at row " << cell.row;
+                }
+            }
+        }
+        EXPECT_GT(byTables, 0u) << "a year's week is too large for a page at " << size;
+
+        const sheetDump& summary = dump->sheets.front();
+        const auto rows = summary.rows();
+        ASSERT_GE(rows.size(), 2u);
+        const int hours = static_cast<int>(std::count(rows[0].begin(), rows[0].end(), rows[0][1]));
+        ASSERT_GT(hours, 1);
+        for (std::size_t column = 1; column < rows[0].size(); ++column)
+            EXPECT_EQ(rows[0][column], rows[0][1 + (column - 1) / hours * hours]) << "the day above hour " << column;
+        EXPECT_FALSE(summary.page.colBreaks.empty()) << size;
+        for (int at : summary.page.colBreaks)
+            EXPECT_EQ((at - 1) % hours, 0) << "a break inside a day, before column " << at << " at " << size;
+        EXPECT_EQ(summary.page.titleRows, "$1:$2");
+        EXPECT_EQ(summary.page.titleCols, "$A:$A");
     }
 }
 
@@ -522,8 +583,10 @@ TEST_P(fixtureExportTest, entitySheetsHoldTheGridsOfTheTimetable)
     index = 1;
     for (const std::string& name : studentsNames(*table)) {
         scheduleGrid subject, teacher, room;
-        const bool found = studentsGrid(*table, name, subject, fieldSubject) &&
-                           studentsGrid(*table, name, teacher, fieldTeacher) && studentsGrid(*table, name, room, fieldRooms);
+        const auto week = [&](scheduleGrid& grid, fieldSet fields) {
+            return studentsGrid(*table, name, grid, fields, lessonLayout::lines);
+        };
+        const bool found = week(subject, fieldSubject) && week(teacher, fieldTeacher) && week(room, fieldRooms);
         EXPECT_EQ(students->sheets[index++].rows(),
                   tablesWithGaps({built(found, subject), built(found, teacher), built(found, room)}))
             << name;
@@ -541,7 +604,8 @@ TEST_P(fixtureExportTest, entitySheetsHoldTheGridsOfTheTimetable)
     index = 1;
     for (const std::string& name : roomNames(*table)) {
         scheduleGrid room;
-        const bool found = roomGrid(*table, name, room, fieldTeacher | fieldStudents | fieldSubject);
+        const bool found =
+            roomGrid(*table, name, room, fieldTeacher | fieldStudents | fieldSubject, lessonLayout::lines);
         EXPECT_EQ(rooms->sheets[index++].rows(), tablesWithGaps({built(found, room)})) << name;
     }
 }

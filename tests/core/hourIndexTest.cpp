@@ -11,7 +11,8 @@
 namespace {
 
 using nameMap = fetMapPtr<namedObjects<std::string>>;
-using plainBuilder = bool (*)(const timeTable&, const namedObjects<std::string>*, scheduleGrid&, fieldSet);
+using plainBuilder = bool (*)(const timeTable&, const namedObjects<std::string>*, scheduleGrid&, fieldSet,
+                              lessonLayout);
 
 // A grid that no builder makes, to see whether a failing builder touched it.
 scheduleGrid sentinelGrid()
@@ -26,12 +27,14 @@ scheduleGrid sentinelGrid()
 void expectSameGrids(const timeTable& table, const nameMap& names, hourIndex::key by, plainBuilder plain)
 {
     const hourIndex index(table, by);
-    for (fieldSet fields = 0; fields < 16; ++fields) {
+    for (int layouts = 0; layouts < 32; ++layouts) {
+        const fieldSet fields = layouts / 2;
+        const lessonLayout layout = layouts % 2 ? lessonLayout::lines : lessonLayout::joined;
         for (const auto& [name, entity] : names) {
             scheduleGrid expected = sentinelGrid();
             scheduleGrid indexed = sentinelGrid();
-            const bool expectedOk = plain(table, entity, expected, fields);
-            EXPECT_EQ(index.fillGrid(entity, indexed, fields), expectedOk) << name;
+            const bool expectedOk = plain(table, entity, expected, fields, layout);
+            EXPECT_EQ(index.fillGrid(entity, indexed, fields, layout), expectedOk) << name;
             int rows = -1;
             int cols = -1;
             EXPECT_EQ(index.gridShape(entity, rows, cols), expectedOk) << name;

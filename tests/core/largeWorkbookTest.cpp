@@ -101,13 +101,19 @@ TEST(largeWorkbookTest, aSummaryLargerThanTheWeekLimitIsWritten)
     ASSERT_TRUE(saved) << saved.cause();
     const std::vector<std::string> read = sheetTexts(path, {"All students"});
     ASSERT_EQ(read.size(), 2u);
-    // The headers, then a name and the teacher in its hour's column, per set.
+    // The headers (the day above each hour), then a name and the teacher
+    // in its hour's column, per set.
     const std::string cells = read[1];
-    const std::string first = "All students\tMon\t1\t2\t3\t4\t5\t6\t7\t8\t9\t10\tS00000\tT00000\tS00001\tT00000";
+    std::string first = "All students";
+    for (int hourName = 1; hourName <= 10; ++hourName)
+        first += "\tMon";
+    for (int hourName = 1; hourName <= 10; ++hourName)
+        first += "\t" + std::to_string(hourName);
+    first += "\tS00000\tT00000\tS00001\tT00000";
     const std::string last = "\tS99999\tT09999";
     EXPECT_EQ(cells.substr(0, first.size()), first);
     EXPECT_EQ(cells.substr(cells.size() - last.size()), last);
-    EXPECT_EQ(std::count(cells.begin(), cells.end(), '\t'), 11 + 2 * sets);
+    EXPECT_EQ(std::count(cells.begin(), cells.end(), '\t'), 20 + 2 * sets);
 }
 
 } // namespace

@@ -244,9 +244,93 @@ TEST(lessonsTest, roomsExportCellsWithAllTheirFields)
     const sheetDump* hall = book->sheet("Hall");
     ASSERT_NE(hall, nullptr);
     ASSERT_NE(hall->cellAt(2, 2), nullptr);
-    EXPECT_EQ(hall->cellAt(2, 2)->value, "5A, 5B / Music / Ana, Bo // 5A / Choir / Cy");
+    EXPECT_EQ(hall->cellAt(2, 2)->value, "5A, 5B / Music / Ana, Bo\n5A / Choir / Cy");
     ASSERT_NE(hall->cellAt(3, 2), nullptr);
-    EXPECT_EQ(hall->cellAt(3, 2)->value, " / Art / Bo // 5B / Drama / Cy") << "the empty set name keeps its separator";
+    EXPECT_EQ(hall->cellAt(3, 2)->value, " / Art / Bo\n5B / Drama / Cy") << "the empty set name keeps its separator";
+}
+
+// print/crowded_hour.xml: 9a has four lessons at once, two without a room;
+// then two without a room and one whose subject's name is empty.
+TEST(lessonsTest, workbookCellsHoldALessonALineAndLeaveOutLessonsWithNothingForTheField)
+{
+    auto table = loadFixture("print/crowded_hour.xml");
+    ASSERT_TRUE(table);
+    struct fieldCase {
+        fieldSet fields;
+        const char* first;  // Monday's first hour
+        const char* second; // and its second
+    };
+    const fieldCase cases[] = {
+        {fieldRooms, "R1\nR2", ""},
+        {fieldSubject, "English\nFrench\nArt\nDrama", "Chess\nChoir"},
+        {fieldSubject | fieldRooms, "English / R1\nFrench\nArt / R2\nDrama", "Chess\nChoir"},
+        {fieldTeacher | fieldRooms, "Ann / R1\nBob\nCy / R2\nDee", "Bob\nCy\nDee"},
+        // The separator within a lesson stays next to an empty part.
+        {fieldSubject | fieldTeacher, "English / Ann\nFrench / Bob\nArt / Cy\nDrama / Dee",
+         "Chess / Bob\n / Cy\nChoir / Dee"},
+    };
+    scheduleGrid grid;
+    for (const fieldCase& c : cases) {
+        ASSERT_TRUE(studentsGrid(*table, "9a", grid, c.fields, lessonLayout::lines)) << c.fields;
+        EXPECT_EQ(grid.at(1, 1), c.first) << c.fields;
+        EXPECT_EQ(grid.at(2, 1), c.second) << c.fields;
+    }
+    // Pages join every lesson as they always have.
+    ASSERT_TRUE(studentsGrid(*table, "9a", grid, fieldRooms));
+    EXPECT_EQ(grid.at(1, 1), "R1 //  // R2 // ");
+    EXPECT_EQ(grid.at(2, 1), " //  // ");
+
+    // The workbook: the Subject, Teacher and Rooms tables of 9a's sheet, and
+    // its summary row with all three fields.
+    tempFolder folder;
+    ASSERT_TRUE(exportStudents(*table, folder.file("s.xlsx"), {fieldTeacher | fieldSubject | fieldRooms, std::nullopt}));
+    auto book = readWorkbook(folder.file("s.xlsx"));
+    ASSERT_TRUE(book);
+    const sheetDump* sheet = book->sheet("9a");
+    ASSERT_NE(sheet, nullptr);
+    const auto cellText = [](const sheetDump* in, int row, int col) {
+        const cellDump* cell = in->cellAt(row, col);
+        return cell != nullptr ? cell->value : std::string("(no cell)");
+    };
+    EXPECT_EQ(cellText(sheet, 2, 2), "English\nFrench\nArt\nDrama");
+    EXPECT_EQ(cellText(sheet, 7, 2), "Ann\nBob\nCy\nDee");
+    EXPECT_EQ(cellText(sheet, 12, 2), "R1\nR2");
+    EXPECT_EQ(cellText(sheet, 13, 2), "") << "a blank table cell";
+    const sheetDump* summary = book->sheet("All students");
+    ASSERT_NE(summary, nullptr);
+    EXPECT_EQ(cellText(summary, 3, 2), "English / Ann / R1\nFrench / Bob\nArt / Cy / R2\nDrama / Dee");
+    EXPECT_EQ(cellText(summary, 3, 3), "Chess / Bob\n / Cy\nChoir / Dee");
+}
+
+// The pages of a few files as the program printed them before workbook
+// cells took a lesson a line (expected/pages-before-lines.txt, each page
+// after "# file view name" without the fixed head): the same bytes.
+TEST(lessonsTest, pagesStayAsTheyWere)
+{
+    const std::string expected = readFile(fixturePath("expected/pages-before-lines.txt"));
+    std::size_t pages = 0;
+    for (std::size_t at = 0; at < expected.size();) {
+        const std::size_t lineEnd = expected.find('\n', at);
+        ASSERT_EQ(expected.compare(at, 2, "# "), 0) << at;
+        const std::string label = expected.substr(at + 2, lineEnd - at - 2);
+        const std::size_t pageEnd = expected.find('\n', lineEnd + 1);
+        const std::string body = expected.substr(lineEnd + 1, pageEnd - lineEnd - 1);
+        at = pageEnd + 1;
+        const std::size_t afterFile = label.find(' ');
+        const std::size_t afterView = label.find(' ', afterFile + 1);
+        const std::string file = label.substr(0, afterFile);
+        const std::string view = label.substr(afterFile + 1, afterView - afterFile - 1);
+        const std::string name = label.substr(afterView + 1);
+        auto table = loadFixture(file);
+        ASSERT_TRUE(table);
+        const pageView shown = view == "teacher" ? pageView::teachers
+                               : view == "room"  ? pageView::rooms
+                                                 : pageView::students;
+        EXPECT_EQ(schedulePageText(*table, shown, name).value_or("(none)"), std::string(pageHeadText) + body)
+            << label;
+        ++pages;
+    }
+    EXPECT_EQ(pages, 28u);
 }
 
 TEST(lessonsTest, statisticsCountALessonForEachOfItsSets)

@@ -1,7 +1,7 @@
 // Acceptance: LibreOffice opens the workbooks of real FET timetables (MSA
 // and small-school have no rooms, so Khartoum's rooms stand in) and converts
 // every sheet, with the same cells that openpyxl reads; printed, every
-// entity sheet takes one page that shows all its texts.
+// page is readable and every sheet takes the pages its workbook plans.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -185,98 +185,128 @@ INSTANTIATE_TEST_SUITE_P(fet, libreOfficeTest,
                              return name;
                          });
 
-// Runs of blanks, tabs and line ends as one blank, none at either end.
-std::string collapsedSpace(const std::string& text)
+// One printed page: the size of its smallest text, its header and all its
+// text, blanks left out (tests/tools/printedPages.py).
+struct printedPage {
+    double smallest = 0;
+    std::string header;
+    std::string text;
+};
+
+std::vector<printedPage> readPrintedPages(const std::string& pdf)
 {
-    std::string result;
-    bool blank = false;
-    for (char ch : text) {
-        if (ch == ' ' || ch == '\n' || ch == '\t' || ch == '\r' || ch == '\f') {
-            blank = !result.empty();
-            continue;
+    const commandResult read =
+        runCommand("/usr/bin/python3 " + shellQuote(ORVALIS_TEST_TOOLS "/printedPages.py") + " " + shellQuote(pdf));
+    EXPECT_EQ(read.status, 0) << read.err;
+    std::vector<printedPage> pages;
+    std::size_t start = 0;
+    for (std::size_t end; (end = read.out.find('\n', start)) != std::string::npos; start = end + 1) {
+        const std::string line = read.out.substr(start, end - start);
+        const std::size_t first = line.find('\t');
+        const std::size_t second = line.find('\t', first + 1);
+        if (first == std::string::npos || second == std::string::npos) {
+            ADD_FAILURE() << "not a page: " << line;
+            break;
         }
-        if (blank)
-            result += ' ';
-        blank = false;
-        result += ch;
+        pages.push_back({std::stod(line.substr(0, first)), line.substr(first + 1, second - first - 1),
+                         line.substr(second + 1)});
     }
-    return result;
+    return pages;
 }
 
-class libreOfficePrintTest : public ::testing::TestWithParam<acceptanceCase> {};
-
-TEST_P(libreOfficePrintTest, everyEntitySheetPrintsOnOnePageShowingAllItsTexts)
+std::string withoutBlanks(const std::string& text)
 {
-    auto table = loadFixture(GetParam().fixture);
+    std::string squeezed;
+    for (char ch : text)
+        if (ch != ' ' && ch != '\n' && ch != '\t')
+            squeezed += ch;
+    return squeezed;
+}
+
+// The pages a sheet prints on as the workbook lays it out: one when fitted
+// to a page, else one for each stretch between its row and column breaks.
+std::size_t plannedPages(const pageDump& page)
+{
+    if (page.fitToPage)
+        return 1;
+    return (page.rowBreaks.size() + 1) * (page.colBreaks.size() + 1);
+}
+
+class libreOfficePrintTest : public ::testing::TestWithParam<const char*> {};
+
+// A real school with its data file, printed by LibreOffice as a school
+// prints it: every page's text at 8 points or more, every page headed with
+// its sheet's name, each sheet on exactly the pages the workbook plans for
+// it (LibreOffice adds no page of its own, so nothing outgrows a page), and
+// every text of a sheet's cells on its pages.
+TEST_P(libreOfficePrintTest, printsEverySheetAtTheFloorOnThePagesItPlans)
+{
+    auto table = loadFixture("structure/Khartoum-2010-02-13/Khartoum-2010-02-13_teachers.xml");
     ASSERT_TRUE(table);
     tempFolder folder;
     const std::string workbook = folder.file("book.xlsx");
-    const bool teachers = std::string(GetParam().kind) == "teachers";
-    const coreResult saved = teachers ? exportTeachers(*table, workbook, {fieldStudents | fieldSubject | fieldRooms, {}})
-                                      : exportStudents(*table, workbook, {fieldTeacher | fieldSubject | fieldRooms, {}});
+    const std::string kind = GetParam();
+    coreResult saved;
+    std::vector<std::string> names;
+    if (kind == "teachers") {
+        saved = exportTeachers(*table, workbook, {fieldStudents | fieldSubject | fieldRooms, {}});
+        names = teacherNames(*table);
+    } else if (kind == "students") {
+        saved = exportStudents(*table, workbook, {fieldTeacher | fieldSubject | fieldRooms, {}});
+        names = studentsNames(*table);
+    } else {
+        saved = exportRooms(*table, workbook, {fieldTeacher | fieldStudents | fieldSubject, {}});
+        names = roomNames(*table);
+    }
     ASSERT_TRUE(saved) << saved.cause();
     auto dump = readWorkbook(workbook);
     ASSERT_TRUE(dump);
+    ASSERT_EQ(dump->sheets.size(), names.size() + 1);
     const commandResult office = convertWithOffice(folder, "pdf", folder.path(), workbook);
     ASSERT_EQ(office.status, 0) << office.err;
     const std::string pdf = folder.file("book.pdf");
     ASSERT_TRUE(fs::exists(pdf)) << office.out << office.err;
-    const commandResult info = runCommand("pdfinfo " + shellQuote(pdf));
-    ASSERT_EQ(info.status, 0) << info.err;
-    const std::size_t pagesAt = info.out.find("Pages:");
-    ASSERT_NE(pagesAt, std::string::npos);
-    const int pages = std::stoi(info.out.substr(pagesAt + 6));
-    // pdftotext ends every page with a form feed.
-    const commandResult printed = runCommand("pdftotext " + shellQuote(pdf) + " -");
-    ASSERT_EQ(printed.status, 0) << printed.err;
-    std::vector<std::string> pageTexts;
-    for (std::size_t start = 0, end; (end = printed.out.find('\f', start)) != std::string::npos; start = end + 1)
-        pageTexts.push_back(collapsedSpace(printed.out.substr(start, end - start)));
-    ASSERT_EQ(pageTexts.size(), static_cast<std::size_t>(pages));
-    const auto pageText = [&](int page) { return pageTexts[static_cast<std::size_t>(page - 1)]; };
+    const std::vector<printedPage> pages = readPrintedPages(pdf);
 
-    // The summary comes first, on as many pages as it needs, each headed
-    // with its title; then one page per entity sheet, headed with its name.
-    const std::size_t entities = dump->sheets.size() - 1;
-    const int summaryPages = pages - static_cast<int>(entities);
-    ASSERT_GE(summaryPages, 1) << pages << " pages for " << entities << " entity sheets";
-    const std::string summaryTitle = dump->sheets.front().title;
-    for (int page = 1; page <= summaryPages; ++page)
-        EXPECT_EQ(pageText(page).rfind(summaryTitle, 0), 0u) << "page " << page;
-    const std::vector<std::string> names = teachers ? teacherNames(*table) : studentsNames(*table);
-    ASSERT_EQ(names.size(), entities);
-    for (std::size_t i = 0; i < entities; ++i) {
-        const std::string text = pageText(summaryPages + 1 + static_cast<int>(i));
-        EXPECT_EQ(text.rfind(collapsedSpace(names[i]) + " ", 0), 0u) << names[i] << ": " << text.substr(0, 80);
-        EXPECT_NE(text.find(std::to_string(summaryPages + 1 + i) + " / " + std::to_string(pages)),
-                  std::string::npos)
-            << "the footer's page count";
-    }
+    std::size_t planned = 0;
+    for (const sheetDump& sheet : dump->sheets)
+        planned += plannedPages(sheet.page);
+    ASSERT_EQ(pages.size(), planned);
 
-    // Every text of the entity sheet with the most cells is on its page.
-    // Scaled down to the page, blanks between short words can be too thin
-    // for pdftotext to see, so the texts are compared without blanks.
-    const auto withoutBlanks = [](std::string text) {
-        text = collapsedSpace(text);
-        text.erase(std::remove(text.begin(), text.end(), ' '), text.end());
-        return text;
-    };
-    std::size_t fullest = 1;
-    for (std::size_t i = 1; i < dump->sheets.size(); ++i)
-        if (dump->sheets[i].cells.size() > dump->sheets[fullest].cells.size())
-            fullest = i;
-    const std::string text = withoutBlanks(pageText(summaryPages + static_cast<int>(fullest)));
-    for (const cellDump& cell : dump->sheets[fullest].cells) {
-        if (!cell.value.empty()) {
-            EXPECT_NE(text.find(withoutBlanks(cell.value)), std::string::npos)
-                << dump->sheets[fullest].title << ": " << cell.value;
+    std::size_t at = 0;
+    std::size_t multiPage = 0;
+    for (std::size_t sheet = 0; sheet < dump->sheets.size(); ++sheet) {
+        const sheetDump& dumped = dump->sheets[sheet];
+        const std::string name = withoutBlanks(sheet == 0 ? dumped.title : names[sheet - 1]);
+        const std::size_t count = plannedPages(dumped.page);
+        multiPage += sheet > 0 && count > 1;
+        std::string text;
+        for (std::size_t page = at; page < at + count; ++page) {
+            const printedPage& printed = pages[page];
+            EXPECT_GE(printed.smallest, 8.0 - 0.005) << name << ", page " << page + 1;
+            EXPECT_TRUE(printed.header.size() >= name.size() &&
+                        printed.header.compare(printed.header.size() - name.size(), name.size(), name) == 0)
+                << "page " << page + 1 << " of " << name << " is headed " << printed.header;
+            EXPECT_NE(printed.text.find(withoutBlanks(std::to_string(page + 1) + " / " + std::to_string(planned))),
+                      std::string::npos)
+                << "the footer of page " << page + 1;
+            text += printed.text;
         }
+        for (const cellDump& cell : dumped.cells) {
+            const std::string value = withoutBlanks(cell.value);
+            EXPECT_NE(text.find(value), std::string::npos) << dumped.title << ": " << cell.value;
+        }
+        at += count;
     }
+    // The school's years hold too much for a page at 8 points; the summary
+    // needs a page per day at least.
+    if (kind == "students") {
+        EXPECT_GT(multiPage, 0u) << "no year or group needs more than a page";
+    }
+    EXPECT_GE(plannedPages(dump->sheets.front().page), 5u);
 }
 
-INSTANTIATE_TEST_SUITE_P(fet, libreOfficePrintTest,
-                         ::testing::Values(acceptanceCase{"fet/GYR_teachers.xml", "teachers"},
-                                           acceptanceCase{"fet/GYR_teachers.xml", "students"}),
-                         [](const auto& info) { return std::string("GYR_") + info.param.kind; });
+INSTANTIATE_TEST_SUITE_P(khartoum, libreOfficePrintTest, ::testing::Values("teachers", "students", "rooms"),
+                         [](const auto& info) { return std::string(info.param); });
 
 } // namespace

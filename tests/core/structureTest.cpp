@@ -29,6 +29,7 @@
 #include "model/timeTable.h"
 #include "testSupport.h"
 #include "views/fetStatistics.h"
+#include "views/htmlPage.h"
 #include "views/teacherStats.h"
 #include "views/timetableGrids.h"
 #include "workbookReader.h"
@@ -101,8 +102,10 @@ TEST(structureTest, everySetsWeekHoldsTheLessonsOfTheSetsSharingAMember)
     ASSERT_TRUE(loaded.table);
     EXPECT_TRUE(loaded.withStructure) << loaded.structure.cause();
     EXPECT_TRUE(loaded.structure);
+    // A lesson for only a part of the set names its sets (whoseLesson
+    // below has the rule).
     const std::string maths = "Monday 1: Maths / Ana, Cy";
-    const std::string bothEnglish = "Monday 2: English / Ana // English / Bo";
+    const std::string bothEnglish = "Monday 2: 7A / English / Ana // 7B / English / Bo";
     const std::string football = "Tuesday 3: Football / Bo";
     const std::map<std::string, nameList> expected{
         // A subgroup: its own lessons, its two groups' and its year's.
@@ -110,11 +113,13 @@ TEST(structureTest, everySetsWeekHoldsTheLessonsOfTheSetsSharingAMember)
         {"7B-g", {maths, "Monday 2: English / Bo"}},
         // A group adds its subgroups' lessons; the two subgroups' Sport at
         // one time are two lessons.
-        {"7A", {maths, "Monday 2: English / Ana", "Monday 3: Sport / Ana // Sport / Bo", football}},
-        {"7-boys", {maths, bothEnglish, "Monday 3: Sport / Ana", football}},
-        {"7", {maths, bothEnglish, "Monday 3: Sport / Ana // Sport / Bo", football}},
+        {"7A", {maths, "Monday 2: English / Ana", "Monday 3: 7A-b / Sport / Ana // 7A-g / Sport / Bo",
+                "Tuesday 3: 7-boys / Football / Bo"}},
+        {"7-boys", {maths, bothEnglish, "Monday 3: 7A-b / Sport / Ana", football}},
+        {"7", {maths, bothEnglish, "Monday 3: 7A-b / Sport / Ana // 7A-g / Sport / Bo",
+               "Tuesday 3: 7-boys / Football / Bo"}},
         {"8A", {"Tuesday 1: Art / Ana"}},
-        {"8", {"Tuesday 1: Art / Ana // Singing / Bo", "Tuesday 2: Music / Ana"}},
+        {"8", {"Tuesday 1: 8A / Art / Ana // Choir / Singing / Bo", "Tuesday 2: 9 / Music / Ana"}},
         {"Choir", {"Tuesday 1: Singing / Bo", "Tuesday 2: Music / Ana"}},
         {"9", {"Tuesday 1: Singing / Bo", "Tuesday 2: Music / Ana"}},
         {"10", {"Tuesday 3: Drama / Ana"}},
@@ -164,6 +169,84 @@ TEST(structureTest, aSubgroupInManyGroupsSharesItWithEveryGroup)
     EXPECT_EQ(studentsNames(table).size(), static_cast<std::size_t>(groups) + 2) << "the groups, s and Y";
 }
 
+// Year Y: group G1 of subgroups a and b, group G2 without subgroups. A
+// lesson is for all of a set's week when one of its sets holds every member
+// of the set; else it names its sets, in pages, workbook cells and the
+// summary, as if the Students field were chosen.
+TEST(structureTest, aLessonForAPartOfTheSetNamesItsSets)
+{
+    const std::string teachers = R"(<Teachers_Timetable>
+      <Teacher name="Tom"><Day name="Mon">
+        <Hour name="1"><Activity id="1"/><Subject name="Maths"/><Students name="Y"/><Room name="R1"/></Hour>
+        <Hour name="2"><Activity id="2"/><Subject name="English"/><Students name="G1"/><Room name="R2"/></Hour>
+        <Hour name="3"><Activity id="3"/><Subject name="Sport"/><Students name="a"/><Students name="b"/></Hour>
+      </Day></Teacher>
+      <Teacher name="Una"><Day name="Mon">
+        <Hour name="1"/><Hour name="2"/>
+        <Hour name="3"><Activity id="4"/><Subject name="Art"/><Students name="G2"/><Room name="R3"/></Hour>
+      </Day></Teacher></Teachers_Timetable>)";
+    const std::string data = "<fet><Students_List><Year><Name>Y</Name>"
+                             "<Group><Name>G1</Name><Subgroup><Name>a</Name></Subgroup>"
+                             "<Subgroup><Name>b</Name></Subgroup></Group>"
+                             "<Group><Name>G2</Name></Group></Year></Students_List></fet>";
+    tempFolder folder;
+    writeFile(folder.file("t_teachers.xml"), teachers);
+    writeFile(folder.file("t_data_and_timetable.fet"), data);
+    const loadedTimeTable loaded = loadTeachersFile(folder.file("t_teachers.xml"));
+    ASSERT_TRUE(loaded.table);
+    ASSERT_TRUE(loaded.withStructure) << loaded.structure.cause();
+    const timeTable& table = *loaded.table;
+
+    const std::map<std::string, nameList> expected{
+        // The year's own lesson, its groups' and its subgroups', each with
+        // its sets; a and b together make G1, but neither holds all of it.
+        {"Y", {"Mon 1: Maths / Tom", "Mon 2: G1 / English / Tom", "Mon 3: a, b / Sport / Tom // G2 / Art / Una"}},
+        {"G1", {"Mon 1: Maths / Tom", "Mon 2: English / Tom", "Mon 3: a, b / Sport / Tom"}},
+        // A lesson of a set that contains the week's, or of one of its sets.
+        {"a", {"Mon 1: Maths / Tom", "Mon 2: English / Tom", "Mon 3: Sport / Tom"}},
+        {"G2", {"Mon 1: Maths / Tom", "Mon 3: Art / Una"}},
+    };
+    for (const auto& [set, cells] : expected)
+        EXPECT_EQ(weekOf(table, set), cells) << set;
+
+    const std::string page = schedulePageText(table, pageView::students, "Y").value_or("");
+    EXPECT_NE(page.find("<td>Maths</td>"), std::string::npos) << page;
+    EXPECT_NE(page.find("<td>G1 <br> English</td>"), std::string::npos) << page;
+    EXPECT_NE(page.find("<td>a, b <br> Sport <br><br> G2 <br> Art</td>"), std::string::npos) << page;
+
+    // In the workbook, every table of the year's sheet and its summary row.
+    ASSERT_TRUE(exportStudents(table, folder.file("s.xlsx"), {fieldTeacher | fieldSubject | fieldRooms, std::nullopt}));
+    auto book = readWorkbook(folder.file("s.xlsx"));
+    ASSERT_TRUE(book);
+    const sheetDump* year = book->sheet("Y");
+    ASSERT_NE(year, nullptr);
+    const auto cellText = [](const sheetDump& sheet, int row, int col) {
+        const cellDump* cell = sheet.cellAt(row, col);
+        return cell != nullptr ? cell->value : std::string("(no cell)");
+    };
+    const textRows tables{{cellText(*year, 2, 2), cellText(*year, 3, 2), cellText(*year, 4, 2)},
+                          {cellText(*year, 8, 2), cellText(*year, 9, 2), cellText(*year, 10, 2)},
+                          {cellText(*year, 14, 2), cellText(*year, 15, 2), cellText(*year, 16, 2)}};
+    EXPECT_EQ(tables, (textRows{{"Maths", "G1 / English", "a, b / Sport\nG2 / Art"},
+                                {"Tom", "G1 / Tom", "a, b / Tom\nG2 / Una"},
+                                {"R1", "G1 / R2", "G2 / R3"}}))
+        << "the Sport lesson has no room and adds nothing to the rooms table";
+    const sheetDump* summary = book->sheet("All students");
+    ASSERT_NE(summary, nullptr);
+    int yearRow = 0;
+    for (int row = 3; summary->cellAt(row, 1) != nullptr; ++row)
+        if (summary->cellAt(row, 1)->value == "Y")
+            yearRow = row;
+    ASSERT_GT(yearRow, 0);
+    EXPECT_EQ(cellText(*summary, yearRow, 4), "a, b / Sport / Tom\nG2 / Art / Una / R3");
+
+    // Without the structure every lesson of a set's week names the set.
+    const loadedTimeTable plain = loadTeachersFile(folder.file("t_teachers.xml"), {structureSource::none, {}});
+    ASSERT_TRUE(plain.table);
+    EXPECT_EQ(weekOf(*plain.table, "Y"), nameList{"Mon 1: Maths / Tom"});
+    EXPECT_EQ(weekOf(*plain.table, "a"), nameList{"Mon 3: Sport / Tom"});
+}
+
 TEST(structureTest, withoutTheStructureEachSetHasItsOwnLessonsAndTheStatisticsDoNotChange)
 {
     const loadedTimeTable with = loadWith(schoolTeachers);
@@ -202,9 +285,10 @@ TEST(structureTest, studentsExportHasTheSameListAndWeeks)
     EXPECT_EQ(book->titles(), titles);
     const sheetDump* year = book->sheet("7");
     ASSERT_NE(year, nullptr);
-    // The subject table first: Monday 3 holds both subgroups' Sport.
+    // The subject table first: Monday 3 holds both subgroups' Sport, a
+    // lesson a line, each naming its subgroup.
     ASSERT_NE(year->cellAt(4, 2), nullptr);
-    EXPECT_EQ(year->cellAt(4, 2)->value, "Sport // Sport");
+    EXPECT_EQ(year->cellAt(4, 2)->value, "7A-b / Sport\n7A-g / Sport");
 }
 
 struct unusableCase {

@@ -1,8 +1,10 @@
 // How many columns a cell text takes, and on how many lines it wraps.
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "export/cellLayout.h"
 #include "export/textWidth.h"
@@ -89,6 +91,68 @@ TEST(textWidthTest, textsWrapAtBlanksAndInsideWordsLongerThanALine)
     };
     for (const wrapCase& entry : cases)
         EXPECT_EQ(wrappedLines(entry.text, entry.columns), entry.lines) << entry.text << " in " << entry.columns;
+}
+
+// The wrapping rule worked out word by word, as a spreadsheet wraps: a
+// word that does not fit after the words before it starts a new line, a
+// blank after a word takes a column unless the line is full, blanks
+// before a line's first word take none, and a word longer than a line
+// fills whole lines of its own.
+int wrappedByWords(const std::string& text, int columns)
+{
+    int lines = 1;
+    int used = 0;
+    std::size_t at = 0;
+    while (at <= text.size()) {
+        const std::size_t end = std::min(text.find(' ', at), text.size());
+        int word = textColumns(text.substr(at, end - at));
+        if (word > 0) {
+            if (used > 0 && used + word > columns) {
+                ++lines;
+                used = 0;
+            }
+            if (word > columns) {
+                lines += (word - 1) / columns;
+                word = (word - 1) % columns + 1;
+            }
+            used += word;
+        }
+        if (end == text.size())
+            break;
+        if (used > 0 && used < columns)
+            ++used;
+        at = end + 1;
+    }
+    return lines;
+}
+
+// Plain ASCII is wrapped a line at a time rather than word by word, other
+// text word by word; both give the rule's lines, blanks in runs, words
+// longer than a line and lines of one column included.
+TEST(textWidthTest, wrappingFollowsTheRuleForAnyMixOfWordsAndBlanks)
+{
+    std::mt19937 random(24);
+    // Plain ASCII first, then two-byte Latin letters (a word of twelve
+    // among them), a soft hyphen, which takes no column, and a wide
+    // character, which takes two.
+    const std::vector<std::string> pieces{"a", "bc", "def", "ghijklmnop", "abcdefghijklmnopqrstuvwx", " ", "  ",
+                                          "\xC3\xA9t\xC3\xA9", "\xC5\x82\xC3\xB3d\xC5\xBA",
+                                          "\xC3\x9F\xC3\x9F\xC3\x9F\xC3\x9F\xC3\x9F\xC3\x9F\xC3\x9F\xC3\x9F\xC3\x9F\xC3\x9F\xC3\x9F\xC3\x9F",
+                                          "a\xC2\xAD" "b", "\xE6\x95\xB0"};
+    const std::size_t plainPieces = 7;
+    for (int round = 0; round < 6000; ++round) {
+        const bool plain = round % 3 == 0;
+        std::string text;
+        const int count = static_cast<int>(random() % 12);
+        for (int piece = 0; piece < count; ++piece) {
+            const std::size_t pick = random() % (plain ? plainPieces : pieces.size());
+            text += pieces[pick];
+            if (random() % 2 == 0)
+                text += ' ';
+        }
+        const int columns = 1 + static_cast<int>(random() % 30);
+        EXPECT_EQ(wrappedLines(text, columns), wrappedByWords(text, columns)) << "\"" << text << "\" in " << columns;
+    }
 }
 
 TEST(textWidthTest, longTextsAreCappedAndWrapped)

@@ -116,19 +116,21 @@ TEST(wholeSchoolTest, theWeeksShowTheLessonsWithoutATeacherBreaksAndUnavailableH
                       "Monday 5: English / Ben", "Tuesday 1: Sport", "Tuesday 2: Sport", tueBreak,
                       "Tuesday 4: Art / Cleo", "Tuesday 5: Art / Cleo"}},
         // A group: not available where every subgroup is (Monday 4), a
-        // subgroup's lesson where one of them has one (Monday 2).
-        {'s', "5A", {"Monday 1: Maths / Ana", "Monday 2: English / Ben", monBreak, "Monday 4: Not available",
-                     "Monday 5: English / Ben", "Tuesday 1: Sport", "Tuesday 2: Sport", tueBreak, "Tuesday 4: Art / Cleo",
-                     "Tuesday 5: Art / Cleo"}},
+        // subgroup's lesson, which names it, where one of them has one
+        // (Monday 2).
+        {'s', "5A", {"Monday 1: Maths / Ana", "Monday 2: 5A1 / English / Ben", monBreak, "Monday 4: Not available",
+                     "Monday 5: 5A2 / English / Ben", "Tuesday 1: Sport", "Tuesday 2: Sport", tueBreak,
+                     "Tuesday 4: Art / Cleo", "Tuesday 5: Art / Cleo"}},
         // A group without subgroups; its inactive Music and the year's
         // inactive unavailable hour are not there.
         {'s', "5B", {"Monday 1: Study", monBreak, "Monday 4: Maths / Ana", "Tuesday 1: Not available",
                      "Tuesday 2: Not available", tueBreak, "Tuesday 5: History / Ben"}},
         // The year: two lessons at once, in teacher order, the one without
-        // a teacher last.
-        {'s', "5", {"Monday 1: Maths / Ana // Study", "Monday 2: English / Ben", monBreak, "Monday 4: Maths / Ana",
-                    "Monday 5: English / Ben", "Tuesday 1: Sport", "Tuesday 2: Sport", tueBreak,
-                    "Tuesday 4: Art / Cleo", "Tuesday 5: History / Ben // Art / Cleo"}},
+        // a teacher last; each of its groups' and subgroups' names them.
+        {'s', "5", {"Monday 1: 5A / Maths / Ana // 5B / Study", "Monday 2: 5A1 / English / Ben", monBreak,
+                    "Monday 4: 5B / Maths / Ana", "Monday 5: 5A2 / English / Ben", "Tuesday 1: 5A / Sport",
+                    "Tuesday 2: 5A / Sport", tueBreak, "Tuesday 4: 5A / Art / Cleo",
+                    "Tuesday 5: 5B / History / Ben // 5A / Art / Cleo"}},
         // A lesson without a teacher in a virtual room is in its week and
         // in those of its real rooms; R2's unavailable hour weighs 50 %.
         {'r', "Gym", {monBreak, "Tuesday 1: Sport", "Tuesday 2: Sport", tueBreak}},
@@ -197,7 +199,7 @@ TEST(wholeSchoolTest, pagesShowTheLabelsAndWorkbooksNameTheInstitution)
     ASSERT_GE(rows.size(), 3u);
     EXPECT_EQ(rows[2][0], "5");
     EXPECT_EQ(rows[2][3], "Break");
-    EXPECT_EQ(rows[2][6], "Sport / Gym");
+    EXPECT_EQ(rows[2][6], "5A / Sport / Gym");
     const sheetDump* subgroup = book->sheet("5A2");
     ASSERT_NE(subgroup, nullptr);
     // The subject table: "Not available" on Monday 2.

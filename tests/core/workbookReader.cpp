@@ -60,10 +60,16 @@ pageDump pageOf(const nlohmann::json& page)
     dump.header = textOf(page["header"]);
     dump.headerLeft = textOf(page["headerLeft"]);
     dump.footer = textOf(page["footer"]);
+    dump.headerSize = numberOr(page["headerSize"], 0);
+    dump.footerSize = numberOr(page["footerSize"], 0);
     dump.rightToLeft = page["rightToLeft"].get<bool>();
     dump.freeze = textOf(page["freeze"]);
     dump.titleRows = textOf(page["titleRows"]);
     dump.titleCols = textOf(page["titleCols"]);
+    for (const nlohmann::json& at : page["rowBreaks"])
+        dump.rowBreaks.push_back(at.get<int>());
+    for (const nlohmann::json& at : page["colBreaks"])
+        dump.colBreaks.push_back(at.get<int>());
     return dump;
 }
 

@@ -38,10 +38,14 @@ struct pageDump {
     std::string header; // the centre part, as stored
     std::string headerLeft;
     std::string footer;
+    int headerSize = 0; // the size the centre of the header and footer are set in, 0 for none
+    int footerSize = 0;
     bool rightToLeft = false;
     std::string freeze;    // the top left cell of the scrolling pane, empty when none
     std::string titleRows; // "1:2", empty when none
     std::string titleCols;
+    std::vector<int> rowBreaks; // page breaks before these rows, from 0
+    std::vector<int> colBreaks;
 };
 
 struct sheetDump {

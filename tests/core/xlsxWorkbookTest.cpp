@@ -280,8 +280,6 @@ TEST(xlsxWorkbookTest, sheetsPrintLandscapeWithTheirNameAndPageNumbers)
             EXPECT_EQ(page->rightToLeft, rightToLeft);
         }
         EXPECT_EQ(summary.header, "All rooms");
-        EXPECT_FALSE(summary.fitToPage) << "the summary is not scaled";
-        EXPECT_EQ(summary.scale, -1);
         EXPECT_EQ(summary.freeze, "B3");
         EXPECT_EQ(summary.titleRows, "$1:$2");
         EXPECT_EQ(summary.titleCols, "$A:$A");

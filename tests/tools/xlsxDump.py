@@ -1,9 +1,9 @@
 #!/usr/bin/python3
 """Prints what openpyxl reads from a workbook as JSON: every sheet in order
-with its title, its page set-up (orientation, fitting, page header and
-footer, direction, frozen panes, print titles), its column widths and row
-heights, and the cells that exist, each with its value, data type, font,
-alignment, borders and fill. Exits 1 with the reason on standard error
+with its title, its page set-up (orientation, fitting or scale, page header
+and footer, direction, frozen panes, print titles, page breaks), its column
+widths and row heights, and the cells that exist, each with its value, data
+type, font, alignment, borders and fill. Exits 1 with the reason on standard error
 when openpyxl cannot read the workbook.
 
 With --lines it prints the same as lines of text instead, to compare with a
@@ -69,10 +69,16 @@ def page_of(sheet):
         "header": sheet.oddHeader.center.text,
         "headerLeft": sheet.oddHeader.left.text,
         "footer": sheet.oddFooter.center.text,
+        # The size given to the header's and footer's centre, 0 when none.
+        "headerSize": sheet.oddHeader.center.size or 0,
+        "footerSize": sheet.oddFooter.center.size or 0,
         "rightToLeft": bool(sheet.sheet_view.rightToLeft),
         "freeze": sheet.freeze_panes,
         "titleRows": sheet.print_title_rows,
         "titleCols": sheet.print_title_cols,
+        # Page breaks before these rows or columns, counted from 0.
+        "rowBreaks": [brk.id for brk in sheet.row_breaks.brk],
+        "colBreaks": [brk.id for brk in sheet.col_breaks.brk],
     }
 
 
