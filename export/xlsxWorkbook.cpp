@@ -125,7 +125,10 @@ std::string fontSizeCode(int fontPoints)
 {
     if (fontPoints <= static_cast<int>(defaultFontPoints))
         return {};
-    return "&" + std::to_string(fontPoints) + "&\"-,Regular\"";
+    std::string code = std::to_string(fontPoints);
+    code.insert(0, 1, '&');
+    code.append("&\"-,Regular\"");
+    return code;
 }
 
 // A new format in the chosen font, or in the workbook's default font.

@@ -136,7 +136,7 @@ TEST(textWidthTest, wrappingFollowsTheRuleForAnyMixOfWordsAndBlanks)
     // among them), a soft hyphen, which takes no column, and a wide
     // character, which takes two.
     const std::vector<std::string> pieces{"a", "bc", "def", "ghijklmnop", "abcdefghijklmnopqrstuvwx", " ", "  ",
-                                          "\xC3\xA9t\xC3\xA9", "\xC5\x82\xC3\xB3d\xC5\xBA",
+                                          "\xC3\xA9t\xC3\xA9", "\xC5\x82\xC3\xB3" "d\xC5\xBA",
                                           "\xC3\x9F\xC3\x9F\xC3\x9F\xC3\x9F\xC3\x9F\xC3\x9F\xC3\x9F\xC3\x9F\xC3\x9F\xC3\x9F\xC3\x9F\xC3\x9F",
                                           "a\xC2\xAD" "b", "\xE6\x95\xB0"};
     const std::size_t plainPieces = 7;
