@@ -21,6 +21,19 @@ namespace {
 constexpr std::uint64_t elementBytes = 64;
 constexpr std::uint64_t pageSetUpBytes = 4096;
 
+// Page breaks as the writer takes them: at most LXW_BREAKS_MAX, the list
+// ending in 0; the application breaks the pages after the last itself.
+template <class Index>
+std::vector<Index> breakList(const std::vector<int>& breaks)
+{
+    std::vector<Index> list;
+    for (int at : breaks)
+        if (list.size() < LXW_BREAKS_MAX)
+            list.push_back(static_cast<Index>(at));
+    list.push_back(0);
+    return list;
+}
+
 } // namespace
 
 lxw_format* sheetFormats::of(cellStyle style) const
@@ -129,24 +142,14 @@ void writerSheet::setUpPages()
     }
     if (plan.scale != 100)
         worksheet_set_print_scale(worksheet, static_cast<std::uint16_t>(plan.scale));
-    // The writer takes breaks as lists ending in 0, at most LXW_BREAKS_MAX
-    // of them; the application breaks the pages after the last.
     if (!plan.rowBreaks.empty()) {
-        std::vector<lxw_row_t> breaks;
-        for (int at : plan.rowBreaks)
-            if (breaks.size() < LXW_BREAKS_MAX)
-                breaks.push_back(static_cast<lxw_row_t>(at));
+        std::vector<lxw_row_t> breaks = breakList<lxw_row_t>(plan.rowBreaks);
         bytesBound += elementBytes * breaks.size();
-        breaks.push_back(0);
         worksheet_set_h_pagebreaks(worksheet, breaks.data());
     }
     if (!plan.columnBreaks.empty()) {
-        std::vector<lxw_col_t> breaks;
-        for (int at : plan.columnBreaks)
-            if (breaks.size() < LXW_BREAKS_MAX)
-                breaks.push_back(static_cast<lxw_col_t>(at));
+        std::vector<lxw_col_t> breaks = breakList<lxw_col_t>(plan.columnBreaks);
         bytesBound += elementBytes * breaks.size();
-        breaks.push_back(0);
         worksheet_set_v_pagebreaks(worksheet, breaks.data());
     }
     if (plan.repeatFirstRow)
