@@ -1,7 +1,6 @@
 #include "export/textWidth.h"
 
 #include <algorithm>
-#include <array>
 #include <cstdint>
 #include <limits>
 
@@ -96,204 +95,61 @@ int textColumns(std::string_view utf8)
 
 namespace {
 
-// The bytes of the word equal to byte, every one of them marked
-// (marksOf is exact only up to its first mark).
-inline std::uint64_t exactMarksOf(std::uint64_t word, unsigned char byte)
+// The lines of the text wrapped at `columns` columns (wrappedLines), and
+// in widest the columns of its widest line (textColumns), in one pass.
+int wrapText(std::string_view utf8, int columns, int& widest)
 {
-    constexpr std::uint64_t low = 0x7F7F7F7F7F7F7F7F;
-    const std::uint64_t matched = word ^ (everyByte * byte);
-    return ~(((matched & low) + low) | matched | low);
-}
-
-// The lines at each width so far, as words and the blanks after them are
-// placed on them.
-template <std::size_t N>
-struct wrappedAt {
-    std::array<int, N> columns;
-    std::array<int, N> lines;
-    std::array<int, N> used; // columns taken on the current line
-
-    // Places a word of that many columns (none: two blanks in a row) on
-    // lines of `width` columns, `taken` of them used on the current one.
-    static void placeWord(int word, int width, int& taken, int& count)
-    {
+    if (columns < 1)
+        columns = 1;
+    int lines = 1;
+    int used = 0; // columns taken on the current line
+    int word = 0; // columns of the word being read, not yet placed
+    int line = 0; // columns of the current line of the text, unwrapped
+    widest = 0;
+    const auto placeWord = [&] {
         if (word == 0)
             return;
-        if (taken > 0 && taken + word > width) {
-            ++count;
-            taken = 0;
+        if (used > 0 && used + word > columns) {
+            ++lines;
+            used = 0;
         }
         // A word longer than a line fills whole lines of its own.
-        if (word > width) {
-            count += (word - 1) / width;
-            word = (word - 1) % width + 1;
+        if (word > columns) {
+            lines += (word - 1) / columns;
+            word = (word - 1) % columns + 1;
         }
-        taken += word;
-    }
-
-    void placeWord(std::size_t at, int word) { placeWord(word, columns[at], used[at], lines[at]); }
-
-    // Words each followed by a blank, which a break at the end of a line
-    // swallows; each width runs through them on its own, in locals.
-    void placeWordsAndBlanks(const int* words, int count)
-    {
-        for (std::size_t at = 0; at < N; ++at) {
-            const int width = columns[at];
-            int taken = used[at];
-            int placedLines = lines[at];
-            for (int word = 0; word < count; ++word) {
-                placeWord(words[word], width, taken, placedLines);
-                if (taken > 0 && taken < width)
-                    ++taken;
-            }
-            used[at] = taken;
-            lines[at] = placedLines;
-        }
-    }
-
-    void breakLine()
-    {
-        for (std::size_t at = 0; at < N; ++at) {
-            ++lines[at];
-            used[at] = 0;
-        }
-    }
-};
-
-// The lines of the text wrapped at each of the widths in `columns`
-// (wrappedLines for each), and in widest the columns of its widest line
-// (textColumns). The text is read once, plain ASCII eight bytes at a time,
-// into the widths of its words (runs up to a blank or a line end), which
-// each width then places.
-template <std::size_t N>
-void wrapTextAt(std::string_view utf8, const std::array<int, N>& columns, std::array<int, N>& wrapped,
-                int& widestLine)
-{
-    wrappedAt<N> state{};
-    for (std::size_t at = 0; at < N; ++at) {
-        state.columns[at] = std::max(columns[at], 1);
-        state.lines[at] = 1;
-    }
-    constexpr int batch = 64;
-    int words[batch]; // read, each followed by a blank, not yet placed
-    int count = 0;
-    int widest = 0;
-    int line = 0; // columns of the current line of the text, unwrapped
-    int word = 0; // columns of the word being read
-    const auto endWord = [&] {
-        words[count++] = word;
+        used += word;
         word = 0;
-        if (count == batch) {
-            state.placeWordsAndBlanks(words, count);
-            count = 0;
-        }
     };
-    const auto endLine = [&] {
-        state.placeWordsAndBlanks(words, count);
-        count = 0;
-        for (std::size_t at = 0; at < N; ++at)
-            state.placeWord(at, word);
-        word = 0;
-        widest = std::max(widest, line);
-    };
-    const std::size_t size = utf8.size();
-    for (std::size_t pos = 0; pos < size;) {
-        if (pos + 8 <= size) {
-            const std::uint64_t bytes = wordAt(utf8, pos);
-            if ((marksPastAscii(bytes) | marksBelow(bytes, 0x20) | marksOf(bytes, 0x7F)) == 0) {
-                int from = 0;
-                for (std::uint64_t blanks = exactMarksOf(bytes, ' '); blanks != 0; blanks &= blanks - 1) {
-                    const int blank = static_cast<int>(firstMarked(blanks));
-                    word += blank - from;
-                    endWord();
-                    from = blank + 1;
-                }
-                word += 8 - from;
-                line += 8;
-                pos += 8;
-                continue;
-            }
-        }
+    for (std::size_t pos = 0; pos < utf8.size();) {
         const auto byte = static_cast<unsigned char>(utf8[pos]);
         if (byte > 0x20 && byte < 0x7F) {
             ++word;
             ++line;
             ++pos;
         } else if (byte == ' ') {
-            endWord();
+            ++pos;
             ++line;
-            ++pos;
+            placeWord();
+            // A blank at the end of a line is swallowed by the break.
+            if (used > 0 && used < columns)
+                ++used;
         } else if (byte == '\n') {
-            endLine();
-            state.breakLine();
-            line = 0;
             ++pos;
+            placeWord();
+            ++lines;
+            used = 0;
+            widest = std::max(widest, line);
+            line = 0;
         } else {
             const int taken = columnsOf(nextCharacter(utf8, pos));
             word += taken;
             line += taken;
         }
     }
-    endLine();
-    wrapped = state.lines;
-    widestLine = widest;
-}
-
-// Whether every byte is printable ASCII (blanks included): one column a
-// byte, no line breaks.
-bool isPrintableAscii(std::string_view text)
-{
-    std::size_t pos = printableRun(text, 0);
-    for (; pos < text.size(); ++pos) {
-        const auto byte = static_cast<unsigned char>(text[pos]);
-        if (byte < 0x20 || byte >= 0x7F)
-            return false;
-    }
-    return true;
-}
-
-// wrapTextAt of one width for a line of printable ASCII, which needs no
-// word by word: from the start of each line it looks back from the edge
-// for the blank the line breaks at. Blanks before the first word, and a
-// run of them where a line ends, take no room; a word longer than a line
-// fills whole lines of its own, its rest beginning the next.
-int wrapPlainLine(std::string_view line, int columns)
-{
-    const std::size_t width = static_cast<std::size_t>(std::max(columns, 1));
-    const std::size_t size = line.size();
-    std::size_t start = line.find_first_not_of(' ');
-    int lines = 1;
-    while (start != std::string_view::npos && start + width < size) {
-        const std::size_t edge = start + width;
-        if (line[edge] == ' ') {
-            start = line.find_first_not_of(' ', edge);
-            if (start != std::string_view::npos)
-                ++lines;
-            continue;
-        }
-        const std::size_t blank = line.rfind(' ', edge - 1);
-        if (blank != std::string_view::npos && blank >= start) {
-            ++lines;
-            start = blank + 1;
-            continue;
-        }
-        const std::size_t wordEnd = std::min(line.find(' ', edge), size);
-        const std::size_t length = wordEnd - start;
-        lines += static_cast<int>((length - 1) / width);
-        start = wordEnd - ((length - 1) % width + 1);
-    }
+    placeWord();
+    widest = std::max(widest, line);
     return lines;
-}
-
-int wrapText(std::string_view utf8, int columns, int& widest)
-{
-    if (isPrintableAscii(utf8)) {
-        widest = static_cast<int>(utf8.size());
-        return wrapPlainLine(utf8, columns);
-    }
-    std::array<int, 1> lines{};
-    wrapTextAt<1>(utf8, {columns}, lines, widest);
-    return lines[0];
 }
 
 } // namespace
