@@ -111,14 +111,9 @@ void writerSheet::finish()
     for (std::size_t at = 0; at < columnCharacters.size(); ++at)
         widths[at] = columnWidthFor(columnCharacters[at], formats.fontPoints);
     setWidths(widths);
-    if (dayHours > 0) {
-        const summaryPages laidOut = planSummaryPages(rowPoints, printedWidths(widths), dayHours, formats.fontPoints);
-        plan = laidOut.plan;
-        setUpPages();
-    } else {
-        plan = planEntityPages(rowPoints, printedWidths(widths), tables, formats.fontPoints);
-        setUpPages();
-    }
+    const std::vector<double> printed = printedWidths(widths);
+    setUpPages(dayHours > 0 ? planSummaryPages(rowPoints, printed, dayHours, formats.fontPoints).plan
+                            : planEntityPages(rowPoints, printed, tables, formats.fontPoints));
     columnCharacters.clear();
     rowPoints.clear();
     tables.clear();
@@ -134,7 +129,7 @@ void writerSheet::setWidths(const std::vector<double>& widths)
     }
 }
 
-void writerSheet::setUpPages()
+void writerSheet::setUpPages(const pagePlan& plan)
 {
     if (plan.onePage) {
         worksheet_fit_to_pages(worksheet, 1, 1);

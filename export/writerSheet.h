@@ -91,9 +91,6 @@ public:
     // next sheet or the save.
     void finish();
 
-    // How the sheet prints, once finished.
-    const pagePlan& pages() const { return plan; }
-
     // Called by the workbook when it is saved or released.
     void detach();
 
@@ -106,7 +103,7 @@ private:
     void noteExtent(std::int64_t at, const cellExtent& extent);
     cellExtent measure(std::int64_t at, std::string_view text, bool bold) const;
     void setWidths(const std::vector<double>& widths);
-    void setUpPages();
+    void setUpPages(const pagePlan& plan);
 
     lxw_worksheet* worksheet;
     const sheetFormats& formats;
@@ -121,5 +118,4 @@ private:
     std::vector<tableSpan> tables;
     int dayHours = 0; // 0: an entity's sheet
     int lineLimit;
-    pagePlan plan;
 };

@@ -203,12 +203,12 @@ void appendHeaderText(std::string& header, std::size_t& units, const std::string
 
 } // namespace
 
-// The name goes first into the limit, the institution into what is left.
 std::string pageFooterText(int fontPoints)
 {
     return "&C" + fontSizeCode(fontPoints) + "&P / &N";
 }
 
+// The name goes first into the limit, the institution into what is left.
 std::string pageHeaderText(const std::string& name, const std::string& institution, int fontPoints)
 {
     const std::string size = fontSizeCode(fontPoints);
