@@ -1,7 +1,9 @@
 // The summary sheets of xlsxWorkbook: one row per entity, one block of
 // maxHours columns per day.
 #include <algorithm>
+#include <climits>
 #include <cstdint>
+#include <optional>
 #include <unordered_map>
 
 #include "export/cellLayout.h"
@@ -168,10 +170,11 @@ coreError teachersLayout(const timeTable& table, summaryLayout& layout)
 
 // What the weeks of the students sets or rooms hours name span, found in
 // one walk over the hours without gathering them: for each, the most days
-// and the longest day among the teachers with an hour that names it. A
-// students set's week spans what the sets sharing a member with it span
-// (weekSpanOf), the shape hourIndex::gridShape gives from the hours it
-// gathers.
+// and the longest day among the teachers with an hour that names it, or
+// with the school's week its days and hours, which the lessons without a
+// teacher span too. A students set's week spans what the sets sharing a
+// member with it span (weekSpanOf), the shape hourIndex::gridShape gives
+// from the hours it gathers.
 struct weekSpan {
     std::uint32_t days = 0;
     std::uint32_t hours = 0;
@@ -182,19 +185,28 @@ using spanMap = std::unordered_map<const namedObjects<std::string>*, weekSpan>;
 spanMap namedSpans(const timeTable& table, weekKind kind)
 {
     spanMap spans;
+    const auto widenEach = [&spans, kind](const hour& slot, weekSpan by) {
+        const auto widen = [&spans, by](const namedObjects<std::string>* entity) {
+            weekSpan& span = spans[entity];
+            span.days = std::max(span.days, by.days);
+            span.hours = std::max(span.hours, by.hours);
+        };
+        if (kind == weekKind::rooms)
+            slot.forEachRoom(widen);
+        else
+            slot.forEachStudentsSet(widen);
+    };
+    std::optional<weekSpan> school;
+    if (table.school)
+        school = weekSpan{static_cast<std::uint32_t>(std::min<std::size_t>(table.school->days.size(), INT_MAX - 1)),
+                          static_cast<std::uint32_t>(std::min<std::size_t>(table.school->hours.size(), INT_MAX - 1))};
     for (const auto& [name, owner] : table.teachers)
         for (const teacherDay* day : owner->days)
-            for (const hour* slot : day->hours) {
-                const auto widen = [&spans, &owner = *owner](const namedObjects<std::string>* entity) {
-                    weekSpan& span = spans[entity];
-                    span.days = std::max(span.days, owner.dayCount);
-                    span.hours = std::max(span.hours, owner.maxHoursPerDay);
-                };
-                if (kind == weekKind::rooms)
-                    slot->forEachRoom(widen);
-                else
-                    slot->forEachStudentsSet(widen);
-            }
+            for (const hour* slot : day->hours)
+                widenEach(*slot, school.value_or(weekSpan{owner->dayCount, owner->maxHoursPerDay}));
+    if (school)
+        for (const lessonWithoutTeacher& lesson : table.lessonsWithoutTeacher)
+            widenEach(lesson.slot, *school);
     return spans;
 }
 

@@ -497,7 +497,9 @@ TEST_F(exportSheetsTest, aSchoolsWorkbooksAreCellForCellAndFormatForFormatAsStor
 TEST_F(exportSheetsTest, theEarlyCheckAgreesWithTheExport)
 {
     for (const char* file : {"fet/small-school_teachers.xml", "examples/khartoum_teachers.xml",
-                             "structure/ErnstJagerCSY2016T2a/ErnstJagerCSY2016T2a_teachers.xml"}) {
+                             "structure/ErnstJagerCSY2016T2a/ErnstJagerCSY2016T2a_teachers.xml",
+                             "structure/whole-school/whole-school_teachers.xml",
+                             "structure/teacherless-only/teacherless-only_teachers.xml"}) {
         auto table = loadFixture(file);
         ASSERT_TRUE(table);
         for (exportKind kind : {exportKind::teachers, exportKind::students, exportKind::rooms}) {
