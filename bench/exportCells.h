@@ -13,8 +13,9 @@ class timeTable;
 // then one sheet per entity with its tables, the empty rows between them
 // and a teacher's figures; with each cell its format, each row its height,
 // each sheet its column widths and page set-up. Built here from the grids,
-// independently of the export code (only the measures of cellLayout.h and
-// the page header text are shared), so that the bare writers get the same
+// independently of the export code (only the measures of cellLayout.h,
+// the page layout of pageLayout.h and the page header text are shared),
+// so that the bare writers get the same
 // cells without running the export. False when the kind has nothing to
 // export.
 bool dumpExportCells(const timeTable& table, exportKind kind, fieldSet fields, cellDumpWriter& out);

@@ -255,6 +255,11 @@ def count_instructions(bench, step):
     raise RuntimeError("callgrind printed no count")
 
 
+def ratio(value, first):
+    """value / first for the table, "-" where the first size measured nothing."""
+    return "%.2f" % (value / first) if first > 0 else "-"
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("bench")
@@ -285,9 +290,9 @@ def main():
             if first is None:
                 first = (size, best, peak, instructions)
             cells = [title, "%d %s" % (size, unit), "%.1f" % megabytes, "%.0f" % best, "%.1f" % peak,
-                     "%.1f" % (size / first[0]), "%.2f" % (best / first[1]), "%.2f" % (peak / first[2])]
+                     "%.1f" % (size / first[0]), ratio(best, first[1]), ratio(peak, first[2])]
             if args.instructions:
-                cells += ["%.0f" % (instructions / 1e6), "%.2f" % (instructions / first[3])]
+                cells += ["%.0f" % (instructions / 1e6), ratio(instructions, first[3])]
             print("| " + " | ".join(cells) + " |")
             sys.stdout.flush()
 

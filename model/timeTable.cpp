@@ -3,6 +3,10 @@
 #include <algorithm>
 #include <functional>
 
+// The loader numbers an hour's Activity id with activityNumbers, which
+// gives the empty id the number that stands for no activity.
+static_assert(hour::noActivity == activityNumbers::none);
+
 timeTable::timeTable() = default;
 
 timeTable::~timeTable() = default;
