@@ -189,12 +189,6 @@ private:
     std::vector<startTime> times;
 };
 
-void sortAndUnique(std::vector<weekSlot>& slots)
-{
-    std::sort(slots.begin(), slots.end());
-    slots.erase(std::unique(slots.begin(), slots.end()), slots.end());
-}
-
 } // namespace
 
 std::string nameText(const pugi::xml_node& element)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <unordered_map>
@@ -33,7 +34,37 @@ struct schoolWeek {
     std::vector<std::vector<weekSlot>> memberUnavailable;
 
     weekSlot slot(std::uint64_t day, std::uint64_t hourOfDay) const { return day * hours.size() + hourOfDay; }
+
+    // The times a teacher or a room is not available; none for one that
+    // has no such constraint.
+    const std::vector<weekSlot>& unavailableOf(const teacher* owner) const { return timesIn(teacherUnavailable, owner); }
+    const std::vector<weekSlot>& unavailableOf(const namedObjects<std::string>* room) const
+    {
+        return timesIn(roomUnavailable, room);
+    }
+
+private:
+    template <class Key>
+    static const std::vector<weekSlot>& timesIn(const std::unordered_map<Key, std::vector<weekSlot>>& byKey, Key key)
+    {
+        static const std::vector<weekSlot> none;
+        const auto found = byKey.find(key);
+        return found == byKey.end() ? none : found->second;
+    }
 };
+
+// Whether ascending times hold that time.
+inline bool holdsTime(const std::vector<weekSlot>& times, weekSlot slot)
+{
+    return std::binary_search(times.begin(), times.end(), slot);
+}
+
+// Puts times in ascending order, each once.
+inline void sortAndUnique(std::vector<weekSlot>& times)
+{
+    std::sort(times.begin(), times.end());
+    times.erase(std::unique(times.begin(), times.end()), times.end());
+}
 
 // One hour of a lesson that has no teacher, at its place in the school's
 // week: day col and hour row of a students set's or room's grid (from 1).

@@ -67,11 +67,6 @@ std::size_t countIn(const std::vector<weekSlot>& times, weekSlot from, weekSlot 
                                     std::lower_bound(times.begin(), times.end(), from));
 }
 
-bool holds(const std::vector<weekSlot>& times, weekSlot slot)
-{
-    return std::binary_search(times.begin(), times.end(), slot);
-}
-
 // A row of the school's week from its busy times (ascending, each once),
 // the breaks and the row's own unavailable times: a day's gaps are the
 // hours strictly between its first and last busy hour that are neither
@@ -83,7 +78,7 @@ fetStatisticsRow schoolRow(std::string name, const schoolWeek& school, const std
     fetStatisticsRow row;
     row.name = std::move(name);
     const std::size_t hoursPerDay = school.hours.size();
-    const auto excused = [&](weekSlot slot) { return holds(school.breaks, slot) || holds(unavailable, slot); };
+    const auto excused = [&](weekSlot slot) { return holdsTime(school.breaks, slot) || holdsTime(unavailable, slot); };
     std::size_t busyDays = 0;
     bool firstDay = true;
     for (std::size_t at = 0; at < busy.size();) {
@@ -98,7 +93,7 @@ fetStatisticsRow schoolRow(std::string name, const schoolWeek& school, const std
         std::size_t excusedInside = countIn(school.breaks, from, to) + countIn(unavailable, from, to);
         for (auto time = std::lower_bound(unavailable.begin(), unavailable.end(), from);
              time != unavailable.end() && *time < to; ++time)
-            excusedInside -= holds(school.breaks, *time); // both a break and unavailable
+            excusedInside -= holdsTime(school.breaks, *time); // both a break and unavailable
         for (std::size_t inner = at + 1; inner + 1 < end; ++inner)
             excusedInside -= excused(busy[inner]); // a lesson at an excused hour is no gap either way
         const int gaps = static_cast<int>(inside - busyInside - excusedInside);
@@ -120,14 +115,6 @@ fetStatisticsRow schoolRow(std::string name, const schoolWeek& school, const std
     return row;
 }
 
-const std::vector<weekSlot>& timesOf(const std::unordered_map<const teacher*, std::vector<weekSlot>>& byTeacher,
-                                     const teacher* owner)
-{
-    static const std::vector<weekSlot> none;
-    const auto found = byTeacher.find(owner);
-    return found == byTeacher.end() ? none : found->second;
-}
-
 // Every hour with an Activity is busy; the teacher's days are the school's
 // days, hour for hour (the data file belongs).
 fetStatisticsRow schoolTeacherRow(const schoolWeek& school, const std::string& name, const teacher* owner)
@@ -146,7 +133,7 @@ fetStatisticsRow schoolTeacherRow(const schoolWeek& school, const std::string& n
         }
     }
     static const std::vector<weekSlot> none;
-    return schoolRow(name, school, busy, owner != nullptr ? timesOf(school.teacherUnavailable, owner) : none);
+    return schoolRow(name, school, busy, owner != nullptr ? school.unavailableOf(owner) : none);
 }
 
 fetStatisticsRow plainTeacherRow(const teacher& owner)
@@ -182,10 +169,8 @@ std::unordered_map<const namedObjects<std::string>*, std::vector<weekSlot>> less
     }
     for (const lessonWithoutTeacher& lesson : table.lessonsWithoutTeacher)
         add(lesson.slot, school.slot(static_cast<std::uint64_t>(lesson.col - 1), static_cast<std::uint64_t>(lesson.row - 1)));
-    for (auto& [set, slots] : times) {
-        std::sort(slots.begin(), slots.end());
-        slots.erase(std::unique(slots.begin(), slots.end()), slots.end());
-    }
+    for (auto& [set, slots] : times)
+        sortAndUnique(slots);
     return times;
 }
 
@@ -239,8 +224,7 @@ std::optional<fetStatisticsTable> fetStudentStatistics(const timeTable& table)
         for (const namedObjects<std::string>* set : table.namedHolders[row.id])
             if (const auto found = times.find(set); found != times.end())
                 busy.insert(busy.end(), found->second.begin(), found->second.end());
-        std::sort(busy.begin(), busy.end());
-        busy.erase(std::unique(busy.begin(), busy.end()), busy.end());
+        sortAndUnique(busy);
         statistics.rows.push_back(schoolRow(structure.rowName(row), school, busy, school.memberUnavailable[row.id]));
     }
     return statistics;

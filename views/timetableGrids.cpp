@@ -381,19 +381,6 @@ std::vector<weekSlot> setUnavailable(const timeTable& table, nameRef set)
     return common;
 }
 
-template <class Key>
-const std::vector<weekSlot>& timesOf(const std::unordered_map<Key, std::vector<weekSlot>>& byKey, Key key)
-{
-    static const std::vector<weekSlot> none;
-    const auto found = byKey.find(key);
-    return found == byKey.end() ? none : found->second;
-}
-
-bool holdsTime(const std::vector<weekSlot>& slots, weekSlot slot)
-{
-    return std::binary_search(slots.begin(), slots.end(), slot);
-}
-
 // busy holds the grid's cells that hold a lesson, row-major like the
 // grid's; a lesson's text may be empty when the fields name nothing it has.
 void labelFreeCells(const schoolWeek& school, const std::vector<weekSlot>& unavailable,
@@ -431,7 +418,7 @@ void markTeacherFreeSlots(const timeTable& table, const teacher& owner, schedule
         }
         ++col;
     }
-    labelFreeCells(*table.school, timesOf(table.school->teacherUnavailable, &owner), busy, grid);
+    labelFreeCells(*table.school, table.school->unavailableOf(&owner), busy, grid);
 }
 
 } // namespace
@@ -445,7 +432,7 @@ void markFreeSlots(const timeTable& table, weekKind kind, const namedObjects<std
     for (const placedHour& at : placed)
         busy[static_cast<std::size_t>(at.row) * grid.cols + at.col] = true;
     if (kind == weekKind::rooms)
-        labelFreeCells(*table.school, timesOf(table.school->roomUnavailable, entity), busy, grid);
+        labelFreeCells(*table.school, table.school->unavailableOf(entity), busy, grid);
     else
         labelFreeCells(*table.school, setUnavailable(table, entity), busy, grid);
 }
