@@ -52,10 +52,10 @@ bool hourIndex::gather(const namedObjects<std::string>* wanted, week& found) con
 {
     if (wanted == nullptr)
         return false;
-    const std::vector<const namedObjects<std::string>*> sets =
+    found.sets =
         by == key::rooms ? std::vector<const namedObjects<std::string>*>{wanted} : table.namedSetsSharingWith(wanted);
     std::vector<const std::vector<placedHour>*> lists;
-    for (const namedObjects<std::string>* set : sets)
+    for (const namedObjects<std::string>* set : found.sets)
         if (const auto hours = named.find(set); hours != named.end())
             lists.push_back(&hours->second);
     if (lists.empty())
@@ -98,7 +98,7 @@ bool hourIndex::fillGrid(const namedObjects<std::string>* wanted, scheduleGrid& 
     } else if (!initGridHeaders(grid, *found.header, static_cast<int>(found.hours), static_cast<int>(found.days))) {
         return false;
     }
-    placeLessons(grid, found.placed, fields, layout, wholeSetRule(table, by, wanted));
+    placeLessons(grid, found.placed, fields, layout, wholeSetRule(table, by, wanted, found.sets));
     markFreeSlots(table, by, wanted, found.placed, grid);
     return true;
 }

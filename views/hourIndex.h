@@ -54,6 +54,7 @@ private:
     struct week {
         std::span<const placedHour> placed;
         std::vector<placedHour> merged; // what placed shows, when several sets' hours make the week
+        std::vector<const namedObjects<std::string>*> sets; // whose hours make the week
         const teacher* header = nullptr;
         std::uint32_t days = 0;
         std::uint32_t hours = 0;

@@ -46,7 +46,7 @@ bool fillSchoolGrid(const timeTable& table, weekKind kind, nameRef wanted, const
     if (placed.empty() || !initSchoolGridHeaders(grid, *table.school))
         return false;
     byPlace(placed);
-    placeLessons(grid, placed, fields, layout, wholeSetRule(table, kind, wanted));
+    placeLessons(grid, placed, fields, layout, wholeSetRule(table, kind, wanted, week.sets()));
     markFreeSlots(table, kind, wanted, placed, grid);
     return true;
 }
@@ -84,7 +84,7 @@ bool fillSharedGrid(const timeTable& table, weekKind kind, nameRef wanted, sched
     for (const teacher* owner : qualifying)
         gatherMatchingHours(*owner, orders[at++], week, placed);
     byPlace(placed);
-    placeLessons(grid, placed, fields, layout, wholeSetRule(table, kind, wanted));
+    placeLessons(grid, placed, fields, layout, wholeSetRule(table, kind, wanted, week.sets()));
     return true;
 }
 
@@ -195,7 +195,8 @@ weekFilter::weekFilter(const timeTable& table, weekKind weekOf, const namedObjec
         sharing = table.namedSetsSharingWith(set);
 }
 
-wholeSetRule::wholeSetRule(const timeTable& table, weekKind kind, const namedObjects<std::string>* set)
+wholeSetRule::wholeSetRule(const timeTable& table, weekKind kind, const namedObjects<std::string>* set,
+                           const std::vector<const namedObjects<std::string>*>& sharing)
 {
     if (kind != weekKind::students || !table.structure)
         return;
@@ -204,7 +205,7 @@ wholeSetRule::wholeSetRule(const timeTable& table, weekKind kind, const namedObj
         return;
     // Of the sets whose lessons the week shows, those that hold all of it.
     structured = true;
-    for (const namedObjects<std::string>* holder : table.namedSetsSharingWith(set)) {
+    for (const namedObjects<std::string>* holder : sharing) {
         const auto id = table.structureIds.find(holder);
         if (id != table.structureIds.end() && table.structure->holdsAllOf(id->second, known->second))
             holdingAll.push_back(holder);

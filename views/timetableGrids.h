@@ -84,12 +84,14 @@ private:
 // else for a part of it, and its text then names its sets, as if the
 // Students field were chosen. In a room's week, without a structure, and
 // for a set the structure does not know, every lesson is for all of the
-// week. Made once for a week from the sets its lessons name (those sharing
-// a member with the set), asking the structure's members of each once;
-// each lesson then costs a search of its sets among those.
+// week. Made once for a week from the sets whose hours it shows (sharing,
+// those sharing a member with the set: weekFilter::sets), asking the
+// structure's members of each once; each lesson then costs a search of its
+// sets among those.
 class wholeSetRule {
 public:
-    wholeSetRule(const timeTable& table, weekKind kind, const namedObjects<std::string>* wanted);
+    wholeSetRule(const timeTable& table, weekKind kind, const namedObjects<std::string>* wanted,
+                 const std::vector<const namedObjects<std::string>*>& sharing);
 
     bool forPart(const hour& slot) const;
 
