@@ -18,33 +18,32 @@ cleanup() {
 trap cleanup EXIT
 trap 'exit 129' HUP INT TERM
 
+# waitFor WHAT PID LOG TEST...: waits up to ten seconds for TEST to hold
+# while PID runs; else says WHAT did not start, shows its LOG and fails.
+waitFor() {
+    what=$1 pid=$2 log=$3
+    shift 3
+    waited=0
+    until "$@"; do
+        if [ "$waited" -ge 200 ] || ! kill -0 "$pid" 2>/dev/null; then
+            echo "onXvfb: $what did not start" >&2
+            cat "$log" >&2
+            exit 1
+        fi
+        sleep 0.05
+        waited=$((waited + 1))
+    done
+}
+
 Xvfb -displayfd 3 -screen 0 "${size}x24" -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
 xvfb=$!
-waited=0
-until [ -s "$work/display" ]; do
-    if [ "$waited" -ge 200 ] || ! kill -0 "$xvfb" 2>/dev/null; then
-        echo "onXvfb: Xvfb did not start" >&2
-        cat "$work/xvfb.log" >&2
-        exit 1
-    fi
-    sleep 0.05
-    waited=$((waited + 1))
-done
+waitFor Xvfb "$xvfb" "$work/xvfb.log" test -s "$work/display"
 DISPLAY=:$(cat "$work/display")
 export DISPLAY
 
 openbox --sm-disable --startup "touch $work/wm-ready" >"$work/openbox.log" 2>&1 &
 wm=$!
-waited=0
-until [ -e "$work/wm-ready" ]; do
-    if [ "$waited" -ge 200 ] || ! kill -0 "$wm" 2>/dev/null; then
-        echo "onXvfb: openbox did not start" >&2
-        cat "$work/openbox.log" >&2
-        exit 1
-    fi
-    sleep 0.05
-    waited=$((waited + 1))
-done
+waitFor openbox "$wm" "$work/openbox.log" test -e "$work/wm-ready"
 
 export QT_QPA_PLATFORM=xcb
 export XDG_RUNTIME_DIR="$work"
