@@ -611,9 +611,7 @@ void COrvalisDlg::exportCommand(exportKind kind)
     // Nothing to write: say so before asking for a file name, plainly
     // where the timetable has none of the kind at all.
     if (const coreError exportable = exportableKind(*m_timeTable, kind); exportable != coreError::none) {
-        const pageView view = kind == exportKind::teachers ? pageView::teachers
-            : kind == exportKind::students                 ? pageView::students
-                                                           : pageView::rooms;
+        const pageView view = pageViewOf(kind);
         message(messageIcon::warning, exportErrorText,
                 hasNames(*m_timeTable, view) ? coreResult{exportable, {}}.cause() : noNamesText(view));
         return;

@@ -229,9 +229,7 @@ int pageStep(exportKind kind, const std::string& name, const std::string& path)
     std::unique_ptr<timeTable> table = loadOrReport(path);
     if (!table)
         return 1;
-    const pageView view = kind == exportKind::students ? pageView::students
-                          : kind == exportKind::rooms  ? pageView::rooms
-                                                       : pageView::teachers;
+    const pageView view = pageViewOf(kind);
     memoryProbe::restartPeak();
     const long base = memoryProbe::statusKb("VmRSS");
     const auto start = clockType::now();

@@ -7,9 +7,24 @@
 
 #include "export/exportOptions.h"
 #include "model/fieldFlags.h"
+#include "views/htmlPage.h"
 
 // The three kinds of export and what differs between them.
 enum class exportKind { teachers, students, rooms };
+
+// The page of one of the kind's teachers, students sets or rooms.
+inline pageView pageViewOf(exportKind kind)
+{
+    switch (kind) {
+    case exportKind::students:
+        return pageView::students;
+    case exportKind::rooms:
+        return pageView::rooms;
+    case exportKind::teachers:
+        break;
+    }
+    return pageView::teachers;
+}
 
 // The kind called "teachers", "students" or "rooms", or nothing.
 std::optional<exportKind> exportKindNamed(const std::string& name);
