@@ -33,34 +33,69 @@ std::string asName(const char* text)
 // line break: most names are taken as the parser holds them.
 const char* nameIn(const pugi::xml_node& element, std::string& scratch)
 {
-    const char* text = element.text().get();
-    for (const char* at = text; *at != '\0'; ++at) {
-        if (isBreakOrTab(*at)) {
-            scratch = asName(text);
-            return scratch.c_str();
-        }
-    }
-    return text;
+    const char* text = element.child_value();
+    if (std::strpbrk(text, "\t\n\r") == nullptr)
+        return text;
+    scratch = asName(text);
+    return scratch.c_str();
 }
 
 // The first child element of each of the names, in one pass over the
 // children that stops once all are found: an activity or a constraint has
-// about ten of them.
+// about ten of them. A child's name is compared in full only with the
+// names not yet found that begin with its letter.
 template <std::size_t N>
 std::array<pugi::xml_node, N> childrenNamed(const pugi::xml_node& parent, const std::array<const char*, N>& names)
 {
     std::array<pugi::xml_node, N> found{};
+    std::array<bool, N> seen{};
     std::size_t left = N;
-    for (pugi::xml_node child = parent.first_child(); child && left > 0; child = child.next_sibling()) {
+    for (pugi::xml_node child = parent.first_child(); left > 0 && child; child = child.next_sibling()) {
         const char* name = child.name();
         for (std::size_t at = 0; at < N; ++at) {
-            if (!found[at] && name[0] == names[at][0] && std::strcmp(name, names[at]) == 0) {
+            if (!seen[at] && name[0] == names[at][0] && std::strcmp(name + 1, names[at] + 1) == 0) {
                 if (child.type() == pugi::node_element) {
                     found[at] = child;
+                    seen[at] = true;
                     --left;
                 }
                 break;
             }
+        }
+    }
+    return found;
+}
+
+// What an activity's lesson needs of its children, in one pass over all of
+// them: the first Active, Id and Duration, and its first and last Teacher.
+struct activityChildren {
+    pugi::xml_node active;
+    pugi::xml_node id;
+    pugi::xml_node duration;
+    pugi::xml_node firstTeacher;
+    pugi::xml_node lastTeacher;
+};
+
+activityChildren childrenOfActivity(const pugi::xml_node& activity)
+{
+    activityChildren found;
+    const auto take = [](pugi::xml_node& slot, const pugi::xml_node& child) {
+        if (!slot && child.type() == pugi::node_element)
+            slot = child;
+    };
+    for (pugi::xml_node child = activity.first_child(); child; child = child.next_sibling()) {
+        const char* name = child.name();
+        if (name[0] == 'T' && std::strcmp(name + 1, "eacher") == 0) {
+            if (child.type() == pugi::node_element) {
+                take(found.firstTeacher, child);
+                found.lastTeacher = child;
+            }
+        } else if (name[0] == 'A' && std::strcmp(name + 1, "ctive") == 0) {
+            take(found.active, child);
+        } else if (name[0] == 'I' && std::strcmp(name + 1, "d") == 0) {
+            take(found.id, child);
+        } else if (name[0] == 'D' && std::strcmp(name + 1, "uration") == 0) {
+            take(found.duration, child);
         }
     }
     return found;
@@ -71,13 +106,13 @@ bool isActive(const pugi::xml_node& active)
 {
     if (!active)
         return true;
-    const std::string_view value = active.text().get();
-    return value == "true" || value == "yes" || value == "1";
+    const char* value = active.child_value();
+    return std::strcmp(value, "true") == 0 || std::strcmp(value, "yes") == 0 || std::strcmp(value, "1") == 0;
 }
 
 bool weighsAll(const pugi::xml_node& weightPercentage)
 {
-    const std::string_view text = weightPercentage.text().get();
+    const std::string_view text = weightPercentage.child_value();
     if (text == "100") // as FET writes it
         return true;
     double weight = 0;
@@ -87,7 +122,7 @@ bool weighsAll(const pugi::xml_node& weightPercentage)
 
 std::uint32_t durationOf(const pugi::xml_node& duration)
 {
-    const std::string_view text = duration.text().get();
+    const std::string_view text = duration.child_value();
     std::uint32_t value = 0;
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
     return error == std::errc() && end == text.data() + text.size() && value > 0 ? value : 1;
@@ -126,7 +161,8 @@ public:
         for (const pugi::xml_node time : constraint.children(element)) {
             std::uint32_t day = 0;
             std::uint32_t hour = 0;
-            if (find(nameIn(time.child("Day"), dayScratch), nameIn(time.child("Hour"), hourScratch), day, hour))
+            const auto [dayElement, hourElement] = childrenNamed<2>(time, {"Day", "Hour"});
+            if (find(nameIn(dayElement, dayScratch), nameIn(hourElement, hourScratch), day, hour))
                 slots.push_back(static_cast<weekSlot>(day) * hoursPerDay + hour);
         }
         return slots;
@@ -193,7 +229,7 @@ private:
 
 std::string nameText(const pugi::xml_node& element)
 {
-    return asName(element.text().get());
+    return asName(element.child_value());
 }
 
 // The time constraints first, then the activities, then the rooms of the
@@ -223,8 +259,8 @@ schoolData readSchoolData(std::unique_ptr<pugi::xml_document> document, activity
                 continue;
             startTime start;
             start.activity = ids.of(nameIn(id, scratch));
-            start.dayName = day.text().get();
-            start.hourName = hour.text().get();
+            start.dayName = day.child_value();
+            start.hourName = hour.child_value();
             start.known = week.find(nameIn(day, dayScratch), nameIn(hour, hourScratch), start.day, start.hour);
             starts.add(start);
             continue;
@@ -248,8 +284,8 @@ schoolData readSchoolData(std::unique_ptr<pugi::xml_document> document, activity
     // The lessons without a teacher, by activity, for their rooms.
     std::vector<std::pair<std::uint64_t, std::size_t>> withoutTeacher;
     for (const pugi::xml_node activity : fet.child("Activities_List").children("Activity")) {
-        const auto [active, idElement, durationElement, teacher] =
-            childrenNamed<4>(activity, {"Active", "Id", "Duration", "Teacher"});
+        const activityChildren children = childrenOfActivity(activity);
+        const auto& [active, idElement, durationElement, teacher, lastTeacher] = children;
         if (!isActive(active))
             continue;
         const char* idText = nameIn(idElement, scratch);
@@ -273,6 +309,7 @@ schoolData readSchoolData(std::unique_ptr<pugi::xml_document> document, activity
         lesson.hour = start->hour;
         lesson.duration = duration;
         lesson.firstTeacher = teacher;
+        lesson.lastTeacher = lastTeacher;
         if (!teacher)
             withoutTeacher.emplace_back(id, data.lessons.size() - 1);
     }
@@ -438,7 +475,8 @@ coreResult checkSchoolData(const timeTable& table, const schoolData& data)
     std::string onlyInData;
     std::string scratch;
     for (const placedActivity& lesson : data.lessons) {
-        for (pugi::xml_node element = lesson.firstTeacher; element; element = element.next_sibling("Teacher")) {
+        for (pugi::xml_node element = lesson.firstTeacher; element;
+             element = element == lesson.lastTeacher ? pugi::xml_node() : element.next_sibling("Teacher")) {
             const char* name = nameIn(element, scratch);
             const hourMarks::place* found = marked.find(name);
             for (std::uint32_t at = 0; at < lesson.duration; ++at) {

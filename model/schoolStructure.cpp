@@ -135,7 +135,11 @@ loadedDataFile loadDataFile(const std::string& path, activityNumbers& ids)
 {
     auto document = std::make_unique<pugi::xml_document>();
     loadedDataFile loaded;
-    loaded.result = parseXmlFile(path, *document, loaded.source);
+    // Nearly every element of a data file holds only its text: kept in the
+    // element itself, the text takes no node of its own, which makes the
+    // document a third smaller and its parse faster. The data file is read
+    // by element names and texts only, which this does not change.
+    loaded.result = parseXmlFile(path, *document, loaded.source, pugi::parse_default | pugi::parse_embed_pcdata);
     if (!loaded.result)
         return loaded;
     const pugi::xml_node list = document->document_element().child("Students_List");

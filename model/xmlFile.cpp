@@ -30,7 +30,8 @@ coreResult openFailure(int errorNumber)
 
 } // namespace
 
-coreResult parseXmlFile(const std::string& path, pugi::xml_document& document, std::optional<fileIdentity>& source)
+coreResult parseXmlFile(const std::string& path, pugi::xml_document& document, std::optional<fileIdentity>& source,
+                        unsigned int options)
 {
     descriptorCloser file{::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY)};
     if (file.descriptor < 0)
@@ -66,7 +67,7 @@ coreResult parseXmlFile(const std::string& path, pugi::xml_document& document, s
         pugi::get_memory_deallocation_function()(buffer);
         return readError != 0 ? openFailure(readError) : coreResult{coreError::readFailed, "the file changed while read"};
     }
-    const pugi::xml_parse_result parsed = document.load_buffer_inplace_own(buffer, size);
+    const pugi::xml_parse_result parsed = document.load_buffer_inplace_own(buffer, size, options);
     if (parsed)
         return {};
     if (parsed.status == pugi::status_out_of_memory)

@@ -1,17 +1,15 @@
 #pragma once
 
+#include <pugixml.hpp>
+
 #include <optional>
 #include <string>
 
 #include "model/coreResult.h"
 #include "model/fileIdentity.h"
 
-namespace pugi {
-class xml_document;
-}
-
 // Reads a regular file whole into the document, parsed in place with
-// pugixml's default options and automatic encoding detection, and tells
+// pugixml's default options (see options below) and automatic encoding detection, and tells
 // which file it opened in source, once it is known to be a regular file,
 // also when it then cannot be read or parsed. The file is opened without waiting (a named
 // pipe would otherwise block until someone writes to it) and anything that
@@ -27,4 +25,8 @@ class xml_document;
 // A missing file, one that is not a regular file, a read error or malformed
 // XML gives the cause; a not well-formed file's cause holds the parser's
 // description and the byte offset where it stopped.
-coreResult parseXmlFile(const std::string& path, pugi::xml_document& document, std::optional<fileIdentity>& source);
+//
+// options are pugixml's parse options, its defaults unless said otherwise;
+// only flags that change how much of the document is kept belong there.
+coreResult parseXmlFile(const std::string& path, pugi::xml_document& document, std::optional<fileIdentity>& source,
+                        unsigned int options = pugi::parse_default);

@@ -367,6 +367,37 @@ TEST(wholeSchoolTest, whichConstraintsCount)
     }
 }
 
+// An element's text is its first piece of character data, whatever the
+// element holds beside it: a CDATA section, a child element before it, a
+// comment that cuts it in two.
+TEST(wholeSchoolTest, anElementsTextIsItsFirstText)
+{
+    const std::string data = wholeDataText();
+    const std::string breakDay = "<Break_Time>\n\t\t<Day>Tuesday</Day>";
+    const std::string study = "<Subject>Study</Subject>";
+    const struct {
+        const char* label;
+        std::string from;
+        std::string to;
+        int row;
+        int col;
+        const char* expected; // 5B's cell
+    } cases[] = {
+        {"as it is", study, study, 1, 1, "Study"},
+        {"CDATA", study, "<Subject><![CDATA[Study]]></Subject>", 1, 1, "Study"},
+        {"after a child element", study, "<Subject><Note/>Study</Subject>", 1, 1, "Study"},
+        {"cut by a comment", study, "<Subject>Stu<!-- a note -->dy</Subject>", 1, 1, "Stu"},
+        {"a break's day in CDATA", breakDay, "<Break_Time>\n\t\t<Day><![CDATA[Tuesday]]></Day>", 3, 2, breakText},
+    };
+    for (const auto& c : cases) {
+        const std::unique_ptr<editedSchool> school = withDataFile(replaced(data, c.from, c.to));
+        ASSERT_TRUE(school->loaded.wholeSchool) << c.label << ": " << school->loaded.school.cause();
+        scheduleGrid grid;
+        ASSERT_TRUE(studentsGrid(*school->loaded.table, "5B", grid, fieldSubject)) << c.label;
+        EXPECT_EQ(grid.at(c.row, c.col), c.expected) << c.label;
+    }
+}
+
 // FET's statistics leave breaks and unavailable hours out of the gaps;
 // without the data file every free hour inside a day's span is one.
 TEST(wholeSchoolTest, fetStatisticsWithAndWithoutTheDataFile)
