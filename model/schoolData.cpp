@@ -87,7 +87,8 @@ activityChildren childrenOfActivity(const pugi::xml_node& activity)
         const char* name = child.name();
         if (name[0] == 'T' && std::strcmp(name + 1, "eacher") == 0) {
             if (child.type() == pugi::node_element) {
-                take(found.firstTeacher, child);
+                if (!found.firstTeacher)
+                    found.firstTeacher = child;
                 found.lastTeacher = child;
             }
         } else if (name[0] == 'A' && std::strcmp(name + 1, "ctive") == 0) {
@@ -475,6 +476,8 @@ coreResult checkSchoolData(const timeTable& table, const schoolData& data)
     std::string onlyInData;
     std::string scratch;
     for (const placedActivity& lesson : data.lessons) {
+        // From the first Teacher to the last, which the walk of the activity
+        // found: no search past the last one to the activity's end.
         for (pugi::xml_node element = lesson.firstTeacher; element;
              element = element == lesson.lastTeacher ? pugi::xml_node() : element.next_sibling("Teacher")) {
             const char* name = nameIn(element, scratch);
