@@ -91,7 +91,10 @@ int parseStep(const std::string& path)
     return 0;
 }
 
-// The bare parse of FET's data file, with the options the loader uses.
+// The bare parse of FET's data file, with pugixml's default options: what
+// a program that only parses it does. The loader keeps each element's text
+// in the element (parse_embed_pcdata), which parses it in fewer
+// instructions than this.
 int parseDataStep(const std::string& path)
 {
     memoryProbe::restartPeak();

@@ -9,11 +9,12 @@
 #include "model/fileIdentity.h"
 
 // Reads a regular file whole into the document, parsed in place with
-// pugixml's default options (see options below) and automatic encoding detection, and tells
-// which file it opened in source, once it is known to be a regular file,
-// also when it then cannot be read or parsed. The file is opened without waiting (a named
-// pipe would otherwise block until someone writes to it) and anything that
-// is not a regular file (a folder, a pipe, a device) is refused before a
+// pugixml's options (its defaults unless the caller adds to them) and
+// automatic encoding detection, and tells which file it opened in source,
+// once it is known to be a regular file, also when it then cannot be read
+// or parsed. The file is opened without waiting (a named pipe would
+// otherwise block until someone writes to it) and anything that is not a
+// regular file (a folder, a pipe, a device) is refused before a
 // byte is read.
 //
 // The files are outside input, and the defaults keep them harmless: a
@@ -26,7 +27,8 @@
 // XML gives the cause; a not well-formed file's cause holds the parser's
 // description and the byte offset where it stopped.
 //
-// options are pugixml's parse options, its defaults unless said otherwise;
-// only flags that change how much of the document is kept belong there.
+// A caller may add pugixml flags that change only where the document keeps
+// what it reads (parse_embed_pcdata); the flags that decide what is read,
+// and keep the file harmless, stay the defaults.
 coreResult parseXmlFile(const std::string& path, pugi::xml_document& document, std::optional<fileIdentity>& source,
                         unsigned int options = pugi::parse_default);
