@@ -48,55 +48,17 @@ template <std::size_t N>
 std::array<pugi::xml_node, N> childrenNamed(const pugi::xml_node& parent, const std::array<const char*, N>& names)
 {
     std::array<pugi::xml_node, N> found{};
-    std::array<bool, N> seen{};
     std::size_t left = N;
     for (pugi::xml_node child = parent.first_child(); left > 0 && child; child = child.next_sibling()) {
         const char* name = child.name();
         for (std::size_t at = 0; at < N; ++at) {
-            if (!seen[at] && name[0] == names[at][0] && std::strcmp(name + 1, names[at] + 1) == 0) {
+            if (name[0] == names[at][0] && !found[at] && std::strcmp(name + 1, names[at] + 1) == 0) {
                 if (child.type() == pugi::node_element) {
                     found[at] = child;
-                    seen[at] = true;
                     --left;
                 }
                 break;
             }
-        }
-    }
-    return found;
-}
-
-// What an activity's lesson needs of its children, in one pass over all of
-// them: the first Active, Id and Duration, and its first and last Teacher.
-struct activityChildren {
-    pugi::xml_node active;
-    pugi::xml_node id;
-    pugi::xml_node duration;
-    pugi::xml_node firstTeacher;
-    pugi::xml_node lastTeacher;
-};
-
-activityChildren childrenOfActivity(const pugi::xml_node& activity)
-{
-    activityChildren found;
-    const auto take = [](pugi::xml_node& slot, const pugi::xml_node& child) {
-        if (!slot && child.type() == pugi::node_element)
-            slot = child;
-    };
-    for (pugi::xml_node child = activity.first_child(); child; child = child.next_sibling()) {
-        const char* name = child.name();
-        if (name[0] == 'T' && std::strcmp(name + 1, "eacher") == 0) {
-            if (child.type() == pugi::node_element) {
-                if (!found.firstTeacher)
-                    found.firstTeacher = child;
-                found.lastTeacher = child;
-            }
-        } else if (name[0] == 'A' && std::strcmp(name + 1, "ctive") == 0) {
-            take(found.active, child);
-        } else if (name[0] == 'I' && std::strcmp(name + 1, "d") == 0) {
-            take(found.id, child);
-        } else if (name[0] == 'D' && std::strcmp(name + 1, "uration") == 0) {
-            take(found.duration, child);
         }
     }
     return found;
@@ -285,8 +247,8 @@ schoolData readSchoolData(std::unique_ptr<pugi::xml_document> document, activity
     // The lessons without a teacher, by activity, for their rooms.
     std::vector<std::pair<std::uint64_t, std::size_t>> withoutTeacher;
     for (const pugi::xml_node activity : fet.child("Activities_List").children("Activity")) {
-        const activityChildren children = childrenOfActivity(activity);
-        const auto& [active, idElement, durationElement, teacher, lastTeacher] = children;
+        const auto [active, idElement, durationElement, teacher] =
+            childrenNamed<4>(activity, {"Active", "Id", "Duration", "Teacher"});
         if (!isActive(active))
             continue;
         const char* idText = nameIn(idElement, scratch);
@@ -310,7 +272,6 @@ schoolData readSchoolData(std::unique_ptr<pugi::xml_document> document, activity
         lesson.hour = start->hour;
         lesson.duration = duration;
         lesson.firstTeacher = teacher;
-        lesson.lastTeacher = lastTeacher;
         if (!teacher)
             withoutTeacher.emplace_back(id, data.lessons.size() - 1);
     }
@@ -476,10 +437,7 @@ coreResult checkSchoolData(const timeTable& table, const schoolData& data)
     std::string onlyInData;
     std::string scratch;
     for (const placedActivity& lesson : data.lessons) {
-        // From the first Teacher to the last, which the walk of the activity
-        // found: no search past the last one to the activity's end.
-        for (pugi::xml_node element = lesson.firstTeacher; element;
-             element = element == lesson.lastTeacher ? pugi::xml_node() : element.next_sibling("Teacher")) {
+        for (pugi::xml_node element = lesson.firstTeacher; element; element = element.next_sibling("Teacher")) {
             const char* name = nameIn(element, scratch);
             const hourMarks::place* found = marked.find(name);
             for (std::uint32_t at = 0; at < lesson.duration; ++at) {

@@ -25,7 +25,6 @@ class timeTable;
 struct placedActivity {
     pugi::xml_node element;      // the Activity, in schoolData::document
     pugi::xml_node firstTeacher; // its first Teacher, or none
-    pugi::xml_node lastTeacher;  // its last Teacher, or none
     pugi::xml_node roomElement;  // the room constraint, or none
     std::uint64_t activity = 0; // numbered as the teachers file's ids
     std::uint32_t day = 0;      // positions in Days_List and Hours_List, from 0
