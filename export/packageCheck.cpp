@@ -9,10 +9,12 @@
 #include <string_view>
 #include <vector>
 
+#include <libdeflate.h>
 #include <pugixml.hpp>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <unzip.h>
+#include <zlib.h>
 
 #include "export/writerFaults.h"
 
@@ -155,39 +157,31 @@ struct packageParts {
     std::map<std::string, pugi::xml_document> parsed;
 };
 
-// What is kept of a part that is not read whole: its first bytes, which
-// name its root element, and its last ones, which must close it.
+// What is kept of a part that is not read whole: its first bytes and its
+// last ones.
 constexpr std::size_t keptHead = 1024;
 constexpr std::size_t keptTail = 256;
 
-// Reads the current member to its end, a piece at a time, as minizip
-// inflates it and computes its CRC-32; describing and workbook parts are
-// parsed, any other XML part must end in the end tag of its root element.
-coreResult checkMember(unzFile archive, const std::string& name, const unz_file_info64& info, std::vector<char>& piece,
-                       packageParts& parts)
-{
-    const bool stored = info.compression_method == 0;
-    if (!stored && info.compression_method != Z_DEFLATED)
-        return broken(name + ": compressed by method " + std::to_string(info.compression_method));
-    if (stored && info.compressed_size != info.uncompressed_size)
-        return broken(name + ": stored in a size other than its own");
-    if (unzOpenCurrentFile(archive) != UNZ_OK)
-        return broken(name + ": its local header does not match the archive's directory");
-    // The whole part where it is parsed, else its last bytes; its first
-    // bytes name its root element.
-    std::string kept;
-    std::string head;
-    bool whole = isDescribingPart(name);
+// What is kept of a member as it is read: the whole of a part that is
+// parsed, else its first bytes, which name its root element, and its last
+// ones, which must close it.
+struct memberText {
+    bool whole = false;
     std::uint64_t total = 0;
-    int got = 0;
-    while ((got = unzReadCurrentFile(archive, piece.data(), static_cast<unsigned>(piece.size()))) > 0) {
-        // minizip fills the piece unless the member ends first.
-        const std::string_view text(piece.data(), static_cast<std::size_t>(got));
+    std::uint32_t crc = 0;
+    std::string head;
+    std::string kept;
+
+    void take(std::string_view text)
+    {
+        if (text.empty())
+            return;
         if (total == 0) {
             head = text.substr(0, keptHead);
             whole = whole || localName(rootElementName(head)) == "workbook";
         }
-        total += static_cast<std::uint64_t>(got);
+        total += text.size();
+        crc = static_cast<std::uint32_t>(libdeflate_crc32(crc, text.data(), text.size()));
         if (whole) {
             kept.append(text);
         } else if (text.size() >= keptTail) {
@@ -197,18 +191,105 @@ coreResult checkMember(unzFile archive, const std::string& name, const unz_file_
             kept.erase(0, kept.size() - std::min(kept.size(), keptTail));
         }
     }
-    const int closed = unzCloseCurrentFile(archive);
-    if (got < 0)
+};
+
+// Buffers for reading members, one compressed piece and one inflated.
+struct memberBuffers {
+    std::vector<char> in = std::vector<char>(std::size_t{64} << 10);
+    std::vector<char> out = std::vector<char>(std::size_t{64} << 10);
+};
+
+// An inflater of a raw deflate stream, ended when it goes.
+struct rawInflater {
+    z_stream stream{};
+    bool ready = inflateInit2(&stream, -MAX_WBITS) == Z_OK;
+    ~rawInflater()
+    {
+        if (ready)
+            inflateEnd(&stream);
+    }
+};
+
+// Reads the size bytes at offset of the descriptor, a piece at a time,
+// and hands each one's inflated text (or, stored, the piece itself) to
+// text, until it holds more than `most` bytes; false when the file ends
+// first, a read fails or the stream is not a whole deflate stream within
+// those bytes.
+bool readMember(int descriptor, std::uint64_t offset, std::uint64_t size, bool stored, std::uint64_t most,
+                memberBuffers& buffers, memberText& text)
+{
+    rawInflater inflater;
+    if (!stored && !inflater.ready)
+        return false;
+    z_stream& stream = inflater.stream;
+    int status = Z_OK;
+    while (size > 0 && status != Z_STREAM_END) {
+        const std::size_t wanted = static_cast<std::size_t>(std::min<std::uint64_t>(size, buffers.in.size()));
+        std::size_t got = 0;
+        while (got < wanted) {
+            const ssize_t read = ::pread(descriptor, buffers.in.data() + got, wanted - got, static_cast<off_t>(offset + got));
+            if (read < 0 && errno == EINTR)
+                continue;
+            if (read <= 0)
+                return false;
+            got += static_cast<std::size_t>(read);
+        }
+        offset += got;
+        size -= got;
+        if (stored) {
+            text.take({buffers.in.data(), got});
+            continue;
+        }
+        stream.next_in = reinterpret_cast<Bytef*>(buffers.in.data());
+        stream.avail_in = static_cast<uInt>(got);
+        do {
+            stream.next_out = reinterpret_cast<Bytef*>(buffers.out.data());
+            stream.avail_out = static_cast<uInt>(buffers.out.size());
+            status = inflate(&stream, Z_NO_FLUSH);
+            if (status != Z_OK && status != Z_STREAM_END && status != Z_BUF_ERROR)
+                return false;
+            text.take({buffers.out.data(), buffers.out.size() - stream.avail_out});
+            if (text.total > most)
+                return true;
+        } while (status != Z_STREAM_END && (stream.avail_in > 0 || stream.avail_out == 0));
+    }
+    return stored || status == Z_STREAM_END;
+}
+
+// Reads the current member to its end, a piece at a time, inflating it
+// and computing its CRC-32; describing and workbook parts are parsed, any
+// other XML part must end in the end tag of its root element.
+coreResult checkMember(unzFile archive, int descriptor, const std::string& name, const unz_file_info64& info,
+                       memberBuffers& buffers, packageParts& parts)
+{
+    const bool stored = info.compression_method == 0;
+    if (!stored && info.compression_method != Z_DEFLATED)
+        return broken(name + ": compressed by method " + std::to_string(info.compression_method));
+    if (stored && info.compressed_size != info.uncompressed_size)
+        return broken(name + ": stored in a size other than its own");
+    // minizip checks the local header against the directory and tells
+    // where the member's data begins; the data is read here, where its
+    // CRC-32 is computed with libdeflate's, many times cheaper than zlib's.
+    int method = 0;
+    int level = 0;
+    if (unzOpenCurrentFile2(archive, &method, &level, 1) != UNZ_OK)
+        return broken(name + ": its local header does not match the archive's directory");
+    const std::uint64_t start = unzGetCurrentFileZStreamPos64(archive);
+    unzCloseCurrentFile(archive);
+    memberText text;
+    text.whole = isDescribingPart(name);
+    if (!readMember(descriptor, start, info.compressed_size, stored, info.uncompressed_size, buffers, text))
         return broken(name + ": its data cannot be read");
-    if (total != info.uncompressed_size)
-        return broken(name + ": " + std::to_string(total) + " bytes where the archive records " +
+    if (text.total > info.uncompressed_size)
+        return broken(name + ": more than the " + std::to_string(info.uncompressed_size) +
+                      " bytes the archive records");
+    if (text.total < info.uncompressed_size)
+        return broken(name + ": " + std::to_string(text.total) + " bytes where the archive records " +
                       std::to_string(info.uncompressed_size));
-    if (closed == UNZ_CRCERROR)
+    if (text.crc != info.crc)
         return broken(name + ": CRC-32 mismatch");
-    if (closed != UNZ_OK)
-        return broken(name + ": its data cannot be read");
-    if (whole) {
-        const pugi::xml_parse_result parse = parts.parsed[name].load_buffer(kept.data(), kept.size());
+    if (text.whole) {
+        const pugi::xml_parse_result parse = parts.parsed[name].load_buffer(text.kept.data(), text.kept.size());
         if (!parse)
             return broken(name + ": not well-formed XML: " + parse.description() + " at byte " +
                           std::to_string(parse.offset));
@@ -217,19 +298,19 @@ coreResult checkMember(unzFile archive, const std::string& name, const unz_file_
     if (!endsWith(name, ".xml"))
         return {};
     bool empty = false;
-    const std::string_view root = rootElementName(head, &empty);
-    std::string_view last = kept;
+    const std::string_view root = rootElementName(text.head, &empty);
+    std::string_view last = text.kept;
     last = last.substr(0, last.find_last_not_of(" \t\r\n") + 1);
-    if (root.empty() || !(empty ? total == head.size() : endsWith(last, "</" + std::string(root) + ">")))
+    if (root.empty() || !(empty ? text.total == text.head.size() : endsWith(last, "</" + std::string(root) + ">")))
         return broken(name + ": does not end in the end tag of its " +
                       (root.empty() ? std::string("root") : std::string(root)) + " element");
     return {};
 }
 
 // Every member in the order of the central directory.
-coreResult readParts(unzFile archive, packageParts& parts)
+coreResult readParts(unzFile archive, int descriptor, packageParts& parts)
 {
-    std::vector<char> piece(std::size_t{64} << 10);
+    memberBuffers buffers;
     writerFaults::checking();
     int status = unzGoToFirstFile(archive);
     while (status == UNZ_OK) {
@@ -240,7 +321,7 @@ coreResult readParts(unzFile archive, packageParts& parts)
             return broken("the archive's directory cannot be read");
         if (!parts.names.insert(name).second)
             return broken(std::string(name) + ": named twice in the archive");
-        if (coreResult member = checkMember(archive, name, info, piece, parts); !member)
+        if (coreResult member = checkMember(archive, descriptor, name, info, buffers, parts); !member)
             return member;
         status = unzGoToNextFile(archive);
     }
@@ -406,7 +487,7 @@ coreResult checkWorkbookPackage(int descriptor, std::size_t expectedSheets)
     if (archive == nullptr)
         return broken("not a zip archive");
     packageParts parts;
-    const coreResult read = readParts(archive, parts);
+    const coreResult read = readParts(archive, descriptor, parts);
     unzClose(archive);
     if (!read)
         return read;

@@ -12,6 +12,9 @@ Usage: mutatePackage.py IN.xlsx OUT.xlsx ACTION [MEMBER [TEXT]]
   bzip2 MEMBER         compress the member with bzip2
   badsize MEMBER       make the central directory give the member one byte
                        more than it holds
+  grown MEMBER         make the central directory and the local header give
+                       the member's inflated size one byte more than it is
+  shrunk MEMBER        the same, one byte less
   storedshort MEMBER   store the member uncompressed and make the central
                        directory give it one byte less than it holds
   middle MEMBER TEXT   TEXT is OLD|NEW: the first OLD from the middle of the
@@ -79,6 +82,21 @@ def main():
                 size = int.from_bytes(data[at + 24:at + 28], "little")
                 change = 1 if action == "badsize" else -1
                 data[at + 24:at + 28] = (size + change).to_bytes(4, "little")
+                break
+            at = data.find(b"PK\x01\x02", at + 4)
+        open(target, "wb").write(bytes(data))
+    if action in ("grown", "shrunk"):
+        data = bytearray(open(target, "rb").read())
+        with zipfile.ZipFile(target) as check:
+            info = check.getinfo(member)
+        change = 1 if action == "grown" else -1
+        size = (info.file_size + change).to_bytes(4, "little")
+        data[info.header_offset + 22:info.header_offset + 26] = size
+        at = data.find(b"PK\x01\x02")
+        while at >= 0:
+            name_length = int.from_bytes(data[at + 28:at + 30], "little")
+            if data[at + 46:at + 46 + name_length].decode("utf-8") == member:
+                data[at + 24:at + 28] = size
                 break
             at = data.find(b"PK\x01\x02", at + 4)
         open(target, "wb").write(bytes(data))
