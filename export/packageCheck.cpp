@@ -60,23 +60,30 @@ voidpf ZCALLBACK openStream(voidpf opaque, const void*, int mode)
     return (mode & ZLIB_FILEFUNC_MODE_WRITE) != 0 ? nullptr : opaque;
 }
 
-uLong ZCALLBACK readStream(voidpf, voidpf stream, void* buffer, uLong size)
+// Reads up to size bytes at offset, fewer only where the file ends or a
+// read fails, which sets failed.
+std::size_t readAt(int descriptor, char* buffer, std::size_t size, std::uint64_t offset, bool& failed)
 {
-    auto& at = *static_cast<descriptorStream*>(stream);
-    uLong got = 0;
+    std::size_t got = 0;
     while (got < size) {
-        const ssize_t read = ::pread(at.descriptor, static_cast<char*>(buffer) + got, size - got,
-                                     static_cast<off_t>(at.position));
+        const ssize_t read = ::pread(descriptor, buffer + got, size - got, static_cast<off_t>(offset + got));
         if (read < 0 && errno == EINTR)
             continue;
         if (read <= 0) {
-            at.failed = read < 0;
+            failed = read < 0;
             break;
         }
-        got += static_cast<uLong>(read);
-        at.position += static_cast<std::uint64_t>(read);
+        got += static_cast<std::size_t>(read);
     }
     return got;
+}
+
+uLong ZCALLBACK readStream(voidpf, voidpf stream, void* buffer, uLong size)
+{
+    auto& at = *static_cast<descriptorStream*>(stream);
+    const std::size_t got = readAt(at.descriptor, static_cast<char*>(buffer), size, at.position, at.failed);
+    at.position += got;
+    return static_cast<uLong>(got);
 }
 
 uLong ZCALLBACK writeStream(voidpf, voidpf, const void*, uLong)
@@ -225,15 +232,10 @@ bool readMember(int descriptor, std::uint64_t offset, std::uint64_t size, bool s
     int status = Z_OK;
     while (size > 0 && status != Z_STREAM_END) {
         const std::size_t wanted = static_cast<std::size_t>(std::min<std::uint64_t>(size, buffers.in.size()));
-        std::size_t got = 0;
-        while (got < wanted) {
-            const ssize_t read = ::pread(descriptor, buffers.in.data() + got, wanted - got, static_cast<off_t>(offset + got));
-            if (read < 0 && errno == EINTR)
-                continue;
-            if (read <= 0)
-                return false;
-            got += static_cast<std::size_t>(read);
-        }
+        bool failed = false;
+        const std::size_t got = readAt(descriptor, buffers.in.data(), wanted, offset, failed);
+        if (got < wanted)
+            return false;
         offset += got;
         size -= got;
         if (stored) {
