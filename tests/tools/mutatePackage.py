@@ -28,6 +28,17 @@ import sys
 import zipfile
 
 
+def directory_entry(data, member):
+    """Where the member's entry in the central directory begins."""
+    at = data.find(b"PK\x01\x02")
+    while at >= 0:
+        name_length = int.from_bytes(data[at + 28:at + 30], "little")
+        if data[at + 46:at + 46 + name_length].decode("utf-8") == member:
+            return at
+        at = data.find(b"PK\x01\x02", at + 4)
+    raise KeyError(member)
+
+
 def main():
     source, target, action = sys.argv[1:4]
     member = sys.argv[4] if len(sys.argv) > 4 else None
@@ -75,15 +86,10 @@ def main():
         open(target, "wb").write(bytes(patched))
     if action in ("badsize", "storedshort"):
         data = bytearray(open(target, "rb").read())
-        at = data.find(b"PK\x01\x02")
-        while at >= 0:
-            name_length = int.from_bytes(data[at + 28:at + 30], "little")
-            if data[at + 46:at + 46 + name_length].decode("utf-8") == member:
-                size = int.from_bytes(data[at + 24:at + 28], "little")
-                change = 1 if action == "badsize" else -1
-                data[at + 24:at + 28] = (size + change).to_bytes(4, "little")
-                break
-            at = data.find(b"PK\x01\x02", at + 4)
+        at = directory_entry(data, member)
+        size = int.from_bytes(data[at + 24:at + 28], "little")
+        change = 1 if action == "badsize" else -1
+        data[at + 24:at + 28] = (size + change).to_bytes(4, "little")
         open(target, "wb").write(bytes(data))
     if action in ("grown", "shrunk"):
         data = bytearray(open(target, "rb").read())
@@ -92,13 +98,8 @@ def main():
         change = 1 if action == "grown" else -1
         size = (info.file_size + change).to_bytes(4, "little")
         data[info.header_offset + 22:info.header_offset + 26] = size
-        at = data.find(b"PK\x01\x02")
-        while at >= 0:
-            name_length = int.from_bytes(data[at + 28:at + 30], "little")
-            if data[at + 46:at + 46 + name_length].decode("utf-8") == member:
-                data[at + 24:at + 28] = size
-                break
-            at = data.find(b"PK\x01\x02", at + 4)
+        at = directory_entry(data, member)
+        data[at + 24:at + 28] = size
         open(target, "wb").write(bytes(data))
     if action == "pastend":
         data = bytearray(open(target, "rb").read())
@@ -109,13 +110,8 @@ def main():
         extra_length = int.from_bytes(data[header + 28:header + 30], "little")
         packed = (len(data) - (header + 30 + name_length + extra_length) + 1).to_bytes(4, "little")
         data[header + 18:header + 22] = packed
-        at = data.find(b"PK\x01\x02")
-        while at >= 0:
-            name_length = int.from_bytes(data[at + 28:at + 30], "little")
-            if data[at + 46:at + 46 + name_length].decode("utf-8") == member:
-                data[at + 20:at + 24] = packed
-                break
-            at = data.find(b"PK\x01\x02", at + 4)
+        at = directory_entry(data, member)
+        data[at + 20:at + 24] = packed
         open(target, "wb").write(bytes(data))
     return 0
 
