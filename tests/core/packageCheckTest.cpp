@@ -234,6 +234,62 @@ TEST_F(packageCheckTest, aBadChecksumIsFoundInEveryMember)
     }
 }
 
+// Where each member's data lies in the archive, and how long it is.
+struct memberData {
+    std::string name;
+    std::uint64_t offset = 0;
+    std::uint64_t size = 0;
+};
+
+std::vector<memberData> memberDataOf(const std::string& path)
+{
+    std::vector<memberData> members;
+    unzFile archive = unzOpen64(path.c_str());
+    if (archive == nullptr)
+        return members;
+    for (int status = unzGoToFirstFile(archive); status == UNZ_OK; status = unzGoToNextFile(archive)) {
+        char name[512];
+        unz_file_info64 info;
+        if (unzGetCurrentFileInfo64(archive, &info, name, sizeof name, nullptr, 0, nullptr, 0) != UNZ_OK ||
+            unzOpenCurrentFile(archive) != UNZ_OK)
+            break;
+        members.push_back({name, unzGetCurrentFileZStreamPos64(archive), info.compressed_size});
+        unzCloseCurrentFile(archive);
+    }
+    unzClose(archive);
+    return members;
+}
+
+// Every byte of every member's deflated data counts: with any one of them
+// changed, the member no longer inflates, inflates to another size, or
+// fails its CRC-32.
+TEST_F(packageCheckTest, aChangedByteOfAnyMembersDataIsFound)
+{
+    const std::vector<memberData> members = memberDataOf(good);
+    ASSERT_GE(members.size(), 9u);
+    fs::copy_file(good, damaged, fs::copy_options::overwrite_existing);
+    const int descriptor = ::open(damaged.c_str(), O_RDWR | O_CLOEXEC);
+    ASSERT_GE(descriptor, 0);
+    std::size_t changed = 0;
+    for (const memberData& member : members) {
+        for (std::uint64_t at = member.offset; at < member.offset + member.size; ++at) {
+            char original = 0;
+            ASSERT_EQ(::pread(descriptor, &original, 1, static_cast<off_t>(at)), 1);
+            const char flipped = static_cast<char>(~original);
+            ASSERT_EQ(::pwrite(descriptor, &flipped, 1, static_cast<off_t>(at)), 1);
+            const coreResult checked = checkWorkbookPackage(descriptor, 2);
+            EXPECT_EQ(checked.error, coreError::checkFailed)
+                << member.name << ", byte " << at - member.offset << " of " << member.size;
+            EXPECT_EQ(checked.detail.rfind(member.name + ": ", 0), 0u) << checked.detail;
+            ASSERT_EQ(::pwrite(descriptor, &original, 1, static_cast<off_t>(at)), 1);
+            ++changed;
+        }
+    }
+    ::close(descriptor);
+    EXPECT_GT(changed, 1000u);
+    EXPECT_TRUE(savedCheck(damaged, 2)) << "every byte is back as it was";
+}
+
 // A part of several hundred kilobytes is read a piece at a time: the check
 // of the save finds a part that does not end in its root's end tag,
 // wherever the last piece ends, and the full check a fault anywhere in it.
