@@ -72,9 +72,10 @@ struct pagePlan {
 // when it fits one at the floor. Otherwise each table starts a page, at the
 // largest scale at which every table fits a page but never below the floor;
 // a table that still does not fit goes over as many pages as it needs,
-// broken between its rows and between its columns, a sheet of one table
-// then printing its header row again on every page and any sheet broken
-// between columns its header column.
+// broken between its rows and between its columns, a sheet whose tables
+// all have the same days then printing the first table's header row (the
+// day names) again on every page, and any sheet broken between columns its
+// header column.
 pagePlan planEntityPages(const std::vector<double>& rowPoints, const std::vector<double>& columnPoints,
                          const std::vector<tableSpan>& tables, double fontPoints);
 

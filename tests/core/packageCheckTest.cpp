@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -189,24 +190,32 @@ TEST_F(packageCheckTest, sheetsThatShareAnIdOrARelationship)
     EXPECT_EQ(savedCheck(damaged, 2).detail, "xl/workbook.xml: the relationship rId9 of a sheet is missing");
 }
 
-// The member names in archive order; largest gets the largest member's size.
-std::vector<std::string> memberNames(const std::string& path, std::uint64_t& largest)
+// The members in archive order: each one's name, where its data lies in
+// the archive, how long it is there and inflated.
+struct memberData {
+    std::string name;
+    std::uint64_t offset = 0;
+    std::uint64_t size = 0;
+    std::uint64_t inflatedSize = 0;
+};
+
+std::vector<memberData> membersOf(const std::string& path)
 {
-    std::vector<std::string> names;
-    largest = 0;
+    std::vector<memberData> members;
     unzFile archive = unzOpen64(path.c_str());
     if (archive == nullptr)
-        return names;
+        return members;
     for (int status = unzGoToFirstFile(archive); status == UNZ_OK; status = unzGoToNextFile(archive)) {
         char name[512];
         unz_file_info64 info;
-        if (unzGetCurrentFileInfo64(archive, &info, name, sizeof name, nullptr, 0, nullptr, 0) == UNZ_OK) {
-            names.emplace_back(name);
-            largest = std::max<std::uint64_t>(largest, info.uncompressed_size);
-        }
+        if (unzGetCurrentFileInfo64(archive, &info, name, sizeof name, nullptr, 0, nullptr, 0) != UNZ_OK ||
+            unzOpenCurrentFile(archive) != UNZ_OK)
+            break;
+        members.push_back({name, unzGetCurrentFileZStreamPos64(archive), info.compressed_size, info.uncompressed_size});
+        unzCloseCurrentFile(archive);
     }
     unzClose(archive);
-    return names;
+    return members;
 }
 
 // A bad checksum is found wherever the member sits, in a small member or
@@ -224,40 +233,16 @@ TEST_F(packageCheckTest, aBadChecksumIsFoundInEveryMember)
         ASSERT_TRUE(book.save());
     }
     ASSERT_TRUE(savedCheck(many, 13));
+    const std::vector<memberData> members = membersOf(many);
+    ASSERT_GE(members.size(), 19u);
     std::uint64_t largest = 0;
-    const std::vector<std::string> names = memberNames(many, largest);
-    ASSERT_GE(names.size(), 19u);
+    for (const memberData& member : members)
+        largest = std::max(largest, member.inflatedSize);
     ASSERT_GT(largest, 256u * 1024);
-    for (const std::string& name : names) {
-        ASSERT_TRUE(mutatePackage(many, damaged, "badcrc", name, "")) << name;
-        EXPECT_EQ(savedCheck(damaged, 13).detail, name + ": CRC-32 mismatch");
+    for (const memberData& member : members) {
+        ASSERT_TRUE(mutatePackage(many, damaged, "badcrc", member.name, "")) << member.name;
+        EXPECT_EQ(savedCheck(damaged, 13).detail, member.name + ": CRC-32 mismatch");
     }
-}
-
-// Where each member's data lies in the archive, and how long it is.
-struct memberData {
-    std::string name;
-    std::uint64_t offset = 0;
-    std::uint64_t size = 0;
-};
-
-std::vector<memberData> memberDataOf(const std::string& path)
-{
-    std::vector<memberData> members;
-    unzFile archive = unzOpen64(path.c_str());
-    if (archive == nullptr)
-        return members;
-    for (int status = unzGoToFirstFile(archive); status == UNZ_OK; status = unzGoToNextFile(archive)) {
-        char name[512];
-        unz_file_info64 info;
-        if (unzGetCurrentFileInfo64(archive, &info, name, sizeof name, nullptr, 0, nullptr, 0) != UNZ_OK ||
-            unzOpenCurrentFile(archive) != UNZ_OK)
-            break;
-        members.push_back({name, unzGetCurrentFileZStreamPos64(archive), info.compressed_size});
-        unzCloseCurrentFile(archive);
-    }
-    unzClose(archive);
-    return members;
 }
 
 // Every byte of every member's deflated data counts: with any one of them
@@ -265,7 +250,7 @@ std::vector<memberData> memberDataOf(const std::string& path)
 // fails its CRC-32.
 TEST_F(packageCheckTest, aChangedByteOfAnyMembersDataIsFound)
 {
-    const std::vector<memberData> members = memberDataOf(good);
+    const std::vector<memberData> members = membersOf(good);
     ASSERT_GE(members.size(), 9u);
     fs::copy_file(good, damaged, fs::copy_options::overwrite_existing);
     const int descriptor = ::open(damaged.c_str(), O_RDWR | O_CLOEXEC);
