@@ -9,6 +9,7 @@
 
 #include "app/COrvalisDlg.h"
 #include "app/CQtUserDialogs.h"
+#include "model/ownWords.h"
 
 namespace {
 
@@ -21,12 +22,12 @@ void nameTheProgram()
 void describeCommandLine(QCommandLineParser& parser)
 {
     parser.setApplicationDescription(
-        QStringLiteral("Shows the week of a teacher, students set or room of a FET teachers timetable\n"
-                       "and exports all of them to Excel workbooks."));
+        QString::fromUtf8(_("Shows the week of a teacher, students set or room of a FET teachers timetable\n"
+                            "and exports all of them to Excel workbooks.")));
     parser.addHelpOption();
     parser.addVersionOption();
     parser.addPositionalArgument(QStringLiteral("file"),
-                                 QStringLiteral("A teachers timetable XML file written by FET (*_teachers.xml)."),
+                                 QString::fromUtf8(_("A teachers timetable XML file written by FET (*_teachers.xml).")),
                                  QStringLiteral("[file]"));
 }
 
@@ -81,7 +82,7 @@ int COrvalisApp::run(const QStringList& arguments, CUserDialogs& dialogs)
         parser.showVersion();
     const QStringList files = parser.positionalArguments();
     if (files.size() > 1) {
-        std::fprintf(stderr, "orvalis: give at most one file\n");
+        std::fprintf(stderr, "orvalis: %s\n", _("give at most one file"));
         return 2;
     }
 

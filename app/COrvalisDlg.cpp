@@ -40,6 +40,7 @@
 #include "controls/controlId.h"
 #include "export/exportSheets.h"
 #include "export/wholeFileSave.h"
+#include "model/ownWords.h"
 #include "model/teachersXmlLoader.h"
 #include "model/timeTable.h"
 #include "views/htmlPage.h"
@@ -47,7 +48,7 @@
 
 namespace {
 
-constexpr const char* printErrorText = "Error printing the page";
+constexpr const char* printErrorText = N_("Error printing the page");
 
 // The smallest page, in dialog units: a few days of a few hours.
 constexpr int pageMinimumWidth = 150;
@@ -205,17 +206,17 @@ void COrvalisDlg::createControls()
         label->setBuddy(findControl(this, buddy));
     // The field lists have no label of their own; they are named after
     // the export button they belong to.
-    const std::pair<int, const char*> fieldListNames[] = {{IDC_TEACHER_FIELDS, "Teacher's export fields"},
-                                                          {IDC_STUDENTS_FIELDS, "Students export fields"},
-                                                          {IDC_ROOM_FIELDS, "Room's export fields"}};
+    const std::pair<int, const char*> fieldListNames[] = {{IDC_TEACHER_FIELDS, N_("Teacher's export fields")},
+                                                          {IDC_STUDENTS_FIELDS, N_("Students export fields")},
+                                                          {IDC_ROOM_FIELDS, N_("Room's export fields")}};
     for (const auto& [id, name] : fieldListNames)
-        findControl(this, id)->setAccessibleName(QString::fromLatin1(name));
-    findControl(this, IDC_STRUCTURE_STATUS)->setAccessibleName(QStringLiteral("School structure"));
+        findControl(this, id)->setAccessibleName(QString::fromUtf8(_(name)));
+    findControl(this, IDC_STRUCTURE_STATUS)->setAccessibleName(QString::fromUtf8(_("School structure")));
 }
 
 QWidget* COrvalisDlg::createControl(const dialogItem& item)
 {
-    const QString text = QString::fromLatin1(item.text);
+    const QString text = QString::fromUtf8(*item.text != '\0' ? _(item.text) : "");
     switch (item.kind) {
     case dialogItemKind::label:
         return new QLabel(text, client());
@@ -419,18 +420,18 @@ COrvalisDlg::structureStatus COrvalisDlg::structureStatusOf(const loadedTimeTabl
 {
     const QString dataFile = QFileInfo(fromLocal8Bit(structureFileBeside(toLocal8Bit(m_fileEdit->text())))).fileName();
     if (loaded.wholeSchool)
-        return {structureState::wholeSchool, QStringLiteral("Whole school read from %1").arg(dataFile)};
+        return {structureState::wholeSchool, QString::fromUtf8(_("Whole school read from %1")).arg(dataFile)};
     // A structure read without the rest: the data file does not belong.
     if (loaded.withStructure)
-        return {structureState::structureOnly, QStringLiteral("%1 %2").arg(QString::fromLatin1(schoolDataUnusedText),
+        return {structureState::structureOnly, QStringLiteral("%1 %2").arg(QString::fromUtf8(_(schoolDataUnusedText)),
                                                                              QString::fromStdString(loaded.school.cause()))};
     if (!loaded.structure)
-        return {structureState::notRead, QStringLiteral("%1 %2").arg(QString::fromLatin1(structureReadErrorText),
+        return {structureState::notRead, QStringLiteral("%1 %2").arg(QString::fromUtf8(_(structureReadErrorText)),
                                                                        QString::fromStdString(loaded.structure.cause()))};
     if (dataFile.isEmpty())
-        return {structureState::none, QStringLiteral("No school structure: the file's name does not end in "
-                                                     "_teachers.xml, so no data file of FET goes with it")};
-    return {structureState::none, QStringLiteral("No school structure: no %1 beside the file").arg(dataFile)};
+        return {structureState::none, QString::fromUtf8(_("No school structure: the file's name does not end in "
+                                                        "_teachers.xml, so no data file of FET goes with it"))};
+    return {structureState::none, QString::fromUtf8(_("No school structure: no %1 beside the file")).arg(dataFile)};
 }
 
 // "Orvalis - school_teachers.xml", with " with the whole school" when its
@@ -441,9 +442,9 @@ QString COrvalisDlg::loadedTitle(const structureStatus& status) const
     QString title = QString::fromLatin1(orvalisDialogCaption) + QStringLiteral(" - ") +
                     QFileInfo(m_fileEdit->text()).fileName();
     if (status.state == structureState::wholeSchool)
-        title += QStringLiteral(" with the whole school");
+        title += QString::fromUtf8(_(" with the whole school"));
     else if (status.state == structureState::structureOnly)
-        title += QStringLiteral(" with school structure - ") + status.text;
+        title += QString::fromUtf8(_(" with school structure - ")) + status.text;
     else if (status.state == structureState::notRead)
         title += QStringLiteral(" - ") + status.text;
     return title;
@@ -452,7 +453,7 @@ QString COrvalisDlg::loadedTitle(const structureStatus& status) const
 void COrvalisDlg::OnBrowseXmlFile()
 {
     const QString chosen = m_dialogs.openFileName(
-        this, {m_fileEdit->text(), {QStringLiteral("XML files (*.xml)"), QStringLiteral("All files (*)")},
+        this, {m_fileEdit->text(), {QString::fromUtf8(_("XML files (*.xml)")), QString::fromUtf8(_("All files (*)"))},
                QStringLiteral("xml")});
     if (!chosen.isEmpty())
         setXmlFilePath(chosen);
@@ -521,7 +522,7 @@ void COrvalisDlg::fillFieldCombo(CCheckComboBox* combo, fieldSet offeredMask, fi
     for (const fieldFlagEntry& entry : fieldFlagTable) {
         if (!(offeredMask & entry.flag))
             continue;
-        combo->addItem(QString::fromLatin1(entry.label));
+        combo->addItem(QString::fromUtf8(_(entry.label)));
         combo->setItemChecked(combo->count() - 1, (checkedMask & entry.flag) != 0);
     }
 }
@@ -619,13 +620,13 @@ void COrvalisDlg::exportCommand(exportKind kind)
     const std::optional<std::string> proposed = defaultExportFileName(loadedFilePath, kind);
     const QString path = m_dialogs.saveFileName(
         this, {proposed ? fromLocal8Bit(*proposed) : QString(),
-               {QStringLiteral("Excel Files (*.xlsx)"), QStringLiteral("All Files (*)")}, QStringLiteral("xlsx")});
+               {QString::fromUtf8(_("Excel Files (*.xlsx)")), QString::fromUtf8(_("All Files (*)"))}, QStringLiteral("xlsx")});
     if (path.isEmpty())
         return;
     applyExportFont();
     const std::string target = toLocal8Bit(path);
     const auto progress = [this](std::size_t sheet, std::size_t sheets) {
-        const QString text = QStringLiteral("Writing sheet %1 of %2").arg(sheet).arg(sheets);
+        const QString text = QString::fromUtf8(_("Writing sheet %1 of %2")).arg(sheet).arg(sheets);
         return m_dialogs.showProgress(this, text, static_cast<int>(sheet - 1), static_cast<int>(sheets));
     };
     const coreResult saved = exportKindTo(*m_timeTable, kind, target, {fields, m_exportFont, progress, m_loadedFiles});
@@ -641,10 +642,10 @@ void COrvalisDlg::createPageActions()
 {
     // The page's context menu holds these two and nothing else; their keys
     // work anywhere in the window.
-    auto* print = new QAction(QStringLiteral("Print\u2026"), m_htmlView);
+    auto* print = new QAction(QString::fromUtf8(_("Print\u2026")), m_htmlView);
     print->setShortcut(QKeySequence::Print);
     connect(print, &QAction::triggered, this, &COrvalisDlg::OnPrintPage);
-    auto* pdf = new QAction(QStringLiteral("Save as PDF\u2026"), m_htmlView);
+    auto* pdf = new QAction(QString::fromUtf8(_("Save as PDF\u2026")), m_htmlView);
     connect(pdf, &QAction::triggered, this, &COrvalisDlg::OnSavePageAsPdf);
     m_htmlView->addAction(print);
     m_htmlView->addAction(pdf);
@@ -706,7 +707,7 @@ void COrvalisDlg::OnSavePageAsPdf()
     const QString folder = QFileInfo(fromLocal8Bit(loadedFilePath)).absolutePath();
     const QString path = m_dialogs.saveFileName(
         this, {name.isEmpty() ? QString() : folder + QLatin1Char('/') + name + QStringLiteral(".pdf"),
-               {QStringLiteral("PDF files (*.pdf)"), QStringLiteral("All files (*)")}, QStringLiteral("pdf")});
+               {QString::fromUtf8(_("PDF files (*.pdf)")), QString::fromUtf8(_("All files (*)"))}, QStringLiteral("pdf")});
     if (path.isEmpty())
         return;
     printPage(pagePrintLayout(), {}, [this, path](const QByteArray& pdf) { savePdf(path, pdf); });
@@ -723,7 +724,7 @@ void COrvalisDlg::printPage(const QPageLayout& layout, const QPageRanges& ranges
                 return;
             self->m_printing = false;
             if (pdf.isEmpty())
-                self->message(messageIcon::warning, printErrorText, "The page could not be laid out for printing");
+                self->message(messageIcon::warning, printErrorText, _("The page could not be laid out for printing"));
             else
                 done(pdf);
         },
@@ -739,9 +740,10 @@ void COrvalisDlg::savePdf(const QString& path, const QByteArray& pdf)
         message(messageIcon::warning, printErrorText, saved.cause());
 }
 
+// text is one of the program's English texts, said in the reader's language.
 void COrvalisDlg::message(messageIcon icon, const char* text, const std::string& cause)
 {
-    m_dialogs.showMessage(this, icon, QString::fromUtf8(text), QString::fromStdString(cause));
+    m_dialogs.showMessage(this, icon, QString::fromUtf8(_(text)), QString::fromStdString(cause));
 }
 
 void COrvalisDlg::keyPressEvent(QKeyEvent* event)

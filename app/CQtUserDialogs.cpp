@@ -6,6 +6,8 @@
 #include <QPrintDialog>
 #include <QProgressDialog>
 
+#include "model/ownWords.h"
+
 namespace {
 
 std::unique_ptr<QFileDialog> makeFileDialog(QWidget* parent, const fileDialogRequest& request,
@@ -83,7 +85,7 @@ CQtUserDialogs::~CQtUserDialogs() = default;
 bool CQtUserDialogs::showProgress(QWidget* parent, const QString& text, int done, int total)
 {
     if (!m_progress) {
-        m_progress = std::make_unique<QProgressDialog>(text, QStringLiteral("Cancel"), 0, total, parent);
+        m_progress = std::make_unique<QProgressDialog>(text, QString::fromUtf8(_("Cancel")), 0, total, parent);
         m_progress->setWindowTitle(QStringLiteral("Orvalis"));
         m_progress->setWindowModality(Qt::WindowModal);
         m_progress->setMinimumDuration(500);

@@ -6,6 +6,7 @@
 
 #include "export/workbookLimits.h"
 #include "export/xlsxWorkbook.h"
+#include "model/ownWords.h"
 #include "model/timeTable.h"
 #include "views/hourIndex.h"
 #include "views/scheduleGrid.h"
@@ -64,7 +65,7 @@ std::size_t sheetsOf(const timeTable& table, exportKind kind)
 
 coreResult tooManySheetsFor(std::size_t sheets)
 {
-    return {coreError::tooManySheets, std::to_string(sheets) + " sheets"};
+    return {coreError::tooManySheets, filledText(ngettext_("%s sheet", "%s sheets", sheets), {std::to_string(sheets)})};
 }
 
 // The writer keeps a temporary file open for each sheet until the save,
@@ -98,8 +99,9 @@ public:
     bool roomEnough() const { return enough; }
     coreResult refusal(std::size_t sheets) const
     {
-        return {coreError::openFilesLimited, std::to_string(sheets) + " sheets need " + std::to_string(needed) +
-                                                 " open files, the system allows " + std::to_string(before.rlim_max)};
+        return {coreError::openFilesLimited,
+                filledText(_("%1$s sheets need %2$s open files, the system allows %3$s"),
+                           {std::to_string(sheets), std::to_string(needed), std::to_string(before.rlim_max)})};
     }
 
 private:
@@ -117,7 +119,7 @@ coreResult exportWorkbook(const timeTable& table, const std::string& path, const
     const openFileRoom files(sheets);
     if (!files.roomEnough())
         return files.refusal(sheets);
-    xlsxWorkbook book(path, options.loadedFiles, options.font, hasRightToLeftDays(table),
+    xlsxWorkbook book(path, options.loadedFiles, options.font, hasRightToLeftDays(table) || ownWordsRightToLeft(),
                       table.school ? table.school->institution : std::string());
     if (!book.ok())
         return book.save();
@@ -137,7 +139,7 @@ coreResult exportWorkbook(const timeTable& table, const std::string& path, const
 
 coreError writeTeacherSheets(const timeTable& table, xlsxWorkbook& book, fieldSet fields)
 {
-    if (!book.addSheet("All teachers", sheetKind::summary))
+    if (!book.addSheet(_("All teachers"), sheetKind::summary))
         return coreError::writerFailed;
     if (const coreError failed = book.writeAllTeachers(table, fields); failed != coreError::none)
         return failed;
@@ -166,7 +168,7 @@ coreError writeStudentSheets(const timeTable& table, xlsxWorkbook& book, fieldSe
     // One walk over all teachers for every grid of the export (the grids are
     // those of fillStudentsGrid).
     const hourIndex index(table, hourIndex::key::students);
-    if (!book.addSheet("All students", sheetKind::summary))
+    if (!book.addSheet(_("All students"), sheetKind::summary))
         return coreError::writerFailed;
     if (const coreError failed = book.writeAllStudents(table, index, fields); failed != coreError::none)
         return failed;
@@ -191,7 +193,7 @@ coreError writeRoomSheets(const timeTable& table, xlsxWorkbook& book, fieldSet f
 {
     // The grids are those of fillRoomGrid.
     const hourIndex index(table, hourIndex::key::rooms);
-    if (!book.addSheet("All rooms", sheetKind::summary))
+    if (!book.addSheet(_("All rooms"), sheetKind::summary))
         return coreError::writerFailed;
     if (const coreError failed = book.writeAllRooms(table, index, fields); failed != coreError::none)
         return failed;

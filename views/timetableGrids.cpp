@@ -305,7 +305,7 @@ bool initGridHeaders(scheduleGrid& grid, const teacher& headerTeacher, int hourR
     grid.rows = hourRows + 1;
     grid.cols = dayCols + 1;
     grid.cells.assign(static_cast<std::size_t>(grid.rows) * grid.cols, std::string());
-    grid.at(0, 0) = gridCornerText;
+    grid.at(0, 0) = _(gridCornerText);
     int col = 1;
     for (const teacherDay* day : headerTeacher.days) {
         if (col >= grid.cols)
@@ -330,7 +330,7 @@ bool initSchoolGridHeaders(scheduleGrid& grid, const schoolWeek& school)
     grid.rows = static_cast<int>(school.hours.size()) + 1;
     grid.cols = static_cast<int>(school.days.size()) + 1;
     grid.cells.assign(static_cast<std::size_t>(grid.rows) * grid.cols, std::string());
-    grid.at(0, 0) = gridCornerText;
+    grid.at(0, 0) = _(gridCornerText);
     for (int col = 1; col < grid.cols; ++col)
         grid.at(0, col) = school.days[static_cast<std::size_t>(col - 1)];
     for (int row = 1; row < grid.rows; ++row)
@@ -396,9 +396,9 @@ void labelFreeCells(const schoolWeek& school, const std::vector<weekSlot>& unava
             std::string& cell = grid.at(row, col);
             const weekSlot slot = school.slot(static_cast<std::uint64_t>(col - 1), static_cast<std::uint64_t>(row - 1));
             if (holdsTime(unavailable, slot))
-                cell = notAvailableText;
+                cell = _(notAvailableText);
             else if (holdsTime(school.breaks, slot))
-                cell = breakText;
+                cell = _(breakText);
         }
     }
 }

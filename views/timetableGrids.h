@@ -7,6 +7,7 @@
 
 #include "model/hour.h"
 #include "model/namedObjects.h"
+#include "model/ownWords.h"
 #include "model/timeTable.h"
 #include "model/fieldFlags.h"
 #include "views/scheduleGrid.h"
@@ -21,8 +22,8 @@ class teacher;
 enum class lessonLayout { joined, lines };
 
 // The labels of free cells that are not plain free hours (markFreeSlots).
-inline constexpr const char* breakText = "Break";
-inline constexpr const char* notAvailableText = "Not available";
+inline constexpr const char* breakText = N_("Break");
+inline constexpr const char* notAvailableText = N_("Not available");
 
 // The week of a teacher, students set or room looked up by exact name.
 // False, grid untouched, when there is no such name, nothing to show or the
