@@ -8,12 +8,12 @@
 
 void speakOwnLanguage(QApplication& app)
 {
+    // One translation of Qt's at a time, that of the language chosen last.
+    static QTranslator qtWords;
+    QCoreApplication::removeTranslator(&qtWords);
     const std::string language = ownWordsLanguage();
-    if (!language.empty()) {
-        auto* qtWords = new QTranslator(&app);
-        if (qtWords->load(QStringLiteral("qtbase_") + QString::fromStdString(language),
-                          QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-            QCoreApplication::installTranslator(qtWords);
-    }
-    QGuiApplication::setLayoutDirection(ownWordsRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight);
+    if (!language.empty() && qtWords.load(QStringLiteral("qtbase_") + QString::fromStdString(language),
+                                          QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        app.installTranslator(&qtWords);
+    app.setLayoutDirection(ownWordsRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight);
 }

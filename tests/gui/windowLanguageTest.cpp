@@ -1,0 +1,116 @@
+// The window in the reader's language, on a real screen of 1366x768
+// (tests/gui/onXvfb.sh): its own words and Qt's in that language, the
+// controls mirrored and the page right to left where the language is
+// written so, and every text whole in its control.
+#include <QAbstractButton>
+#include <QDialogButtonBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QScreen>
+#include <QStyle>
+#include <QWindow>
+
+#include "CScriptedUserDialogs.h"
+#include "app/COrvalisDlg.h"
+#include "app/orvalisDialogTemplate.h"
+#include "app/windowLanguage.h"
+#include "controls/controlId.h"
+#include "guiTestSupport.h"
+#include "model/ownWords.h"
+
+class windowLanguageTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void cleanupTestCase()
+    {
+        setUpOwnWords(ORVALIS_BUILD_LOCALEDIR, "C");
+        speakOwnLanguage(*qApp);
+    }
+
+    void theWindowSpeaksTheLanguageChosen_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("exitText");
+        QTest::addColumn<QString>("qtCancel");
+        QTest::addColumn<QString>("firstFigure");
+        QTest::addColumn<bool>("rightToLeft");
+        QTest::newRow("ar") << "ar" << "خروج" << "ألغِ" << "مجموع الحصص: 4" << true;
+        QTest::newRow("ca") << "ca" << "Surt" << "Cancel·la" << "Total d’hores: 4" << false;
+        QTest::newRow("de") << "de" << "Beenden" << "Abbrechen" << "Stunden gesamt: 4" << false;
+        QTest::newRow("es") << "es" << "Salir" << "Cancelar" << "Total de horas: 4" << false;
+        QTest::newRow("fr") << "fr" << "Quitter" << "Annuler" << "Total des heures : 4" << false;
+        QTest::newRow("hu") << "hu" << "Kilépés" << "Mégse" << "Összes óra: 4" << false;
+        QTest::newRow("English") << "C" << "Exit" << "Cancel" << "Total hours 4" << false;
+    }
+
+    void theWindowSpeaksTheLanguageChosen()
+    {
+        QFETCH(QString, language);
+        QFETCH(QString, exitText);
+        QFETCH(QString, qtCancel);
+        QFETCH(QString, firstFigure);
+        QFETCH(bool, rightToLeft);
+        setUpOwnWords(ORVALIS_BUILD_LOCALEDIR, language.toUtf8().constData());
+        speakOwnLanguage(*qApp);
+        QCOMPARE(QGuiApplication::isRightToLeft(), rightToLeft);
+        // Qt's own buttons and dialogs in the same language.
+        QDialogButtonBox box(QDialogButtonBox::Cancel);
+        QCOMPARE(box.button(QDialogButtonBox::Cancel)->text(), qtCancel);
+
+        CScriptedUserDialogs dialogs;
+        COrvalisDlg dlg(dialogs);
+        dlg.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dlg));
+        dlg.setXmlFilePath(fixturePath("structure/Khartoum-2010-02-13/Khartoum-2010-02-13_teachers.xml"));
+        QVERIFY(dlg.currentTimeTable());
+        QCOMPARE(static_cast<QPushButton*>(findControl(&dlg, IDOK))->text(), exitText);
+
+        // Whole on the screen, and every text whole in its control.
+        const QRect available = dlg.screen()->availableGeometry();
+        QTRY_VERIFY_WITH_TIMEOUT(available.contains(dlg.geometry().marginsAdded(dlg.windowHandle()->frameMargins())), 5000);
+        QStringList cut;
+        for (QObject* child : dlg.client()->children()) {
+            auto* control = qobject_cast<QWidget*>(child);
+            const bool hasText = qobject_cast<QLabel*>(control) || qobject_cast<QAbstractButton*>(control);
+            if (!hasText || controlId(control) == IDC_STRUCTURE_STATUS)
+                continue;
+            const QString text = qobject_cast<QLabel*>(control) ? static_cast<QLabel*>(control)->text()
+                                                                : static_cast<QAbstractButton*>(control)->text();
+            QVERIFY2(!text.isEmpty(), qPrintable(QString::number(controlId(control))));
+            // The height is the template's, the same in every language. A
+            // push button's size hint is at least the style's least width;
+            // its text needs only the text and the button's margins.
+            const int needed = qobject_cast<QPushButton*>(control)
+                ? control->fontMetrics().size(Qt::TextShowMnemonic, text).width()
+                      + 2 * control->style()->pixelMetric(QStyle::PM_ButtonMargin, nullptr, control)
+                : control->sizeHint().width();
+            if (needed > control->width())
+                cut << QStringLiteral("\"%1\" needs %2 pixels, has %3").arg(text).arg(needed).arg(control->width());
+        }
+        QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QStringLiteral("; "))));
+
+        // Mirrored: the file field's label on its reading side, Exit at the
+        // end of the last line.
+        const QWidget* field = findControl(&dlg, IDC_XML_FILE);
+        const QLabel* label = nullptr;
+        for (QLabel* each : dlg.client()->findChildren<QLabel*>())
+            if (each->buddy() == field)
+                label = each;
+        QVERIFY(label);
+        QCOMPARE(label->geometry().center().x() > field->geometry().center().x(), rightToLeft);
+        const QWidget* exitButton = findControl(&dlg, IDOK);
+        QCOMPARE(exitButton->geometry().center().x() < dlg.client()->width() / 2, rightToLeft);
+
+        // The page in the same language and direction.
+        QVERIFY(waitForPage(dlg.htmlView()));
+        QCOMPARE(renderedValue(dlg.htmlView(), QStringLiteral("getComputedStyle(document.body).direction")).toString(),
+                 rightToLeft ? QStringLiteral("rtl") : QStringLiteral("ltr"));
+        const QStringList figures = renderedTexts(dlg.htmlView(), QStringLiteral("li"));
+        QVERIFY(!figures.isEmpty());
+        QCOMPARE(figures.front(), firstFigure);
+    }
+};
+
+ORVALIS_GUI_TEST_MAIN(windowLanguageTest)
+#include "windowLanguageTest.moc"
