@@ -390,7 +390,7 @@ void COrvalisDlg::loadXmlFile(bool committed)
         // While typing the field says so; a box only for a path handed
         // over whole.
         const std::string cause = loaded.result.cause();
-        m_fileEdit->setErrorText(QString::fromUtf8(xmlReadErrorText) + QLatin1Char(' ') +
+        m_fileEdit->setErrorText(QString::fromUtf8(_(xmlReadErrorText)) + QLatin1Char(' ') +
                                  QString::fromStdString(cause));
         if (committed)
             message(messageIcon::warning, xmlReadErrorText, cause);

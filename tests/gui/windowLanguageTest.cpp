@@ -35,13 +35,24 @@ private slots:
         QTest::addColumn<QString>("qtCancel");
         QTest::addColumn<QString>("firstFigure");
         QTest::addColumn<bool>("rightToLeft");
-        QTest::newRow("ar") << "ar" << "خروج" << "ألغِ" << "مجموع الحصص: 4" << true;
-        QTest::newRow("ca") << "ca" << "Surt" << "Cancel·la" << "Total d’hores: 4" << false;
-        QTest::newRow("de") << "de" << "Beenden" << "Abbrechen" << "Stunden gesamt: 4" << false;
-        QTest::newRow("es") << "es" << "Salir" << "Cancelar" << "Total de horas: 4" << false;
-        QTest::newRow("fr") << "fr" << "Quitter" << "Annuler" << "Total des heures : 4" << false;
-        QTest::newRow("hu") << "hu" << "Kilépés" << "Mégse" << "Összes óra: 4" << false;
-        QTest::newRow("English") << "C" << "Exit" << "Cancel" << "Total hours 4" << false;
+        QTest::addColumn<QString>("wholeSchool");
+        QTest::addColumn<QString>("readError");
+        QTest::addColumn<QString>("noSuchFile");
+        QTest::newRow("ar") << "ar" << "خروج" << "ألغِ" << "مجموع الحصص: 4" << true << " مع المدرسة كاملة"
+                            << "خطأ في قراءة ملف XML!" << "لا يوجد ملف بهذا الاسم";
+        QTest::newRow("ca") << "ca" << "Surt" << "Cancel·la" << "Total d’hores: 4" << false << " amb tot el centre"
+                            << "Error en llegir el fitxer XML!" << "No existeix el fitxer";
+        QTest::newRow("de") << "de" << "Beenden" << "Abbrechen" << "Stunden gesamt: 4" << false
+                            << " mit der ganzen Schule" << "Fehler beim Lesen der XML-Datei!" << "Keine solche Datei";
+        QTest::newRow("es") << "es" << "Salir" << "Cancelar" << "Total de horas: 4" << false << " con todo el centro"
+                            << "¡Error al leer el archivo XML!" << "No existe el archivo";
+        QTest::newRow("fr") << "fr" << "Quitter" << "Annuler" << "Total des heures : 4" << false
+                            << " avec tout l’établissement" << "Erreur de lecture du fichier XML !"
+                            << "Fichier introuvable";
+        QTest::newRow("hu") << "hu" << "Kilépés" << "Mégse" << "Összes óra: 4" << false << " az egész iskolával"
+                            << "Hiba az XML-fájl olvasásakor!" << "Nincs ilyen fájl";
+        QTest::newRow("English") << "C" << "Exit" << "Cancel" << "Total hours 4" << false << " with the whole school"
+                                 << "Error reading XML file!" << "No such file";
     }
 
     void theWindowSpeaksTheLanguageChosen()
@@ -51,6 +62,9 @@ private slots:
         QFETCH(QString, qtCancel);
         QFETCH(QString, firstFigure);
         QFETCH(bool, rightToLeft);
+        QFETCH(QString, wholeSchool);
+        QFETCH(QString, readError);
+        QFETCH(QString, noSuchFile);
         setUpOwnWords(ORVALIS_BUILD_LOCALEDIR, language.toUtf8().constData());
         speakOwnLanguage(*qApp);
         QCOMPARE(QGuiApplication::isRightToLeft(), rightToLeft);
@@ -65,6 +79,7 @@ private slots:
         dlg.setXmlFilePath(fixturePath("structure/Khartoum-2010-02-13/Khartoum-2010-02-13_teachers.xml"));
         QVERIFY(dlg.currentTimeTable());
         QCOMPARE(static_cast<QPushButton*>(findControl(&dlg, IDOK))->text(), exitText);
+        QVERIFY2(dlg.windowTitle().endsWith(wholeSchool), qPrintable(dlg.windowTitle()));
 
         // Whole on the screen, and every text whole in its control.
         const QRect available = dlg.screen()->availableGeometry();
@@ -109,6 +124,11 @@ private slots:
         const QStringList figures = renderedTexts(dlg.htmlView(), QStringLiteral("li"));
         QVERIFY(!figures.isEmpty());
         QCOMPARE(figures.front(), firstFigure);
+
+        // The messages, with their causes from the core.
+        dlg.setXmlFilePath(fixturePath("no/such_teachers.xml"));
+        QCOMPARE(dialogs.messages, QStringList({readError}));
+        QCOMPARE(dialogs.details, QStringList({noSuchFile}));
     }
 };
 
