@@ -389,6 +389,8 @@ void labelFreeCells(const schoolWeek& school, const std::vector<weekSlot>& unava
 {
     const int days = std::min(grid.cols - 1, static_cast<int>(school.days.size()));
     const int hours = std::min(grid.rows - 1, static_cast<int>(school.hours.size()));
+    const char* const notAvailable = _(notAvailableText);
+    const char* const breakLabel = _(breakText);
     for (int col = 1; col <= days; ++col) {
         for (int row = 1; row <= hours; ++row) {
             if (busy[static_cast<std::size_t>(row) * grid.cols + col])
@@ -396,9 +398,9 @@ void labelFreeCells(const schoolWeek& school, const std::vector<weekSlot>& unava
             std::string& cell = grid.at(row, col);
             const weekSlot slot = school.slot(static_cast<std::uint64_t>(col - 1), static_cast<std::uint64_t>(row - 1));
             if (holdsTime(unavailable, slot))
-                cell = _(notAvailableText);
+                cell = notAvailable;
             else if (holdsTime(school.breaks, slot))
-                cell = _(breakText);
+                cell = breakLabel;
         }
     }
 }
