@@ -5,6 +5,7 @@
 #include <QAbstractButton>
 #include <QDialogButtonBox>
 #include <QLabel>
+#include <QProcess>
 #include <QPushButton>
 #include <QScreen>
 #include <QStyle>
@@ -22,6 +23,35 @@ class windowLanguageTest : public QObject {
     Q_OBJECT
 
 private slots:
+    // The program itself takes its language from the environment and
+    // finds its catalogues beside its own folder, before it opens a window.
+    void theProgramFollowsTheEnvironment_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("description");
+        QTest::newRow("de") << "de" << "Zeigt die Woche einer Lehrkraft";
+        QTest::newRow("ar") << "ar" << "يعرض أسبوع معلم";
+        QTest::newRow("English") << "C" << "Shows the week of a teacher";
+    }
+
+    void theProgramFollowsTheEnvironment()
+    {
+        QFETCH(QString, language);
+        QFETCH(QString, description);
+        QProcess program;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "LANG", "LC_MESSAGES"})
+            environment.remove(QString::fromLatin1(name));
+        environment.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
+        environment.insert(QStringLiteral("LANGUAGE"), language);
+        program.setProcessEnvironment(environment);
+        program.start(QStringLiteral(ORVALIS_APP), {"--help"});
+        QVERIFY(program.waitForFinished(30000));
+        QCOMPARE(program.exitCode(), 0);
+        const QString help = QString::fromUtf8(program.readAllStandardOutput());
+        QVERIFY2(help.contains(description), qPrintable(help));
+    }
+
     void cleanupTestCase()
     {
         setUpOwnWords(ORVALIS_BUILD_LOCALEDIR, "C");
