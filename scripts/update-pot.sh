@@ -18,8 +18,7 @@ check=no
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-sources=$(git ls-files -- 'model/*.cpp' 'model/*.h' 'views/*.cpp' 'views/*.h' 'export/*.cpp' 'export/*.h' \
-    'cli/*.cpp' 'cli/*.h' 'app/*.cpp' 'app/*.h' 'controls/*.cpp' 'controls/*.h' | LC_ALL=C sort)
+sources=$(find model views export cli app controls -name '*.cpp' -o -name '*.h' | LC_ALL=C sort)
 
 common="--from-code=UTF-8 --add-location=file --package-name=Orvalis --msgid-bugs-address=https://github.com/orvalis/orvalis/issues --no-wrap"
 version=$(sed -n 's/^project(Orvalis VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)

@@ -86,6 +86,41 @@ TEST_F(ownWordsTest, theLanguageChosenGivesItsCatalogueAndDirection)
     }
 }
 
+// Each language's plural forms: Arabic has six, French counts 0 as one.
+TEST_F(ownWordsTest, countsTakeTheirLanguagesPluralForm)
+{
+    const struct {
+        const char* language;
+        unsigned long days;
+        const char* line;
+    } cases[] = {
+        {"ar", 1, "أقل فاصل بين الحصص: 1 يوم ( 5A )"},
+        {"ar", 2, "أقل فاصل بين الحصص: 2 يومان ( 5A )"},
+        {"ar", 3, "أقل فاصل بين الحصص: 3 أيام ( 5A )"},
+        {"ar", 10, "أقل فاصل بين الحصص: 10 أيام ( 5A )"},
+        {"ar", 11, "أقل فاصل بين الحصص: 11 يومًا ( 5A )"},
+        {"ar", 100, "أقل فاصل بين الحصص: 100 يوم ( 5A )"},
+        {"fr", 0, "Écart minimal entre les cours : 0 jour ( 5A )"},
+        {"fr", 1, "Écart minimal entre les cours : 1 jour ( 5A )"},
+        {"fr", 2, "Écart minimal entre les cours : 2 jours ( 5A )"},
+        {"de", 0, "Kleinster Abstand zwischen Stunden: 0 Tage ( 5A )"},
+        {"de", 1, "Kleinster Abstand zwischen Stunden: 1 Tag ( 5A )"},
+        {"ca", 4, "Separació mínima entre classes: 4 dies ( 5A )"},
+        {"es", 1, "Separación mínima entre clases: 1 día ( 5A )"},
+        {"hu", 3, "Órák közti legkisebb távolság: 3 nap ( 5A )"},
+        {"C", 1, "N. min Day Between Activities 1 ( 5A )"},
+        {"C", 2, "N. min Day Between Activities 2 ( 5A )"},
+    };
+    for (const auto& c : cases) {
+        setUpOwnWords(ORVALIS_BUILD_LOCALEDIR, c.language);
+        EXPECT_EQ(filledText(ngettext_("N. min Day Between Activities %1$s ( %2$s )",
+                                       "N. min Day Between Activities %1$s ( %2$s )", c.days),
+                             {std::to_string(c.days), "5A"}),
+                  c.line)
+            << c.language << " " << c.days;
+    }
+}
+
 std::string cli(const std::string& environment, const std::string& arguments)
 {
     return "env " + environment + " " + shellQuote(ORVALIS_CLI) + " " + arguments;
@@ -210,6 +245,7 @@ TEST(cliLanguageTest, languageOptionComesBeforeTheEnvironment)
         {"LC_ALL=C.UTF-8 LANGUAGE=ar", "export --language ca", "Fitxer desat\n"},
         {"-u LC_ALL -u LANGUAGE LANG=de_DE.UTF-8", "export --language fr", "Fichier enregistré\n"},
         {"LC_ALL=C.UTF-8 LANGUAGE=hu", "--language en export", "File saved\n"},
+        {"-u LANGUAGE LC_ALL=C", "export --language hu", "Fájl mentve\n"},
     };
     for (const auto& c : cases) {
         tempFolder folder;
