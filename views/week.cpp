@@ -135,8 +135,9 @@ weekBuilder::weekBuilder(const timeTable& source, weekKind of, const namedObject
 {
     if (kind == weekKind::teachers || only == nullptr)
         return;
-    const std::vector<nameRef> sets = setsOf(only);
-    index(&sets);
+    onlySets = setsOf(only);
+    onlyFor = only;
+    index(&onlySets);
 }
 
 const namedObjects<std::string>* weekBuilder::find(const timeTable& table, weekKind kind, const std::string& name)
@@ -155,6 +156,8 @@ const namedObjects<std::string>* weekBuilder::find(const timeTable& table, weekK
 // The sets (or the room) whose hours make the week, in std::less order.
 std::vector<const namedObjects<std::string>*> weekBuilder::setsOf(const namedObjects<std::string>* entity) const
 {
+    if (entity == onlyFor)
+        return onlySets;
     return kind == weekKind::rooms ? std::vector<nameRef>{entity} : table.namedSetsSharingWith(entity);
 }
 
@@ -163,7 +166,9 @@ void weekBuilder::index(const std::vector<const namedObjects<std::string>*>* onl
     const auto add = [this, only](const hour& slot, const teacher* owner, int col, int row, int length,
                                   std::uint32_t order) {
         const auto keep = [&](nameRef set) {
-            if (only != nullptr && !std::binary_search(only->begin(), only->end(), set, std::less<nameRef>()))
+            if (only != nullptr && (only->size() == 1 ? set != only->front()
+                                                      : !std::binary_search(only->begin(), only->end(), set,
+                                                                            std::less<nameRef>())))
                 return;
             namedHours& hours = named[set];
             hours.hours.push_back({&slot, owner, col, row, length, order});
@@ -204,7 +209,7 @@ void weekBuilder::index(const std::vector<const namedObjects<std::string>*>* onl
 
 bool weekBuilder::span(const namedObjects<std::string>* entity, long long& days, long long& hours) const
 {
-    if (entity == nullptr)
+    if (entity == nullptr || (onlyFor != nullptr && entity != onlyFor))
         return false;
     if (kind == weekKind::teachers) {
         const auto& owner = *static_cast<const teacher*>(entity);
@@ -212,18 +217,23 @@ bool weekBuilder::span(const namedObjects<std::string>* entity, long long& days,
         hours = owner.maxHoursPerDay;
         return true;
     }
-    bool found = false;
+    std::vector<const namedHours*> lists;
+    for (nameRef set : setsOf(entity))
+        if (const auto hoursOf = named.find(set); hoursOf != named.end())
+            lists.push_back(&hoursOf->second);
+    return spanOf(lists, days, hours);
+}
+
+bool weekBuilder::spanOf(const std::vector<const namedHours*>& lists, long long& days, long long& hours) const
+{
+    if (lists.empty())
+        return false;
     std::uint32_t mostDays = 0;
     std::uint32_t mostHours = 0;
-    for (nameRef set : setsOf(entity)) {
-        if (const auto hoursOf = named.find(set); hoursOf != named.end()) {
-            found = true;
-            mostDays = std::max(mostDays, hoursOf->second.days);
-            mostHours = std::max(mostHours, hoursOf->second.hoursPerDay);
-        }
+    for (const namedHours* list : lists) {
+        mostDays = std::max(mostDays, list->days);
+        mostHours = std::max(mostHours, list->hoursPerDay);
     }
-    if (!found)
-        return false;
     if (table.school) {
         days = static_cast<long long>(std::min<std::size_t>(table.school->days.size(), INT_MAX - 1));
         hours = static_cast<long long>(std::min<std::size_t>(table.school->hours.size(), INT_MAX - 1));
@@ -236,7 +246,7 @@ bool weekBuilder::span(const namedObjects<std::string>* entity, long long& days,
 
 bool weekBuilder::build(const namedObjects<std::string>* entity, week& into) const
 {
-    if (entity == nullptr)
+    if (entity == nullptr || (onlyFor != nullptr && entity != onlyFor))
         return false;
     if (kind == weekKind::teachers)
         return buildTeacher(*static_cast<const teacher*>(entity), into);
@@ -395,7 +405,7 @@ bool weekBuilder::buildShared(const namedObjects<std::string>* entity, week& int
 
     long long days = 0;
     long long hoursPerDay = 0;
-    if (!span(entity, days, hoursPerDay) || !gridShapeFits(hoursPerDay + 1, days + 1))
+    if (!spanOf(lists, days, hoursPerDay) || !gridShapeFits(hoursPerDay + 1, days + 1))
         return false;
     weekAccess::reshape(into, static_cast<int>(days), static_cast<int>(hoursPerDay));
     if (table.school) {

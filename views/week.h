@@ -145,7 +145,8 @@ private:
 // room) an hour names, its hours by place, so that each week then costs
 // its own hours, not the whole timetable's: building all weeks of an
 // export takes the size of the timetable plus that of the weeks. Made for
-// one entity, it keeps only what that entity's week needs, as a page does.
+// one entity, it keeps only what that entity's week needs, as a page does,
+// and builds no other week.
 //
 // A teacher's week spans the teacher's own days and its longest day's
 // hours; its lessons are the hours with a students set. A students set's
@@ -201,6 +202,7 @@ private:
     };
 
     std::vector<const namedObjects<std::string>*> setsOf(const namedObjects<std::string>* entity) const;
+    bool spanOf(const std::vector<const namedHours*>& lists, long long& days, long long& hours) const;
     void index(const std::vector<const namedObjects<std::string>*>* only);
     bool buildTeacher(const teacher& owner, week& into) const;
     bool buildShared(const namedObjects<std::string>* entity, week& into) const;
@@ -208,4 +210,7 @@ private:
     const timeTable& table;
     weekKind kind;
     std::unordered_map<const namedObjects<std::string>*, namedHours> named;
+    // The one entity the builder was made for, if any, and its sets.
+    const namedObjects<std::string>* onlyFor = nullptr;
+    std::vector<const namedObjects<std::string>*> onlySets;
 };
