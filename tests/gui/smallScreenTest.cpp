@@ -126,7 +126,7 @@ private slots:
         QCOMPARE(client->width() - exitButton.right(), dlg.initialClient().width() - initialExit.right());
         QCOMPARE(client->height() - exitButton.bottom(), dlg.initialClient().height() - initialExit.bottom());
         const QRect initialPage = templateRect(dlg, IDC_HTML_VIEW);
-        const QRect page = findControl(&dlg, IDC_HTML_VIEW)->geometry();
+        const QRect page = findControl(&dlg, IDC_PAGE_AREA)->geometry();
         QCOMPARE(page.topLeft(), initialPage.topLeft());
         QCOMPARE(client->width() - page.right(), dlg.initialClient().width() - initialPage.right());
 
@@ -149,8 +149,8 @@ private slots:
         // page's own minimum ends the height.
         const CDialogUnits units(dlg.font());
         QCOMPARE(least.width(), templateRect(dlg, IDC_ROOM_FIELDS).right() + 1 + first.width() -
-                                    templateRect(dlg, IDC_XML_FILE).right() - 1);
-        QCOMPARE(findControl(&dlg, IDC_HTML_VIEW)->minimumHeight(), units.toPixelsY(40));
+                                    templateRect(dlg, IDOK).right() - 1);
+        QCOMPARE(findControl(&dlg, IDC_PAGE_AREA)->minimumHeight(), units.toPixelsY(40));
         QCOMPARE(least.height(), first.height() - templateRect(dlg, IDC_HTML_VIEW).height() + units.toPixelsY(40));
     }
 };
