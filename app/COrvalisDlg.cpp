@@ -349,6 +349,13 @@ void COrvalisDlg::connectHandlers()
     // button of a group is (eventFilter).
     for (QAbstractButton* radio : m_viewGroup->buttons())
         radio->installEventFilter(this);
+    // Tab and Shift+Tab go to the chosen kind only; the arrow keys move to
+    // the others and choose them.
+    connect(m_viewGroup, &QButtonGroup::buttonToggled, this, [](QAbstractButton* radio, bool checked) {
+        radio->setFocusPolicy(checked ? Qt::StrongFocus : Qt::ClickFocus);
+    });
+    for (QAbstractButton* radio : m_viewGroup->buttons())
+        radio->setFocusPolicy(radio->isChecked() ? Qt::StrongFocus : Qt::ClickFocus);
 }
 
 void COrvalisDlg::onInitDialog()
