@@ -2,9 +2,9 @@
 
 #include <QString>
 
-// A text as the names filter compares it: in its compatibility
-// decomposition (NFKD), without the combining marks that carry accents,
-// case folded. Two texts that differ only in case, accents or compatibility
+// A text as the names filter compares it: case folded (Unicode's full
+// folding for "ß" and "İ"), in its compatibility decomposition (NFKD),
+// without the combining marks that carry accents. Two texts that differ only in case, accents or compatibility
 // forms ("ﬁ", full-width letters) have the same key.
 QString nameSearchKey(const QString& text);
 
