@@ -1,5 +1,6 @@
 #include "app/COrvalisDlg.h"
 
+#include <algorithm>
 #include <vector>
 
 #include <QAction>
@@ -24,6 +25,7 @@
 #include <QPrinter>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
 #include <QValidator>
 #include <QShortcut>
 #include <QStyle>
@@ -414,6 +416,7 @@ void COrvalisDlg::onInitDialog()
     m_resizer.add(findControl(this, IDOK), bottomRight);
 
     m_focusMark = new CFocusMark(this);
+    scrollArea()->viewport()->installEventFilter(this);
     updateControlStates();
 
     m_teacherFieldMask = offeredFields(exportKind::teachers);
@@ -952,6 +955,11 @@ void COrvalisDlg::dropEvent(QDropEvent* event)
 
 bool COrvalisDlg::eventFilter(QObject* watched, QEvent* event)
 {
+    if (event->type() == QEvent::Resize && (watched == client() || watched == scrollArea()->viewport())) {
+        const bool handled = CResizableDialog::eventFilter(watched, event);
+        keepPageInView();
+        return handled;
+    }
     // Esc in the filter clears it; in an empty filter it is Esc anywhere.
     if (watched == m_nameFilter && event->type() == QEvent::KeyPress &&
         static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape && !m_nameFilter->text().isEmpty()) {
@@ -970,6 +978,21 @@ bool COrvalisDlg::eventFilter(QObject* watched, QEvent* event)
     return CResizableDialog::eventFilter(watched, event);
 }
 
+void COrvalisDlg::keepPageInView()
+{
+    // Where the window is too narrow for its controls and scrolls across,
+    // the page still ends at the window's right edge, so that the week
+    // fits what can be seen (zoomed out where it must) rather than run off
+    // to the right, under the controls that scroll.
+    if (!m_pageArea)
+        return;
+    const int initialMargin = m_initialClient.width() - m_pageAreaInitialRight;
+    const int right = qMin(client()->width(), scrollArea()->viewport()->width()) - initialMargin;
+    const int width = qMax(m_pageArea->minimumWidth(), right - m_pageArea->x() + 1);
+    if (width != m_pageArea->width())
+        m_pageArea->resize(width, m_pageArea->height());
+}
+
 void COrvalisDlg::createPageArea()
 {
     // The page keeps its id and its place in the template's rectangle, now
@@ -977,6 +1000,7 @@ void COrvalisDlg::createPageArea()
     m_pageArea = new QWidget(client());
     setControlId(m_pageArea, IDC_PAGE_AREA);
     m_pageArea->setGeometry(m_htmlView->geometry());
+    m_pageAreaInitialRight = m_pageArea->geometry().right();
     m_pageArea->setMinimumSize(m_htmlView->minimumSize());
     auto* layout = new QVBoxLayout(m_pageArea);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -1064,9 +1088,11 @@ void COrvalisDlg::showFetFigures()
             item->setTextAlignment(column + 1, Qt::AlignCenter);
         }
     }
-    // As high as its rows, up to four of them; more scroll.
-    const int rowHeight = m_fetFigures->sizeHintForRow(0);
-    const int visibleRows = qMin<int>(4, static_cast<int>(rows.size()));
+    // As high as its rows, up to four of them and a third of the page's
+    // room; more scroll.
+    const int rowHeight = qMax(1, m_fetFigures->sizeHintForRow(0));
+    const int roomRows = qMax(1, (m_pageArea->height() / 3 - m_fetFigures->header()->sizeHint().height()) / rowHeight);
+    const int visibleRows = std::min({4, roomRows, static_cast<int>(rows.size())});
     m_fetFigures->setFixedHeight(m_fetFigures->header()->sizeHint().height() + visibleRows * rowHeight +
                                  2 * m_fetFigures->frameWidth());
 }

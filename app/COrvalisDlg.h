@@ -133,6 +133,7 @@ private:
     void savePdf(const QString& path, const QByteArray& pdf);
     // The school's name over the page and FET's figures under it.
     void createPageArea();
+    void keepPageInView();
     void showFetFigures();
     void showStructureStatus(const QString& text, bool warning);
     // A PDF's proposed path beside the loaded file: "<base>_<what>.pdf".
@@ -181,6 +182,7 @@ private:
     QButtonGroup* m_viewGroup = nullptr;
     QLineEdit* m_nameFilter = nullptr;
     QWidget* m_pageArea = nullptr;
+    int m_pageAreaInitialRight = 0;
     QLabel* m_schoolHeading = nullptr;
     QLabel* m_fetHeading = nullptr;
     QTreeWidget* m_fetFigures = nullptr;

@@ -123,7 +123,7 @@ private slots:
               dlg.width(), dlg.height(), client->width(), client->height(), findControl(&dlg, IDC_HTML_VIEW)->width(),
               findControl(&dlg, IDC_HTML_VIEW)->height());
 
-        // Exit and the page keep their distance to the lower-right corner.
+        // Exit keeps its distance to the lower-right corner.
         const QRect initialExit = templateRect(dlg, IDOK);
         const QRect exitButton = findControl(&dlg, IDOK)->geometry();
         QCOMPARE(client->width() - exitButton.right(), dlg.initialClient().width() - initialExit.right());
@@ -131,7 +131,10 @@ private slots:
         const QRect initialPage = templateRect(dlg, IDC_HTML_VIEW);
         const QRect page = findControl(&dlg, IDC_PAGE_AREA)->geometry();
         QCOMPARE(page.topLeft(), initialPage.topLeft());
-        QCOMPARE(client->width() - page.right(), dlg.initialClient().width() - initialPage.right());
+        // The page ends at the right edge of what the window shows when
+        // it is scrolled to the left, so that the week is seen whole there.
+        QCOMPARE(qMin(client->width(), viewport.width()) - page.right(),
+                 dlg.initialClient().width() - initialPage.right());
 
         // Dragging the border inwards stops at the minimum.
         dlg.resize(100, 100);
