@@ -637,8 +637,12 @@ void COrvalisDlg::fillNameList()
     }
     // The name shown stays chosen while the filter holds in it; otherwise
     // the list chooses none, and the page stays, until a name is taken.
-    m_selectionCombo->setPlaceholderText(m_selectionCombo->count() == 0 ? QString::fromUtf8(_("No name holds this text"))
-                                                                        : QString());
+    const int found = m_selectionCombo->count();
+    m_selectionCombo->setPlaceholderText(
+        found == 0 ? QString::fromUtf8(_("No name holds this text"))
+                   : QString::fromUtf8(ngettext_("%1 name found: Enter shows it", "%1 names found: Enter shows the first",
+                                                 static_cast<unsigned long>(found)))
+                         .arg(found));
     m_selectionCombo->setCurrentIndex(shown);
     m_selection = shown;
 }

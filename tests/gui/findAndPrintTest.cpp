@@ -137,6 +137,7 @@ private slots:
         // Typing alone shows no other page.
         QCOMPARE(dlg->htmlView()->pageText(), firstPage);
         QCOMPARE(names()->currentIndex(), -1);
+        QCOMPARE(names()->placeholderText(), QStringLiteral("2 names found: Enter shows the first"));
         QTest::keyClick(dlg->nameFilter(), Qt::Key_Return);
         QCOMPARE(dlg->shownName(), std::string("Senior Arabic/PX"));
         QCOMPARE(names()->currentText(), QStringLiteral("Senior Arabic/PX"));
