@@ -286,6 +286,37 @@ private slots:
         QCOMPARE(images.size(), 2); // the header alone
     }
 
+    // "Print all…" gives the printer the same pages, here its "Print to
+    // File"; the print dialog is asked once.
+    void allWeeksOfAKindGoToAPrinter()
+    {
+        QTemporaryDir folder;
+        const QString pdf = folder.filePath(QStringLiteral("printed.pdf"));
+        load(QStringLiteral("examples/khartoum_teachers.xml"));
+        choose(IDC_VIEW_ROOMS);
+        const QStringList rooms = itemTexts(names());
+        dialogs->printAnswer = pdf;
+        QMenu* menu = qobject_cast<QPushButton*>(findControl(dlg, IDC_ALL_WEEKS))->menu();
+        menu->actions().at(1)->trigger();
+        QCOMPARE(dialogs->printRequests, 1);
+        QTRY_VERIFY_WITH_TIMEOUT(!dlg->isPrintingAllWeeks(), 60000);
+        QCOMPARE(dialogs->messages, QStringList({"File saved"}));
+        QCOMPARE(pdfPageCount(pdf), rooms.size());
+        // Without the data file a page is headed by its name alone.
+        for (int page = 1; page <= rooms.size(); ++page)
+            QCOMPARE(pdfPageText(pdf, page).section(QLatin1Char('\n'), 0, 0).simplified(), rooms[page - 1]);
+        // A second time while the first still runs does nothing.
+        dialogs->messages.clear();
+        dlg->OnPrintAllWeeks();
+        QVERIFY(dlg->isPrintingAllWeeks());
+        dlg->OnPrintAllWeeks();
+        dlg->OnSaveAllWeeksAsPdf();
+        QCOMPARE(dialogs->printRequests, 2);
+        QVERIFY(dialogs->saveRequests.empty());
+        QTRY_VERIFY_WITH_TIMEOUT(!dlg->isPrintingAllWeeks(), 60000);
+        QCOMPARE(dialogs->messages, QStringList({"File saved"}));
+    }
+
     // Cancelled while the weeks are put together: nothing written, the
     // window as it was, and printing works again.
     void allWeeksCanBeCancelled()
