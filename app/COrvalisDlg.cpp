@@ -800,7 +800,7 @@ void COrvalisDlg::createPageActions()
     m_htmlView->addAction(print);
     m_htmlView->addAction(pdf);
     m_htmlView->setContextMenuPolicy(Qt::ActionsContextMenu);
-    // The same in plain sight, as buttons under the page.
+    // The same in plain sight, as buttons at the top right.
     const auto button = [this](int id) { return qobject_cast<QPushButton*>(findControl(this, id)); };
     connect(button(IDC_PRINT), &QPushButton::clicked, print, &QAction::trigger);
     connect(button(IDC_SAVE_PDF), &QPushButton::clicked, pdf, &QAction::trigger);
