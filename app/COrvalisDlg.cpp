@@ -1208,6 +1208,8 @@ void COrvalisDlg::addWeeksSlice()
     const QByteArray css = pageStyleSheet(font(), hasRightToLeftDays(*m_timeTable)) + weeksDocument::styleSheet;
     const QByteArray document = CHtmlCtrl::withStyleSheet(QByteArray::fromStdString(job.document.finish()), css);
     m_htmlView->printDocument(document, job.layout, [this](const QByteArray& pdf) {
+        if (!m_allWeeks)
+            return;
         const std::function<void(const QByteArray&)> done = std::move(m_allWeeks->done);
         endAllWeeks();
         if (pdf.isEmpty())

@@ -2,6 +2,8 @@
 
 #include <unistd.h>
 
+#include <utility>
+
 #include <QChildEvent>
 #include <QContextMenuEvent>
 #include <QCoreApplication>
@@ -98,8 +100,9 @@ void CHtmlCtrl::lockDown(CHtmlCtrlPage* page)
 
 CHtmlCtrl::~CHtmlCtrl()
 {
-    // A page must go before its profile.
-    delete m_printPage;
+    // A page must go before its profile. A document still being printed
+    // is cancelled: nobody is told of it any more.
+    delete std::exchange(m_printPage, nullptr);
     delete m_page;
 }
 

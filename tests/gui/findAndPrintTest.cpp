@@ -345,6 +345,25 @@ private slots:
         QVERIFY(!QFile::exists(pdf));
     }
 
+    // The window closed while the browser lays the weeks out: nothing is
+    // written and nothing is left to call back.
+    void closingTheWindowWhileTheWeeksAreLaidOut()
+    {
+        QTemporaryDir folder;
+        const QString pdf = folder.filePath(QStringLiteral("weeks.pdf"));
+        load(QStringLiteral("fet/GYR_teachers.xml"));
+        choose(IDC_VIEW_STUDENTS);
+        dialogs->saveAnswers << pdf;
+        dlg->OnSaveAllWeeksAsPdf();
+        QTRY_VERIFY_WITH_TIMEOUT(!dialogs->progressTexts.filter(QStringLiteral("Laying out")).isEmpty(), 60000);
+        QVERIFY(dlg->htmlView()->isPrintingDocument());
+        delete dlg;
+        dlg = nullptr;
+        QTest::qWait(3000);
+        QVERIFY(!QFile::exists(pdf));
+        QVERIFY(dialogs->messages.isEmpty());
+    }
+
     // FET's row of the teacher shown, as orvalis-cli statistics prints it,
     // under the page under a heading; a students set's subgroups' rows; the
     // page itself the page builder's, byte for byte.
