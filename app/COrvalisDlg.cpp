@@ -1226,7 +1226,7 @@ void COrvalisDlg::waitForAllWeeks()
 {
     allWeeksJob& job = *m_allWeeks;
     const int total = static_cast<int>(job.names.size());
-    if (!m_dialogs.showProgress(this, QString::fromUtf8(_("Laying out %1 pages")).arg(total), total, total + 1)) {
+    if (!m_dialogs.showProgress(this, QString::fromUtf8(_("Laying out %1 weeks")).arg(total), total, total + 1)) {
         endAllWeeks();
         return;
     }

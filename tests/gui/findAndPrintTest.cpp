@@ -21,6 +21,7 @@
 #include "app/COrvalisDlg.h"
 #include "app/nameSearch.h"
 #include "app/orvalisDialogTemplate.h"
+#include "app/weeksDocument.h"
 #include "controls/CFocusMark.h"
 #include "controls/CEditBrowseCtrl.h"
 #include "controls/controlId.h"
@@ -183,6 +184,30 @@ private slots:
         QCOMPARE(QString::fromStdString(dlg->shownName()), expected.front());
     }
 
+    // One document of the weeks: the first page's head, each page's body
+    // in a section of its own headed by the school and the name, as text.
+    void theWeeksDocumentHoldsEachPageWhole()
+    {
+        weeksDocument document("School <A&B>");
+        document.add("R&D <1>", "<html><head><style>x</style></head><body class=\"a\"><table>1</table></body></html>");
+        document.add("Lab", "<html><head><style>y</style></head><body><table>2</table></body></html>");
+        QCOMPARE(document.weeks(), 2u);
+        const std::string whole = document.finish();
+        QCOMPARE(QString::fromStdString(whole),
+                 QString::fromUtf8("<html><head><style>x</style></head><body class=\"a\">"
+                                   "<section class=\"orvalis-week\"><p class=\"orvalis-heading\"><bdi>School "
+                                   "&lt;A&amp;B&gt;</bdi>\u2003\u2003<bdi>R&amp;D &lt;1&gt;</bdi></p><table>1</table>"
+                                   "</section><section class=\"orvalis-week\"><p class=\"orvalis-heading\"><bdi>"
+                                   "School &lt;A&amp;B&gt;</bdi>\u2003\u2003<bdi>Lab</bdi></p><table>2</table>"
+                                   "</section></body></html>"));
+        // Without the school, the name alone; without a week, a blank page.
+        weeksDocument unnamed("");
+        unnamed.add("Lab", "<body>3</body>");
+        QCOMPARE(unnamed.finish(), std::string("<body><section class=\"orvalis-week\"><p class=\"orvalis-heading\">"
+                                               "<bdi>Lab</bdi></p>3</section></body></html>"));
+        QCOMPARE(weeksDocument("").finish(), std::string(blankPageText));
+    }
+
     // Print, Save as PDF and all weeks of the kind are buttons with their
     // keys, enabled with a timetable.
     void printingIsInPlainSight()
@@ -340,7 +365,7 @@ private slots:
         dialogs->cancelAt = 354;
         dlg->OnSaveAllWeeksAsPdf();
         QTRY_VERIFY_WITH_TIMEOUT(!dlg->isPrintingAllWeeks(), 60000);
-        QCOMPARE(dialogs->progressTexts.last(), QStringLiteral("Laying out 354 pages"));
+        QCOMPARE(dialogs->progressTexts.last(), QStringLiteral("Laying out 354 weeks"));
         QVERIFY(dialogs->messages.isEmpty());
         QVERIFY(!QFile::exists(pdf));
     }
