@@ -6,6 +6,7 @@
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QIcon>
+#include <QLibraryInfo>
 
 #include "app/COrvalisDlg.h"
 #include "app/CQtUserDialogs.h"
@@ -33,7 +34,21 @@ void describeCommandLine(QCommandLineParser& parser)
 
 } // namespace
 
-COrvalisApp::COrvalisApp(int& argc, char** argv) : QApplication(argc, argv)
+// The file dialogs are the desktop's own, through the desktop portal, where
+// the session has a portal and Qt its portal theme and nobody chose another
+// theme; elsewhere Qt's own dialog, fitted to the screen (CQtUserDialogs).
+// Before the application exists, which reads the theme. Hands argc on.
+int& COrvalisApp::usePortalWhereThere(int& argc)
+{
+    const QString plugin = QLibraryInfo::path(QLibraryInfo::PluginsPath) +
+                           QStringLiteral("/platformthemes/libqxdgdesktopportal.so");
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORMTHEME") && qEnvironmentVariableIsSet("DBUS_SESSION_BUS_ADDRESS") &&
+        QFileInfo::exists(plugin))
+        qputenv("QT_QPA_PLATFORMTHEME", "xdgdesktopportal");
+    return argc;
+}
+
+COrvalisApp::COrvalisApp(int& argc, char** argv) : QApplication(usePortalWhereThere(argc), argv)
 {
     nameTheProgram();
     setDesktopFileName(QStringLiteral("orvalis"));
