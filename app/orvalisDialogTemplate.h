@@ -71,7 +71,7 @@ inline constexpr int orvalisDialogFontPointSize = 8;
 // The controls in tab order.
 inline constexpr std::array<dialogItem, 24> orvalisDialogItems{{
     {IDC_STATIC, dialogItemKind::label, N_("Teacher XML &file :"), 7, 10, 58, 8, IDC_XML_FILE},
-    {IDC_XML_FILE, dialogItemKind::editBrowse, "", 75, 7, 299, 14},
+    {IDC_XML_FILE, dialogItemKind::editBrowse, "", 75, 7, 250, 14},
     {IDC_STATIC, dialogItemKind::label, N_("Show time &schedule for:"), 7, 28, 78, 8, IDC_SELECTION},
     {IDC_VIEW_TEACHERS, dialogItemKind::radioFirst, N_("Teacher's"), 97, 27, 47, 10},
     {IDC_VIEW_STUDENTS, dialogItemKind::radio, N_("Students"), 153, 27, 45, 10},
@@ -81,10 +81,10 @@ inline constexpr std::array<dialogItem, 24> orvalisDialogItems{{
     {IDC_NAME_FILTER, dialogItemKind::lineEdit, "", 452, 26, 130, 13},
     // The week shown, and all weeks of its kind, printed or as PDF; at the
     // top right, keyed after the names.
-    {IDC_PRINT, dialogItemKind::pushButton, N_("Print\u2026"), 378, 7, 40, 14},
-    {IDC_SAVE_PDF, dialogItemKind::pushButton, N_("Save as PDF\u2026"), 422, 7, 56, 14},
+    {IDC_PRINT, dialogItemKind::pushButton, N_("Print\u2026"), 329, 7, 52, 14},
+    {IDC_SAVE_PDF, dialogItemKind::pushButton, N_("Save as PDF\u2026"), 385, 7, 78, 14},
     // A menu: every week of the kind shown into one PDF, or to a printer.
-    {IDC_ALL_WEEKS, dialogItemKind::pushButton, N_("All weeks of this kind"), 482, 7, 100, 14},
+    {IDC_ALL_WEEKS, dialogItemKind::pushButton, N_("All weeks of this kind"), 467, 7, 115, 14},
     {IDC_HTML_VIEW, dialogItemKind::listView, "", 7, 48, 575, 196},
     // Whether the school's structure was read with the timetable, or why not.
     {IDC_STRUCTURE_STATUS, dialogItemKind::label, "", 7, 246, 575, 10},
