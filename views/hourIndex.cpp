@@ -28,17 +28,15 @@ hourIndex::hourIndex(const timeTable& source, key indexBy) : table(source), by(i
         }
         ++order;
     }
-    // The lessons without a teacher after every teacher's, as the plain
-    // builders take them.
-    for (const lessonWithoutTeacher& lesson : table.lessonsWithoutTeacher) {
-        const auto add = [&](const namedObjects<std::string>* set) {
-            named[set].push_back({&lesson.slot, nullptr, lesson.row, lesson.col, order});
-        };
+    firstLessonOrder = order;
+    // The lessons without a teacher once for each set (or room) they name:
+    // their hours are placed when a week holding them is gathered.
+    for (std::size_t at = 0; at < table.lessonsWithoutTeacher.size(); ++at) {
+        const auto add = [&](const namedObjects<std::string>* set) { namedLessons[set].push_back(at); };
         if (by == key::rooms)
-            lesson.slot.forEachRoom(add);
+            table.lessonsWithoutTeacher[at].slot.forEachRoom(add);
         else
-            lesson.slot.forEachStudentsSet(add);
-        ++order;
+            table.lessonsWithoutTeacher[at].slot.forEachStudentsSet(add);
     }
     for (auto& [set, placed] : named) {
         placed.shrink_to_fit();
@@ -55,20 +53,32 @@ bool hourIndex::gather(const namedObjects<std::string>* wanted, week& found) con
     found.sets =
         by == key::rooms ? std::vector<const namedObjects<std::string>*>{wanted} : table.namedSetsSharingWith(wanted);
     std::vector<const std::vector<placedHour>*> lists;
-    for (const namedObjects<std::string>* set : found.sets)
+    std::vector<std::size_t> lessons;
+    for (const namedObjects<std::string>* set : found.sets) {
         if (const auto hours = named.find(set); hours != named.end())
             lists.push_back(&hours->second);
-    if (lists.empty())
+        if (const auto held = namedLessons.find(set); held != namedLessons.end())
+            lessons.insert(lessons.end(), held->second.begin(), held->second.end());
+    }
+    if (lists.empty() && lessons.empty())
         return false;
-    if (lists.size() == 1) {
+    if (lists.size() == 1 && lessons.empty()) {
         found.placed = *lists.front();
     } else {
         for (const std::vector<placedHour>* hours : lists)
             found.merged.insert(found.merged.end(), hours->begin(), hours->end());
+        // A lesson that names several of the sets is in the week once.
+        std::sort(lessons.begin(), lessons.end());
+        lessons.erase(std::unique(lessons.begin(), lessons.end()), lessons.end());
+        for (const std::size_t at : lessons)
+            placeLessonWithoutTeacher(table.lessonsWithoutTeacher[at], firstLessonOrder + static_cast<std::uint32_t>(at),
+                                      found.merged);
         // An hour that names several of the sets is in the week once.
         byPlace(found.merged);
         found.merged.erase(std::unique(found.merged.begin(), found.merged.end(),
-                                       [](const placedHour& a, const placedHour& b) { return a.slot == b.slot; }),
+                                       [](const placedHour& a, const placedHour& b) {
+                                           return a.slot == b.slot && a.row == b.row && a.col == b.col;
+                                       }),
                            found.merged.end());
         found.placed = found.merged;
     }

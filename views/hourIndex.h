@@ -65,6 +65,11 @@ private:
 
     const timeTable& table;
     key by;
-    // By the set or room an hour names, its hours by place.
+    // By the set or room an hour names, its hours by place; and the
+    // lessons without a teacher that name it (positions in the
+    // timetable's lessonsWithoutTeacher), whose orders start at
+    // firstLessonOrder.
     std::unordered_map<const namedObjects<std::string>*, std::vector<placedHour>> named;
+    std::unordered_map<const namedObjects<std::string>*, std::vector<std::size_t>> namedLessons;
+    std::uint32_t firstLessonOrder = 0;
 };

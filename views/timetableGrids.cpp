@@ -344,42 +344,27 @@ void gatherLessonsWithoutTeacher(const timeTable& table, const weekFilter& week,
     std::uint32_t order = firstOrder;
     for (const lessonWithoutTeacher& lesson : table.lessonsWithoutTeacher) {
         if (week.holds(lesson.slot))
-            placed.push_back({&lesson.slot, nullptr, lesson.row, lesson.col, order});
+            placeLessonWithoutTeacher(lesson, order, placed);
         ++order;
     }
 }
 
+void placeLessonWithoutTeacher(const lessonWithoutTeacher& lesson, std::uint32_t order, std::vector<placedHour>& placed)
+{
+    const int col = static_cast<int>(lesson.day) + 1;
+    for (std::uint32_t at = 0; at < lesson.duration; ++at)
+        placed.push_back({&lesson.slot, nullptr, static_cast<int>(lesson.firstHour + at) + 1, col, order});
+}
+
 namespace {
 
-// The times every member of a set is not available: those that are in
-// all of the members' lists.
+// The times every member of a set is not available.
 std::vector<weekSlot> setUnavailable(const timeTable& table, nameRef set)
 {
     const auto known = table.structureIds.find(set);
-    if (known == table.structureIds.end() || table.school->memberUnavailable.empty())
+    if (known == table.structureIds.end())
         return {};
-    const std::vector<schoolStructure::setId>& members = table.structure->members(known->second);
-    if (members.size() == 1)
-        return table.school->memberUnavailable[members.front()];
-    std::vector<weekSlot> all;
-    for (const schoolStructure::setId member : members) {
-        const std::vector<weekSlot>& slots = table.school->memberUnavailable[member];
-        if (slots.empty())
-            return {};
-        all.insert(all.end(), slots.begin(), slots.end());
-    }
-    // Each member lists a time once: a time in every list stands members.size() times.
-    std::sort(all.begin(), all.end());
-    std::vector<weekSlot> common;
-    for (std::size_t at = 0; at < all.size();) {
-        std::size_t next = at;
-        while (next < all.size() && all[next] == all[at])
-            ++next;
-        if (next - at == members.size())
-            common.push_back(all[at]);
-        at = next;
-    }
-    return common;
+    return table.school->setUnavailableTimes(*table.structure, known->second);
 }
 
 // busy holds the grid's cells that hold a lesson, row-major like the

@@ -114,7 +114,7 @@ void appendLessonText(std::string& text, const hour& slot, std::span<const teach
 // One hour of a teacher at its place in a students set's or room's grid;
 // order is the teacher's place in name order. An hour of a lesson without
 // a teacher has no owner and comes after every teacher's, in the order of
-// the timetable's lessonsWithoutTeacher.
+// the timetable's lessonsWithoutTeacher (its hours share the lesson's order).
 struct placedHour {
     const hour* slot;
     const teacher* owner;
@@ -145,9 +145,13 @@ bool initGridHeaders(scheduleGrid& grid, const teacher& headerTeacher, int hourR
 bool initSchoolGridHeaders(scheduleGrid& grid, const schoolWeek& school);
 
 // Hours of the lessons without a teacher that the week shows, placed after
-// the teachers' hours, whose orders run up to firstOrder.
+// the teachers' hours, whose orders run up to firstOrder: lesson i of the
+// timetable's lessonsWithoutTeacher has order firstOrder + i.
 void gatherLessonsWithoutTeacher(const timeTable& table, const weekFilter& week, std::uint32_t firstOrder,
                                  std::vector<placedHour>& placed);
+
+// Places each hour of a lesson without a teacher, all with that order.
+void placeLessonWithoutTeacher(const lessonWithoutTeacher& lesson, std::uint32_t order, std::vector<placedHour>& placed);
 
 // When the timetable has the school's week, labels each free cell of a
 // students set's or room's week (one that none of the placed hours takes)
