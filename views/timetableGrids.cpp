@@ -212,15 +212,21 @@ wholeSetRule::wholeSetRule(const timeTable& table, weekKind kind, const namedObj
     }
 }
 
+// A lesson without a teacher is one slot in each of its hours: its answer
+// is kept for the next hour, so that a lesson of many sets is looked at once.
 bool wholeSetRule::forPart(const hour& slot) const
 {
     if (!structured)
         return false;
+    if (&slot == lastSlot)
+        return lastForPart;
     bool whole = false;
     slot.forEachStudentsSet([this, &whole](nameRef set) {
         whole = whole || std::binary_search(holdingAll.begin(), holdingAll.end(), set,
                                             std::less<const namedObjects<std::string>*>());
     });
+    lastSlot = &slot;
+    lastForPart = !whole;
     return !whole;
 }
 

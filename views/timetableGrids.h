@@ -98,6 +98,8 @@ public:
 private:
     bool structured = false;
     std::vector<const namedObjects<std::string>*> holdingAll; // in std::less order
+    mutable const hour* lastSlot = nullptr;
+    mutable bool lastForPart = false;
 };
 
 // Appends the text of one occupied cell: students sets (all of them,
