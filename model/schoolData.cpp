@@ -8,7 +8,6 @@
 #include <limits>
 #include <string_view>
 #include <unordered_map>
-#include <unordered_set>
 #include <utility>
 
 #include "model/activityNumbers.h"
@@ -46,14 +45,14 @@ const char* nameIn(const pugi::xml_node& element, std::string& scratch)
 // about ten of them. Only a matching name needs the check that the node
 // is an element (a processing instruction can carry the same name).
 template <std::size_t N>
-std::array<pugi::xml_node, N> childrenNamed(const pugi::xml_node& parent, const std::array<const char*, N>& names)
+std::array<pugi::xml_node, N> childrenNamed(const pugi::xml_node& parent, const std::array<std::string_view, N>& names)
 {
     std::array<pugi::xml_node, N> found{};
     std::size_t left = N;
     for (pugi::xml_node child = parent.first_child(); left > 0 && child; child = child.next_sibling()) {
-        const char* name = child.name();
+        const std::string_view name = child.name();
         for (std::size_t at = 0; at < N; ++at) {
-            if (!found[at] && std::strcmp(name, names[at]) == 0) {
+            if (!found[at] && name == names[at]) {
                 if (child.type() == pugi::node_element) {
                     found[at] = child;
                     --left;
@@ -139,6 +138,14 @@ std::string shown(std::string_view value)
     return text;
 }
 
+std::string_view trimmed(std::string_view text)
+{
+    const std::size_t first = text.find_first_not_of(" \t\r\n");
+    if (first == std::string_view::npos)
+        return {};
+    return text.substr(first, text.find_last_not_of(" \t\r\n") - first + 1);
+}
+
 // The positions of the day and hour names, the first of equal names.
 class weekNames {
 public:
@@ -196,6 +203,7 @@ std::vector<std::string> namesOf(const pugi::xml_node& list, const char* item)
 // Where an activity's locked starting time puts it; known is false for a
 // day or hour the week does not hold.
 struct startTime {
+    std::uint64_t activity = 0;
     bool known = false;
     std::uint32_t day = 0;
     std::uint32_t hour = 0;
@@ -234,24 +242,27 @@ public:
             if (node.type() == pugi::node_element && node != root)
                 fault("a second root element <" + std::string(node.name()) + "> follows <" + root.name() + ">");
             else if (node.type() == pugi::node_pcdata || node.type() == pugi::node_cdata)
-                fault("text stands outside the root element: " + shown(node.value()));
+                fault("text stands outside the root element: " + shown(trimmed(node.value())));
         }
         if (firstNul)
             fault("a NUL character stands at byte " + std::to_string(*firstNul));
     }
 
-    // A number of an element, or none (and the fault) when it is not one.
-    std::optional<std::uint64_t> number(const pugi::xml_node& element, const char* name, const std::string& of,
-                                        std::uint64_t least)
+    // A number of an element, or none (and the fault, naming the element
+    // as of an activity, or of a constraint of that kind) when it is not one.
+    std::optional<std::uint64_t> number(const pugi::xml_node& element, const char* name, std::uint64_t least,
+                                        const char* constraint = nullptr, const char* activity = nullptr)
     {
         const std::string_view text = element.child_value();
         const std::optional<std::uint64_t> value = wholeNumber(text);
-        if (!value || *value < least) {
-            fault(std::string(name) + " " + shown(text) + " of " + of + " is not a whole number from " +
-                  std::to_string(least) + " to " + std::to_string(largestNumber));
-            return std::nullopt;
-        }
-        return value;
+        if (value && *value >= least)
+            return value;
+        const std::string of = constraint != nullptr ? std::string("a ") + constraint
+                               : activity != nullptr ? std::string("activity ") + activity
+                                                     : std::string("an activity");
+        fault(std::string(name) + " " + shown(text) + " of " + of + " is not a whole number from " +
+              std::to_string(least) + " to " + std::to_string(largestNumber));
+        return std::nullopt;
     }
 
     // Whether a constraint's weight is 100 %; false (and the fault) when it is not a weight.
@@ -264,25 +275,26 @@ public:
         return all.value_or(false);
     }
 
+    // Every activity's Id and Duration, each Id once; the active ones.
     void readActivities(const pugi::xml_node& list)
     {
-        std::unordered_set<std::uint64_t> seen;
-        std::string scratch;
+        std::vector<std::uint64_t> seen;
         for (const pugi::xml_node activity : list.children("Activity")) {
             const auto [active, idElement, durationElement, teacher] =
                 childrenNamed<4>(activity, {"Active", "Id", "Duration", "Teacher"});
-            const std::optional<std::uint64_t> id = number(idElement, "Id", "an activity", 0);
+            const std::optional<std::uint64_t> id = number(idElement, "Id", 0);
             if (!id)
                 continue;
-            if (!seen.insert(*id).second)
-                fault("Id " + std::to_string(*id) + " is the Id of two activities");
-            const std::optional<std::uint64_t> duration =
-                number(durationElement, "Duration", "activity " + std::to_string(*id), 1);
+            seen.push_back(*id);
+            const char* idText = idElement.child_value();
+            const std::optional<std::uint64_t> duration = number(durationElement, "Duration", 1, nullptr, idText);
             if (!duration || !isActive(active))
                 continue;
-            const char* idText = idElement.child_value();
             activities.push_back({activity, teacher, idText, ids.of(idText), static_cast<std::uint32_t>(*duration)});
         }
+        std::sort(seen.begin(), seen.end());
+        if (const auto twice = std::adjacent_find(seen.begin(), seen.end()); twice != seen.end())
+            fault("Id " + std::to_string(*twice) + " is the Id of two activities");
     }
 
     // The starting times by activity; of several for one activity, the
@@ -293,35 +305,41 @@ public:
         std::string hourScratch;
         for (const pugi::xml_node constraint : list.children()) {
             const char* kind = constraint.name();
-            if (std::strcmp(kind, "ConstraintActivityPreferredStartingTime") == 0) {
+            const std::string_view kindName = kind;
+            if (kindName == "ConstraintActivityPreferredStartingTime") {
                 const auto [weight, active, id, day, hour] = childrenNamed<5>(
                     constraint, {"Weight_Percentage", "Active", "Activity_Id", "Preferred_Day", "Preferred_Hour"});
                 if (!day || !hour || !isActive(active))
                     continue;
-                const std::optional<std::uint64_t> activityId = number(id, "Activity_Id", std::string("a ") + kind, 0);
+                const std::optional<std::uint64_t> activityId = number(id, "Activity_Id", 0, kind);
                 if (!weighsAll(weight, kind) || !activityId)
                     continue;
                 startTime start;
+                start.activity = ids.of(id.child_value());
                 start.dayName = day.child_value();
                 start.hourName = hour.child_value();
                 start.known = week.find(nameIn(day, dayScratch), nameIn(hour, hourScratch), start.day, start.hour);
-                starts.try_emplace(ids.of(id.child_value()), start);
+                starts.push_back(start);
                 continue;
             }
             const auto [weight, active, teacher, students] =
                 childrenNamed<4>(constraint, {"Weight_Percentage", "Active", "Teacher", "Students"});
             if (!isActive(active))
                 continue;
-            if (std::strcmp(kind, "ConstraintBreakTimes") == 0) {
+            if (kindName == "ConstraintBreakTimes") {
                 const std::vector<weekSlot> times = week.times(constraint, "Break_Time");
                 data.breaks.insert(data.breaks.end(), times.begin(), times.end());
-            } else if (std::strcmp(kind, "ConstraintTeacherNotAvailableTimes") == 0 && weighsAll(weight, kind)) {
+            } else if (kindName == "ConstraintTeacherNotAvailableTimes" && weighsAll(weight, kind)) {
                 data.teachersUnavailable.push_back({nameText(teacher), week.times(constraint, "Not_Available_Time")});
-            } else if (std::strcmp(kind, "ConstraintStudentsSetNotAvailableTimes") == 0 && weighsAll(weight, kind)) {
+            } else if (kindName == "ConstraintStudentsSetNotAvailableTimes" && weighsAll(weight, kind)) {
                 data.setsUnavailable.push_back({nameText(students), week.times(constraint, "Not_Available_Time")});
             }
         }
         sortAndUnique(data.breaks);
+        // FET writes them in the order of the activities, so that they are
+        // sorted as a rule; of several for one activity, the first counts.
+        if (!std::is_sorted(starts.begin(), starts.end(), earlier))
+            std::stable_sort(starts.begin(), starts.end(), earlier);
     }
 
     // The active activities that their start places, in file order.
@@ -329,10 +347,10 @@ public:
     {
         std::string scratch;
         for (const activityEntry& activity : activities) {
-            const auto found = starts.find(activity.activity);
-            if (found == starts.end())
+            const auto found = std::lower_bound(starts.begin(), starts.end(), startTime{activity.activity}, earlier);
+            if (found == starts.end() || found->activity != activity.activity)
                 continue;
-            const startTime& start = found->second;
+            const startTime& start = *found;
             if (!start.known || start.hour + std::uint64_t{activity.duration} > data.hours.size()) {
                 fault("activity " + std::string(activity.id) + " at " + asName(start.dayName) + " " +
                       asName(start.hourName) +
@@ -371,10 +389,11 @@ public:
     {
         for (const pugi::xml_node constraint : list.children()) {
             const char* kind = constraint.name();
-            if (std::strcmp(kind, "ConstraintActivityPreferredRoom") == 0) {
+            const std::string_view kindName = kind;
+            if (kindName == "ConstraintActivityPreferredRoom") {
                 const auto [weight, active, id] =
                     childrenNamed<3>(constraint, {"Weight_Percentage", "Active", "Activity_Id"});
-                if (!isActive(active) || !number(id, "Activity_Id", std::string("a ") + kind, 0))
+                if (!isActive(active) || !number(id, "Activity_Id", 0, kind))
                     continue;
                 const auto lesson = withoutTeacher.find(ids.of(id.child_value()));
                 if (lesson == withoutTeacher.end() || !weighsAll(weight, kind))
@@ -383,7 +402,7 @@ public:
                 const pugi::xml_node room = constraint.child("Room");
                 placed.room = room ? std::optional<std::string>(nameText(room)) : std::nullopt;
                 placed.realRooms = childNames(constraint, "Real_Room");
-            } else if (std::strcmp(kind, "ConstraintRoomNotAvailableTimes") == 0) {
+            } else if (kindName == "ConstraintRoomNotAvailableTimes") {
                 const auto [active, room] = childrenNamed<2>(constraint, {"Active", "Room"});
                 if (isActive(active))
                     data.roomsUnavailable.push_back({nameText(room), week.times(constraint, "Not_Available_Time")});
@@ -395,7 +414,9 @@ private:
     schoolData& data;
     activityNumbers& ids;
     std::vector<activityEntry> activities;
-    std::unordered_map<std::uint64_t, startTime> starts;
+    static bool earlier(const startTime& a, const startTime& b) { return a.activity < b.activity; }
+
+    std::vector<startTime> starts; // by activity
     std::unordered_map<std::uint64_t, std::size_t> withoutTeacher; // by activity, in data.lessonsWithoutTeacher
 };
 

@@ -85,60 +85,63 @@ const hour* hourAt(const teacher& owner, std::size_t day, std::size_t hourPositi
 }
 
 // The data file's lessons with a teacher, by activity (its ids are
-// unique), and each pair of a lesson and a teacher of the teachers file it
-// names, with the first of the lesson's teachers of that name and how many
-// of the teachers file's hours it was found in.
+// unique), and for each lesson the teachers of the teachers file it names,
+// as positions in the teachers file's order, each once and ascending, with
+// how many of the teachers file's hours each was found in.
 class dataLessons {
 public:
-    dataLessons(const timeTable& table, const schoolData& data) : teacherCount(table.teachersInFileOrder.size())
+    dataLessons(const timeTable& table, const schoolData& data)
     {
         for (std::size_t at = 0; at < table.teachersInFileOrder.size(); ++at)
             teacherPositions.emplace(table.teachersInFileOrder[at]->name, at);
         for (std::size_t lesson = 0; lesson < data.lessons.size(); ++lesson) {
             const placedActivity& placed = data.lessons[lesson];
-            byActivity.emplace(placed.activity, lesson);
+            byActivity.emplace_back(placed.activity, lesson);
+            firstOf.push_back(positions.size());
             for (std::size_t at = placed.firstTeacher; at < placed.firstTeacher + placed.teachers; ++at)
                 if (const std::optional<std::size_t> position = teacherAt(data.lessonTeachers[at]))
-                    pairs.try_emplace(key(lesson, *position), pair{at, 0});
+                    positions.push_back(*position);
+            std::sort(positions.begin() + static_cast<std::ptrdiff_t>(firstOf.back()), positions.end());
+            positions.erase(std::unique(positions.begin() + static_cast<std::ptrdiff_t>(firstOf.back()), positions.end()),
+                            positions.end());
         }
+        firstOf.push_back(positions.size());
+        found.assign(positions.size(), 0);
+        std::sort(byActivity.begin(), byActivity.end());
     }
-
-    struct pair {
-        std::size_t firstName; // in schoolData::lessonTeachers
-        std::uint32_t found;
-    };
 
     // The position of a teacher in the teachers file's order, or none.
     std::optional<std::size_t> teacherAt(std::string_view name) const
     {
-        const auto found = teacherPositions.find(name);
-        return found == teacherPositions.end() ? std::nullopt : std::optional<std::size_t>(found->second);
+        const auto at = teacherPositions.find(name);
+        return at == teacherPositions.end() ? std::nullopt : std::optional<std::size_t>(at->second);
     }
 
     // The lesson of an activity, or none.
     std::optional<std::size_t> lessonOf(std::uint64_t activity) const
     {
-        const auto found = byActivity.find(activity);
-        return found == byActivity.end() ? std::nullopt : std::optional<std::size_t>(found->second);
+        const auto at = std::lower_bound(byActivity.begin(), byActivity.end(), std::pair{activity, std::size_t{0}});
+        return at == byActivity.end() || at->first != activity ? std::nullopt : std::optional<std::size_t>(at->second);
     }
 
-    // The pair of a lesson and a teacher, or null when the lesson does not name the teacher.
-    pair* find(std::size_t lesson, std::size_t teacherPosition)
+    // Where the count of a lesson's teacher is, or none when the lesson
+    // does not name the teacher.
+    std::optional<std::size_t> pairOf(std::size_t lesson, std::size_t teacherPosition) const
     {
-        const auto found = pairs.find(key(lesson, teacherPosition));
-        return found == pairs.end() ? nullptr : &found->second;
+        const auto from = positions.begin() + static_cast<std::ptrdiff_t>(firstOf[lesson]);
+        const auto to = positions.begin() + static_cast<std::ptrdiff_t>(firstOf[lesson + 1]);
+        const auto at = std::lower_bound(from, to, teacherPosition);
+        return at == to || *at != teacherPosition ? std::nullopt
+                                                  : std::optional<std::size_t>(at - positions.begin());
     }
+
+    std::vector<std::uint32_t> found; // by pair
 
 private:
-    std::uint64_t key(std::size_t lesson, std::size_t teacherPosition) const
-    {
-        return static_cast<std::uint64_t>(lesson) * teacherCount + teacherPosition;
-    }
-
-    std::size_t teacherCount;
     std::unordered_map<std::string_view, std::size_t> teacherPositions;
-    std::unordered_map<std::uint64_t, std::size_t> byActivity;
-    std::unordered_map<std::uint64_t, pair> pairs;
+    std::vector<std::pair<std::uint64_t, std::size_t>> byActivity;
+    std::vector<std::size_t> firstOf; // by lesson, in positions
+    std::vector<std::size_t> positions;
 };
 
 // The first hour of a data file's lesson for one of its teachers that the
@@ -178,12 +181,12 @@ coreResult checkSchoolData(const timeTable& table, const schoolData& data)
                 if (isLesson(*slot)) {
                     const std::optional<std::size_t> lesson = lessons.lessonOf(slot->activity);
                     const placedActivity* placed = lesson ? &data.lessons[*lesson] : nullptr;
-                    dataLessons::pair* pair = lesson ? lessons.find(*lesson, position) : nullptr;
-                    if (pair == nullptr || placed->day != dayAt || hourPosition < placed->hour ||
+                    const std::optional<std::size_t> pair = lesson ? lessons.pairOf(*lesson, position) : std::nullopt;
+                    if (!pair || placed->day != dayAt || hourPosition < placed->hour ||
                         hourPosition - placed->hour >= placed->duration)
                         return differs(lessonText(table, slot->activity, owner.name, data, dayAt, hourPosition) +
                                        " is only in the teachers file");
-                    ++pair->found;
+                    ++lessons.found[*pair];
                 }
                 ++hourPosition;
             }
@@ -191,15 +194,18 @@ coreResult checkSchoolData(const timeTable& table, const schoolData& data)
         }
     }
 
+    // A pair is looked at for the first of its names; seen marks it.
+    std::vector<bool> seen(lessons.found.size(), false);
     for (std::size_t lesson = 0; lesson < data.lessons.size(); ++lesson) {
         const placedActivity& placed = data.lessons[lesson];
         for (std::size_t at = placed.firstTeacher; at < placed.firstTeacher + placed.teachers; ++at) {
             const std::string& name = data.lessonTeachers[at];
             const std::optional<std::size_t> position = lessons.teacherAt(name);
-            const dataLessons::pair* pair = position ? lessons.find(lesson, *position) : nullptr;
+            const std::optional<std::size_t> pair = position ? lessons.pairOf(lesson, *position) : std::nullopt;
             std::optional<std::uint32_t> missing = placed.hour;
-            if (pair != nullptr && pair->firstName == at) {
-                if (pair->found == placed.duration)
+            if (pair && !seen[*pair]) {
+                seen[*pair] = true;
+                if (lessons.found[*pair] == placed.duration)
                     continue;
                 missing = firstHourMissing(table.teachersInFileOrder[*position], placed);
             }

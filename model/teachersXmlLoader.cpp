@@ -78,17 +78,17 @@ struct hourReferences {
 // Which of the names an hour reads an element's name is.
 enum class hourChild { other, subject, students, room, realRoom, activity };
 
-hourChild hourChildNamed(const char* element)
+hourChild hourChildNamed(std::string_view element)
 {
-    if (std::strcmp(element, "Subject") == 0)
+    if (element == "Subject")
         return hourChild::subject;
-    if (std::strcmp(element, "Students") == 0)
+    if (element == "Students")
         return hourChild::students;
-    if (std::strcmp(element, "Room") == 0)
+    if (element == "Room")
         return hourChild::room;
-    if (std::strcmp(element, "Real_Room") == 0)
+    if (element == "Real_Room")
         return hourChild::realRoom;
-    if (std::strcmp(element, "Activity") == 0)
+    if (element == "Activity")
         return hourChild::activity;
     return hourChild::other;
 }
