@@ -19,8 +19,8 @@
 #include "model/teachersXmlLoader.h"
 #include "model/timeTable.h"
 #include "testSupport.h"
-#include "views/hourIndex.h"
-#include "views/timetableGrids.h"
+#include "views/week.h"
+#include "weekTexts.h"
 
 namespace {
 
@@ -52,20 +52,20 @@ nameList cellsOf(const scheduleGrid& grid)
     return cells;
 }
 
-// The week as the page builds it, after checking that the exports' index
-// builds the same.
+// The week as the page builds it, after checking that the exports' builder
+// of every week builds the same.
 nameList weekOf(const timeTable& table, weekKind kind, const std::string& name, fieldSet fields)
 {
-    scheduleGrid plain;
-    scheduleGrid indexed;
-    const namedObjects<std::string>* entity = kind == weekKind::rooms ? table.rooms.find(name) : table.students.find(name);
-    const bool built = kind == weekKind::rooms ? roomGrid(table, name, plain, fields, lessonLayout::lines)
-                                               : studentsGrid(table, name, plain, fields, lessonLayout::lines);
-    if (!built)
+    const namedObjects<std::string>* entity = weekBuilder::find(table, kind, name);
+    scheduleGrid page;
+    if (!weekGrid(table, kind, entity, page, fields, lessonLayout::lines))
         return {"(no week)"};
-    EXPECT_TRUE(hourIndex(table, kind).fillGrid(entity, indexed, fields, lessonLayout::lines)) << name;
-    EXPECT_EQ(indexed.cells, plain.cells) << name;
-    return cellsOf(plain);
+    week built;
+    scheduleGrid exported;
+    EXPECT_TRUE(weekBuilder(table, kind).build(entity, built)) << name;
+    weekGrid(built, exported, fields, lessonLayout::lines);
+    EXPECT_EQ(exported.cells, page.cells) << name;
+    return cellsOf(page);
 }
 
 nameList everyHour(int from, int to, const std::string& text)
@@ -148,9 +148,9 @@ TEST(dataFileTest, notAvailableTimesAreKeptOnceForEachSetNamed)
     const timeTable& table = *school->loaded.table;
     ASSERT_EQ(table.school->setUnavailable.size(), 1u);
     EXPECT_EQ(table.school->setUnavailable.front().times.size(), static_cast<std::size_t>(count));
-    const nameList week = joined({"1: S"}, everyHour(2, count + 1, "Not available"));
+    const nameList expected = joined({"1: S"}, everyHour(2, count + 1, "Not available"));
     for (const char* set : {"Y", "G", "s0", "s299"})
-        EXPECT_EQ(weekOf(table, weekKind::students, set, fieldSubject), week) << set;
+        EXPECT_EQ(weekOf(table, weekKind::students, set, fieldSubject), expected) << set;
 }
 
 // Sets that each hold some of a year's members make it not available

@@ -35,8 +35,8 @@
 #include "model/teachersXmlLoader.h"
 #include "model/timeTable.h"
 #include "views/htmlPage.h"
-#include "views/timetableGrids.h"
 #include "views/scheduleGrid.h"
+#include "views/week.h"
 
 namespace {
 
@@ -237,14 +237,15 @@ private slots:
         CHtmlCtrl* view = dlg->htmlView();
         QCOMPARE(view->pageText(), expectedPage(pageView::teachers, teachers[0]));
         QVERIFY(waitForPage(view));
-        scheduleGrid grid;
-        QVERIFY(teacherGrid(*dlg->currentTimeTable(), teachers[0].toStdString(), grid, fieldStudents));
-        QStringList header;
-        for (int c = 0; c < grid.cols; ++c)
-            header << QString::fromStdString(grid.at(0, c));
+        const timeTable& table = *dlg->currentTimeTable();
+        week shown;
+        QVERIFY(weekBuilder(table, weekKind::teachers).build(table.findTeacher(teachers[0].toStdString()), shown));
+        QStringList header{QString::fromStdString(gridCornerText)};
+        for (int day = 0; day < shown.days(); ++day)
+            header << QString::fromStdString(shown.dayName(day));
         QCOMPARE(renderedTexts(view, "th"), header);
-        QCOMPARE(renderedTexts(view, "tr").size(), grid.rows);
-        QCOMPARE(renderedTexts(view, "td").size(), (grid.rows - 1) * grid.cols);
+        QCOMPARE(renderedTexts(view, "tr").size(), shown.hours() + 1);
+        QCOMPARE(renderedTexts(view, "td").size(), shown.hours() * (shown.days() + 1));
         const QStringList statistics = renderedTexts(view, "li");
         QVERIFY(statistics.size() >= 2);
         QVERIFY(statistics[0].startsWith("Total hours "));
@@ -408,13 +409,32 @@ private slots:
         QCOMPARE(dlg->selectionIndex(), 2);
         QCOMPARE(dlg->htmlView()->pageText(), expectedPage(pageView::students, names[2]));
         QVERIFY(waitForPage(dlg->htmlView()));
-        // A students set's cells hold the subject only.
-        scheduleGrid grid;
-        QVERIFY(studentsGrid(*dlg->currentTimeTable(), names[2].toStdString(), grid, fieldSubject));
+        // A students set's cells hold the subject only (and the sets of a
+        // lesson for a part of it); a line breaks between parts and between
+        // lessons, around the blanks of the separators, and the names keep
+        // their "/".
+        const timeTable& table = *dlg->currentTimeTable();
+        const namedObjects<std::string>* set = table.students.find(names[2].toStdString());
+        week shown;
+        QVERIFY(weekBuilder(table, weekKind::students, set).build(set, shown));
         QStringList cells;
-        for (int r = 1; r < grid.rows; ++r)
-            for (int c = 0; c < grid.cols; ++c)
-                cells << QString::fromStdString(grid.at(r, c)).remove('/'); // "/" becomes a line break
+        for (int hourOfDay = 0; hourOfDay < shown.hours(); ++hourOfDay) {
+            cells << QString::fromStdString(shown.hourName(hourOfDay)).remove('/');
+            for (int day = 0; day < shown.days(); ++day) {
+                std::string text;
+                for (const weekLesson& lesson : shown.lessonsAt(day, hourOfDay)) {
+                    if (&lesson != &shown.lessonsAt(day, hourOfDay).front())
+                        text += "  ";
+                    forEachName(lesson, fieldSubject, [&text](namePlace place, const std::string& name) {
+                        text += place == namePlace::firstOfPart ? "  " : place == namePlace::inPart ? ", " : "";
+                        text += name;
+                    });
+                }
+                if (shown.lessonsAt(day, hourOfDay).empty() && shown.freeAt(day, hourOfDay) != freeKind::free)
+                    text = shown.freeAt(day, hourOfDay) == freeKind::breakTime ? breakText : notAvailableText;
+                cells << QString::fromStdString(text);
+            }
+        }
         QCOMPARE(renderedTexts(dlg->htmlView(), "td"), cells);
     }
 
