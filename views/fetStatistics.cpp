@@ -9,6 +9,7 @@
 #include <unordered_map>
 #include <utility>
 
+#include "model/ownWords.h"
 #include "model/timeTable.h"
 
 namespace {
@@ -216,15 +217,15 @@ std::array<fetSummaryRow, 4> fetSummaryBlock(const fetStatisticsTable& table)
         gaps += row.gaps;
     }
     std::array<fetSummaryRow, 4> block{{
-        {"Sum", std::to_string(hours), std::to_string(freeDays), std::to_string(gaps), left, left},
-        {"Average", left, left, left, left, left},
-        {"Min", left, left, left, left, left},
-        {"Max", left, left, left, left, left},
+        {_("Sum"), std::to_string(hours), std::to_string(freeDays), std::to_string(gaps), left, left},
+        {_("Average"), left, left, left, left, left},
+        {_("Min"), left, left, left, left, left},
+        {_("Max"), left, left, left, left, left},
     }};
     if (table.rows.empty())
         return block;
     const std::size_t count = table.rows.size();
-    block[1] = {"Average", average(hours, count), average(freeDays, count), average(gaps, count), left, left};
+    block[1] = {_("Average"), average(hours, count), average(freeDays, count), average(gaps, count), left, left};
     const fetStatisticsRow& first = table.rows.front();
     fetStatisticsRow least = first;
     fetStatisticsRow most = first;
@@ -244,9 +245,9 @@ std::array<fetSummaryRow, 4> fetSummaryBlock(const fetStatisticsTable& table)
             mostHoursPerDay = std::max(mostHoursPerDay, row.maxHoursPerDay);
         }
     }
-    block[2] = {"Min", std::to_string(least.hoursPerWeek), std::to_string(least.freeDays), std::to_string(least.gaps),
+    block[2] = {_("Min"), std::to_string(least.hoursPerWeek), std::to_string(least.freeDays), std::to_string(least.gaps),
                 std::to_string(least.minGapsPerDay), std::to_string(leastHoursPerDay)};
-    block[3] = {"Max", std::to_string(most.hoursPerWeek), std::to_string(most.freeDays), std::to_string(most.gaps),
+    block[3] = {_("Max"), std::to_string(most.hoursPerWeek), std::to_string(most.freeDays), std::to_string(most.gaps),
                 std::to_string(most.maxGapsPerDay), std::to_string(mostHoursPerDay)};
     return block;
 }

@@ -8,6 +8,7 @@
 
 #include "model/fieldFlags.h"
 #include "model/namedObjects.h"
+#include "model/ownWords.h"
 
 class hour;
 class teacher;
@@ -22,8 +23,8 @@ enum class weekKind { teachers, students, rooms };
 enum class freeKind : std::uint8_t { free, breakTime, notAvailable };
 
 // How pages and workbook cells label a break and a not-available time.
-inline constexpr const char* breakText = "Break";
-inline constexpr const char* notAvailableText = "Not available";
+inline constexpr const char* breakText = N_("Break");
+inline constexpr const char* notAvailableText = N_("Not available");
 
 // One lesson at one time of a week, its parts as the timetable's names.
 // sets is empty for a lesson without students, teachers for one without a
