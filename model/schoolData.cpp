@@ -42,8 +42,9 @@ const char* nameIn(const pugi::xml_node& element, std::string& scratch)
 
 // The first child element of each of the names, in one pass over the
 // children that stops once all are found: an activity or a constraint has
-// about ten of them. Only a matching name needs the check that the node
-// is an element (a processing instruction can carry the same name).
+// about ten of them. Only a matching name is asked whether it was found
+// before and whether the node is an element (a processing instruction can
+// carry the same name).
 template <std::size_t N>
 std::array<pugi::xml_node, N> childrenNamed(const pugi::xml_node& parent, const std::array<std::string_view, N>& names)
 {
@@ -52,8 +53,8 @@ std::array<pugi::xml_node, N> childrenNamed(const pugi::xml_node& parent, const 
     for (pugi::xml_node child = parent.first_child(); left > 0 && child; child = child.next_sibling()) {
         const std::string_view name = child.name();
         for (std::size_t at = 0; at < N; ++at) {
-            if (!found[at] && name == names[at]) {
-                if (child.type() == pugi::node_element) {
+            if (name == names[at]) {
+                if (!found[at] && child.type() == pugi::node_element) {
                     found[at] = child;
                     --left;
                 }
