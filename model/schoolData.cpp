@@ -212,13 +212,16 @@ struct startTime {
     const char* hourName = "";
 };
 
-// An active activity of the Activities_List, while the file is read.
+// An active activity of the Activities_List, while the file is read: its
+// teachers' texts are reader::teacherTexts[firstTeacher] and the ones after
+// it, in file order.
 struct activityEntry {
     pugi::xml_node element;
-    pugi::xml_node firstTeacher; // or none
     const char* id;
     std::uint64_t activity;
     std::uint32_t duration;
+    std::size_t firstTeacher;
+    std::size_t teachers;
 };
 
 // What the read keeps between its walks, and the first fault it finds.
@@ -276,22 +279,46 @@ public:
         return all.value_or(false);
     }
 
-    // Every activity's Id and Duration, each Id once; the active ones.
+    // Every activity's Id and Duration, each Id once; the active ones with
+    // their teachers. An activity's children are read in one pass: its
+    // first Active, Id and Duration and every Teacher.
     void readActivities(const pugi::xml_node& list)
     {
         std::vector<std::uint64_t> seen;
         for (const pugi::xml_node activity : list.children("Activity")) {
-            const auto [active, idElement, durationElement, teacher] =
-                childrenNamed<4>(activity, {"Active", "Id", "Duration", "Teacher"});
+            pugi::xml_node active;
+            pugi::xml_node idElement;
+            pugi::xml_node durationElement;
+            const std::size_t firstTeacher = teacherTexts.size();
+            for (pugi::xml_node child = activity.first_child(); child; child = child.next_sibling()) {
+                const std::string_view name = child.name();
+                pugi::xml_node* first = nullptr;
+                if (name == "Teacher") {
+                    if (child.type() == pugi::node_element)
+                        teacherTexts.push_back(child.child_value());
+                    continue;
+                }
+                if (name == "Id")
+                    first = &idElement;
+                else if (name == "Duration")
+                    first = &durationElement;
+                else if (name == "Active")
+                    first = &active;
+                if (first != nullptr && !*first && child.type() == pugi::node_element)
+                    *first = child;
+            }
             const std::optional<std::uint64_t> id = number(idElement, "Id", 0);
-            if (!id)
-                continue;
-            seen.push_back(*id);
             const char* idText = idElement.child_value();
-            const std::optional<std::uint64_t> duration = number(durationElement, "Duration", 1, nullptr, idText);
-            if (!duration || !isActive(active))
+            const std::optional<std::uint64_t> duration =
+                id ? number(durationElement, "Duration", 1, nullptr, idText) : std::nullopt;
+            if (id)
+                seen.push_back(*id);
+            if (!duration || !isActive(active)) {
+                teacherTexts.resize(firstTeacher);
                 continue;
-            activities.push_back({activity, teacher, idText, ids.of(idText), static_cast<std::uint32_t>(*duration)});
+            }
+            activities.push_back({activity, idText, ids.of(idText), static_cast<std::uint32_t>(*duration), firstTeacher,
+                                  teacherTexts.size() - firstTeacher});
         }
         std::sort(seen.begin(), seen.end());
         if (const auto twice = std::adjacent_find(seen.begin(), seen.end()); twice != seen.end())
@@ -343,10 +370,13 @@ public:
             std::stable_sort(starts.begin(), starts.end(), earlier);
     }
 
-    // The active activities that their start places, in file order.
+    // The active activities that their start places, in file order; a
+    // lesson without a teacher with its Students, first Subject and
+    // Activity_Tags, read in one pass.
     void placeActivities()
     {
-        std::string scratch;
+        data.lessons.reserve(activities.size());
+        data.lessonTeachers.reserve(teacherTexts.size());
         for (const activityEntry& activity : activities) {
             const auto found = std::lower_bound(starts.begin(), starts.end(), startTime{activity.activity}, earlier);
             if (found == starts.end() || found->activity != activity.activity)
@@ -359,16 +389,21 @@ public:
                                    : " is not at a time of the data file's days and hours"));
                 continue;
             }
-            if (activity.firstTeacher) {
+            if (activity.teachers > 0) {
                 placedActivity& lesson = data.lessons.emplace_back();
                 lesson.activity = activity.activity;
                 lesson.day = start.day;
                 lesson.hour = start.hour;
                 lesson.duration = activity.duration;
                 lesson.firstTeacher = data.lessonTeachers.size();
-                for (pugi::xml_node teacher = activity.firstTeacher; teacher; teacher = teacher.next_sibling("Teacher"))
-                    data.lessonTeachers.emplace_back(nameIn(teacher, scratch));
-                lesson.teachers = data.lessonTeachers.size() - lesson.firstTeacher;
+                lesson.teachers = activity.teachers;
+                for (std::size_t at = activity.firstTeacher; at < activity.firstTeacher + activity.teachers; ++at) {
+                    const auto [name, added] = teacherNames.try_emplace(
+                        teacherTexts[at], static_cast<std::uint32_t>(data.lessonTeacherNames.size()));
+                    if (added)
+                        data.lessonTeacherNames.push_back(asName(teacherTexts[at]));
+                    data.lessonTeachers.push_back(name->second);
+                }
                 continue;
             }
             placedLessonWithoutTeacher& lesson = data.lessonsWithoutTeacher.emplace_back();
@@ -376,10 +411,17 @@ public:
             lesson.day = start.day;
             lesson.hour = start.hour;
             lesson.duration = activity.duration;
-            lesson.students = childNames(activity.element, "Students");
-            if (const pugi::xml_node subject = activity.element.child("Subject"))
-                lesson.subject = nameText(subject);
-            lesson.tags = childNames(activity.element, "Activity_Tag");
+            for (pugi::xml_node child = activity.element.first_child(); child; child = child.next_sibling()) {
+                if (child.type() != pugi::node_element)
+                    continue;
+                const std::string_view name = child.name();
+                if (name == "Students")
+                    lesson.students.push_back(nameText(child));
+                else if (name == "Subject" && !lesson.subject)
+                    lesson.subject = nameText(child);
+                else if (name == "Activity_Tag")
+                    lesson.tags.push_back(nameText(child));
+            }
             withoutTeacher.emplace(activity.activity, data.lessonsWithoutTeacher.size() - 1);
         }
     }
@@ -415,6 +457,10 @@ private:
     schoolData& data;
     activityNumbers& ids;
     std::vector<activityEntry> activities;
+    std::vector<const char*> teacherTexts; // of the active activities, in the document
+    // By their texts in the document, positions in data.lessonTeacherNames:
+    // a text with a tab or a line break may give the same name as another.
+    std::unordered_map<std::string_view, std::uint32_t> teacherNames;
     static bool earlier(const startTime& a, const startTime& b) { return a.activity < b.activity; }
 
     std::vector<startTime> starts; // by activity

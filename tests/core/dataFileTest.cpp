@@ -109,7 +109,7 @@ TEST(dataFileTest, theReadGivesPlainValuesOfTheLessons)
     nameList teachers;
     for (const placedActivity& placed : read.data->lessons)
         for (std::size_t at = 0; at < placed.teachers; ++at)
-            teachers.push_back(ids.text(placed.activity) + " " + read.data->lessonTeachers[placed.firstTeacher + at]);
+            teachers.push_back(ids.text(placed.activity) + " " + read.data->lessonTeacherNames[read.data->lessonTeachers[placed.firstTeacher + at]]);
     EXPECT_EQ(teachers, (nameList{"1 Ana", "2 Ana", "3 Ben", "4 Ben", "5 Ben", "6 Cleo"}));
 }
 
