@@ -15,6 +15,10 @@ class activityNumbers {
 public:
     static constexpr std::uint64_t none = 0;
 
+    // What of() gives for value's decimal digits without a leading zero,
+    // for a reader that has read the number already (value below 10^18).
+    static constexpr std::uint64_t ofValue(std::uint64_t value) { return value + 1; }
+
     std::uint64_t of(const char* id)
     {
         if (id[0] == '\0')

@@ -29,17 +29,6 @@ std::string asName(const char* text)
     return name;
 }
 
-// The element's text as a name, in scratch only when it holds a tab or a
-// line break: most names are taken as the parser holds them.
-const char* nameIn(const pugi::xml_node& element, std::string& scratch)
-{
-    const char* text = element.child_value();
-    if (std::strpbrk(text, "\t\n\r") == nullptr)
-        return text;
-    scratch = asName(text);
-    return scratch.c_str();
-}
-
 // The first child element of each of the names, in one pass over the
 // children that stops once all are found: an activity or a constraint has
 // about ten of them. Only a matching name is asked whether it was found
@@ -106,16 +95,16 @@ std::optional<std::uint64_t> wholeNumber(std::string_view text)
 std::optional<bool> weightIsAll(std::string_view text)
 {
     const std::size_t point = text.find('.');
-    const std::string_view whole = text.substr(0, point);
-    const std::string_view fraction = point == std::string_view::npos ? std::string_view() : text.substr(point + 1);
-    const auto digitsOnly = [](std::string_view digits) {
-        return !digits.empty() && std::all_of(digits.begin(), digits.end(), [](char ch) { return ch >= '0' && ch <= '9'; });
-    };
-    if (!digitsOnly(whole) || (point != std::string_view::npos && !digitsOnly(fraction)))
+    const std::optional<std::uint64_t> percent = wholeNumber(text.substr(0, point));
+    if (!percent || *percent > 100)
         return std::nullopt;
-    const std::optional<std::uint64_t> percent = wholeNumber(whole);
-    const bool zeroFraction = std::all_of(fraction.begin(), fraction.end(), [](char ch) { return ch == '0'; });
-    if (!percent || *percent > 100 || (*percent == 100 && !zeroFraction))
+    if (point == std::string_view::npos)
+        return *percent == 100;
+    const std::string_view fraction = text.substr(point + 1);
+    if (fraction.empty() || !std::all_of(fraction.begin(), fraction.end(), [](char ch) { return ch >= '0' && ch <= '9'; }))
+        return std::nullopt;
+    const bool zeroFraction = fraction.find_first_not_of('0') == std::string_view::npos;
+    if (*percent == 100 && !zeroFraction)
         return std::nullopt;
     return *percent == 100;
 }
@@ -159,15 +148,16 @@ public:
             hours.try_emplace(hourNames[at], static_cast<std::uint32_t>(at));
     }
 
-    // The day's and the hour's positions, or false when the week has no such time.
+    // The positions of the day and the hour that two elements' texts name,
+    // or false when the week has no such time.
     bool find(const char* day, const char* hour, std::uint32_t& dayAt, std::uint32_t& hourAt) const
     {
-        const auto foundDay = days.find(day);
-        const auto foundHour = hours.find(hour);
-        if (foundDay == days.end() || foundHour == hours.end())
+        const std::uint32_t* foundDay = positionIn(days, day);
+        const std::uint32_t* foundHour = foundDay != nullptr ? positionIn(hours, hour) : nullptr;
+        if (foundHour == nullptr)
             return false;
-        dayAt = foundDay->second;
-        hourAt = foundHour->second;
+        dayAt = *foundDay;
+        hourAt = *foundHour;
         return true;
     }
 
@@ -175,21 +165,34 @@ public:
     std::vector<weekSlot> times(const pugi::xml_node& constraint, const char* element) const
     {
         std::vector<weekSlot> slots;
-        std::string dayScratch;
-        std::string hourScratch;
         for (const pugi::xml_node time : constraint.children(element)) {
             std::uint32_t day = 0;
             std::uint32_t hour = 0;
             const auto [dayElement, hourElement] = childrenNamed<2>(time, {"Day", "Hour"});
-            if (find(nameIn(dayElement, dayScratch), nameIn(hourElement, hourScratch), day, hour))
+            if (find(dayElement.child_value(), hourElement.child_value(), day, hour))
                 slots.push_back(static_cast<weekSlot>(day) * hoursPerDay + hour);
         }
         return slots;
     }
 
 private:
-    std::unordered_map<std::string_view, std::uint32_t> days;
-    std::unordered_map<std::string_view, std::uint32_t> hours;
+    using positions = std::unordered_map<std::string_view, std::uint32_t>;
+
+    // The position of the name an element's text reads as, or null. The
+    // names hold no tab or line break (nameText), so that a text is made a
+    // name only when it has one and is not found as it is.
+    static const std::uint32_t* positionIn(const positions& names, const char* text)
+    {
+        if (const auto found = names.find(text); found != names.end())
+            return &found->second;
+        if (std::strpbrk(text, "\t\n\r") == nullptr)
+            return nullptr;
+        const auto found = names.find(asName(text));
+        return found == names.end() ? nullptr : &found->second;
+    }
+
+    positions days;
+    positions hours;
     std::size_t hoursPerDay;
 };
 
@@ -252,21 +255,36 @@ public:
             fault("a NUL character stands at byte " + std::to_string(*firstNul));
     }
 
-    // A number of an element, or none (and the fault, naming the element
-    // as of an activity, or of a constraint of that kind) when it is not one.
-    std::optional<std::uint64_t> number(const pugi::xml_node& element, const char* name, std::uint64_t least,
+    // The number an element's text is, or none (and the fault, naming the
+    // element as of an activity, or of a constraint of that kind) when it
+    // is not one.
+    std::optional<std::uint64_t> number(std::string_view text, const char* name, std::uint64_t least,
                                         const char* constraint = nullptr, const char* activity = nullptr)
     {
-        const std::string_view text = element.child_value();
         const std::optional<std::uint64_t> value = wholeNumber(text);
         if (value && *value >= least)
             return value;
+        notANumber(text, name, least, constraint, activity);
+        return std::nullopt;
+    }
+
+    // The fault of a text that number() does not read as a number.
+    void notANumber(std::string_view text, const char* name, std::uint64_t least, const char* constraint,
+                    const char* activity)
+    {
         const std::string of = constraint != nullptr ? std::string("a ") + constraint
                                : activity != nullptr ? std::string("activity ") + activity
                                                      : std::string("an activity");
         fault(std::string(name) + " " + shown(text) + " of " + of + " is not a whole number from " +
               std::to_string(least) + " to " + std::to_string(largestNumber));
-        return std::nullopt;
+    }
+
+    // The number of an Id or an Activity_Id whose text number() read as
+    // value: FET writes the value's digits, which are not read again; a
+    // text with a leading zero is numbered as a text of its own.
+    std::uint64_t activityOf(const char* text, std::uint64_t value)
+    {
+        return text[0] != '0' || text[1] == '\0' ? activityNumbers::ofValue(value) : ids.of(text);
     }
 
     // Whether a constraint's weight is 100 %; false (and the fault) when it is not a weight.
@@ -307,17 +325,17 @@ public:
                 if (first != nullptr && !*first && child.type() == pugi::node_element)
                     *first = child;
             }
-            const std::optional<std::uint64_t> id = number(idElement, "Id", 0);
             const char* idText = idElement.child_value();
+            const std::optional<std::uint64_t> id = number(idText, "Id", 0);
             const std::optional<std::uint64_t> duration =
-                id ? number(durationElement, "Duration", 1, nullptr, idText) : std::nullopt;
+                id ? number(durationElement.child_value(), "Duration", 1, nullptr, idText) : std::nullopt;
             if (id)
                 seen.push_back(*id);
             if (!duration || !isActive(active)) {
                 teacherTexts.resize(firstTeacher);
                 continue;
             }
-            activities.push_back({activity, idText, ids.of(idText), static_cast<std::uint32_t>(*duration), firstTeacher,
+            activities.push_back({activity, idText, activityOf(idText, *id), static_cast<std::uint32_t>(*duration), firstTeacher,
                                   teacherTexts.size() - firstTeacher});
         }
         std::sort(seen.begin(), seen.end());
@@ -329,8 +347,6 @@ public:
     // first in the file counts. Then the breaks and the not-available times.
     void readTimeConstraints(const pugi::xml_node& list, const weekNames& week)
     {
-        std::string dayScratch;
-        std::string hourScratch;
         for (const pugi::xml_node constraint : list.children()) {
             const char* kind = constraint.name();
             const std::string_view kindName = kind;
@@ -339,14 +355,15 @@ public:
                     constraint, {"Weight_Percentage", "Active", "Activity_Id", "Preferred_Day", "Preferred_Hour"});
                 if (!day || !hour || !isActive(active))
                     continue;
-                const std::optional<std::uint64_t> activityId = number(id, "Activity_Id", 0, kind);
+                const char* idText = id.child_value();
+                const std::optional<std::uint64_t> activityId = number(idText, "Activity_Id", 0, kind);
                 if (!weighsAll(weight, kind) || !activityId)
                     continue;
                 startTime start;
-                start.activity = ids.of(id.child_value());
+                start.activity = activityOf(idText, *activityId);
                 start.dayName = day.child_value();
                 start.hourName = hour.child_value();
-                start.known = week.find(nameIn(day, dayScratch), nameIn(hour, hourScratch), start.day, start.hour);
+                start.known = week.find(start.dayName, start.hourName, start.day, start.hour);
                 starts.push_back(start);
                 continue;
             }
@@ -436,9 +453,12 @@ public:
             if (kindName == "ConstraintActivityPreferredRoom") {
                 const auto [weight, active, id] =
                     childrenNamed<3>(constraint, {"Weight_Percentage", "Active", "Activity_Id"});
-                if (!isActive(active) || !number(id, "Activity_Id", 0, kind))
+                const char* idText = id.child_value();
+                const std::optional<std::uint64_t> activityId =
+                    isActive(active) ? number(idText, "Activity_Id", 0, kind) : std::nullopt;
+                if (!activityId)
                     continue;
-                const auto lesson = withoutTeacher.find(ids.of(id.child_value()));
+                const auto lesson = withoutTeacher.find(activityOf(idText, *activityId));
                 if (lesson == withoutTeacher.end() || !weighsAll(weight, kind))
                     continue;
                 placedLessonWithoutTeacher& placed = data.lessonsWithoutTeacher[lesson->second];
