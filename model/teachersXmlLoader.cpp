@@ -41,12 +41,18 @@ public:
         const std::string_view key(name);
         if (auto found = seen.find(key); found != seen.end())
             return found->second;
+        return add(key);
+    }
+
+private:
+    // A name not seen before, apart from the look-up that finds the others.
+    object* add(std::string_view key)
+    {
         object* added = names.findOrAdd(std::string(key));
         seen.emplace(added->name, added);
         return added;
     }
 
-private:
     static constexpr std::size_t expectedNames = 1024;
 
     nameMap& names;
