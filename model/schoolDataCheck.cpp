@@ -116,7 +116,7 @@ public:
         }
         firstOf.push_back(positions.size());
         found.assign(positions.size(), 0);
-        std::sort(byActivity.begin(), byActivity.end());
+        std::sort(byActivity.begin(), byActivity.end(), earlier);
     }
 
     // The position in the teachers file's order of a teacher that the data
@@ -126,7 +126,7 @@ public:
     // The lesson of an activity, or none.
     std::optional<std::size_t> lessonOf(std::uint64_t activity) const
     {
-        const auto at = std::lower_bound(byActivity.begin(), byActivity.end(), std::pair{activity, std::size_t{0}});
+        const auto at = std::lower_bound(byActivity.begin(), byActivity.end(), lessonAt{activity, 0}, earlier);
         return at == byActivity.end() || at->first != activity ? std::nullopt : std::optional<std::size_t>(at->second);
     }
 
@@ -145,7 +145,11 @@ public:
 
 private:
     std::vector<std::optional<std::size_t>> namePositions; // by lessonTeacherNames
-    std::vector<std::pair<std::uint64_t, std::size_t>> byActivity;
+    // An activity and its lesson; the read found no two of one activity.
+    using lessonAt = std::pair<std::uint64_t, std::size_t>;
+    static bool earlier(const lessonAt& a, const lessonAt& b) { return a.first < b.first; }
+
+    std::vector<lessonAt> byActivity;
     std::vector<std::size_t> firstOf; // by lesson, in positions
     std::vector<std::size_t> positions;
 };
