@@ -159,7 +159,8 @@ void timeTable::loadTeachers(const pugi::xml_document& document)
             day->hours.reserve(hoursOfLastDay);
             for (pugi::xml_node h = d.first_child(); h; h = h.next_sibling()) {
                 hour* slot = day->addHour(nameOf(h));
-                readHourContent(h, *slot, lookups);
+                if (h.first_child()) // a free hour has no content
+                    readHourContent(h, *slot, lookups);
             }
             hoursOfLastDay = day->hours.count();
         }
