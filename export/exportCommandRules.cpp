@@ -18,17 +18,27 @@ std::optional<exportKind> exportKindNamed(const std::string& name)
     return std::nullopt;
 }
 
-fieldSet offeredFields(exportKind kind)
+fieldSet offeredFields(exportKind kind, sheetLayout layout)
 {
+    if (layout == sheetLayout::week)
+        return fieldTeacher | fieldStudents | fieldSubject | fieldRooms | fieldTag;
     switch (kind) {
     case exportKind::students:
-        return fieldTeacher | fieldSubject | fieldRooms;
+        return fieldTeacher | fieldSubject | fieldRooms | fieldTag;
     case exportKind::rooms:
-        return fieldTeacher | fieldStudents | fieldSubject;
+        return fieldTeacher | fieldStudents | fieldSubject | fieldTag;
     case exportKind::teachers:
         break;
     }
-    return fieldStudents | fieldSubject | fieldRooms;
+    return fieldStudents | fieldSubject | fieldRooms | fieldTag;
+}
+
+std::optional<sheetLayout> sheetLayoutNamed(const std::string& name)
+{
+    for (const sheetLayoutEntry& entry : sheetLayoutTable)
+        if (name == entry.name)
+            return entry.layout;
+    return std::nullopt;
 }
 
 fieldSet defaultCheckedFields(exportKind kind)

@@ -4,6 +4,7 @@
 
 #include <sys/resource.h>
 
+#include "export/weekLayoutCells.h"
 #include "export/workbookLimits.h"
 #include "export/xlsxWorkbook.h"
 #include "model/timeTable.h"
@@ -14,7 +15,7 @@
 
 namespace {
 
-using sheetBuilder = coreError (*)(const timeTable&, xlsxWorkbook&, fieldSet);
+using sheetBuilder = coreError (*)(const timeTable&, xlsxWorkbook&, fieldSet, sheetLayout);
 
 // The text of one time of a week.
 void appendCellText(std::string& cell, const week& shown, int day, int hourOfDay, fieldSet fields)
@@ -38,13 +39,23 @@ void appendCellText(std::string& cell, const week& shown, int day, int hourOfDay
     }
 }
 
-// Writes the week's table with one field when that field is selected.
+// Writes the week's table with one field when that field is selected; the
+// subject's table holds the tags beside the subjects when they are selected.
 coreError writeTable(xlsxWorkbook& book, const week& shown, scheduleGrid& grid, fieldSet fields, fieldFlag field)
 {
     if (!(fields & field))
         return coreError::none;
-    weekCells(shown, field, grid);
+    weekCells(shown, field == fieldSubject ? field | (fields & fieldTag) : field, grid);
     return book.writeGrid(grid);
+}
+
+// Writes the week as the one table of the week layout.
+coreError writeWeekTable(xlsxWorkbook& book, const week& shown, scheduleGrid& grid, fieldSet fields, weekKind kind,
+                         const namedObjects<std::string>* entity)
+{
+    weekLayoutGrid spans;
+    weekLayoutCells(shown, fields, kind, entity, grid, spans);
+    return book.writeGrid(grid, 1, &spans.rowSpans);
 }
 
 coreError writeFigures(xlsxWorkbook& book, const teacher& owner)
@@ -134,7 +145,7 @@ coreResult exportWorkbook(const timeTable& table, const std::string& path, const
             return !stopped;
         };
     }
-    if (const coreError built = build(table, book, options.fields); built != coreError::none)
+    if (const coreError built = build(table, book, options.fields, options.layout); built != coreError::none)
         return {stopped ? coreError::cancelled : built, {}};
     return book.save();
 }
@@ -143,7 +154,7 @@ coreResult exportWorkbook(const timeTable& table, const std::string& path, const
 
 // A sheet's tables follow the summary, which has already built every week
 // of the export once: a week that cannot be built now is one too large.
-coreError writeTeacherSheets(const timeTable& table, xlsxWorkbook& book, fieldSet fields)
+coreError writeTeacherSheets(const timeTable& table, xlsxWorkbook& book, fieldSet fields, sheetLayout layout)
 {
     const weekBuilder weeks(table, weekKind::teachers);
     if (!book.addSheet("All teachers", sheetKind::summary))
@@ -158,6 +169,14 @@ coreError writeTeacherSheets(const timeTable& table, xlsxWorkbook& book, fieldSe
         book.leaveRoomForFigures();
         if (!weeks.build(owner, shown))
             return coreError::weekTooLarge;
+        if (layout == sheetLayout::week) {
+            coreError failed = writeWeekTable(book, shown, grid, fields, weekKind::teachers, owner);
+            if (failed == coreError::none)
+                failed = writeFigures(book, *owner);
+            if (failed != coreError::none)
+                return failed;
+            continue;
+        }
         coreError failed = writeTable(book, shown, grid, fields, fieldStudents);
         if (failed == coreError::none)
             failed = book.addEmptyRows() ? writeTable(book, shown, grid, fields, fieldSubject) : coreError::writerFailed;
@@ -171,7 +190,7 @@ coreError writeTeacherSheets(const timeTable& table, xlsxWorkbook& book, fieldSe
     return coreError::none;
 }
 
-coreError writeStudentSheets(const timeTable& table, xlsxWorkbook& book, fieldSet fields)
+coreError writeStudentSheets(const timeTable& table, xlsxWorkbook& book, fieldSet fields, sheetLayout layout)
 {
     const weekBuilder weeks(table, weekKind::students);
     if (!book.addSheet("All students", sheetKind::summary))
@@ -185,6 +204,12 @@ coreError writeStudentSheets(const timeTable& table, xlsxWorkbook& book, fieldSe
             return coreError::writerFailed;
         if (!weeks.build(set, shown))
             return coreError::weekTooLarge;
+        if (layout == sheetLayout::week) {
+            if (const coreError failed = writeWeekTable(book, shown, grid, fields, weekKind::students, set);
+                failed != coreError::none)
+                return failed;
+            continue;
+        }
         coreError failed = writeTable(book, shown, grid, fields, fieldSubject);
         if (failed == coreError::none)
             failed = book.addEmptyRows() ? writeTable(book, shown, grid, fields, fieldTeacher) : coreError::writerFailed;
@@ -196,7 +221,7 @@ coreError writeStudentSheets(const timeTable& table, xlsxWorkbook& book, fieldSe
     return coreError::none;
 }
 
-coreError writeRoomSheets(const timeTable& table, xlsxWorkbook& book, fieldSet fields)
+coreError writeRoomSheets(const timeTable& table, xlsxWorkbook& book, fieldSet fields, sheetLayout layout)
 {
     const weekBuilder weeks(table, weekKind::rooms);
     if (!book.addSheet("All rooms", sheetKind::summary))
@@ -210,6 +235,12 @@ coreError writeRoomSheets(const timeTable& table, xlsxWorkbook& book, fieldSet f
             return coreError::writerFailed;
         if (!weeks.build(room, shown))
             return coreError::weekTooLarge;
+        if (layout == sheetLayout::week) {
+            if (const coreError failed = writeWeekTable(book, shown, grid, fields, weekKind::rooms, room);
+                failed != coreError::none)
+                return failed;
+            continue;
+        }
         weekCells(shown, fields, grid);
         if (const coreError failed = book.writeGrid(grid); failed != coreError::none)
             return failed;

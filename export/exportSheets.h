@@ -29,14 +29,20 @@ void weekCells(const week& shown, fieldSet fields, scheduleGrid& grid);
 // students", "All rooms"), then one sheet per entity in name order. The
 // first failure stops the builder and gives false.
 //
-// A teacher's sheet holds its Students, Subject and Rooms tables (each
-// only when selected) with two empty rows between them, and under them
-// the teacher's figures; a students set's sheet its Subject, Teacher and
-// Rooms tables alike; a room's sheet one table with all selected fields.
+// In the tables layout a teacher's sheet holds its Students, Subject and
+// Rooms tables (each only when selected) with two empty rows between them,
+// and under them the teacher's figures; a students set's sheet its
+// Subject, Teacher and Rooms tables alike; a room's sheet one table with
+// all selected fields. A selected tag stands beside the subject. In the
+// week layout every sheet holds one table (weekLayoutCells), a lesson over
+// consecutive hours in one merged cell, a teacher's figures under it.
 // Every sheet reads right to left when the timetable's day names do.
-coreError writeTeacherSheets(const timeTable& table, xlsxWorkbook& book, fieldSet fields);
-coreError writeStudentSheets(const timeTable& table, xlsxWorkbook& book, fieldSet fields);
-coreError writeRoomSheets(const timeTable& table, xlsxWorkbook& book, fieldSet fields);
+coreError writeTeacherSheets(const timeTable& table, xlsxWorkbook& book, fieldSet fields,
+                             sheetLayout layout = sheetLayout::tables);
+coreError writeStudentSheets(const timeTable& table, xlsxWorkbook& book, fieldSet fields,
+                             sheetLayout layout = sheetLayout::tables);
+coreError writeRoomSheets(const timeTable& table, xlsxWorkbook& book, fieldSet fields,
+                          sheetLayout layout = sheetLayout::tables);
 
 // Whether the export of that kind has anything to write, known before a
 // file is chosen: nothingToExport where its summary would be refused (no

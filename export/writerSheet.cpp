@@ -63,6 +63,9 @@ void writerSheet::beginRow()
     column = 0;
     rowOpen = true;
     rowLines = 0;
+    for (const downMerge& merge : merges)
+        if (merge.firstRow < row && row <= merge.lastRow)
+            rowLines = std::max(rowLines, merge.linesPerRow);
 }
 
 void writerSheet::endRow()
@@ -70,6 +73,21 @@ void writerSheet::endRow()
     if (!rowOpen)
         return;
     rowOpen = false;
+    // The writer keeps one row at a time: a range is merged while its last
+    // row is that row, its text already in its first cell.
+    for (auto merge = merges.begin(); merge != merges.end();) {
+        if (merge->lastRow != row) {
+            ++merge;
+            continue;
+        }
+        if (worksheet != nullptr && row < sheetRows && merge->column < sheetColumns) {
+            bytesBound += elementBytes;
+            worksheet_merge_range(worksheet, static_cast<lxw_row_t>(merge->firstRow),
+                                  static_cast<lxw_col_t>(merge->column), static_cast<lxw_row_t>(merge->lastRow),
+                                  static_cast<lxw_col_t>(merge->column), "", formats.of(merge->style));
+        }
+        merge = merges.erase(merge);
+    }
     if (rowLines > 0 && worksheet != nullptr && row < sheetRows) {
         bytesBound += elementBytes;
         const double height = rowHeightFor(rowLines, formats.fontPoints);
@@ -117,6 +135,7 @@ void writerSheet::finish()
     columnCharacters.clear();
     rowPoints.clear();
     tables.clear();
+    merges.clear();
 }
 
 void writerSheet::setWidths(const std::vector<double>& widths)
@@ -169,6 +188,17 @@ void writerSheet::noteExtent(std::int64_t at, const cellExtent& extent)
         rowLines = extent.lines;
 }
 
+// A merged cell's lines are shared out among its rows.
+cellExtent writerSheet::spread(std::int64_t at, cellExtent extent, const textCellRecord& cell)
+{
+    if (cell.rows <= 1)
+        return extent;
+    const int perRow = (extent.lines + cell.rows - 1) / cell.rows;
+    merges.push_back({at, row, row + cell.rows - 1, perRow, cell.style});
+    extent.lines = perRow;
+    return extent;
+}
+
 // A text that would take more lines than a row can be tall for gets a
 // wider column.
 cellExtent writerSheet::measure(std::int64_t at, std::string_view text, bool bold) const
@@ -186,7 +216,7 @@ coreError writerSheet::addCell(const textCellRecord& cell)
         if (cell.style == cellStyle::plain || cell.style == cellStyle::number || row >= sheetRows ||
             at >= sheetColumns)
             return coreError::none;
-        noteExtent(at, {0, 1});
+        noteExtent(at, spread(at, {0, 1}, cell));
         bytesBound += elementBytes;
         return worksheet_write_blank(worksheet, static_cast<lxw_row_t>(row), static_cast<lxw_col_t>(at),
                                      formats.of(cell.style)) == LXW_NO_ERROR
@@ -209,13 +239,13 @@ coreError writerSheet::addCell(const textCellRecord& cell)
     if (isWorkbookText(cell.value, units) && !holdsEscape(cell.value)) {
         if (units > maxCellUnits)
             return coreError::cellTooLong;
-        noteExtent(at, measure(at, cell.value, bold));
+        noteExtent(at, spread(at, measure(at, cell.value, bold), cell));
         return writeText(at, cell.value.c_str(), cell.style);
     }
     const std::string text = workbookText(cell.value);
     if (utf16Length(text) > maxCellUnits)
         return coreError::cellTooLong;
-    noteExtent(at, measure(at, text, bold));
+    noteExtent(at, spread(at, measure(at, text, bold), cell));
     return writeText(at, withLiteralEscapes(text).c_str(), cell.style);
 }
 

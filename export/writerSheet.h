@@ -17,10 +17,12 @@ typedef struct lxw_format lxw_format;
 // text or as a number set apart from the texts beside it.
 enum class cellStyle : std::uint8_t { plain, number, table, header };
 
-// A cell as it is handed to a sheet: its text and its style.
+// A cell as it is handed to a sheet: its text and its style, and the rows
+// it spans down when it is merged with the cells below it.
 struct textCellRecord {
     std::string value;
     cellStyle style = cellStyle::plain;
+    int rows = 1;
 };
 
 // The formats of one workbook, made once for all its sheets, and the size
@@ -59,6 +61,10 @@ public:
     // the sheet (weekTooLarge), or no row is open or the writer refuses the
     // cell (writerFailed).
     coreError addCell(const textCellRecord& cell);
+
+    // A cell of more than one row is merged with the cells of its column in
+    // the rows below it (which the caller writes empty) once the last of
+    // them is written; its lines are shared out among its rows' heights.
 
     // Stores a number cell at the next column, likewise.
     coreError addNumber(double value, cellStyle style);
@@ -104,6 +110,7 @@ private:
     cellExtent measure(std::int64_t at, std::string_view text, bool bold) const;
     void setWidths(const std::vector<double>& widths);
     void setUpPages(const pagePlan& plan);
+    cellExtent spread(std::int64_t at, cellExtent extent, const textCellRecord& cell);
 
     lxw_worksheet* worksheet;
     const sheetFormats& formats;
@@ -118,4 +125,13 @@ private:
     std::vector<tableSpan> tables;
     int dayHours = 0; // 0: an entity's sheet
     int lineLimit;
+    // Cells merged down to lastRow, and the lines each of their rows takes.
+    struct downMerge {
+        std::int64_t column;
+        std::int64_t firstRow;
+        std::int64_t lastRow;
+        int linesPerRow;
+        cellStyle style;
+    };
+    std::vector<downMerge> merges;
 };

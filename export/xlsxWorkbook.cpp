@@ -315,7 +315,7 @@ bool xlsxWorkbook::addSheet(const std::string& title, sheetKind kind)
     return true;
 }
 
-coreError xlsxWorkbook::writeGrid(const scheduleGrid& grid, int headerRows)
+coreError xlsxWorkbook::writeGrid(const scheduleGrid& grid, int headerRows, const std::vector<int>* rowSpans)
 {
     if (sheet != nullptr && grid.rows > 0 && !sheet->printsByDays()) {
         // An entity's table: the header column is as wide as its widest
@@ -335,6 +335,9 @@ coreError xlsxWorkbook::writeGrid(const scheduleGrid& grid, int headerRows)
         for (int col = 0; col < grid.cols; ++col) {
             textCell.value = grid.at(row, col);
             textCell.style = row < headerRows || col == 0 ? cellStyle::header : cellStyle::table;
+            textCell.rows = rowSpans != nullptr
+                                ? std::max(1, (*rowSpans)[static_cast<std::size_t>(row) * grid.cols + col])
+                                : 1;
             if (const coreError added = sheet->addCell(textCell); added != coreError::none)
                 return added;
         }

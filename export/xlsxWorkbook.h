@@ -99,8 +99,10 @@ public:
     // allowed (columnCapFor). A grid of 0 rows
     // writes nothing and succeeds; otherwise writerFailed without a
     // current sheet, or the cause of a cell that cannot be written
-    // (writerSheet::addCell).
-    coreError writeGrid(const scheduleGrid& grid, int headerRows = 1);
+    // (writerSheet::addCell). With rowSpans (one for each of the grid's
+    // cells), a cell of n > 1 is merged with the n - 1 cells below it,
+    // whose texts are left empty.
+    coreError writeGrid(const scheduleGrid& grid, int headerRows = 1, const std::vector<int>* rowSpans = nullptr);
 
     // Two empty rows in the current sheet; false without one.
     bool addEmptyRows();

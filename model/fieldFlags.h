@@ -9,6 +9,7 @@ enum fieldFlag : unsigned {
     fieldStudents = 2,
     fieldSubject = 4,
     fieldRooms = 8,
+    fieldTag = 16,
 };
 
 using fieldSet = unsigned;
@@ -21,9 +22,29 @@ struct fieldFlagEntry {
 };
 
 // In this order the fields appear in the field-selection combo boxes.
-inline constexpr std::array<fieldFlagEntry, 4> fieldFlagTable{{
+inline constexpr std::array<fieldFlagEntry, 5> fieldFlagTable{{
     {fieldTeacher, "Teacher", "teacher"},
     {fieldStudents, "Students", "students"},
     {fieldSubject, "Subject", "subject"},
     {fieldRooms, "Rooms", "rooms"},
+    {fieldTag, "Tag", "tag"},
+}};
+
+// How a week is laid out on a workbook sheet and on the page. tables: a
+// table per field (a room's sheet one table of all), the page a fixed field
+// or two; week: one table whose cells hold every chosen field of each
+// lesson, a part to a line, a lesson over consecutive hours one merged
+// cell.
+enum class sheetLayout { tables, week };
+
+// A layout's name on orvalis-cli's command line and its label in the window.
+struct sheetLayoutEntry {
+    sheetLayout layout;
+    const char* label;
+    const char* name;
+};
+
+inline constexpr std::array<sheetLayoutEntry, 2> sheetLayoutTable{{
+    {sheetLayout::tables, "Tables", "tables"},
+    {sheetLayout::week, "Week", "week"},
 }};

@@ -78,12 +78,12 @@ struct hourReferences {
     activityNumbers& activities;
     nameList moreStudents;
     nameList realRooms;
+    std::string tags;
 };
 
 // Which of the names an hour reads an element's name is, looked at from its
-// first letters before any full comparison: Activity_Tag, the one other
-// child FET writes into a busy hour, is ruled out after the ninth byte.
-enum class hourChild { other, subject, students, room, realRoom, activity };
+// first letters before any full comparison.
+enum class hourChild { other, subject, students, room, realRoom, activity, tag };
 
 hourChild hourChildNamed(const char* element)
 {
@@ -97,17 +97,21 @@ hourChild hourChildNamed(const char* element)
             return hourChild::room;
         if (std::strcmp(element + 1, "eal_Room") == 0)
             return hourChild::realRoom;
-    } else if (element[0] == 'A' && std::strcmp(element + 1, "ctivity") == 0) {
-        return hourChild::activity;
+    } else if (element[0] == 'A' && std::strncmp(element + 1, "ctivity", 7) == 0) {
+        if (element[8] == '\0')
+            return hourChild::activity;
+        if (std::strcmp(element + 8, "_Tag") == 0)
+            return hourChild::tag;
     }
     return hourChild::other;
 }
 
 // The hour's content in one pass over its children instead of one search
 // per name: the first Subject, Room and Activity, every Students and every
-// Real_Room. The name is looked at first: only a matching name needs the
-// check that the node is an element (a processing instruction can carry
-// the same name).
+// Real_Room, and the names of every Activity_Tag, joined by ", " in file
+// order. The name is looked at first: only a matching name needs the check
+// that the node is an element (a processing instruction can carry the same
+// name).
 void readHourContent(const pugi::xml_node& hourNode, hour& slot, hourReferences& lookups)
 {
     bool subjectSeen = false;
@@ -115,6 +119,7 @@ void readHourContent(const pugi::xml_node& hourNode, hour& slot, hourReferences&
     bool activitySeen = false;
     lookups.moreStudents.clear();
     lookups.realRooms.clear();
+    lookups.tags.clear();
     for (pugi::xml_node child = hourNode.first_child(); child; child = child.next_sibling()) {
         const hourChild kind = hourChildNamed(child.name());
         if (kind == hourChild::other || child.type() != pugi::node_element)
@@ -136,10 +141,17 @@ void readHourContent(const pugi::xml_node& hourNode, hour& slot, hourReferences&
         } else if (kind == hourChild::activity && !activitySeen) {
             activitySeen = true;
             slot.activity = lookups.activities.of(child.attribute("id").value());
+        } else if (kind == hourChild::tag) {
+            const char* tag = nameOf(child);
+            if (*tag != '\0' && !lookups.tags.empty())
+                lookups.tags += ", ";
+            lookups.tags += tag;
         }
     }
     // After the whole hour: a Room may follow its Real_Rooms in a hand-made file.
     slot.keepExtras(lookups.moreStudents, lookups.realRooms);
+    if (!lookups.tags.empty())
+        slot.setTags(lookups.tags);
 }
 
 } // namespace
@@ -150,7 +162,7 @@ void readHourContent(const pugi::xml_node& hourNode, hour& slot, hourReferences&
 void timeTable::loadTeachers(const pugi::xml_document& document)
 {
     pugi::xml_node root = document.child("Teachers_Timetable");
-    hourReferences lookups{nameLookup(subjects), nameLookup(students), nameLookup(rooms), activityIds, {}, {}};
+    hourReferences lookups{nameLookup(subjects), nameLookup(students), nameLookup(rooms), activityIds, {}, {}, {}};
     std::size_t hoursOfLastDay = 0;
     for (pugi::xml_node t = root.first_child(); t; t = t.next_sibling()) {
         const std::size_t known = teachers.count();
