@@ -16,6 +16,7 @@ struct exportArguments {
     std::string input;
     std::string output;
     fieldSet fields = 0;
+    sheetLayout layout = sheetLayout::tables;
     std::optional<std::string> fontName;
     std::optional<std::string> fontSize;
 };
@@ -23,18 +24,18 @@ struct exportArguments {
 // Excel's range of font sizes.
 constexpr int largestFontSize = 409;
 
-std::string offeredNames(exportKind kind)
+std::string offeredNames(exportKind kind, sheetLayout layout)
 {
     std::string names;
     for (const fieldFlagEntry& field : fieldFlagTable)
-        if (offeredFields(kind) & field.flag)
+        if (offeredFields(kind, layout) & field.flag)
             names += std::string(names.empty() ? "" : ", ") + field.name;
     return names;
 }
 
 // The comma-separated field names as a field set; an empty list is the
 // empty set. Prints why and gives nothing for a name the kind does not offer.
-std::optional<fieldSet> parseFields(const std::string& list, exportKind kind, std::ostream& err)
+std::optional<fieldSet> parseFields(const std::string& list, exportKind kind, sheetLayout layout, std::ostream& err)
 {
     fieldSet fields = 0;
     if (list.empty())
@@ -44,9 +45,9 @@ std::optional<fieldSet> parseFields(const std::string& list, exportKind kind, st
     while (std::getline(items, item, ',')) {
         auto found = std::find_if(fieldFlagTable.begin(), fieldFlagTable.end(),
                                   [&](const fieldFlagEntry& field) { return item == field.name; });
-        if (found == fieldFlagTable.end() || !(offeredFields(kind) & found->flag)) {
-            err << "orvalis-cli export: unknown field \"" << item << "\"; this kind offers " << offeredNames(kind)
-                << "\n";
+        if (found == fieldFlagTable.end() || !(offeredFields(kind, layout) & found->flag)) {
+            err << "orvalis-cli export: unknown field \"" << item << "\"; this kind offers "
+                << offeredNames(kind, layout) << "\n";
             return std::nullopt;
         }
         fields |= found->flag;
@@ -70,9 +71,11 @@ bool parseArguments(const argumentList& args, exportArguments& parsed, std::ostr
     parsed.kind = *exportKindNamed(args[0]);
     parsed.fields = defaultCheckedFields(parsed.kind);
     std::vector<std::string> files;
+    std::optional<std::string> fieldList;
     for (std::size_t i = 1; i < args.size(); ++i) {
         const std::string& arg = args[i];
-        const bool takesValue = arg == "-o" || arg == "--fields" || arg == "--font" || arg == "--size";
+        const bool takesValue =
+            arg == "-o" || arg == "--fields" || arg == "--font" || arg == "--size" || arg == "--layout";
         if (!takesValue) {
             if (!arg.empty() && arg.front() == '-')
                 return false;
@@ -87,10 +90,14 @@ bool parseArguments(const argumentList& args, exportArguments& parsed, std::ostr
                 return false;
             parsed.output = value;
         } else if (arg == "--fields") {
-            std::optional<fieldSet> fields = parseFields(value, parsed.kind, err);
-            if (!fields)
+            fieldList = value;
+        } else if (arg == "--layout") {
+            const std::optional<sheetLayout> layout = sheetLayoutNamed(value);
+            if (!layout) {
+                err << "orvalis-cli export: unknown layout \"" << value << "\"; the layouts are tables and week\n";
                 return false;
-            parsed.fields = *fields;
+            }
+            parsed.layout = *layout;
         } else if (arg == "--font") {
             parsed.fontName = value;
         } else {
@@ -99,6 +106,13 @@ bool parseArguments(const argumentList& args, exportArguments& parsed, std::ostr
     }
     if (files.size() != 1 || parsed.fontName.has_value() != parsed.fontSize.has_value())
         return false;
+    // The fields a kind offers depend on the layout, which may come after them.
+    if (fieldList) {
+        const std::optional<fieldSet> fields = parseFields(*fieldList, parsed.kind, parsed.layout, err);
+        if (!fields)
+            return false;
+        parsed.fields = *fields;
+    }
     if (parsed.fontName && (!isUsableFontName(*parsed.fontName) || !isFontSize(*parsed.fontSize))) {
         err << "orvalis-cli export: --font needs a name of at most " << maxFontNameBytes
             << " bytes of UTF-8 without control characters and --size a whole number from 1 to " << largestFontSize
@@ -135,7 +149,7 @@ int runExportCommand(const argumentList& args, const loadOptions& load, std::ost
         err << noFieldsText << '\n';
         return exitFailure;
     }
-    exportOptions options{parsed.fields, std::nullopt, {}, loaded.sources};
+    exportOptions options{parsed.fields, std::nullopt, {}, loaded.sources, parsed.layout};
     if (parsed.fontName)
         options.font = exportFontFor(parsed.fontName, parsed.fontSize);
     const coreResult saved = exportKindTo(*loaded.table, parsed.kind, parsed.output, options);

@@ -10,7 +10,7 @@ void printUsage(std::ostream& out)
            "       orvalis-cli stats FILE\n"
            "       orvalis-cli statistics {teachers|students} FILE\n"
            "       orvalis-cli export {teachers|students|rooms} FILE [-o OUT.xlsx] [--fields LIST]\n"
-           "                          [--font NAME --size N]\n"
+           "                          [--layout tables|week] [--font NAME --size N]\n"
            "       orvalis-cli --help | --version\n"
            "\n"
            "FILE is a teachers timetable XML file written by FET (*_teachers.xml).\n"
@@ -39,7 +39,11 @@ void printUsage(std::ostream& out)
            "                   students,subject,rooms (default students,subject);\n"
            "                   students offer teacher,subject,rooms (default all);\n"
            "                   rooms offer teacher,students,subject (default\n"
-           "                   teacher,subject)\n"
+           "                   teacher,subject); each kind offers tag too\n"
+           "          --layout tables (the default): a table per field; week: one\n"
+           "                   table whose cells hold every chosen field, a part to a\n"
+           "                   line, double lessons merged; every kind offers every\n"
+           "                   field\n"
            "          --font, --size  the font of every cell; Calibri 11 keeps\n"
            "                   the default font\n";
 }
