@@ -114,8 +114,10 @@ void forEachName(const weekLesson& lesson, fieldSet fields, Visit visit)
 
 // The same for a cell of the week layout, which shows the parts in the
 // order a reader looks for them: subject (with its tags), sets, teachers,
-// room. What the week's own entity makes plain is left out: the teachers
-// in a teacher's week, the room in that room's own week.
+// room. What the week's own entity makes plain is left out, as FET's own
+// timetables leave it out: the teachers in a teacher's week, the sets of a
+// lesson for the week's set alone in that set's week (a lesson shared with
+// other sets names them all), the room in that room's own week.
 template <class Visit>
 void forEachWeekName(const weekLesson& lesson, fieldSet fields, weekKind kind,
                      const namedObjects<std::string>* entity, Visit visit)
@@ -124,6 +126,8 @@ void forEachWeekName(const weekLesson& lesson, fieldSet fields, weekKind kind,
         fields |= fieldStudents;
     if (kind == weekKind::teachers)
         fields &= ~static_cast<fieldSet>(fieldTeacher);
+    if (kind == weekKind::students && lesson.sets.size() == 1 && lesson.sets.front() == entity)
+        fields &= ~static_cast<fieldSet>(fieldStudents);
     namePlace next = namePlace::firstOfLesson;
     weekParts::visitSubject(lesson, fields, next, visit);
     if (fields & fieldStudents)

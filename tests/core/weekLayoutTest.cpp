@@ -74,7 +74,7 @@ TEST(weekLayoutTest, theLoaderKeepsAnActivitysTagsAndNoExtrasForAnHourWithout)
 
 // In the week layout each sheet is one table: the subject with its tag,
 // the sets, the teachers, the room a line each, what the sheet's own
-// entity says left out; the double lesson one merged cell, its text in the
+// entity says left out (its teacher, its room, its set alone); the double lesson one merged cell, its text in the
 // first; the lesson without an id in two cells.
 TEST(weekLayoutTest, everySheetOneTableAndTheDoubleLessonOneMergedCell)
 {
@@ -90,12 +90,12 @@ TEST(weekLayoutTest, everySheetOneTableAndTheDoubleLessonOneMergedCell)
     const std::vector<sheetCase> cases = {
         {exportStudents,
          "5A",
-         {"hour\\day|Mon|Tue", "1|Music Choir\n5A, 5B\nAnn, Bob\nR1|Art\n5A\nAnn\nR1", "2||Art\n5A\nAnn\nR1",
-          "3|Math T1, T2\n5A\nAnn\nR2"},
+         {"hour\\day|Mon|Tue", "1|Music Choir\n5A, 5B\nAnn, Bob\nR1|Art\nAnn\nR1", "2||Art\nAnn\nR1",
+          "3|Math T1, T2\nAnn\nR2"},
          {"B2:B3"}},
         {exportStudents,
          "5B",
-         {"hour\\day|Mon|Tue", "1|Music Choir\n5A, 5B\nAnn, Bob\nR1", "2", "3|Bio\n5B\nBob\nR1"},
+         {"hour\\day|Mon|Tue", "1|Music Choir\n5A, 5B\nAnn, Bob\nR1", "2", "3|Bio\nBob\nR1"},
          {"B2:B3"}},
         {exportTeachers,
          "Ann",
@@ -207,8 +207,8 @@ TEST(weekLayoutTest, thePageOfTheWeekLayoutShowsTheFieldsAndMergesWithRowspan)
                                        allFields);
     ASSERT_TRUE(week);
     EXPECT_NE(week->find("<tr class=\"d0\"><td>1</td><td rowspan=\"2\">Music Choir <br> 5A, 5B <br> Ann, Bob <br> "
-                         "R1</td><td>Art <br> 5A <br> Ann <br> R1</td></tr>"
-                         "<tr class=\"d1\"><td>2</td><td>Art <br> 5A <br> Ann <br> R1</td></tr>"),
+                         "R1</td><td>Art <br> Ann <br> R1</td></tr>"
+                         "<tr class=\"d1\"><td>2</td><td>Art <br> Ann <br> R1</td></tr>"),
               std::string::npos)
         << *week;
     const auto teacherPage =
