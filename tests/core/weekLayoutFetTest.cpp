@@ -17,10 +17,11 @@
 #include "views/scheduleGrid.h"
 #include "views/week.h"
 
-// FET's own subgroup timetables (<X>_subgroups_days_horizontal.html) as the
-// oracle of the week layout: each lesson's cell names its sets, its subject
-// with its tags, its teachers and its rooms, a line each, and a lesson over
-// consecutive hours is one cell with a rowspan.
+// FET's own subgroup and room timetables (<X>_subgroups_days_horizontal.html,
+// <X>_rooms_days_horizontal.html) as the oracle of the week layout: each
+// lesson's cell names its sets, its subject with its tags, its teachers and
+// (in a subgroup's) its rooms, a line each, and a lesson over consecutive
+// hours is one cell with a rowspan.
 
 namespace {
 
@@ -33,7 +34,8 @@ std::vector<std::string> normalized(const std::vector<std::string>& lines)
 {
     std::vector<std::string> result;
     for (std::string line : lines) {
-        std::replace_if(line.begin(), line.end(), [](char ch) { return ch == '\n' || ch == '\t' || ch == '\r'; }, ' ');
+        std::replace_if(
+            line.begin(), line.end(), [](char ch) { return ch == '\n' || ch == '\t' || ch == '\r'; }, ' ');
         if (line.empty())
             continue;
         std::vector<std::string> names;
@@ -118,7 +120,8 @@ const namedObjects<std::string>* setOfSubgroup(const timeTable& table, const std
     if (const auto* set = table.students.find(name))
         return set;
     for (const std::string automatic : {" Automatic Group Automatic Subgroup", " Automatic Subgroup"})
-        if (name.size() > automatic.size() && name.compare(name.size() - automatic.size(), automatic.size(), automatic) == 0)
+        if (name.size() > automatic.size()
+            && name.compare(name.size() - automatic.size(), automatic.size(), automatic) == 0)
             return table.students.find(name.substr(0, name.size() - automatic.size()));
     return nullptr;
 }
@@ -163,7 +166,8 @@ std::map<std::string, std::string> virtualRoomLines(const timeTable& table)
     return lines;
 }
 
-std::vector<std::string> withVirtualRooms(std::vector<std::string> lines, const std::map<std::string, std::string>& rooms)
+std::vector<std::string> withVirtualRooms(
+    std::vector<std::string> lines, const std::map<std::string, std::string>& rooms)
 {
     for (std::string& line : lines)
         if (const auto virtualRoom = rooms.find(line); virtualRoom != rooms.end())
@@ -185,19 +189,32 @@ bool onlyTagsMissing(const std::vector<std::string>& fet, const std::vector<std:
     return left.size() == 1 && right.size() == 1 && left.front().rfind(right.front() + " ", 0) == 0;
 }
 
-class weekLayoutFetTest : public ::testing::TestWithParam<const char*> {};
+struct fetRun {
+    const char* name;
+    weekKind kind; // students: the subgroups page, rooms: the rooms page
+};
 
-TEST_P(weekLayoutFetTest, everySubgroupsCellsAreFetsWithItsDoubleLessonsMerged)
+void PrintTo(const fetRun& run, std::ostream* out)
 {
-    const std::string run = GetParam();
+    *out << run.name << (run.kind == weekKind::rooms ? " rooms" : " subgroups");
+}
+
+class weekLayoutFetTest : public ::testing::TestWithParam<fetRun> { };
+
+TEST_P(weekLayoutFetTest, everyCellIsFetsWithItsDoubleLessonsMerged)
+{
+    const std::string run = GetParam().name;
+    const weekKind kind = GetParam().kind;
     const std::string folder = fixturePath("structure/" + run + "/" + run);
     const loadedTimeTable loaded = loadTeachersFile(folder + "_teachers.xml");
     ASSERT_TRUE(loaded.table);
     ASSERT_TRUE(loaded.wholeSchool) << loaded.school.cause();
     pugi::xml_document page;
-    ASSERT_TRUE(page.load_file((folder + "_subgroups_days_horizontal.html").c_str()));
+    const std::string pageName
+        = kind == weekKind::rooms ? "_rooms_days_horizontal.html" : "_subgroups_days_horizontal.html";
+    ASSERT_TRUE(page.load_file((folder + pageName).c_str()));
     const timeTable& table = *loaded.table;
-    const weekBuilder weeks(table, weekKind::students);
+    const weekBuilder weeks(table, kind);
     constexpr fieldSet allFields = fieldTeacher | fieldStudents | fieldSubject | fieldRooms | fieldTag;
     const std::map<std::string, std::string> virtualRooms = virtualRoomLines(table);
     std::size_t lessons = 0;
@@ -206,13 +223,14 @@ TEST_P(weekLayoutFetTest, everySubgroupsCellsAreFetsWithItsDoubleLessonsMerged)
     std::size_t untaggedWithoutTeacher = 0;
     std::vector<std::string> differing;
     for (const auto& [name, fet] : fetTables(page)) {
-        const namedObjects<std::string>* set = setOfSubgroup(table, name);
+        const namedObjects<std::string>* set
+            = kind == weekKind::rooms ? table.rooms.find(name) : setOfSubgroup(table, name);
         week shownWeek;
         if (set == nullptr || !weeks.build(set, shownWeek))
             continue; // a subgroup without lessons, which the structure check covers
         scheduleGrid grid;
         weekLayoutGrid spans;
-        weekLayoutCells(shownWeek, allFields, weekKind::students, set, grid, spans);
+        weekLayoutCells(shownWeek, allFields, kind, set, grid, spans);
         for (std::size_t hourAt = 0; hourAt < fet.size(); ++hourAt) {
             for (std::size_t day = 0; day < fet[hourAt].size(); ++day) {
                 const fetCell& cell = fet[hourAt][day];
@@ -222,7 +240,8 @@ TEST_P(weekLayoutFetTest, everySubgroupsCellsAreFetsWithItsDoubleLessonsMerged)
                 merged += cell.rows > 1;
                 const std::size_t at = (hourAt + 1) * static_cast<std::size_t>(grid.cols) + day + 1;
                 const bool inGrid = static_cast<int>(hourAt) + 1 < grid.rows && static_cast<int>(day) + 1 < grid.cols;
-                const std::vector<std::string> mine = inGrid ? normalized(linesOf(grid.cells[at])) : std::vector<std::string>{};
+                const std::vector<std::string> mine
+                    = inGrid ? normalized(linesOf(grid.cells[at])) : std::vector<std::string>{};
                 const int rows = inGrid ? spans.rowSpans[at] : -1;
                 std::vector<std::string> fetLines = withVirtualRooms(normalized(cell.lines), virtualRooms);
                 // FET leaves out the sets of a lesson for the subgroup
@@ -230,37 +249,53 @@ TEST_P(weekLayoutFetTest, everySubgroupsCellsAreFetsWithItsDoubleLessonsMerged)
                 // stands for: the week of that set leaves it out.
                 // (Once: a room may have the set's name.)
                 if (const auto own = std::find(fetLines.begin(), fetLines.end(), set->name);
-                    set->name != name && own != fetLines.end())
+                    kind == weekKind::students && set->name != name && own != fetLines.end())
                     fetLines.erase(own);
                 // The data file's lessons without a teacher come without their tags.
                 const auto here = inGrid ? shownWeek.lessonsAt(static_cast<int>(day), static_cast<int>(hourAt))
                                          : std::span<const weekLesson>();
-                const bool withoutTeacher = !here.empty() && std::all_of(here.begin(), here.end(), [](const weekLesson& lesson) {
-                    return lesson.teachers.empty();
-                });
+                const bool withoutTeacher = !here.empty()
+                    && std::all_of(
+                        here.begin(), here.end(), [](const weekLesson& lesson) { return lesson.teachers.empty(); });
+                // In a real room's week Orvalis names the virtual room a
+                // lesson is held in, which FET's page of the room leaves out.
+                if (kind == weekKind::rooms) {
+                    for (const weekLesson& lesson : here)
+                        if (lesson.room != nullptr && lesson.room != set)
+                            fetLines.push_back(lesson.room->name);
+                    std::sort(fetLines.begin(), fetLines.end());
+                }
                 if (mine == fetLines && rows == cell.rows)
                     ++agreeing;
                 else if (withoutTeacher && rows == cell.rows && onlyTagsMissing(fetLines, mine))
                     ++untaggedWithoutTeacher;
                 else if (differing.size() < 10)
-                    differing.push_back(name + ": day " + std::to_string(day + 1) + " hour " +
-                                        std::to_string(hourAt + 1) + ": FET " + shown(normalized(cell.lines)) +
-                                        " over " + std::to_string(cell.rows) + ", week layout " + shown(mine) +
-                                        " over " + std::to_string(rows));
+                    differing.push_back(name + ": day " + std::to_string(day + 1) + " hour "
+                        + std::to_string(hourAt + 1) + ": FET " + shown(normalized(cell.lines)) + " over "
+                        + std::to_string(cell.rows) + ", week layout " + shown(mine) + " over " + std::to_string(rows));
             }
         }
     }
     EXPECT_GT(lessons, 0u);
-    EXPECT_GT(merged, 0u) << "each of these runs has lessons over consecutive hours";
+    if (kind == weekKind::students) {
+        EXPECT_GT(merged, 0u) << "each of these runs has lessons over consecutive hours";
+    }
     EXPECT_EQ(agreeing + untaggedWithoutTeacher, lessons) << merged << " merged";
-    std::cout << run << ": " << agreeing << " of " << lessons << " lessons as FET's, " << merged
-              << " of them merged; " << untaggedWithoutTeacher << " without a teacher lack only their tags\n";
+    std::cout << run << (kind == weekKind::rooms ? " rooms" : " subgroups") << ": " << agreeing << " of " << lessons
+              << " lessons as FET's, " << merged << " of them merged; " << untaggedWithoutTeacher
+              << " without a teacher lack only their tags\n";
     for (const std::string& difference : differing)
         ADD_FAILURE() << difference;
 }
 
+// ErnstJagerCSY2016T2a and Khoi-chieu have no rooms.
 INSTANTIATE_TEST_SUITE_P(fet, weekLayoutFetTest,
-                         ::testing::Values("Khartoum-2010-02-13", "ErnstJagerCSY2016T2a", "Khoi-chieu", "Horario_ISJ",
-                                           "ET2012-2013-S1", "KalengaPSY2017T1d", "whole-school"));
+    ::testing::Values(fetRun{"Khartoum-2010-02-13", weekKind::students},
+        fetRun{"ErnstJagerCSY2016T2a", weekKind::students}, fetRun{"Khoi-chieu", weekKind::students},
+        fetRun{"Horario_ISJ", weekKind::students}, fetRun{"ET2012-2013-S1", weekKind::students},
+        fetRun{"KalengaPSY2017T1d", weekKind::students}, fetRun{"whole-school", weekKind::students},
+        fetRun{"Khartoum-2010-02-13", weekKind::rooms}, fetRun{"Horario_ISJ", weekKind::rooms},
+        fetRun{"ET2012-2013-S1", weekKind::rooms}, fetRun{"KalengaPSY2017T1d", weekKind::rooms},
+        fetRun{"whole-school", weekKind::rooms}));
 
 } // namespace
