@@ -24,13 +24,13 @@ fieldSet offeredFields(exportKind kind, sheetLayout layout)
         return fieldTeacher | fieldStudents | fieldSubject | fieldRooms | fieldTag;
     switch (kind) {
     case exportKind::students:
-        return fieldTeacher | fieldSubject | fieldRooms | fieldTag;
+        return fieldTeacher | fieldSubject | fieldRooms;
     case exportKind::rooms:
-        return fieldTeacher | fieldStudents | fieldSubject | fieldTag;
+        return fieldTeacher | fieldStudents | fieldSubject;
     case exportKind::teachers:
         break;
     }
-    return fieldStudents | fieldSubject | fieldRooms | fieldTag;
+    return fieldStudents | fieldSubject | fieldRooms;
 }
 
 std::optional<sheetLayout> sheetLayoutNamed(const std::string& name)

@@ -30,8 +30,8 @@ inline pageView pageViewOf(exportKind kind)
 std::optional<exportKind> exportKindNamed(const std::string& name);
 
 // The fields each kind offers in a layout, and the ones checked when the
-// window opens. The week layout offers every field for every kind; the tag
-// is offered in both and checked in neither.
+// window opens. The week layout offers every field, the tag among them,
+// for every kind; the tag is never checked at first.
 fieldSet offeredFields(exportKind kind, sheetLayout layout = sheetLayout::tables);
 fieldSet defaultCheckedFields(exportKind kind);
 

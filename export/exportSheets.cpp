@@ -39,13 +39,12 @@ void appendCellText(std::string& cell, const week& shown, int day, int hourOfDay
     }
 }
 
-// Writes the week's table with one field when that field is selected; the
-// subject's table holds the tags beside the subjects when they are selected.
+// Writes the week's table with one field when that field is selected.
 coreError writeTable(xlsxWorkbook& book, const week& shown, scheduleGrid& grid, fieldSet fields, fieldFlag field)
 {
     if (!(fields & field))
         return coreError::none;
-    weekCells(shown, field == fieldSubject ? field | (fields & fieldTag) : field, grid);
+    weekCells(shown, field, grid);
     return book.writeGrid(grid);
 }
 

@@ -33,8 +33,7 @@ void weekCells(const week& shown, fieldSet fields, scheduleGrid& grid);
 // Rooms tables (each only when selected) with two empty rows between them,
 // and under them the teacher's figures; a students set's sheet its
 // Subject, Teacher and Rooms tables alike; a room's sheet one table with
-// all selected fields. A selected tag stands beside the subject. In the
-// week layout every sheet holds one table (weekLayoutCells), a lesson over
+// all selected fields. In the week layout every sheet holds one table (weekLayoutCells), a lesson over
 // consecutive hours in one merged cell, a teacher's figures under it.
 // Every sheet reads right to left when the timetable's day names do.
 coreError writeTeacherSheets(const timeTable& table, xlsxWorkbook& book, fieldSet fields,

@@ -86,6 +86,34 @@ TEST_F(cliExportTest, chosenFieldsAndOutput)
     EXPECT_FALSE(fs::exists(folder.file("school_Rooms.xlsx")));
 }
 
+// The week layout offers every field, the tag too, whether --layout comes
+// before or after --fields; the tables layout is the default.
+TEST_F(cliExportTest, theWeekLayoutAndItsFields)
+{
+    const std::string out = folder.file("out.xlsx");
+    commandResult r = run("rooms " + shellQuote(input) + " -o " + shellQuote(out) +
+                          " --fields subject,tag,students,teacher,rooms --layout week");
+    EXPECT_EQ(r.status, 0) << r.err;
+    const auto week = readWorkbook(out);
+    ASSERT_TRUE(week);
+    const sheetDump* room = week->sheet("Science block");
+    ASSERT_NE(room, nullptr);
+    ASSERT_GE(room->rows().size(), 2u);
+    EXPECT_EQ(room->rows()[1][1], "Physics Lab\n10A, 10B\nAnn") << "the tag beside the subject, the room left out";
+    ASSERT_EQ(run("rooms " + shellQuote(input) + " -o " + shellQuote(out) + " --layout week --fields tag").status, 0);
+    ASSERT_EQ(run("rooms " + shellQuote(input) + " -o " + shellQuote(out) + " --layout tables").status, 0);
+    const auto tables = readWorkbook(out);
+    ASSERT_TRUE(tables);
+    const std::string byDefault = folder.file("default.xlsx");
+    ASSERT_EQ(run("rooms " + shellQuote(input) + " -o " + shellQuote(byDefault)).status, 0);
+    const auto plain = readWorkbook(byDefault);
+    ASSERT_TRUE(plain);
+    EXPECT_EQ(tables->sheet("Science block")->rows(), plain->sheet("Science block")->rows());
+    EXPECT_NE(tables->sheet("Science block")->rows(), room->rows());
+    const commandResult bad = run("teachers " + shellQuote(input) + " --layout grid");
+    EXPECT_NE(bad.err.find("unknown layout \"grid\"; the layouts are tables and week"), std::string::npos) << bad.err;
+}
+
 TEST_F(cliExportTest, fontThroughTheFontRules)
 {
     const std::string out = folder.file("out.xlsx");
@@ -140,6 +168,11 @@ TEST_F(cliExportTest, usageErrors)
         "teachers " + file + " --font \"$(printf 'Ari\\nal')\" --size 12",
         "teachers " + file + " --font " + std::string(128, 'F') + " --size 12",
         "teachers " + file + " --colour red",
+        "teachers " + file + " --layout",
+        "teachers " + file + " --layout Week",
+        "teachers " + file + " --layout grid",
+        "teachers " + file + " --fields subject,tag",
+        "rooms " + file + " --fields rooms --layout tables",
     };
     for (const std::string& arguments : badArguments) {
         commandResult r = run(arguments);

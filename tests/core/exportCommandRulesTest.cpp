@@ -10,11 +10,10 @@ namespace {
 
 TEST(exportCommandRulesTest, offeredAndDefaultFieldsPerKind)
 {
-    // The tables layout: each kind's own fields and the tag.
-    EXPECT_EQ(offeredFields(exportKind::teachers), 14u | fieldTag);
-    EXPECT_EQ(offeredFields(exportKind::students), 13u | fieldTag);
-    EXPECT_EQ(offeredFields(exportKind::rooms), 7u | fieldTag);
-    // The week layout: every field for every kind.
+    EXPECT_EQ(offeredFields(exportKind::teachers), 14u);
+    EXPECT_EQ(offeredFields(exportKind::students), 13u);
+    EXPECT_EQ(offeredFields(exportKind::rooms), 7u);
+    // The week layout: every field for every kind, the tag too.
     for (const exportKind kind : {exportKind::teachers, exportKind::students, exportKind::rooms})
         EXPECT_EQ(offeredFields(kind, sheetLayout::week), 31u);
     EXPECT_EQ(defaultCheckedFields(exportKind::teachers), unsigned(fieldStudents | fieldSubject));

@@ -126,25 +126,26 @@ TEST(weekLayoutTest, everySheetOneTableAndTheDoubleLessonOneMergedCell)
     }
 }
 
-// The summary and the tables layout with the tag: the tag stands beside
-// the subject wherever the subject does, and only when it is chosen.
-TEST(weekLayoutTest, theTagStandsBesideTheSubjectInTheTablesLayoutToo)
+// The tag stands beside the subject wherever the subject does, on the
+// summary as in the cells, and only when it is chosen; the summary is the
+// same in both layouts.
+TEST(weekLayoutTest, theTagStandsBesideTheSubjectAndTheSummaryIsTheSameInBothLayouts)
 {
     const auto table = loadXmlText(doubleLessonXml);
     ASSERT_TRUE(table);
     const tempFolder folder;
-    const auto tagged = exported(*table, exportStudents, fieldSubject | fieldTag, sheetLayout::tables, folder);
+    const auto tagged = exported(*table, exportStudents, fieldSubject | fieldTag, sheetLayout::week, folder);
     ASSERT_TRUE(tagged);
     EXPECT_EQ(tagged->sheet("5A")->rows(),
-              tableRows({"hour\\day|Mon|Tue", "1|Music Choir|Art", "2|Music Choir|Art", "3|Math T1, T2"}));
-    EXPECT_TRUE(tagged->sheet("5A")->merged.empty()) << "the tables layout merges nothing";
+              tableRows({"hour\\day|Mon|Tue", "1|Music Choir|Art", "2||Art", "3|Math T1, T2"}));
     EXPECT_EQ(tagged->sheets.front().rows()[2][1], "Music Choir");
-    const auto week = exported(*table, exportStudents, fieldSubject | fieldTag, sheetLayout::week, folder);
-    ASSERT_TRUE(week);
-    EXPECT_EQ(week->sheets.front().rows(), tagged->sheets.front().rows()) << "the summary is the same in both";
-    const auto plain = exported(*table, exportStudents, fieldSubject, sheetLayout::tables, folder);
-    ASSERT_TRUE(plain);
-    EXPECT_EQ(plain->sheet("5A")->rows()[1][1], "Music");
+    const auto untagged = exported(*table, exportStudents, fieldSubject, sheetLayout::week, folder);
+    ASSERT_TRUE(untagged);
+    EXPECT_EQ(untagged->sheet("5A")->rows()[1][1], "Music");
+    const auto tables = exported(*table, exportStudents, fieldSubject, sheetLayout::tables, folder);
+    ASSERT_TRUE(tables);
+    EXPECT_EQ(tables->sheets.front().rows(), untagged->sheets.front().rows()) << "the summary is the same in both";
+    EXPECT_TRUE(tables->sheet("5A")->merged.empty()) << "the tables layout merges nothing";
     const auto tagOnly = exported(*table, exportRooms, fieldTag, sheetLayout::week, folder);
     ASSERT_TRUE(tagOnly);
     EXPECT_EQ(tagOnly->sheet("R2")->rows(), tableRows({"hour\\day|Mon|Tue", "1", "2", "3|T1, T2"}));
