@@ -25,6 +25,8 @@ inline constexpr int IDC_TEACHER_FIELDS = 1015;
 inline constexpr int IDC_STUDENTS_FIELDS = 1016;
 inline constexpr int IDC_ROOM_FIELDS = 1017;
 inline constexpr int IDC_STRUCTURE_STATUS = 1018;
+inline constexpr int IDC_LAYOUT_LABEL = 1019;
+inline constexpr int IDC_LAYOUT = 1020;
 
 enum class dialogItemKind {
     label,
@@ -59,7 +61,7 @@ inline constexpr int orvalisDialogHeight = 296;
 inline constexpr int orvalisDialogFontPointSize = 8;
 
 // The controls in tab order.
-inline constexpr std::array<dialogItem, 20> orvalisDialogItems{{
+inline constexpr std::array<dialogItem, 22> orvalisDialogItems{{
     {IDC_STATIC, dialogItemKind::label, "Teacher XML &file :", 7, 10, 58, 8, IDC_XML_FILE},
     {IDC_XML_FILE, dialogItemKind::editBrowse, "", 75, 7, 507, 14},
     {IDC_STATIC, dialogItemKind::label, "Show time &schedule for:", 7, 28, 78, 8, IDC_SELECTION},
@@ -78,6 +80,9 @@ inline constexpr std::array<dialogItem, 20> orvalisDialogItems{{
     {IDC_STUDENTS_FIELDS, dialogItemKind::checkCombo, "", 279, 260, 100, 77},
     {IDC_EXPORT_ROOMS, dialogItemKind::pushButton, "Room's", 387, 259, 43, 14},
     {IDC_ROOM_FIELDS, dialogItemKind::checkCombo, "", 438, 260, 100, 75},
+    // How the exports lay a week out, and the page with them.
+    {IDC_LAYOUT_LABEL, dialogItemKind::label, "&Layout:", 320, 279, 28, 8, IDC_LAYOUT},
+    {IDC_LAYOUT, dialogItemKind::dropDownList, "", 350, 277, 60, 40},
     {IDC_SET_FONT, dialogItemKind::checkBox, "Set font in Excel Workbook", 7, 278, 102, 10},
     {IDC_FONT, dialogItemKind::fontCombo, "", 110, 277, 147, 215},
     {IDC_FONT_SIZE, dialogItemKind::dropDownList, "", 261, 277, 49, 262},
