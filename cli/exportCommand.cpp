@@ -1,7 +1,6 @@
 #include <algorithm>
 #include <optional>
 #include <ostream>
-#include <sstream>
 
 #include "cli/cliCommands.h"
 #include "export/exportCommandRules.h"
@@ -37,21 +36,11 @@ std::string offeredNames(exportKind kind, sheetLayout layout)
 // empty set. Prints why and gives nothing for a name the kind does not offer.
 std::optional<fieldSet> parseFields(const std::string& list, exportKind kind, sheetLayout layout, std::ostream& err)
 {
-    fieldSet fields = 0;
-    if (list.empty())
-        return fields;
-    std::istringstream items(list + ",");
-    std::string item;
-    while (std::getline(items, item, ',')) {
-        auto found = std::find_if(fieldFlagTable.begin(), fieldFlagTable.end(),
-                                  [&](const fieldFlagEntry& field) { return item == field.name; });
-        if (found == fieldFlagTable.end() || !(offeredFields(kind, layout) & found->flag)) {
-            err << "orvalis-cli export: unknown field \"" << item << "\"; this kind offers "
-                << offeredNames(kind, layout) << "\n";
-            return std::nullopt;
-        }
-        fields |= found->flag;
-    }
+    std::string badName;
+    const std::optional<fieldSet> fields = fieldsNamed(list, offeredFields(kind, layout), badName);
+    if (!fields)
+        err << "orvalis-cli export: unknown field \"" << badName << "\"; this kind offers "
+            << offeredNames(kind, layout) << "\n";
     return fields;
 }
 

@@ -6,7 +6,8 @@
 void printUsage(std::ostream& out)
 {
     out << "Usage: orvalis-cli list {teachers|students|rooms} FILE\n"
-           "       orvalis-cli page {teacher|students|room} NAME FILE\n"
+           "       orvalis-cli page {teacher|students|room} NAME FILE [--layout tables|week]\n"
+           "                        [--fields LIST]\n"
            "       orvalis-cli stats FILE\n"
            "       orvalis-cli statistics {teachers|students} FILE\n"
            "       orvalis-cli export {teachers|students|rooms} FILE [-o OUT.xlsx] [--fields LIST]\n"
@@ -24,7 +25,9 @@ void printUsage(std::ostream& out)
            "  list    prints the names of one kind, one per line, in name order; a\n"
            "          name with a control character in the shell's $'...' quoting\n"
            "  page    prints the HTML page of one teacher, students set or room;\n"
-           "          NAME may be given as list prints it\n"
+           "          NAME may be given as list prints it; --layout week shows the\n"
+           "          fields of --fields (default those export checks) as the week\n"
+           "          layout's sheet does\n"
            "  stats   prints each teacher's hours, hole hours and day distances,\n"
            "          tab-separated\n"
            "  statistics  prints FET's teachers or students statistics, tab-separated;\n"
@@ -39,11 +42,11 @@ void printUsage(std::ostream& out)
            "                   students,subject,rooms (default students,subject);\n"
            "                   students offer teacher,subject,rooms (default all);\n"
            "                   rooms offer teacher,students,subject (default\n"
-           "                   teacher,subject); each kind offers tag too\n"
+           "                   teacher,subject)\n"
            "          --layout tables (the default): a table per field; week: one\n"
            "                   table whose cells hold every chosen field, a part to a\n"
            "                   line, double lessons merged; every kind offers every\n"
-           "                   field\n"
+           "                   field and tag\n"
            "          --font, --size  the font of every cell; Calibri 11 keeps\n"
            "                   the default font\n";
 }

@@ -33,6 +33,28 @@ fieldSet offeredFields(exportKind kind, sheetLayout layout)
     return fieldStudents | fieldSubject | fieldRooms;
 }
 
+std::optional<fieldSet> fieldsNamed(const std::string& list, fieldSet offered, std::string& badName)
+{
+    fieldSet fields = 0;
+    if (list.empty())
+        return fields;
+    std::string::size_type at = 0;
+    while (true) {
+        const std::string::size_type comma = list.find(',', at);
+        const std::string item = list.substr(at, comma == std::string::npos ? std::string::npos : comma - at);
+        const auto found = std::find_if(fieldFlagTable.begin(), fieldFlagTable.end(),
+                                        [&item](const fieldFlagEntry& field) { return item == field.name; });
+        if (found == fieldFlagTable.end() || !(offered & found->flag)) {
+            badName = item;
+            return std::nullopt;
+        }
+        fields |= found->flag;
+        if (comma == std::string::npos)
+            return fields;
+        at = comma + 1;
+    }
+}
+
 std::optional<sheetLayout> sheetLayoutNamed(const std::string& name)
 {
     for (const sheetLayoutEntry& entry : sheetLayoutTable)

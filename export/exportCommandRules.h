@@ -40,6 +40,11 @@ fieldSet defaultCheckedFields(exportKind kind);
 // itemChecks count as unchecked.
 fieldSet checkedFields(const std::vector<bool>& itemChecks, fieldSet offered);
 
+// The fields of a comma-separated list of their names (fieldFlagTable),
+// the empty list the empty set; nothing, with the name in badName, for a
+// name that is not one of the offered fields.
+std::optional<fieldSet> fieldsNamed(const std::string& list, fieldSet offered, std::string& badName);
+
 // The layout called "tables" or "week", or nothing.
 std::optional<sheetLayout> sheetLayoutNamed(const std::string& name);
 

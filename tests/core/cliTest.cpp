@@ -137,6 +137,30 @@ TEST(cliPageTest, writesThePageExactlyAndNothingForAnUnknownName)
 // The pages as the command-line tool has always printed them, byte for
 // byte (tests/fixtures/expected/pages): the window marks names and adds its
 // style sheet on its own side, which changes none of this.
+// --layout week prints the page of the week layout, in the fields given or
+// those an export checks at first; the tables layout is the page as ever.
+TEST(cliPageTest, theWeekLayoutsPageWithItsFields)
+{
+    const std::string file = shellQuote(fixturePath("loader/fet_format.xml"));
+    const std::string name = shellQuote("Science block");
+    const commandResult week =
+        runCommand(cli("page room " + name + " " + file + " --layout week --fields subject,tag,students"));
+    EXPECT_EQ(week.status, 0) << week.err;
+    EXPECT_NE(week.out.find("<td>Physics Lab <br> 10A, 10B</td>"), std::string::npos) << week.out;
+    const commandResult byDefault = runCommand(cli("page room " + name + " " + file + " --layout week"));
+    EXPECT_NE(byDefault.out.find("<td>Physics <br> Ann</td>"), std::string::npos) << byDefault.out;
+    const commandResult tables = runCommand(cli("page room " + name + " " + file + " --layout tables"));
+    EXPECT_EQ(tables.out, runCommand(cli("page room " + name + " " + file)).out);
+    for (const std::string& arguments :
+         {"page room " + name + " " + file + " --layout grid", "page room " + name + " " + file + " --fields subject",
+          "page room " + name + " " + file + " --layout week --fields rooms,colour",
+          "page room " + name + " " + file + " --layout"}) {
+        const commandResult usage = runCommand(cli(arguments));
+        EXPECT_EQ(usage.status, 2) << arguments;
+        EXPECT_EQ(usage.out, "") << arguments;
+    }
+}
+
 TEST(cliPageTest, pagesStayByteForByte)
 {
     const struct {
