@@ -37,13 +37,13 @@ loadedTimeTable loadTimetableOrReport(const std::string& path, const loadOptions
 {
     loadedTimeTable loaded = loadTeachersFile(path, load);
     if (!loaded.table) {
-        err << xmlReadErrorText << '\n' << loaded.result.cause() << '\n';
+        err << _(xmlReadErrorText) << '\n' << loaded.result.cause() << '\n';
         return loaded;
     }
     if (!loaded.structure)
-        err << structureReadErrorText << ' ' << loaded.structure.cause() << '\n';
+        err << _(structureReadErrorText) << ' ' << loaded.structure.cause() << '\n';
     if (!loaded.school)
-        err << schoolDataUnusedText << ' ' << loaded.school.cause() << '\n';
+        err << _(schoolDataUnusedText) << ' ' << loaded.school.cause() << '\n';
     return loaded;
 }
 
@@ -54,7 +54,7 @@ int finishOutput(int status, std::ostream& out, std::ostream& err)
         return status;
     // The write that failed was the stream's last system call.
     const int writeError = errno;
-    err << outputErrorText << '\n' << (writeError != 0 ? std::strerror(writeError) : "the output was not written")
+    err << _(outputErrorText) << '\n' << (writeError != 0 ? std::strerror(writeError) : _("the output was not written"))
         << '\n';
     return exitFailure;
 }

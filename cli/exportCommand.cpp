@@ -39,8 +39,9 @@ std::optional<fieldSet> parseFields(const std::string& list, exportKind kind, sh
     std::string badName;
     const std::optional<fieldSet> fields = fieldsNamed(list, offeredFields(kind, layout), badName);
     if (!fields)
-        err << "orvalis-cli export: unknown field \"" << badName << "\"; this kind offers "
-            << offeredNames(kind, layout) << "\n";
+        err << "orvalis-cli export: "
+            << filledText(_("unknown field \"%1$s\"; this kind offers %2$s"), {badName, offeredNames(kind, layout)})
+            << "\n";
     return fields;
 }
 
@@ -83,7 +84,8 @@ bool parseArguments(const argumentList& args, exportArguments& parsed, std::ostr
         } else if (arg == "--layout") {
             const std::optional<sheetLayout> layout = sheetLayoutNamed(value);
             if (!layout) {
-                err << "orvalis-cli export: unknown layout \"" << value << "\"; the layouts are tables and week\n";
+                err << "orvalis-cli export: "
+                    << filledText(_("unknown layout \"%1$s\"; the layouts are tables and week"), {value}) << "\n";
                 return false;
             }
             parsed.layout = *layout;
@@ -103,8 +105,10 @@ bool parseArguments(const argumentList& args, exportArguments& parsed, std::ostr
         parsed.fields = *fields;
     }
     if (parsed.fontName && (!isUsableFontName(*parsed.fontName) || !isFontSize(*parsed.fontSize))) {
-        err << "orvalis-cli export: --font needs a name of at most " << maxFontNameBytes
-            << " bytes of UTF-8 without control characters and --size a whole number from 1 to " << largestFontSize
+        err << "orvalis-cli export: "
+            << filledText(_("--font needs a name of at most %1$s bytes of UTF-8 without control characters and "
+                            "--size a whole number from 1 to %2$s"),
+                          {std::to_string(maxFontNameBytes), std::to_string(largestFontSize)})
             << "\n";
         return false;
     }
@@ -124,9 +128,11 @@ int runExportCommand(const argumentList& args, const loadOptions& load, std::ost
     if (parsed.output.empty()) {
         std::optional<std::string> proposed = defaultExportFileName(parsed.input, parsed.kind);
         if (!proposed) {
-            err << "orvalis-cli export: \"" << parsed.input
-                << "\" has no \"_teachers.\" in its name, so there is no default workbook name; "
-                   "give one with -o OUT.xlsx\n";
+            err << "orvalis-cli export: "
+                << filledText(_("\"%s\" has no \"_teachers.\" in its name, so there is no default workbook name; "
+                                "give one with -o OUT.xlsx"),
+                              {parsed.input})
+                << "\n";
             return exitUsage;
         }
         parsed.output = *proposed;
@@ -135,7 +141,7 @@ int runExportCommand(const argumentList& args, const loadOptions& load, std::ost
     if (!loaded.table)
         return exitFailure;
     if (parsed.fields == 0) {
-        err << noFieldsText << '\n';
+        err << _(noFieldsText) << '\n';
         return exitFailure;
     }
     exportOptions options{parsed.fields, std::nullopt, {}, loaded.sources, parsed.layout};
@@ -143,9 +149,9 @@ int runExportCommand(const argumentList& args, const loadOptions& load, std::ost
         options.font = exportFontFor(parsed.fontName, parsed.fontSize);
     const coreResult saved = exportKindTo(*loaded.table, parsed.kind, parsed.output, options);
     if (!saved) {
-        err << exportErrorText << '\n' << saved.cause() << '\n';
+        err << _(exportErrorText) << '\n' << saved.cause() << '\n';
         return exitFailure;
     }
-    out << fileSavedText << '\n';
+    out << _(fileSavedText) << '\n';
     return finishOutput(exitOk, out, err);
 }

@@ -1,17 +1,18 @@
 #include <iostream>
+#include <optional>
 #include <string>
 
 #include "cli/cliCommands.h"
+#include "model/ownWords.h"
 
 void printUsage(std::ostream& out)
 {
-    out << "Usage: orvalis-cli list {teachers|students|rooms} FILE\n"
-           "       orvalis-cli page {teacher|students|room} NAME FILE [--layout tables|week]\n"
-           "                        [--fields LIST]\n"
+    out << _("Usage: orvalis-cli list {teachers|students|rooms} FILE\n"
+           "       orvalis-cli page {teacher|students|room} NAME FILE\n"
            "       orvalis-cli stats FILE\n"
            "       orvalis-cli statistics {teachers|students} FILE\n"
            "       orvalis-cli export {teachers|students|rooms} FILE [-o OUT.xlsx] [--fields LIST]\n"
-           "                          [--layout tables|week] [--font NAME --size N]\n"
+           "                          [--font NAME --size N]\n"
            "       orvalis-cli --help | --version\n"
            "\n"
            "FILE is a teachers timetable XML file written by FET (*_teachers.xml).\n"
@@ -22,12 +23,12 @@ void printUsage(std::ostream& out)
            "the lessons without a teacher, breaks and not-available hours:\n"
            "  --structure DATA.fet  read that data file instead\n"
            "  --no-structure        read no data file\n"
+           "  --language CODE       speak that language (de, ar, ...), in the messages\n"
+           "                        and the workbooks, instead of the environment's\n"
            "  list    prints the names of one kind, one per line, in name order; a\n"
            "          name with a control character in the shell's $'...' quoting\n"
            "  page    prints the HTML page of one teacher, students set or room;\n"
-           "          NAME may be given as list prints it; --layout week shows the\n"
-           "          fields of --fields (default those export checks) as the week\n"
-           "          layout's sheet does\n"
+           "          NAME may be given as list prints it\n"
            "  stats   prints each teacher's hours, hole hours and day distances,\n"
            "          tab-separated\n"
            "  statistics  prints FET's teachers or students statistics, tab-separated;\n"
@@ -43,18 +44,48 @@ void printUsage(std::ostream& out)
            "                   students offer teacher,subject,rooms (default all);\n"
            "                   rooms offer teacher,students,subject (default\n"
            "                   teacher,subject)\n"
-           "          --layout tables (the default): a table per field; week: one\n"
-           "                   table whose cells hold every chosen field, a part to a\n"
-           "                   line, double lessons merged; every kind offers every\n"
-           "                   field and tag\n"
            "          --font, --size  the font of every cell; Calibri 11 keeps\n"
-           "                   the default font\n";
+           "                   the default font\n")
+        << _("  --layout tables|week  (export, page) tables, the default, writes a table\n"
+             "          per field; week one table whose cells hold every chosen field of\n"
+             "          each lesson, a part to a line, a lesson of several hours in one\n"
+             "          cell; there every kind offers every field, and tag. page takes\n"
+             "          --fields in the week layout, else the fields export checks\n");
 }
+
+namespace {
+
+// Takes --language CODE out of the arguments, wherever it stands, into
+// language; false when CODE is missing or the option is given twice.
+bool takeLanguageOption(argumentList& args, std::optional<std::string>& language)
+{
+    argumentList rest;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        if (args[i] != "--language") {
+            rest.push_back(args[i]);
+            continue;
+        }
+        if (language || ++i == args.size() || args[i].empty())
+            return false;
+        language = args[i];
+    }
+    args = std::move(rest);
+    return true;
+}
+
+} // namespace
 
 int main(int argc, char** argv)
 {
     std::ios::sync_with_stdio(false);
     argumentList args(argv + 1, argv + argc);
+    std::optional<std::string> language;
+    const bool languageGiven = takeLanguageOption(args, language);
+    setUpOwnWords(localeFolderOfProgram(ORVALIS_LOCALEDIR), language ? language->c_str() : nullptr);
+    if (!languageGiven) {
+        printUsage(std::cerr);
+        return exitUsage;
+    }
     if (args.empty()) {
         printUsage(std::cerr);
         return exitUsage;

@@ -2,6 +2,7 @@
 
 #include "cli/cliCommands.h"
 #include "export/exportCommandRules.h"
+#include "model/ownWords.h"
 #include "model/teachersXmlLoader.h"
 #include "model/timeTable.h"
 #include "views/htmlPage.h"
@@ -48,7 +49,12 @@ int runPageCommand(const argumentList& args, const loadOptions& load, std::ostre
     if (fieldList)
         fields = fieldsNamed(*fieldList, offeredFields(kind, *layout), badName);
     if (!fields) {
-        err << "orvalis-cli page: unknown field \"" << badName << "\"\n";
+        std::string offered;
+        for (const fieldFlagEntry& field : fieldFlagTable)
+            if (offeredFields(kind, *layout) & field.flag)
+                offered += std::string(offered.empty() ? "" : ", ") + field.name;
+        err << "orvalis-cli page: "
+            << filledText(_("unknown field \"%1$s\"; this kind offers %2$s"), {badName, offered}) << "\n";
         printUsage(err);
         return exitUsage;
     }

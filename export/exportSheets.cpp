@@ -7,6 +7,7 @@
 #include "export/weekLayoutCells.h"
 #include "export/workbookLimits.h"
 #include "export/xlsxWorkbook.h"
+#include "model/ownWords.h"
 #include "model/timeTable.h"
 #include "views/scheduleGrid.h"
 #include "views/teacherStats.h"
@@ -23,9 +24,9 @@ void appendCellText(std::string& cell, const week& shown, int day, int hourOfDay
     const std::span<const weekLesson> lessons = shown.lessonsAt(day, hourOfDay);
     if (lessons.empty()) {
         if (shown.freeAt(day, hourOfDay) == freeKind::breakTime)
-            cell = breakText;
+            cell = _(breakText);
         else if (shown.freeAt(day, hourOfDay) == freeKind::notAvailable)
-            cell = notAvailableText;
+            cell = _(notAvailableText);
         return;
     }
     bool first = true;
@@ -80,7 +81,7 @@ std::size_t sheetsOf(const timeTable& table, exportKind kind)
 
 coreResult tooManySheetsFor(std::size_t sheets)
 {
-    return {coreError::tooManySheets, std::to_string(sheets) + " sheets"};
+    return {coreError::tooManySheets, filledText(ngettext_("%s sheet", "%s sheets", sheets), {std::to_string(sheets)})};
 }
 
 // The writer keeps a temporary file open for each sheet until the save,
@@ -114,8 +115,9 @@ public:
     bool roomEnough() const { return enough; }
     coreResult refusal(std::size_t sheets) const
     {
-        return {coreError::openFilesLimited, std::to_string(sheets) + " sheets need " + std::to_string(needed) +
-                                                 " open files, the system allows " + std::to_string(before.rlim_max)};
+        return {coreError::openFilesLimited,
+                filledText(_("%1$s sheets need %2$s open files, the system allows %3$s"),
+                           {std::to_string(sheets), std::to_string(needed), std::to_string(before.rlim_max)})};
     }
 
 private:
@@ -133,7 +135,7 @@ coreResult exportWorkbook(const timeTable& table, const std::string& path, const
     const openFileRoom files(sheets);
     if (!files.roomEnough())
         return files.refusal(sheets);
-    xlsxWorkbook book(path, options.loadedFiles, options.font, hasRightToLeftDays(table),
+    xlsxWorkbook book(path, options.loadedFiles, options.font, hasRightToLeftDays(table) || ownWordsRightToLeft(),
                       table.school ? table.school->institution : std::string());
     if (!book.ok())
         return book.save();
@@ -156,7 +158,7 @@ coreResult exportWorkbook(const timeTable& table, const std::string& path, const
 coreError writeTeacherSheets(const timeTable& table, xlsxWorkbook& book, fieldSet fields, sheetLayout layout)
 {
     const weekBuilder weeks(table, weekKind::teachers);
-    if (!book.addSheet("All teachers", sheetKind::summary))
+    if (!book.addSheet(_("All teachers"), sheetKind::summary))
         return coreError::writerFailed;
     if (const coreError failed = book.writeAll(table, weeks, weekKind::teachers, fields); failed != coreError::none)
         return failed;
@@ -192,7 +194,7 @@ coreError writeTeacherSheets(const timeTable& table, xlsxWorkbook& book, fieldSe
 coreError writeStudentSheets(const timeTable& table, xlsxWorkbook& book, fieldSet fields, sheetLayout layout)
 {
     const weekBuilder weeks(table, weekKind::students);
-    if (!book.addSheet("All students", sheetKind::summary))
+    if (!book.addSheet(_("All students"), sheetKind::summary))
         return coreError::writerFailed;
     if (const coreError failed = book.writeAll(table, weeks, weekKind::students, fields); failed != coreError::none)
         return failed;
@@ -223,7 +225,7 @@ coreError writeStudentSheets(const timeTable& table, xlsxWorkbook& book, fieldSe
 coreError writeRoomSheets(const timeTable& table, xlsxWorkbook& book, fieldSet fields, sheetLayout layout)
 {
     const weekBuilder weeks(table, weekKind::rooms);
-    if (!book.addSheet("All rooms", sheetKind::summary))
+    if (!book.addSheet(_("All rooms"), sheetKind::summary))
         return coreError::writerFailed;
     if (const coreError failed = book.writeAll(table, weeks, weekKind::rooms, fields); failed != coreError::none)
         return failed;
@@ -263,7 +265,7 @@ void weekCells(const week& shown, fieldSet fields, scheduleGrid& grid)
     grid.rows = shown.hours() + 1;
     grid.cols = shown.days() + 1;
     grid.cells.assign(static_cast<std::size_t>(grid.rows) * grid.cols, std::string());
-    grid.at(0, 0) = gridCornerText;
+    grid.at(0, 0) = _(gridCornerText);
     for (int day = 0; day < shown.days(); ++day)
         grid.at(0, day + 1) = shown.dayName(day);
     for (int hourOfDay = 0; hourOfDay < shown.hours(); ++hourOfDay) {

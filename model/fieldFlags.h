@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "model/ownWords.h"
+
 // The fields that can go into a grid cell. A field set is their bitwise OR;
 // other bits are ignored.
 enum fieldFlag : unsigned {
@@ -23,11 +25,11 @@ struct fieldFlagEntry {
 
 // In this order the fields appear in the field-selection combo boxes.
 inline constexpr std::array<fieldFlagEntry, 5> fieldFlagTable{{
-    {fieldTeacher, "Teacher", "teacher"},
-    {fieldStudents, "Students", "students"},
-    {fieldSubject, "Subject", "subject"},
-    {fieldRooms, "Rooms", "rooms"},
-    {fieldTag, "Tag", "tag"},
+    {fieldTeacher, N_("Teacher"), "teacher"},
+    {fieldStudents, N_("Students"), "students"},
+    {fieldSubject, N_("Subject"), "subject"},
+    {fieldRooms, N_("Rooms"), "rooms"},
+    {fieldTag, N_("Tag"), "tag"},
 }};
 
 // How a week is laid out on a workbook sheet and on the page. tables: a
@@ -45,6 +47,6 @@ struct sheetLayoutEntry {
 };
 
 inline constexpr std::array<sheetLayoutEntry, 2> sheetLayoutTable{{
-    {sheetLayout::tables, "Tables", "tables"},
-    {sheetLayout::week, "Week", "week"},
+    {sheetLayout::tables, N_("Tables"), "tables"},
+    {sheetLayout::week, N_("Week"), "week"},
 }};

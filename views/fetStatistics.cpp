@@ -9,6 +9,7 @@
 #include <unordered_map>
 #include <utility>
 
+#include "model/ownWords.h"
 #include "model/timeTable.h"
 
 namespace {
@@ -140,7 +141,8 @@ std::unordered_map<const namedObjects<std::string>*, std::vector<weekSlot>> less
         }
     }
     for (const lessonWithoutTeacher& lesson : table.lessonsWithoutTeacher)
-        add(lesson.slot, school.slot(static_cast<std::uint64_t>(lesson.col - 1), static_cast<std::uint64_t>(lesson.row - 1)));
+        for (std::uint32_t at = 0; at < lesson.duration; ++at)
+            add(lesson.slot, school.slot(lesson.day, std::uint64_t{lesson.firstHour} + at));
     for (auto& [set, slots] : times)
         sortAndUnique(slots);
     return times;
@@ -191,13 +193,14 @@ std::optional<fetStatisticsTable> fetStudentStatistics(const timeTable& table)
     fetStatisticsTable statistics;
     statistics.hoursPerDay = static_cast<int>(school.hours.size());
     std::vector<weekSlot> busy;
+    std::vector<weekSlot> scratch;
     for (const schoolStructure::subgroupRow& row : structure.subgroupRows) {
         busy.clear();
         for (const namedObjects<std::string>* set : table.namedHolders[row.id])
             if (const auto found = times.find(set); found != times.end())
                 busy.insert(busy.end(), found->second.begin(), found->second.end());
         sortAndUnique(busy);
-        statistics.rows.push_back(schoolRow(structure.rowName(row), school, busy, school.memberUnavailable[row.id]));
+        statistics.rows.push_back(schoolRow(structure.rowName(row), school, busy, school.memberUnavailable(row.id, scratch)));
     }
     return statistics;
 }
@@ -214,15 +217,15 @@ std::array<fetSummaryRow, 4> fetSummaryBlock(const fetStatisticsTable& table)
         gaps += row.gaps;
     }
     std::array<fetSummaryRow, 4> block{{
-        {"Sum", std::to_string(hours), std::to_string(freeDays), std::to_string(gaps), left, left},
-        {"Average", left, left, left, left, left},
-        {"Min", left, left, left, left, left},
-        {"Max", left, left, left, left, left},
+        {_("Sum"), std::to_string(hours), std::to_string(freeDays), std::to_string(gaps), left, left},
+        {_("Average"), left, left, left, left, left},
+        {_("Min"), left, left, left, left, left},
+        {_("Max"), left, left, left, left, left},
     }};
     if (table.rows.empty())
         return block;
     const std::size_t count = table.rows.size();
-    block[1] = {"Average", average(hours, count), average(freeDays, count), average(gaps, count), left, left};
+    block[1] = {_("Average"), average(hours, count), average(freeDays, count), average(gaps, count), left, left};
     const fetStatisticsRow& first = table.rows.front();
     fetStatisticsRow least = first;
     fetStatisticsRow most = first;
@@ -242,9 +245,9 @@ std::array<fetSummaryRow, 4> fetSummaryBlock(const fetStatisticsTable& table)
             mostHoursPerDay = std::max(mostHoursPerDay, row.maxHoursPerDay);
         }
     }
-    block[2] = {"Min", std::to_string(least.hoursPerWeek), std::to_string(least.freeDays), std::to_string(least.gaps),
+    block[2] = {_("Min"), std::to_string(least.hoursPerWeek), std::to_string(least.freeDays), std::to_string(least.gaps),
                 std::to_string(least.minGapsPerDay), std::to_string(leastHoursPerDay)};
-    block[3] = {"Max", std::to_string(most.hoursPerWeek), std::to_string(most.freeDays), std::to_string(most.gaps),
+    block[3] = {_("Max"), std::to_string(most.hoursPerWeek), std::to_string(most.freeDays), std::to_string(most.gaps),
                 std::to_string(most.maxGapsPerDay), std::to_string(mostHoursPerDay)};
     return block;
 }

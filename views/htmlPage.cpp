@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <utility>
 
+#include "model/ownWords.h"
 #include "model/timeTable.h"
 #include "views/scheduleGrid.h"
 #include "views/teacherStats.h"
@@ -127,7 +128,7 @@ std::string cellMarkup(const week& shown, int day, int hourOfDay, fieldSet field
     if (lessons.empty()) {
         const freeKind free = shown.freeAt(day, hourOfDay);
         if (free != freeKind::free)
-            appendName(markup, free == freeKind::breakTime ? breakText : notAvailableText, isolation);
+            appendName(markup, _(free == freeKind::breakTime ? breakText : notAvailableText), isolation);
         return markup;
     }
     bool first = true;
@@ -176,7 +177,7 @@ weekKind kindOf(pageView view)
 void appendTable(const week& shown, fieldSet fields, nameMarkup markup, std::string& page)
 {
     page += "<table><tr class=\"d1\">";
-    page += "<th>" + headerMarkup(gridCornerText, markup) + "</th>";
+    page += "<th>" + headerMarkup(_(gridCornerText), markup) + "</th>";
     for (int day = 0; day < shown.days(); ++day)
         page += "<th>" + headerMarkup(shown.dayName(day), markup) + "</th>";
     page += "</tr>";
@@ -224,7 +225,7 @@ void appendWeekTable(const week& shown, fieldSet fields, weekKind kind, const na
                      nameMarkup markup, std::string& page)
 {
     page += "<table><tr class=\"d1\">";
-    page += "<th>" + headerMarkup(gridCornerText, markup) + "</th>";
+    page += "<th>" + headerMarkup(_(gridCornerText), markup) + "</th>";
     for (int day = 0; day < shown.days(); ++day)
         page += "<th>" + headerMarkup(shown.dayName(day), markup) + "</th>";
     page += "</tr>";
@@ -257,15 +258,31 @@ void appendStatistics(const timeTable& table, const std::string& name, nameMarku
     if (!teacherStatistics(table, name, stats))
         return;
     page += "<ul>";
-    page += "<li>Total hours " + std::to_string(stats.totalHours) + "</li>";
-    page += "<li>Num hole hours " + std::to_string(stats.holeHours) + " ( " + stats.holeText + " )</li>";
+    const auto line = [&page](const char* pattern, std::initializer_list<std::string_view> values) {
+        page += "<li>" + filledText(pattern, values) + "</li>";
+    };
+    const auto count = [](int figure) { return static_cast<unsigned long>(figure); };
+    line(ngettext_("Total hours %s", "Total hours %s", count(stats.totalHours)), {std::to_string(stats.totalHours)});
+    line(ngettext_("Num hole hours %1$s ( %2$s )", "Num hole hours %1$s ( %2$s )", count(stats.holeHours)),
+         {std::to_string(stats.holeHours), stats.holeText});
     if (stats.minDaysBetween >= 0)
-        page += "<li>N. min Day Between Activities " + std::to_string(stats.minDaysBetween) + " ( " +
-                lineName(stats.minDaysSet, markup) + " )</li>";
+        line(ngettext_("N. min Day Between Activities %1$s ( %2$s )", "N. min Day Between Activities %1$s ( %2$s )",
+                       count(stats.minDaysBetween)),
+             {std::to_string(stats.minDaysBetween), lineName(stats.minDaysSet, markup)});
     if (stats.maxDaysBetween >= 0)
-        page += "<li>N. max Day Between Activities " + std::to_string(stats.maxDaysBetween) + " ( " +
-                lineName(stats.maxDaysSet, markup) + " )</li>";
+        line(ngettext_("N. max Day Between Activities %1$s ( %2$s )", "N. max Day Between Activities %1$s ( %2$s )",
+                       count(stats.maxDaysBetween)),
+             {std::to_string(stats.maxDaysBetween), lineName(stats.maxDaysSet, markup)});
     page += "</ul>";
+}
+
+// A page's start, right to left where Orvalis speaks a language written so.
+std::string pageInOwnDirection(const char* head)
+{
+    std::string page = head;
+    if (ownWordsRightToLeft())
+        page.insert(page.find("<html") + 5, " dir=\"rtl\"");
+    return page;
 }
 
 } // namespace
@@ -309,18 +326,18 @@ const char* noNamesText(pageView view)
 {
     switch (view) {
     case pageView::students:
-        return "This timetable has no students sets";
+        return _("This timetable has no students sets");
     case pageView::rooms:
-        return "This timetable has no rooms";
+        return _("This timetable has no rooms");
     case pageView::teachers:
         break;
     }
-    return "This timetable has no teachers";
+    return _("This timetable has no teachers");
 }
 
 std::string noNamesPageText(pageView view)
 {
-    std::string page = blankPageText;
+    std::string page = pageInOwnDirection(blankPageText);
     page.insert(page.rfind("</body>"), std::string("<p>") + noNamesText(view) + "</p>");
     return page;
 }
@@ -333,7 +350,7 @@ std::optional<std::string> schedulePageText(const timeTable& table, pageView vie
     week shown;
     if (!weekBuilder(table, kind, entity).build(entity, shown))
         return std::nullopt;
-    std::string page = pageHeadText;
+    std::string page = pageInOwnDirection(pageHeadText);
     if (layout == sheetLayout::week)
         appendWeekTable(shown, fields, kind, entity, markup, page);
     else

@@ -8,6 +8,7 @@
 
 #include "model/fieldFlags.h"
 #include "model/namedObjects.h"
+#include "model/ownWords.h"
 
 class hour;
 class teacher;
@@ -22,8 +23,8 @@ enum class weekKind { teachers, students, rooms };
 enum class freeKind : std::uint8_t { free, breakTime, notAvailable };
 
 // How pages and workbook cells label a break and a not-available time.
-inline constexpr const char* breakText = "Break";
-inline constexpr const char* notAvailableText = "Not available";
+inline constexpr const char* breakText = N_("Break");
+inline constexpr const char* notAvailableText = N_("Not available");
 
 // One lesson at one time of a week, its parts as the timetable's names.
 // sets is empty for a lesson without students, teachers for one without a
@@ -195,7 +196,9 @@ private:
     };
     struct lessonParts {
         std::size_t sets;
+        std::size_t setCount;
         std::size_t teachers;
+        std::size_t teacherCount;
     };
 
     std::size_t index(int day, int hourOfDay) const
@@ -214,6 +217,10 @@ private:
     std::vector<lessonParts> parts;
     std::vector<const namedObjects<std::string>*> setNames;
     std::vector<const teacher*> teacherNames;
+    // While the week is built: where the sets of an hour of several sets
+    // are listed, so that a lesson without a teacher, which stands at each
+    // of its hours with the same hour, lists them once.
+    std::unordered_map<const hour*, std::size_t> listedSets;
 };
 
 // Builds the weeks of one kind of a timetable. For students sets and rooms

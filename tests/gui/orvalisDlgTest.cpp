@@ -55,7 +55,8 @@ QJsonObject pdfPages(const QString& path)
 // The controls that need a timetable, in the order of updateControlStates.
 const QList<int> timetableControls{IDC_VIEW_TEACHERS,   IDC_VIEW_STUDENTS,   IDC_VIEW_ROOMS,      IDC_SELECTION,
                                    IDC_HTML_VIEW,       IDC_TEACHER_FIELDS,  IDC_STUDENTS_FIELDS, IDC_ROOM_FIELDS,
-                                   IDC_EXPORT_TEACHERS, IDC_EXPORT_STUDENTS, IDC_EXPORT_ROOMS};
+                                   IDC_EXPORT_TEACHERS, IDC_EXPORT_STUDENTS, IDC_EXPORT_ROOMS,    IDC_NAME_FILTER,
+                                   IDC_PRINT,           IDC_SAVE_PDF,        IDC_ALL_WEEKS};
 
 } // namespace
 
@@ -144,6 +145,10 @@ private slots:
                 QVERIFY2(it != found.end(), item.text);
                 widget = *it;
                 ++labels;
+            } else if (item.id == IDC_HTML_VIEW) {
+                // The page stands in the template's place with FET's
+                // figures, hidden until there are some.
+                widget = control(IDC_PAGE_AREA);
             } else {
                 widget = control(item.id);
             }
@@ -158,7 +163,7 @@ private slots:
                 QCOMPARE(actual, expected);
             }
             if (auto* button = qobject_cast<QAbstractButton*>(widget))
-                QCOMPARE(button->text(), QString::fromLatin1(item.text));
+                QCOMPARE(button->text(), QString::fromUtf8(item.text));
         }
         QCOMPARE(labels, 2);
         // The HTML view has taken the place and id of the list placeholder.
@@ -466,7 +471,7 @@ private slots:
         QVERIFY(status && status->isVisible());
         QCOMPARE(status->text(), QString()); // nothing loaded
         // Under the page, across the window, above the exports.
-        const QRect page = control(IDC_HTML_VIEW)->geometry();
+        const QRect page = control(IDC_PAGE_AREA)->geometry();
         QVERIFY(status->geometry().top() >= page.bottom());
         QCOMPARE(status->geometry().left(), page.left());
         QCOMPARE(status->geometry().right(), page.right());
@@ -1057,12 +1062,13 @@ private slots:
 
     void theWindowGrowsAroundItsControls()
     {
-        const QRect view = control(IDC_HTML_VIEW)->geometry();
+        const QRect view = control(IDC_PAGE_AREA)->geometry();
         const QRect exportButton = control(IDC_EXPORT_TEACHERS)->geometry();
         const QRect exitButton = control(IDOK)->geometry();
         const QRect file = control(IDC_XML_FILE)->geometry();
         dlg->resize(dlg->size() + QSize(100, 80));
-        QCOMPARE(control(IDC_HTML_VIEW)->geometry(), view.adjusted(0, 0, 100, 80));
+        QCOMPARE(control(IDC_PAGE_AREA)->geometry(), view.adjusted(0, 0, 100, 80));
+        QCOMPARE(dlg->htmlView()->size(), view.size() + QSize(100, 80));
         QCOMPARE(control(IDC_EXPORT_TEACHERS)->geometry(), exportButton.translated(0, 80));
         QCOMPARE(control(IDOK)->geometry(), exitButton.translated(100, 80));
         QCOMPARE(control(IDC_XML_FILE)->geometry(), file.adjusted(0, 0, 100, 0));
