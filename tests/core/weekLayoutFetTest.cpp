@@ -176,19 +176,6 @@ std::vector<std::string> withVirtualRooms(
     return lines;
 }
 
-// Whether the lines differ only in that one of FET's is one of ours with
-// the tags after it.
-bool onlyTagsMissing(const std::vector<std::string>& fet, const std::vector<std::string>& mine)
-{
-    if (fet.size() != mine.size())
-        return false;
-    std::vector<std::string> left;
-    std::vector<std::string> right;
-    std::set_difference(fet.begin(), fet.end(), mine.begin(), mine.end(), std::back_inserter(left));
-    std::set_difference(mine.begin(), mine.end(), fet.begin(), fet.end(), std::back_inserter(right));
-    return left.size() == 1 && right.size() == 1 && left.front().rfind(right.front() + " ", 0) == 0;
-}
-
 struct fetRun {
     const char* name;
     weekKind kind; // students: the subgroups page, rooms: the rooms page
@@ -220,7 +207,6 @@ TEST_P(weekLayoutFetTest, everyCellIsFetsWithItsDoubleLessonsMerged)
     std::size_t lessons = 0;
     std::size_t merged = 0;
     std::size_t agreeing = 0;
-    std::size_t untaggedWithoutTeacher = 0;
     std::vector<std::string> differing;
     for (const auto& [name, fet] : fetTables(page)) {
         const namedObjects<std::string>* set
@@ -251,12 +237,8 @@ TEST_P(weekLayoutFetTest, everyCellIsFetsWithItsDoubleLessonsMerged)
                 if (const auto own = std::find(fetLines.begin(), fetLines.end(), set->name);
                     kind == weekKind::students && set->name != name && own != fetLines.end())
                     fetLines.erase(own);
-                // The data file's lessons without a teacher come without their tags.
                 const auto here = inGrid ? shownWeek.lessonsAt(static_cast<int>(day), static_cast<int>(hourAt))
                                          : std::span<const weekLesson>();
-                const bool withoutTeacher = !here.empty()
-                    && std::all_of(
-                        here.begin(), here.end(), [](const weekLesson& lesson) { return lesson.teachers.empty(); });
                 // In a real room's week Orvalis names the virtual room a
                 // lesson is held in, which FET's page of the room leaves out.
                 if (kind == weekKind::rooms) {
@@ -267,8 +249,6 @@ TEST_P(weekLayoutFetTest, everyCellIsFetsWithItsDoubleLessonsMerged)
                 }
                 if (mine == fetLines && rows == cell.rows)
                     ++agreeing;
-                else if (withoutTeacher && rows == cell.rows && onlyTagsMissing(fetLines, mine))
-                    ++untaggedWithoutTeacher;
                 else if (differing.size() < 10)
                     differing.push_back(name + ": day " + std::to_string(day + 1) + " hour "
                         + std::to_string(hourAt + 1) + ": FET " + shown(normalized(cell.lines)) + " over "
@@ -280,10 +260,9 @@ TEST_P(weekLayoutFetTest, everyCellIsFetsWithItsDoubleLessonsMerged)
     if (kind == weekKind::students) {
         EXPECT_GT(merged, 0u) << "each of these runs has lessons over consecutive hours";
     }
-    EXPECT_EQ(agreeing + untaggedWithoutTeacher, lessons) << merged << " merged";
+    EXPECT_EQ(agreeing, lessons) << merged << " merged";
     std::cout << run << (kind == weekKind::rooms ? " rooms" : " subgroups") << ": " << agreeing << " of " << lessons
-              << " lessons as FET's, " << merged << " of them merged; " << untaggedWithoutTeacher
-              << " without a teacher lack only their tags\n";
+              << " lessons as FET's, " << merged << " of them merged\n";
     for (const std::string& difference : differing)
         ADD_FAILURE() << difference;
 }
