@@ -112,7 +112,7 @@ private slots:
     {
         showDoubleLessonSet();
         QTest::keyClick(dlg, Qt::Key_L, Qt::AltModifier);
-        QCOMPARE(QApplication::focusWidget(), layoutList());
+        QTRY_COMPARE(QApplication::focusWidget(), layoutList());
         QTest::keyClick(layoutList(), Qt::Key_Down);
         QCOMPARE(layoutList()->currentText(), QStringLiteral("Week"));
         QCOMPARE(itemTexts(studentsFields()), QStringList({"Teacher", "Students", "Subject", "Rooms", "Tag"}));
