@@ -52,18 +52,24 @@ constexpr int maxLinks = 40;
 
 // Whether a symbolic link in that folder may be followed: only when nobody
 // but the saving user (or root, who may change anything anyway) can have
-// made it lead where it leads. That is a link of the user's own, or one of
-// the folder's owner when no one else may write the folder: it belongs to
-// the user or to root and gives no one else write permission (with an
-// access control list, the group's bits are its mask, which bounds what
-// any other user or group of the list may do).
+// made it lead where it leads, or put it under the name it has. That is a
+// link of the user's own, or one of the folder's owner, in a folder that
+// belongs to the user or to root and gives no one else write permission
+// (with an access control list, the group's bits are its mask, which
+// bounds what any other user or group of the list may do). In a folder
+// that someone else may write, even the user's own link may have been
+// renamed there, or linked there again, by that someone: the owner of a
+// link says nothing then about who chose where it points now. A sticky
+// folder is no exception, as a link can be linked again under a new name
+// wherever the system does not protect hard links.
 coreResult followable(const struct stat& link, const struct stat& folder)
 {
     const uid_t user = ::geteuid();
-    if (link.st_uid == user)
-        return {};
-    if (link.st_uid != folder.st_uid || (folder.st_uid != user && folder.st_uid != 0))
+    const bool folderOwnerTrusted = folder.st_uid == user || folder.st_uid == 0;
+    if (link.st_uid != user && (link.st_uid != folder.st_uid || !folderOwnerTrusted))
         return {coreError::unsafeLink, "the link belongs to another user"};
+    if (!folderOwnerTrusted)
+        return {coreError::unsafeLink, "the folder that holds it belongs to another user"};
     if ((folder.st_mode & 022) != 0)
         return {coreError::unsafeLink, "others may write the folder that holds it"};
     return {};
