@@ -1,9 +1,34 @@
 #include <ostream>
 
 #include "cli/cliCommands.h"
+#include "model/coreResult.h"
 #include "model/teachersXmlLoader.h"
 #include "model/timeTable.h"
+#include "views/hourIndex.h"
 #include "views/htmlPage.h"
+
+namespace {
+
+// Whether the week of that listed name gives no page because its grid
+// would exceed maxGridCells, as the export finds when it writes the week.
+bool weekTooLarge(const timeTable& table, pageView view, const std::string& name)
+{
+    if (view == pageView::teachers) {
+        const teacher* owner = table.findTeacher(name);
+        return owner != nullptr &&
+               !gridShapeFits(static_cast<long long>(owner->maxHoursPerDay) + 1, static_cast<long long>(owner->dayCount) + 1);
+    }
+    const bool students = view == pageView::students;
+    const namedObjects<std::string>* wanted = students ? table.students.find(name) : table.rooms.find(name);
+    if (wanted == nullptr)
+        return false;
+    int rows = 0;
+    int cols = 0;
+    const hourIndex index(table, students ? hourIndex::key::students : hourIndex::key::rooms);
+    return index.gridShape(wanted, rows, cols) && !gridShapeFits(rows, cols);
+}
+
+} // namespace
 
 int runPageCommand(const argumentList& args, const loadOptions& load, std::ostream& out, std::ostream& err)
 {
@@ -26,9 +51,15 @@ int runPageCommand(const argumentList& args, const loadOptions& load, std::ostre
     if (!loaded.table)
         return exitFailure;
     const timeTable& table = *loaded.table;
-    std::optional<std::string> page = schedulePageText(table, view, nameOfArgument(args[1]));
-    if (!page)
+    const std::string name = nameOfArgument(args[1]);
+    std::optional<std::string> page = schedulePageText(table, view, name);
+    if (!page) {
+        // A name that is not listed, or a week with nothing to show, gives
+        // no page and no message.
+        if (weekTooLarge(table, view, name))
+            err << coreStrerror(coreError::weekTooLarge) << '\n';
         return exitFailure;
+    }
     out << *page;
     return finishOutput(exitOk, out, err);
 }

@@ -134,6 +134,25 @@ TEST(cliPageTest, writesThePageExactlyAndNothingForAnUnknownName)
     EXPECT_EQ(usage.status, 2);
 }
 
+// A listed name whose week is too large for a page says so, as the export
+// of that week does.
+TEST(cliPageTest, aWeekTooLargeSaysSo)
+{
+    const struct {
+        const char* arguments;
+        const char* fixture;
+    } cases[] = {
+        {"page students 5a ", "regressions/huge_shared_week.xml"},
+        {"page teacher A ", "regressions/huge_teacher_week.xml"},
+    };
+    for (const auto& c : cases) {
+        commandResult r = runCommand(cli(c.arguments + shellQuote(fixturePath(c.fixture))));
+        EXPECT_EQ(r.status, 1) << c.arguments;
+        EXPECT_EQ(r.out, "");
+        EXPECT_EQ(r.err, "A week is too large for a sheet\n");
+    }
+}
+
 // The pages as the command-line tool has always printed them, byte for
 // byte (tests/fixtures/expected/pages): the window marks names and adds its
 // style sheet on its own side, which changes none of this.
