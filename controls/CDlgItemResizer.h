@@ -48,7 +48,6 @@ public:
 
     std::size_t count() const { return m_items.size(); }
     int initialWidth() const { return m_initialWidth; }
-    int initialHeight() const { return m_initialHeight; }
 
 private:
     std::vector<std::unique_ptr<DlgItemAnchor>> m_items;

@@ -296,19 +296,6 @@ coreResult stagedFile::adoptStaged()
     return {};
 }
 
-coreResult stagedFile::replaceWith(const std::string& name)
-{
-    if (!ok() || committed)
-        return {coreError::writerFailed, "the workbook was saved before"};
-    if (::renameat(privateFd, name.c_str(), privateFd, stagedName) != 0)
-        return systemFailure(errno, coreError::writerFailed);
-    ::close(stagedFd);
-    stagedFd = ::openat(privateFd, stagedName, O_RDWR | O_NOFOLLOW | O_CLOEXEC);
-    if (stagedFd < 0)
-        return {coreError::saveDisturbed, "the workbook being saved was exchanged"};
-    return adoptStaged();
-}
-
 stagedFile::~stagedFile()
 {
     removeStaging();

@@ -46,10 +46,6 @@ public:
     std::string writerFolder() const;
     int descriptor() const { return stagedFd; }
 
-    // Makes the file of that name, written into writerFolder(), the staged
-    // file in place of the one before.
-    coreResult replaceWith(const std::string& name);
-
     // Flushes the staged file to disk, gives it the access control list
     // and permission bits of the file it replaces (never set-user-ID,
     // set-group-ID or sticky), a new one keeping those of any new file of
