@@ -45,8 +45,7 @@ std::optional<fieldSet> parseFields(const std::string& list, exportKind kind, st
         auto found = std::find_if(fieldFlagTable.begin(), fieldFlagTable.end(),
                                   [&](const fieldFlagEntry& field) { return item == field.name; });
         if (found == fieldFlagTable.end() || !(offeredFields(kind) & found->flag)) {
-            err << "orvalis-cli export: unknown field \"" << item << "\"; this kind offers " << offeredNames(kind)
-                << "\n";
+            writeLine(err, "orvalis-cli export: unknown field \"" + item + "\"; this kind offers " + offeredNames(kind));
             return std::nullopt;
         }
         fields |= found->flag;
@@ -121,9 +120,9 @@ int runExportCommand(const argumentList& args, const loadOptions& load, std::ost
     if (parsed.output.empty()) {
         std::optional<std::string> proposed = defaultExportFileName(parsed.input, parsed.kind);
         if (!proposed) {
-            err << "orvalis-cli export: \"" << parsed.input
-                << "\" has no \"_teachers.\" in its name, so there is no default workbook name; "
-                   "give one with -o OUT.xlsx\n";
+            writeLine(err, "orvalis-cli export: \"" + parsed.input +
+                               "\" has no \"_teachers.\" in its name, so there is no default workbook name; "
+                               "give one with -o OUT.xlsx");
             return exitUsage;
         }
         parsed.output = *proposed;
@@ -140,7 +139,8 @@ int runExportCommand(const argumentList& args, const loadOptions& load, std::ost
         options.font = exportFontFor(parsed.fontName, parsed.fontSize);
     const coreResult saved = exportKindTo(*loaded.table, parsed.kind, parsed.output, options);
     if (!saved) {
-        err << exportErrorText << '\n' << saved.cause() << '\n';
+        err << exportErrorText << '\n';
+        writeLine(err, saved.cause());
         return exitFailure;
     }
     out << fileSavedText << '\n';

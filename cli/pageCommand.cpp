@@ -1,6 +1,9 @@
-#include <ostream>
+#include <iostream>
+
+#include <unistd.h>
 
 #include "cli/cliCommands.h"
+#include "export/terminalText.h"
 #include "model/coreResult.h"
 #include "model/teachersXmlLoader.h"
 #include "model/timeTable.h"
@@ -51,7 +54,7 @@ int runPageCommand(const argumentList& args, const loadOptions& load, std::ostre
     if (!loaded.table)
         return exitFailure;
     const timeTable& table = *loaded.table;
-    const std::string name = nameOfArgument(args[1]);
+    const std::string name = shellUnquoted(args[1]);
     std::optional<std::string> page = schedulePageText(table, view, name);
     if (!page) {
         // A name that is not listed, or a week with nothing to show, gives
@@ -60,6 +63,11 @@ int runPageCommand(const argumentList& args, const loadOptions& load, std::ostre
             err << coreStrerror(coreError::weekTooLarge) << '\n';
         return exitFailure;
     }
-    out << *page;
+    // The page is a document for a file or a browser; on a terminal it is
+    // text like any other, and a name in it could hold terminal commands.
+    if (&out == &std::cout && ::isatty(STDOUT_FILENO) == 1)
+        out << shellQuoted(*page);
+    else
+        out << *page;
     return finishOutput(exitOk, out, err);
 }

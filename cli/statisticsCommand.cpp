@@ -1,6 +1,7 @@
 #include <ostream>
 
 #include "cli/cliCommands.h"
+#include "export/terminalText.h"
 #include "model/teachersXmlLoader.h"
 #include "model/timeTable.h"
 #include "views/fetStatistics.h"
@@ -14,14 +15,14 @@ void printTable(const fetStatisticsTable& statistics, const char* rowsHeader, co
         << "\tHours per week\tFree days\tTotal gaps\tMin gaps per day\tMax gaps per day\tMin hours per day\t"
            "Max hours per day\n";
     for (const fetStatisticsRow& row : statistics.rows)
-        out << listedName(row.name) << '\t' << row.hoursPerWeek << '\t' << row.freeDays << '\t' << row.gaps << '\t'
+        out << shellQuoted(row.name) << '\t' << row.hoursPerWeek << '\t' << row.freeDays << '\t' << row.gaps << '\t'
             << row.minGapsPerDay << '\t' << row.maxGapsPerDay << '\t' << row.minHoursPerDay << '\t'
             << row.maxHoursPerDay << '\n';
     out << blockHeader << "\tHours per week\tFree days\tGaps\tGaps per day\tHours per day\n";
     for (const fetSummaryRow& row : fetSummaryBlock(statistics)) {
         const char* between = "";
         for (const std::string& field : row) {
-            out << between << field;
+            out << between << shellQuoted(field);
             between = "\t";
         }
         out << '\n';

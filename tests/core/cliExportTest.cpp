@@ -198,6 +198,38 @@ TEST_F(cliExportTest, exportFailures)
     EXPECT_TRUE(fs::is_symlink(folder.file("null.xlsx")));
 }
 
+// Names, paths and causes on either stream are written in the shell's
+// $'...' quoting where they hold what a terminal would act on: here a
+// teacher whose name sets the terminal's title and holds a NEL, in the
+// "does not belong" message on standard error and in stats on standard
+// output.
+TEST_F(cliExportTest, controlCharactersInMessagesAreQuoted)
+{
+    std::string content = readFile(input);
+    const std::string named = "<Teacher name=\"Ann\">";
+    ASSERT_NE(content.find(named), std::string::npos);
+    content.replace(content.find(named), named.size(), "<Teacher name=\"A&#27;]0;x&#7;n&#x85;n\">");
+    writeFile(input, content);
+    const std::string structure = shellQuote(fixturePath("structure/school/school_data_and_timetable.fet"));
+    const std::string name = "A\x1B]0;x\x07n\xC2\x85n";
+    const std::string quotedName = "A\\x1b]0;x\\x07n\\xc2\\x85n";
+
+    const commandResult exported =
+        run("teachers --structure " + structure + " " + shellQuote(input) + " -o " + shellQuote(folder.file("t.xlsx")));
+    EXPECT_EQ(exported.status, 0);
+    EXPECT_EQ(exported.err, "$'Only the school structure used: The data file does not belong to this timetable: hour "
+                            "08:00 of teacher " + quotedName + " on Monday is not in the data file\\'s Hours_List'\n");
+
+    const commandResult stats = runCommand(cli("stats --structure " + structure + " " + shellQuote(input)));
+    EXPECT_EQ(stats.status, 0);
+    EXPECT_NE(stats.out.find("$'" + quotedName + "'\t"), std::string::npos) << stats.out;
+    for (const std::string& text : {exported.err, stats.out}) {
+        EXPECT_EQ(text.find(name), std::string::npos);
+        EXPECT_EQ(text.find('\x1B'), std::string::npos);
+        EXPECT_EQ(text.find("\xC2\x85"), std::string::npos);
+    }
+}
+
 // The data file the structure was read from, beside the teachers file or
 // given with --structure, is refused like the teachers file, by any name.
 TEST_F(cliExportTest, theSchoolStructureFileIsNeverReplaced)
