@@ -128,8 +128,10 @@ coreResult exportWorkbook(const timeTable& table, const std::string& path, const
             return !stopped;
         };
     }
-    if (const coreError built = build(table, book, options.fields); built != coreError::none)
-        return {stopped ? coreError::cancelled : built, {}};
+    if (const coreError built = build(table, book, options.fields); built != coreError::none) {
+        const coreResult cause = book.failure();
+        return stopped ? coreResult{coreError::cancelled, {}} : cause.ok() ? coreResult{built, {}} : cause;
+    }
     return book.save();
 }
 

@@ -293,26 +293,54 @@ void xlsxWorkbook::release()
         added->detach();
 }
 
-bool xlsxWorkbook::addSheet(const std::string& title, sheetKind kind)
+coreResult xlsxWorkbook::addSheet(const std::string& title, sheetKind kind)
 {
     if (sheet != nullptr)
         sheet->finish();
     sheet = nullptr;
-    if (book == nullptr || sheets.size() >= maxSheets || (beforeSheet && !beforeSheet()) ||
-        writerFaults::strikes(writerOperation::addSheet))
-        return false;
+    const auto refused = [this](coreResult cause) {
+        if (failed.ok())
+            failed = cause;
+        return cause;
+    };
+    if (book == nullptr)
+        return refused(openResult.ok() ? coreResult{coreError::writerFailed, "the workbook was saved before"}
+                                       : openResult);
+    if (sheets.size() >= maxSheets)
+        return refused({coreError::tooManySheets, std::to_string(sheets.size() + 1) + " sheets"});
+    if (beforeSheet && !beforeSheet())
+        return refused({coreError::cancelled, {}});
     const std::string stored = titles.freeTitle(cleanSheetTitle(title));
+    if (writerFaults::strikes(writerOperation::addSheet))
+        return refused({coreError::writerFailed, "sheet \"" + stored + "\": the writer refused the sheet"});
     // A title that holds "_xHHHH_" literally keeps it through the escape
     // that readers decode; the clean title fits with it.
-    lxw_worksheet* worksheet = workbook_add_worksheet(book, withLiteralEscapes(stored).c_str());
-    if (worksheet == nullptr)
-        return false;
+    const std::string escaped = withLiteralEscapes(stored);
+    lxw_worksheet* worksheet = workbook_add_worksheet(book, escaped.c_str());
+    if (worksheet == nullptr) {
+        // The writer tells why only on its standard error; asked again, its
+        // check of the name answers with the code of it.
+        const lxw_error why = workbook_validate_sheet_name(book, escaped.c_str());
+        return refused({coreError::writerFailed,
+                        "sheet \"" + stored + "\": " +
+                            lxw_strerror(why != LXW_NO_ERROR ? why : LXW_ERROR_MEMORY_MALLOC_FAILED)});
+    }
     titles.record(stored);
     setUpPages(worksheet, title, institution, kind, rightToLeft, cellFont.size);
     headerReserve = 0;
-    sheets.push_back(std::make_unique<writerSheet>(worksheet, formats));
+    sheets.push_back(std::make_unique<writerSheet>(worksheet, formats, stored));
     sheet = sheets.back().get();
-    return true;
+    return {};
+}
+
+coreResult xlsxWorkbook::failure() const
+{
+    if (!failed.ok())
+        return failed;
+    for (const auto& added : sheets)
+        if (!added->failure().ok())
+            return added->failure();
+    return {};
 }
 
 coreError xlsxWorkbook::writeGrid(const scheduleGrid& grid, int headerRows)
@@ -329,8 +357,11 @@ coreError xlsxWorkbook::writeGrid(const scheduleGrid& grid, int headerRows)
         sheet->beginTable(grid.cols);
     }
     for (int row = 0; row < grid.rows; ++row) {
-        if (sheet == nullptr)
+        if (sheet == nullptr) {
+            if (failed.ok())
+                failed = {coreError::writerFailed, "no sheet to write the table into"};
             return coreError::writerFailed;
+        }
         sheet->beginRow();
         for (int col = 0; col < grid.cols; ++col) {
             textCell.value = grid.at(row, col);

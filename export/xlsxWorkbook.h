@@ -51,7 +51,9 @@ std::string pageFooterText(int fontPoints = 11);
 coreError summaryShape(const timeTable& table);
 coreError summaryShape(const timeTable& table, weekKind kind);
 
-// One export's workbook, built in memory on libxlsxwriter and saved once:
+// One export's workbook, written on libxlsxwriter in its constant-memory
+// mode (each row goes to a temporary file of its sheet once the next row
+// begins) and saved once:
 // its sheets in the order added, grids written into the current sheet row
 // by row as tables, every cell bordered, centred and wrapped, in one font.
 // Every sheet prints landscape with its name above and the page number
@@ -82,15 +84,23 @@ public:
     const exportFont& font() const { return cellFont; }
 
     // Adds a sheet after the earlier ones and makes it the current sheet;
-    // false (and no current sheet) when none results, when the workbook
-    // has maxSheets already, or when beforeSheet says to stop. The title is
+    // the cause (and no current sheet) when none results (writerFailed,
+    // with the title and the writer's text), when the workbook has
+    // maxSheets already (tooManySheets), or when beforeSheet says to stop
+    // (cancelled). The title is
     // made valid (cleanSheetTitle) and unique in this workbook
     // (sheetTitleSet), so the stored title may differ from the one given;
     // the page header names it in full. A literal "_xHHHH_" in it is
     // escaped in the package, so that readers, which decode such sequences
     // in titles, show the stored title; the title is cut so that its
     // escaped form fits.
-    bool addSheet(const std::string& title, sheetKind kind = sheetKind::entity);
+    coreResult addSheet(const std::string& title, sheetKind kind = sheetKind::entity);
+
+    // The cause of the first operation that failed, in full: a sheet not
+    // added, a grid without a sheet, or a cell not stored (with the
+    // sheet's title and the cell's reference, writerSheet::failure); ok()
+    // while none failed.
+    coreResult failure() const;
 
     // The current sheet, or null.
     writerSheet* currentSheet() const { return sheet; }
@@ -156,6 +166,7 @@ private:
     bool rightToLeft = false;
     std::string institution;
     std::vector<std::unique_ptr<writerSheet>> sheets;
+    coreResult failed;
     writerSheet* sheet = nullptr;
     sheetTitleSet titles;
     double headerReserve = 0; // characters the header column keeps for the figures' labels

@@ -76,8 +76,9 @@ TEST_F(exportFaultTest, existingDestinationSurvivesAFailedExport)
     writeFile(path, "the previous workbook");
     const std::pair<writerOperation, coreResult> spoilers[] = {
         {writerOperation::package, {coreError::checkFailed, "not a zip archive"}},
-        {writerOperation::addSheet, {coreError::writerFailed, {}}},
-        {writerOperation::addCell, {coreError::writerFailed, {}}},
+        {writerOperation::addSheet, {coreError::writerFailed, "sheet \"Glenda\": the writer refused the sheet"}},
+        {writerOperation::addCell,
+         {coreError::writerFailed, "sheet \"All teachers\", cell B1: the writer refused the cell"}},
     };
     for (const auto& [operation, cause] : spoilers) {
         writerFaults::arm(operation, operation == writerOperation::addSheet ? 2 : 1);
