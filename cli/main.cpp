@@ -2,6 +2,7 @@
 #include <string>
 
 #include "cli/cliCommands.h"
+#include "export/processSettings.h"
 
 void printUsage(std::ostream& out)
 {
@@ -46,6 +47,7 @@ void printUsage(std::ostream& out)
 
 int main(int argc, char** argv)
 {
+    setUpProcess();
     std::ios::sync_with_stdio(false);
     argumentList args(argv + 1, argv + argc);
     if (args.empty()) {

@@ -6,7 +6,6 @@
 #include <vector>
 
 #include <fcntl.h>
-#include <malloc.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -238,15 +237,6 @@ xlsxWorkbook::xlsxWorkbook(const std::string& destination, const sourceFiles& lo
     // as soon as the next row begins: the workbook's memory does not grow
     // with its cells.
     std::string tempFolder = target->writerFolder();
-    // That mode gives every sheet an array of 16,384 cell pointers (128 KB),
-    // of which a sheet uses the first few. glibc takes a block of that size
-    // from fresh pages, which cost no memory until touched, only while its
-    // threshold for mapping blocks stays at 128 KB; it raises the threshold
-    // once a larger mapped block is freed (as the loader's buffer of the
-    // file is), and from then on each array is cleared in the heap and held
-    // whole. Kept at 128 KB, a sheet costs the writer about 14 KB instead of
-    // 140 KB (the district's students export peaks at 250 instead of 472 MB).
-    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
     lxw_workbook_options options{};
     options.constant_memory = LXW_TRUE;
     options.tmpdir = tempFolder.data();

@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include "export/exportSheets.h"
+#include "export/processSettings.h"
 #include "export/writerFaults.h"
 #include "model/timeTable.h"
 #include "testSupport.h"
@@ -182,9 +183,14 @@ limitedExport exportWithOpenFileLimit(const timeTable& table, const std::string&
         const rlimit limit{soft, hard};
         if (::setrlimit(RLIMIT_NOFILE, &limit) != 0)
             ::_exit(255);
+        // As the programs do first thing.
+        setUpProcess();
+        rlimit before{};
+        ::getrlimit(RLIMIT_NOFILE, &before);
         const coreError cause = exportTeachers(table, path, {fieldStudents, std::nullopt}).error;
         rlimit after{};
-        const bool kept = ::getrlimit(RLIMIT_NOFILE, &after) == 0 && after.rlim_cur == soft && after.rlim_max == hard;
+        const bool kept = ::getrlimit(RLIMIT_NOFILE, &after) == 0 && after.rlim_cur == before.rlim_cur &&
+                          after.rlim_cur == hard && after.rlim_max == hard;
         ::_exit(static_cast<int>(cause) * 2 + (kept ? 1 : 0));
     }
     int status = 0;
@@ -195,10 +201,10 @@ limitedExport exportWithOpenFileLimit(const timeTable& table, const std::string&
     return {static_cast<coreError>(WEXITSTATUS(status) / 2), WEXITSTATUS(status) % 2 == 1};
 }
 
-// The writer keeps a file open for each sheet until the save: the export
-// raises the soft limit on open files as far as it needs, and puts it back
-// after; where the hard limit does not allow that many, it is refused
-// before anything is written.
+// The writer keeps a file open for each sheet until the save: the programs
+// raise the soft limit on open files to the hard one at their start, and
+// the export changes no limit; where the limit does not allow that many,
+// it is refused before anything is written.
 TEST(exportOpenFilesTest, theExportMakesRoomForAnOpenFilePerSheet)
 {
     auto table = loadXmlText(teachersXml(600));
@@ -207,7 +213,7 @@ TEST(exportOpenFilesTest, theExportMakesRoomForAnOpenFilePerSheet)
     const std::string path = folder.file("book.xlsx");
     const limitedExport raised = exportWithOpenFileLimit(*table, path, 300, 2048);
     EXPECT_EQ(raised.cause, coreError::none);
-    EXPECT_TRUE(raised.limitKept) << "the soft limit is as it was after the export";
+    EXPECT_TRUE(raised.limitKept) << "the soft limit is the hard one, before the export and after";
     EXPECT_TRUE(readWorkbook(path));
     fs::remove(path);
     const limitedExport refused = exportWithOpenFileLimit(*table, path, 300, 800);
