@@ -36,8 +36,13 @@
 // - A font name is kept in a field of 127 bytes, and cut there inside a
 //   character if need be: a longer name is not used (isUsableFontName).
 // - In constant-memory mode every sheet keeps its temporary file open until
-//   the save, and an array of 16,384 cell pointers (128 KB): the export
-//   makes room for one open file per sheet, or refuses (openFilesLimited).
+//   the save, and an array of 16,384 cell pointers (128 KB): the programs
+//   make room for one open file per sheet and keep such arrays in fresh
+//   pages (setUpProcess); an export the open files do not allow is refused
+//   (openFilesLimited).
+// - ZIP64 is chosen when the workbook is created, before its size is known:
+//   the package is written without it, and parts that could pass 4 GiB are
+//   refused (save).
 // - workbook_close can report success over a package it could not finish,
 //   as when a temporary file was cut short on a full disk: the save checks
 //   the package (checkWorkbookPackage).
@@ -239,6 +244,7 @@ xlsxWorkbook::xlsxWorkbook(const std::string& destination, const sourceFiles& lo
     std::string tempFolder = target->writerFolder();
     lxw_workbook_options options{};
     options.constant_memory = LXW_TRUE;
+    options.use_zip64 = LXW_FALSE; // see save()
     options.tmpdir = tempFolder.data();
     book = workbook_new_opt(target->writerPath().c_str(), &options);
     if (book == nullptr) {
@@ -427,8 +433,13 @@ coreResult xlsxWorkbook::save()
         lxw_workbook_free(closing);
         return {coreError::writerFailed, "the workbook has no sheet"};
     }
-    // ZIP64 sizes and offsets when the parts could pass 4 GiB.
-    closing->options.use_zip64 = partBytes > zipBytesLimit ? LXW_TRUE : LXW_FALSE;
+    // The package is written without ZIP64 (some readers refuse it, and
+    // the writer takes the choice only when the workbook is created, before
+    // its size is known): parts that could pass 4 GiB are refused.
+    if (partBytes > zipBytesLimit || writerFaults::strikes(writerOperation::largePackage)) {
+        lxw_workbook_free(closing);
+        return {coreError::writerFailed, "its parts could pass the 4 GiB that a package without ZIP64 holds"};
+    }
     // workbook_close writes the package and frees the workbook in any case.
     errno = 0;
     const lxw_error closed = workbook_close(closing);

@@ -129,9 +129,9 @@ public:
     // the figures as number cells in column B.
     coreError writeFigures(const teacherStats& stats);
 
-    // Writes the package into the staged file (with ZIP64 sizes when its
-    // parts could pass 4 GiB), checks that it is complete and renames it
-    // over the destination. Whatever the result, the
+    // Writes the package into the staged file, checks that it is complete
+    // and renames it over the destination. The package has no ZIP64 sizes:
+    // a workbook whose parts could pass 4 GiB is refused (writerFailed). Whatever the result, the
     // workbook is used up: later calls fail. A workbook without a sheet is
     // not saved. On failure the destination is left as it was, no new file
     // remains, and the result names the cause.

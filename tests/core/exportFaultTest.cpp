@@ -77,6 +77,8 @@ TEST_F(exportFaultTest, existingDestinationSurvivesAFailedExport)
     writeFile(path, "the previous workbook");
     const std::pair<writerOperation, coreResult> spoilers[] = {
         {writerOperation::package, {coreError::checkFailed, "not a zip archive"}},
+        {writerOperation::largePackage,
+         {coreError::writerFailed, "its parts could pass the 4 GiB that a package without ZIP64 holds"}},
         {writerOperation::addSheet, {coreError::writerFailed, "sheet \"Glenda\": the writer refused the sheet"}},
         {writerOperation::addCell,
          {coreError::writerFailed, "sheet \"All teachers\", cell B1: the writer refused the cell"}},
