@@ -1,8 +1,10 @@
+#include <csignal>
 #include <iostream>
 #include <string>
 
 #include "cli/cliCommands.h"
 #include "export/processSettings.h"
+#include "export/stagedFile.h"
 
 void printUsage(std::ostream& out)
 {
@@ -45,9 +47,32 @@ void printUsage(std::ostream& out)
            "                   the default font\n";
 }
 
+namespace {
+
+// SIGINT or SIGTERM: a save in progress leaves no folder behind; then the
+// signal does what it would have done.
+void stopOnSignal(int signalNumber)
+{
+    stagedFile::removeUnfinished();
+    ::signal(signalNumber, SIG_DFL);
+    ::raise(signalNumber);
+}
+
+void removeUnfinishedSavesOnStop()
+{
+    struct sigaction action {};
+    action.sa_handler = stopOnSignal;
+    sigemptyset(&action.sa_mask);
+    for (const int signalNumber : {SIGINT, SIGTERM})
+        ::sigaction(signalNumber, &action, nullptr);
+}
+
+} // namespace
+
 int main(int argc, char** argv)
 {
     setUpProcess();
+    removeUnfinishedSavesOnStop();
     std::ios::sync_with_stdio(false);
     argumentList args(argv + 1, argv + argc);
     if (args.empty()) {

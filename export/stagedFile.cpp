@@ -4,12 +4,16 @@
 #include <climits>
 #include <cstdlib>
 #include <filesystem>
+#include <iterator>
 #include <vector>
 
 #include <acl/libacl.h>
+#include <atomic>
+#include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/acl.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include "export/writerFaults.h"
@@ -183,7 +187,83 @@ coreResult keepAccess(int staged, acl_t list, mode_t mode)
     return {};
 }
 
+// What removeUnfinished needs of a save in progress, set aside where a
+// signal handler can read it: plain values, published by `active`.
+struct unfinishedSave {
+    std::atomic<bool> active{false};
+    int folder = -1;
+    int privateFolder = -1;
+    char name[64] = {};
+    dev_t device = 0;
+    ino_t inode = 0;
+};
+static_assert(std::atomic<bool>::is_always_lock_free);
+
+// One save runs at a time; a few slots leave room for a save begun while
+// another's object still lives.
+unfinishedSave unfinishedSaves[4];
+
+// The entries of the folder, but "." and "..", unlinked; with the system
+// call itself, as readdir is not safe in a signal handler.
+void unlinkEntriesOf(int folder)
+{
+    const int listed = ::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (listed < 0)
+        return;
+    alignas(8) char buffer[4096];
+    long got = 0;
+    while ((got = ::syscall(SYS_getdents64, listed, buffer, sizeof buffer)) > 0) {
+        for (long at = 0; at < got;) {
+            const auto* entry = reinterpret_cast<const struct dirent64*>(buffer + at);
+            const char* entryName = entry->d_name;
+            if (std::strcmp(entryName, ".") != 0 && std::strcmp(entryName, "..") != 0)
+                ::unlinkat(folder, entryName, 0);
+            at += entry->d_reclen;
+        }
+    }
+    ::close(listed);
+}
+
 } // namespace
+
+void stagedFile::removeUnfinished()
+{
+    const int savedError = errno;
+    for (unfinishedSave& save : unfinishedSaves) {
+        if (!save.active.load(std::memory_order_acquire))
+            continue;
+        unlinkEntriesOf(save.privateFolder);
+        struct stat status {};
+        if (::fstatat(save.folder, save.name, &status, AT_SYMLINK_NOFOLLOW) == 0 && status.st_dev == save.device &&
+            status.st_ino == save.inode)
+            ::unlinkat(save.folder, save.name, AT_REMOVEDIR);
+    }
+    errno = savedError;
+}
+
+void stagedFile::markUnfinished()
+{
+    for (int slot = 0; slot < static_cast<int>(std::size(unfinishedSaves)); ++slot) {
+        unfinishedSave& save = unfinishedSaves[slot];
+        if (save.active.load(std::memory_order_relaxed) || privateName.size() >= sizeof save.name)
+            continue;
+        save.folder = folderFd;
+        save.privateFolder = privateFd;
+        std::memcpy(save.name, privateName.c_str(), privateName.size() + 1);
+        save.device = privateIdentity.device;
+        save.inode = privateIdentity.inode;
+        save.active.store(true, std::memory_order_release);
+        unfinishedSlot = slot;
+        return;
+    }
+}
+
+void stagedFile::unmarkUnfinished()
+{
+    if (unfinishedSlot >= 0)
+        unfinishedSaves[unfinishedSlot].active.store(false, std::memory_order_release);
+    unfinishedSlot = -1;
+}
 
 stagedFile::stagedFile(const std::string& destination, const sourceFiles& loadedFiles)
 {
@@ -267,6 +347,7 @@ stagedFile::stagedFile(const std::string& destination, const sourceFiles& loaded
         return;
     }
     privateIdentity = identityOf(privateStatus);
+    markUnfinished();
 
     // Made as any new file of the folder is made (the private folder took
     // the folder's default access control list), with the permission bits
@@ -348,6 +429,7 @@ coreResult stagedFile::commit()
 
 void stagedFile::removeStaging()
 {
+    unmarkUnfinished();
     if (stagedFd >= 0)
         ::close(stagedFd);
     stagedFd = -1;

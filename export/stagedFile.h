@@ -53,8 +53,17 @@ public:
     // exchanged meanwhile, and renames it over the destination.
     coreResult commit();
 
+    // Removes the private folders of the saves still in progress, with
+    // what they hold, each only while its name still leads to it; for the
+    // handler of SIGINT and SIGTERM that a program's main installs, so that
+    // a save stopped so leaves no folder. Safe in a signal handler: it only
+    // makes system calls, on descriptors and names kept aside for it.
+    static void removeUnfinished();
+
 private:
     static int freeAccessList(void* list);
+    void markUnfinished();
+    void unmarkUnfinished();
     coreResult adoptStaged();
     void removeStaging();
 
@@ -71,4 +80,5 @@ private:
     // system has such lists.
     std::unique_ptr<void, int (*)(void*)> replacedAccess{nullptr, &freeAccessList};
     bool committed = false;
+    int unfinishedSlot = -1;
 };

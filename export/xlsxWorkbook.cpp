@@ -5,7 +5,10 @@
 #include <utility>
 #include <vector>
 
+#include <cstdio>
+
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -205,7 +208,80 @@ void appendHeaderText(std::string& header, std::size_t& units, const std::string
     }
 }
 
+// The most of the writer's messages a cause quotes.
+constexpr std::size_t quotedMessageBytes = 2048;
+
 } // namespace
+
+xlsxWorkbook::writerMessages::writerMessages() : file(::memfd_create("orvalis-writer-messages", MFD_CLOEXEC)) {}
+
+xlsxWorkbook::writerMessages::~writerMessages()
+{
+    if (file >= 0)
+        ::close(file);
+}
+
+// Standard error's descriptor before, to be put back by end, or -1.
+int xlsxWorkbook::writerMessages::begin()
+{
+    if (file < 0)
+        return -1;
+    std::fflush(stderr);
+    const int saved = ::fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, 0);
+    if (saved >= 0 && ::dup2(file, STDERR_FILENO) < 0) {
+        ::close(saved);
+        return -1;
+    }
+    return saved;
+}
+
+void xlsxWorkbook::writerMessages::end(int saved)
+{
+    if (saved < 0)
+        return;
+    const int callError = errno;
+    std::fflush(stderr);
+    ::dup2(saved, STDERR_FILENO);
+    ::close(saved);
+    errno = callError;
+}
+
+template <class Call>
+auto xlsxWorkbook::writerMessages::during(Call call)
+{
+    const int saved = begin();
+    const auto result = call();
+    end(saved);
+    return result;
+}
+
+// What the writer printed, its lines joined by " / ", at most
+// quotedMessageBytes of it.
+std::string xlsxWorkbook::writerMessages::text() const
+{
+    std::string printed(quotedMessageBytes, '\0');
+    const ssize_t got = file >= 0 ? ::pread(file, printed.data(), printed.size(), 0) : -1;
+    printed.resize(got > 0 ? static_cast<std::size_t>(got) : 0);
+    std::string joined;
+    std::size_t start = 0;
+    while (start < printed.size()) {
+        std::size_t end = printed.find('\n', start);
+        if (end == std::string::npos)
+            end = printed.size();
+        if (end > start)
+            joined += (joined.empty() ? "" : " / ") + printed.substr(start, end - start);
+        start = end + 1;
+    }
+    return joined;
+}
+
+coreResult xlsxWorkbook::withWriterMessages(coreResult cause) const
+{
+    const std::string printed = messages.text();
+    if (!printed.empty())
+        cause.detail += (cause.detail.empty() ? "" : "; ") + std::string("libxlsxwriter said: ") + printed;
+    return cause;
+}
 
 std::string pageFooterText(int fontPoints)
 {
@@ -246,9 +322,9 @@ xlsxWorkbook::xlsxWorkbook(const std::string& destination, const sourceFiles& lo
     options.constant_memory = LXW_TRUE;
     options.use_zip64 = LXW_FALSE; // see save()
     options.tmpdir = tempFolder.data();
-    book = workbook_new_opt(target->writerPath().c_str(), &options);
+    book = messages.during([&] { return workbook_new_opt(target->writerPath().c_str(), &options); });
     if (book == nullptr) {
-        openResult = {coreError::writerFailed, lxw_strerror(LXW_ERROR_MEMORY_MALLOC_FAILED)};
+        openResult = withWriterMessages({coreError::writerFailed, lxw_strerror(LXW_ERROR_MEMORY_MALLOC_FAILED)});
         return;
     }
     staged = std::move(target);
@@ -312,14 +388,13 @@ coreResult xlsxWorkbook::addSheet(const std::string& title, sheetKind kind)
     // A title that holds "_xHHHH_" literally keeps it through the escape
     // that readers decode; the clean title fits with it.
     const std::string escaped = withLiteralEscapes(stored);
-    lxw_worksheet* worksheet = workbook_add_worksheet(book, escaped.c_str());
+    lxw_worksheet* worksheet = messages.during([&] { return workbook_add_worksheet(book, escaped.c_str()); });
     if (worksheet == nullptr) {
-        // The writer tells why only on its standard error; asked again, its
-        // check of the name answers with the code of it.
+        // The writer gives no code of why; its check of the name does.
         const lxw_error why = workbook_validate_sheet_name(book, escaped.c_str());
-        return refused({coreError::writerFailed,
-                        "sheet \"" + stored + "\": " +
-                            lxw_strerror(why != LXW_NO_ERROR ? why : LXW_ERROR_MEMORY_MALLOC_FAILED)});
+        return refused(withWriterMessages(
+            {coreError::writerFailed,
+             "sheet \"" + stored + "\": " + lxw_strerror(why != LXW_NO_ERROR ? why : LXW_ERROR_MEMORY_MALLOC_FAILED)}));
     }
     titles.record(stored);
     setUpPages(worksheet, title, institution, kind, rightToLeft, cellFont.size);
@@ -442,9 +517,9 @@ coreResult xlsxWorkbook::save()
     }
     // workbook_close writes the package and frees the workbook in any case.
     errno = 0;
-    const lxw_error closed = workbook_close(closing);
+    const lxw_error closed = messages.during([closing] { return workbook_close(closing); });
     if (closed != LXW_NO_ERROR)
-        return closeFailure(closed, errno);
+        return withWriterMessages(closeFailure(closed, errno));
     writerFaults::written();
     if (writerFaults::strikes(writerOperation::package))
         cutShort(target->descriptor());
@@ -452,7 +527,7 @@ coreResult xlsxWorkbook::save()
     // as when the disk filled up on the way.
     if (const coreResult checked = checkWorkbookPackage(target->descriptor(), sheets.size()); !checked) {
         const coreResult full = systemFailure(roomProbeError(target->descriptor()), coreError::checkFailed);
-        return full.error == coreError::diskFull ? full : checked;
+        return withWriterMessages(full.error == coreError::diskFull ? full : checked);
     }
     return target->commit();
 }

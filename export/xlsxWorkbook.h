@@ -156,7 +156,33 @@ public:
 private:
     void release();
     void makeFormats(const std::optional<exportFont>& font);
+    // The cause with what the writer printed meanwhile, if anything.
+    coreResult withWriterMessages(coreResult cause) const;
 
+    // libxlsxwriter prints its own errors on standard error, before the
+    // program could tell its message; around each of its calls that can,
+    // standard error goes to this file in memory instead, and a cause
+    // quotes what it holds. -1: none could be made, messages stay where
+    // they went.
+    class writerMessages {
+    public:
+        writerMessages();
+        ~writerMessages();
+        writerMessages(const writerMessages&) = delete;
+        writerMessages& operator=(const writerMessages&) = delete;
+        // Runs call with standard error sent to the file; errno stays as
+        // the call left it.
+        template <class Call>
+        auto during(Call call);
+        std::string text() const;
+
+    private:
+        int begin();
+        void end(int saved);
+        int file = -1;
+    };
+
+    writerMessages messages;
     coreResult openResult;
     std::unique_ptr<stagedFile> staged;
     lxw_workbook* book = nullptr;

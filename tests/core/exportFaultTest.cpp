@@ -2,6 +2,7 @@
 
 #include <csignal>
 #include <filesystem>
+#include <iterator>
 #include <string>
 
 #include <sys/resource.h>
@@ -146,6 +147,14 @@ TEST_F(exportFaultTest, successReplacesTheDestinationAndKeepsItsPermissions)
 // The export in a child process whose files may not grow past the limit,
 // as on a full disk: writes past it fail (SIGXFSZ is ignored). The
 // export's cause comes back as the child's exit status.
+// The descriptors this process has open.
+std::size_t openDescriptors()
+{
+    return static_cast<std::size_t>(std::distance(fs::directory_iterator("/proc/self/fd"), fs::directory_iterator()));
+}
+
+// The export's cause in a child whose files may not grow past limit; the
+// export leaves no descriptor open (the child exits 254 if it does).
 coreError exportWithFileSizeLimit(const timeTable& table, const std::string& path, rlim_t limit)
 {
     const pid_t child = ::fork();
@@ -153,7 +162,9 @@ coreError exportWithFileSizeLimit(const timeTable& table, const std::string& pat
         std::signal(SIGXFSZ, SIG_IGN);
         const rlimit small{limit, limit};
         ::setrlimit(RLIMIT_FSIZE, &small);
-        ::_exit(static_cast<int>(exportTeachers(table, path, {fieldStudents | fieldSubject, std::nullopt}).error));
+        const std::size_t before = openDescriptors();
+        const coreError cause = exportTeachers(table, path, {fieldStudents | fieldSubject, std::nullopt}).error;
+        ::_exit(openDescriptors() == before ? static_cast<int>(cause) : 254);
     }
     int status = 0;
     ::waitpid(child, &status, 0);
