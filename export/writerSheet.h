@@ -95,6 +95,9 @@ public:
     // Called by the workbook when it is saved or released.
     void detach();
 
+    // The writer's sheet, null once detached.
+    lxw_worksheet* handle() const { return worksheet; }
+
     // An upper bound on the bytes its cells take in the sheet's part of the
     // package before compression (constant-memory mode writes each text in
     // its cell, so the package has no shared strings).

@@ -43,6 +43,15 @@
 //   make room for one open file per sheet and keep such arrays in fresh
 //   pages (setUpProcess); an export the open files do not allow is refused
 //   (openFilesLimited).
+// - The sheets' temporary files are closed only by workbook_close, which
+//   closes each as it writes the sheet into the package, the first sheet's
+//   first; lxw_workbook_free leaves them open. glibc keeps its open streams
+//   in a list, newest first, and closing one walks the list to it: closed
+//   oldest first, n sheets walk n * n / 2 streams (11 s of an export of
+//   19,601 sheets, 60 % of it in fclose). Before workbook_close the export
+//   opens each sheet's file again, the first sheet's last, so that each
+//   close finds its stream at the head of the list; a workbook freed
+//   unsaved has its files closed by the export (temporaryFiles).
 // - ZIP64 is chosen when the workbook is created, before its size is known:
 //   the package is written without it, and parts that could pass 4 GiB are
 //   refused (save).
@@ -208,6 +217,81 @@ void appendHeaderText(std::string& header, std::size_t& units, const std::string
     }
 }
 
+// The temporary files of the sheets of a workbook in constant-memory mode:
+// the writer's optimize_tmpfile, which its API does not reach, and which it
+// writes the rows into as its `file` until the package is written.
+class temporaryFiles {
+public:
+    explicit temporaryFiles(std::vector<lxw_worksheet*> worksheets) : sheets(std::move(worksheets)) {}
+
+    // Closes them, newest first: each one found at the head of glibc's list.
+    void close()
+    {
+        for (auto it = sheets.rbegin(); it != sheets.rend(); ++it) {
+            FILE*& file = (*it)->optimize_tmpfile;
+            if (file == nullptr)
+                continue;
+            if ((*it)->file == file)
+                (*it)->file = nullptr;
+            std::fclose(file);
+            file = nullptr;
+        }
+    }
+
+    // Closes each stream, newest first, keeping a copy of its descriptor,
+    // then opens a stream on each copy, the first sheet's last: the writer
+    // then closes them newest first. The files, their contents and their
+    // offsets stay as they were. On failure, every file is closed, and the
+    // system's errno given.
+    int reopenFirstSheetNewest()
+    {
+        std::vector<int> copies(sheets.size(), -1);
+        std::vector<bool> rowsGoThere(sheets.size(), false);
+        int failure = 0;
+        for (std::size_t at = sheets.size(); at-- > 0 && failure == 0;) {
+            FILE*& file = sheets[at]->optimize_tmpfile;
+            if (file == nullptr)
+                continue;
+            rowsGoThere[at] = sheets[at]->file == file;
+            copies[at] = std::fflush(file) == 0 ? ::fcntl(::fileno(file), F_DUPFD_CLOEXEC, 0) : -1;
+            if (copies[at] < 0) {
+                failure = errno != 0 ? errno : EIO;
+                break;
+            }
+            // Gone even when fclose fails.
+            const bool closed = std::fclose(file) == 0;
+            file = nullptr;
+            if (rowsGoThere[at])
+                sheets[at]->file = nullptr;
+            if (!closed)
+                failure = errno != 0 ? errno : EIO;
+        }
+        for (std::size_t at = sheets.size(); at-- > 0 && failure == 0;) {
+            if (copies[at] < 0)
+                continue;
+            FILE* reopened = ::fdopen(copies[at], "w+b");
+            if (reopened == nullptr) {
+                failure = errno != 0 ? errno : EIO;
+                break;
+            }
+            sheets[at]->optimize_tmpfile = reopened;
+            if (rowsGoThere[at])
+                sheets[at]->file = reopened;
+            copies[at] = -1;
+        }
+        if (failure != 0) {
+            for (const int copy : copies)
+                if (copy >= 0)
+                    ::close(copy);
+            close();
+        }
+        return failure;
+    }
+
+private:
+    std::vector<lxw_worksheet*> sheets;
+};
+
 // The most of the writer's messages a cause quotes.
 constexpr std::size_t quotedMessageBytes = 2048;
 
@@ -353,8 +437,20 @@ void xlsxWorkbook::makeFormats(const std::optional<exportFont>& font)
 
 xlsxWorkbook::~xlsxWorkbook()
 {
-    if (book != nullptr)
-        lxw_workbook_free(book);
+    if (book == nullptr)
+        return;
+    temporaryFiles(worksheets()).close();
+    lxw_workbook_free(book);
+}
+
+std::vector<lxw_worksheet*> xlsxWorkbook::worksheets() const
+{
+    std::vector<lxw_worksheet*> handles;
+    handles.reserve(sheets.size());
+    for (const auto& added : sheets)
+        if (added->handle() != nullptr)
+            handles.push_back(added->handle());
+    return handles;
 }
 
 void xlsxWorkbook::release()
@@ -501,6 +597,7 @@ coreResult xlsxWorkbook::save()
     std::uint64_t partBytes = 0;
     for (const auto& added : sheets)
         partBytes += added->partBytesBound();
+    temporaryFiles files(worksheets());
     release();
     // Whatever happens, the staged file is gone or in place when this returns.
     const std::unique_ptr<stagedFile> target = std::move(staged);
@@ -512,8 +609,13 @@ coreResult xlsxWorkbook::save()
     // the writer takes the choice only when the workbook is created, before
     // its size is known): parts that could pass 4 GiB are refused.
     if (partBytes > zipBytesLimit || writerFaults::strikes(writerOperation::largePackage)) {
+        files.close();
         lxw_workbook_free(closing);
         return {coreError::writerFailed, "its parts could pass the 4 GiB that a package without ZIP64 holds"};
+    }
+    if (const int failure = files.reopenFirstSheetNewest(); failure != 0) {
+        lxw_workbook_free(closing);
+        return systemFailure(failure, coreError::writerFailed);
     }
     // workbook_close writes the package and frees the workbook in any case.
     errno = 0;

@@ -24,6 +24,7 @@ class timeTable;
 
 typedef struct lxw_workbook lxw_workbook;
 typedef struct lxw_format lxw_format;
+typedef struct lxw_worksheet lxw_worksheet;
 
 // What kind of sheet is added, which decides how it prints: the summary
 // keeps its two header rows and its name column in view and on every page
@@ -154,6 +155,8 @@ public:
     std::function<bool()> beforeSheet;
 
 private:
+    // The writer's sheets, before release().
+    std::vector<lxw_worksheet*> worksheets() const;
     void release();
     void makeFormats(const std::optional<exportFont>& font);
     // The cause with what the writer printed meanwhile, if anything.

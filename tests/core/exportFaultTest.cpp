@@ -23,6 +23,12 @@ namespace fs = std::filesystem;
 
 // A timetable whose sheets are far larger than its compressed workbook:
 // one teacher with 1500 lessons a day over five days.
+// The descriptors this process has open.
+std::size_t openDescriptors()
+{
+    return static_cast<std::size_t>(std::distance(fs::directory_iterator("/proc/self/fd"), fs::directory_iterator()));
+}
+
 std::string bigTimetableXml()
 {
     std::string xml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Teachers_Timetable><Teacher name=\"Ann\">";
@@ -98,6 +104,33 @@ TEST_F(exportFaultTest, existingDestinationSurvivesAFailedExport)
     EXPECT_EQ(readFile(path), "the previous workbook");
 }
 
+// An export that fails, before the package is written or at its writing,
+// leaves no descriptor open: the writer's temporary file of each sheet is
+// closed even where the writer is freed without writing the package.
+TEST_F(exportFaultTest, aFailedExportLeavesNoDescriptorOpen)
+{
+    const std::string path = folder.file("book.xlsx");
+    const struct {
+        writerOperation operation;
+        int failingCall;
+    } faults[] = {
+        {writerOperation::addSheet, 3},
+        {writerOperation::addCell, 40},
+        {writerOperation::largePackage, 1},
+        {writerOperation::package, 1},
+    };
+    const std::size_t before = openDescriptors();
+    for (const auto& fault : faults) {
+        writerFaults::arm(fault.operation, fault.failingCall);
+        EXPECT_FALSE(exportTo(path));
+        writerFaults::disarm();
+        EXPECT_EQ(openDescriptors(), before) << static_cast<int>(fault.operation);
+    }
+    ASSERT_TRUE(exportTo(path));
+    EXPECT_EQ(openDescriptors(), before);
+    EXPECT_TRUE(readWorkbook(path));
+}
+
 // The staged file is cut to half its size while the check reads it, once
 // the archive's directory has been found: the check reads on with
 // ordinary reads, which come back short, and the save fails with the cause
@@ -147,12 +180,6 @@ TEST_F(exportFaultTest, successReplacesTheDestinationAndKeepsItsPermissions)
 // The export in a child process whose files may not grow past the limit,
 // as on a full disk: writes past it fail (SIGXFSZ is ignored). The
 // export's cause comes back as the child's exit status.
-// The descriptors this process has open.
-std::size_t openDescriptors()
-{
-    return static_cast<std::size_t>(std::distance(fs::directory_iterator("/proc/self/fd"), fs::directory_iterator()));
-}
-
 // The export's cause in a child whose files may not grow past limit; the
 // export leaves no descriptor open (the child exits 254 if it does).
 coreError exportWithFileSizeLimit(const timeTable& table, const std::string& path, rlim_t limit)
