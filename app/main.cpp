@@ -16,13 +16,18 @@ void stopOnSignal(int signalNumber)
     ::raise(signalNumber);
 }
 
+// A signal ignored when the program started (as SIGINT of a job started
+// in the background) stays ignored.
 void removeUnfinishedSavesOnStop()
 {
     struct sigaction action {};
     action.sa_handler = stopOnSignal;
     sigemptyset(&action.sa_mask);
-    for (const int signalNumber : {SIGINT, SIGTERM})
-        ::sigaction(signalNumber, &action, nullptr);
+    for (const int signalNumber : {SIGINT, SIGTERM}) {
+        struct sigaction before {};
+        if (::sigaction(signalNumber, nullptr, &before) == 0 && before.sa_handler != SIG_IGN)
+            ::sigaction(signalNumber, &action, nullptr);
+    }
 }
 
 } // namespace
