@@ -11,7 +11,7 @@
 //   a larger mapped block is freed (as the loader's buffer of the file is),
 //   and from then on each array is cleared in the heap and held whole.
 //   Kept at 128 KB, a sheet costs the writer about 14 KB instead of 140 KB
-//   (the district's students export peaks at 232 instead of 475 MB).
+//   (the district's students export peaks at 217 instead of 475 MB).
 // - The soft limit on open files (RLIMIT_NOFILE) is raised to the hard
 //   limit: the writer keeps a temporary file open for each sheet until the
 //   save (exportSheets.h).
