@@ -7,10 +7,12 @@
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QIcon>
+#include <QLibraryInfo>
 
 #include "app/COrvalisDlg.h"
 #include "app/CQtUserDialogs.h"
 #include "export/terminalText.h"
+#include "model/ownWords.h"
 
 namespace {
 
@@ -23,18 +25,32 @@ void nameTheProgram()
 void describeCommandLine(QCommandLineParser& parser)
 {
     parser.setApplicationDescription(
-        QStringLiteral("Shows the week of a teacher, students set or room of a FET teachers timetable\n"
-                       "and exports all of them to Excel workbooks."));
+        QString::fromUtf8(_("Shows the week of a teacher, students set or room of a FET teachers timetable\n"
+                            "and exports all of them to Excel workbooks.")));
     parser.addHelpOption();
     parser.addVersionOption();
     parser.addPositionalArgument(QStringLiteral("file"),
-                                 QStringLiteral("A teachers timetable XML file written by FET (*_teachers.xml)."),
+                                 QString::fromUtf8(_("A teachers timetable XML file written by FET (*_teachers.xml).")),
                                  QStringLiteral("[file]"));
 }
 
 } // namespace
 
-COrvalisApp::COrvalisApp(int& argc, char** argv) : QApplication(argc, argv)
+// The file dialogs are the desktop's own, through the desktop portal, where
+// the session has a portal and Qt its portal theme and nobody chose another
+// theme; elsewhere Qt's own dialog, fitted to the screen (CQtUserDialogs).
+// Before the application exists, which reads the theme. Hands argc on.
+int& COrvalisApp::usePortalWhereThere(int& argc)
+{
+    const QString plugin = QLibraryInfo::path(QLibraryInfo::PluginsPath) +
+                           QStringLiteral("/platformthemes/libqxdgdesktopportal.so");
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORMTHEME") && qEnvironmentVariableIsSet("DBUS_SESSION_BUS_ADDRESS") &&
+        QFileInfo::exists(plugin))
+        qputenv("QT_QPA_PLATFORMTHEME", "xdgdesktopportal");
+    return argc;
+}
+
+COrvalisApp::COrvalisApp(int& argc, char** argv) : QApplication(usePortalWhereThere(argc), argv)
 {
     nameTheProgram();
     setDesktopFileName(QStringLiteral("orvalis"));
@@ -85,7 +101,7 @@ int COrvalisApp::run(const QStringList& arguments, CUserDialogs& dialogs)
         parser.showVersion();
     const QStringList files = parser.positionalArguments();
     if (files.size() > 1) {
-        std::fprintf(stderr, "orvalis: give at most one file\n");
+        std::fprintf(stderr, "orvalis: %s\n", _("give at most one file"));
         return 2;
     }
 

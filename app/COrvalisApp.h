@@ -31,6 +31,8 @@ public:
     int run(const QStringList& arguments, CUserDialogs& dialogs);
 
 protected:
+    static int& usePortalWhereThere(int& argc);
+
     // Runs the shown dialog until it closes.
     virtual void runDialog(COrvalisDlg& dialog);
 };

@@ -4,6 +4,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include <QIcon>
 
@@ -11,10 +12,12 @@
 #include "export/exportCommandRules.h"
 #include "model/fieldFlags.h"
 #include "model/fileIdentity.h"
+#include "views/fetStatistics.h"
 
 enum class messageIcon;
 class CCheckComboBox;
 class CEditBrowseCtrl;
+class CFocusMark;
 class CHtmlCtrl;
 class CUserDialogs;
 class QButtonGroup;
@@ -24,6 +27,8 @@ class QPageLayout;
 class QPageRanges;
 class QFontComboBox;
 class QLabel;
+class QLineEdit;
+class QTreeWidget;
 class timeTable;
 struct dialogItem;
 struct loadedTimeTable;
@@ -51,6 +56,19 @@ public:
     // The font the exports use: the last one chosen since the load.
     const std::optional<exportFont>& exportFontInUse() const { return m_exportFont; }
     CHtmlCtrl* htmlView() const { return m_htmlView; }
+    QLineEdit* nameFilter() const { return m_nameFilter; }
+    // FET's figures under the page, with their heading; hidden without them.
+    QTreeWidget* fetFigures() const { return m_fetFigures; }
+    QLabel* fetFiguresHeading() const { return m_fetHeading; }
+    // The school's name over the page, when the data file belongs.
+    QLabel* schoolHeading() const { return m_schoolHeading; }
+    // The warning icon at the start of the status line under the page.
+    QLabel* structureIcon() const { return m_structureIcon; }
+    CFocusMark* focusMark() const { return m_focusMark; }
+    // The name whose page is shown, as the timetable has it; empty when none.
+    const std::string& shownName() const { return m_shownName; }
+    // Whether all weeks of a kind are being prepared or laid out.
+    bool isPrintingAllWeeks() const { return m_allWeeks != nullptr; }
 
     // Handlers.
     // Typed into the file field: a path that does not read is reported in
@@ -69,6 +87,11 @@ public:
     void OnClickedExportRooms();
     void OnPrintPage();
     void OnSavePageAsPdf();
+    void OnChangeNameFilter();
+    // Enter in the filter: the first name found is chosen and shown.
+    void OnTakeFirstMatch();
+    void OnSaveAllWeeksAsPdf();
+    void OnPrintAllWeeks();
 
     // Operations the handlers share.
     void updateData(bool saveAndValidate);
@@ -85,6 +108,7 @@ protected:
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dragMoveEvent(QDragMoveEvent* event) override;
     void dropEvent(QDropEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void loadXmlFile(bool committed);
@@ -107,6 +131,27 @@ private:
     void printPage(const QPageLayout& layout, const QPageRanges& ranges, std::function<void(const QByteArray&)> done);
     // Saves a printed page and says where it went, or why it did not.
     void savePdf(const QString& path, const QByteArray& pdf);
+    // The school's name over the page and FET's figures under it.
+    void createPageArea();
+    void keepPageInView();
+    void showFetFigures();
+    void showStructureStatus(const QString& text, bool warning);
+    // A PDF's proposed path beside the loaded file: "<base>_<what>.pdf".
+    QString proposedPdfPath(const QString& what) const;
+    // Every week of the kind shown, one after the other into one document,
+    // a few at a time so that the window goes on, then laid out as a PDF
+    // for done; with progress and Cancel.
+    void printAllWeeks(const QPageLayout& layout, std::function<void(const QByteArray&)> done);
+    void addWeeksSlice();
+    void waitForAllWeeks();
+    void endAllWeeks();
+    // The names of the kind shown, with the filter's key of each.
+    struct listedName {
+        QString shown;
+        QByteArray bytes;
+        QString key;
+    };
+    void fillNameList();
 
     CUserDialogs& m_dialogs;
 
@@ -135,6 +180,22 @@ private:
     QCheckBox* m_setFontCheck = nullptr;
     QLabel* m_structureStatus = nullptr;
     QButtonGroup* m_viewGroup = nullptr;
+    QLineEdit* m_nameFilter = nullptr;
+    QWidget* m_pageArea = nullptr;
+    int m_pageAreaInitialRight = 0;
+    QLabel* m_schoolHeading = nullptr;
+    QLabel* m_fetHeading = nullptr;
+    QTreeWidget* m_fetFigures = nullptr;
+    QLabel* m_structureIcon = nullptr;
+    CFocusMark* m_focusMark = nullptr;
+    std::vector<listedName> m_names;
+    std::string m_shownName;
+    // FET's statistics of the loaded timetable, counted the first time
+    // they are shown.
+    std::optional<fetStatisticsTable> m_fetTeachers;
+    std::optional<std::optional<fetStatisticsTable>> m_fetStudents;
+    struct allWeeksJob;
+    std::unique_ptr<allWeeksJob> m_allWeeks;
     // The page is being laid out as a PDF, in the background.
     bool m_printing = false;
 };

@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "model/ownWords.h"
+
 // Ids of the main dialog, its icon and its controls.
 inline constexpr int IDD_ORVALIS_DIALOG = 102;
 inline constexpr int IDR_MAINFRAME = 128;
@@ -25,6 +27,13 @@ inline constexpr int IDC_TEACHER_FIELDS = 1015;
 inline constexpr int IDC_STUDENTS_FIELDS = 1016;
 inline constexpr int IDC_ROOM_FIELDS = 1017;
 inline constexpr int IDC_STRUCTURE_STATUS = 1018;
+inline constexpr int IDC_NAME_FILTER = 1019;
+inline constexpr int IDC_PRINT = 1020;
+inline constexpr int IDC_SAVE_PDF = 1021;
+inline constexpr int IDC_ALL_WEEKS = 1022;
+// Not in the template: the page with FET's figures under it, in the page's
+// place.
+inline constexpr int IDC_PAGE_AREA = 1023;
 
 enum class dialogItemKind {
     label,
@@ -37,6 +46,7 @@ enum class dialogItemKind {
     checkCombo,
     checkBox,
     fontCombo,
+    lineEdit,
 };
 
 // One control of the dialog template, placed in dialog units. For combo
@@ -59,28 +69,36 @@ inline constexpr int orvalisDialogHeight = 296;
 inline constexpr int orvalisDialogFontPointSize = 8;
 
 // The controls in tab order.
-inline constexpr std::array<dialogItem, 20> orvalisDialogItems{{
-    {IDC_STATIC, dialogItemKind::label, "Teacher XML &file :", 7, 10, 58, 8, IDC_XML_FILE},
-    {IDC_XML_FILE, dialogItemKind::editBrowse, "", 75, 7, 507, 14},
-    {IDC_STATIC, dialogItemKind::label, "Show time &schedule for:", 7, 28, 78, 8, IDC_SELECTION},
-    {IDC_VIEW_TEACHERS, dialogItemKind::radioFirst, "Teacher's", 97, 27, 47, 10},
-    {IDC_VIEW_STUDENTS, dialogItemKind::radio, "Students", 153, 27, 45, 10},
-    {IDC_VIEW_ROOMS, dialogItemKind::radio, "Room", 203, 27, 34, 10},
-    {IDC_SELECTION, dialogItemKind::dropDownList, "", 246, 26, 280, 262},
+inline constexpr std::array<dialogItem, 24> orvalisDialogItems{{
+    {IDC_STATIC, dialogItemKind::label, N_("Teacher XML &file :"), 7, 10, 58, 8, IDC_XML_FILE},
+    {IDC_XML_FILE, dialogItemKind::editBrowse, "", 75, 7, 250, 14},
+    {IDC_STATIC, dialogItemKind::label, N_("Show time &schedule for:"), 7, 28, 78, 8, IDC_SELECTION},
+    {IDC_VIEW_TEACHERS, dialogItemKind::radioFirst, N_("Teacher's"), 97, 27, 47, 10},
+    {IDC_VIEW_STUDENTS, dialogItemKind::radio, N_("Students"), 153, 27, 45, 10},
+    {IDC_VIEW_ROOMS, dialogItemKind::radio, N_("Room"), 203, 27, 34, 10},
+    {IDC_SELECTION, dialogItemKind::dropDownList, "", 246, 26, 200, 262},
+    // Narrows the names list to the names that hold what is typed.
+    {IDC_NAME_FILTER, dialogItemKind::lineEdit, "", 452, 26, 130, 13},
+    // The week shown, and all weeks of its kind, printed or as PDF; at the
+    // top right, keyed after the names.
+    {IDC_PRINT, dialogItemKind::pushButton, N_("Print\u2026"), 329, 7, 52, 14},
+    {IDC_SAVE_PDF, dialogItemKind::pushButton, N_("Save as PDF\u2026"), 385, 7, 78, 14},
+    // A menu: every week of the kind shown into one PDF, or to a printer.
+    {IDC_ALL_WEEKS, dialogItemKind::pushButton, N_("All weeks of this kind"), 467, 7, 115, 14},
     {IDC_HTML_VIEW, dialogItemKind::listView, "", 7, 48, 575, 196},
     // Whether the school's structure was read with the timetable, or why not.
     {IDC_STRUCTURE_STATUS, dialogItemKind::label, "", 7, 246, 575, 10},
-    {IDC_EXPORT_LABEL, dialogItemKind::label, "Export to Excel:", 7, 262, 52, 8},
+    {IDC_EXPORT_LABEL, dialogItemKind::label, N_("Export to Excel:"), 7, 262, 52, 8},
     // The field lists are wide enough to show all three fields of a kind.
-    {IDC_EXPORT_TEACHERS, dialogItemKind::pushButton, "Teacher's", 71, 259, 43, 14},
+    {IDC_EXPORT_TEACHERS, dialogItemKind::pushButton, N_("Teacher's"), 71, 259, 43, 14},
     {IDC_TEACHER_FIELDS, dialogItemKind::checkCombo, "", 121, 260, 100, 75},
-    {IDC_EXPORT_STUDENTS, dialogItemKind::pushButton, "Students", 228, 259, 43, 14},
+    {IDC_EXPORT_STUDENTS, dialogItemKind::pushButton, N_("Students"), 228, 259, 43, 14},
     {IDC_STUDENTS_FIELDS, dialogItemKind::checkCombo, "", 279, 260, 100, 77},
-    {IDC_EXPORT_ROOMS, dialogItemKind::pushButton, "Room's", 387, 259, 43, 14},
+    {IDC_EXPORT_ROOMS, dialogItemKind::pushButton, N_("Room's"), 387, 259, 43, 14},
     {IDC_ROOM_FIELDS, dialogItemKind::checkCombo, "", 438, 260, 100, 75},
-    {IDC_SET_FONT, dialogItemKind::checkBox, "Set font in Excel Workbook", 7, 278, 102, 10},
+    {IDC_SET_FONT, dialogItemKind::checkBox, N_("Set font in Excel Workbook"), 7, 278, 102, 10},
     {IDC_FONT, dialogItemKind::fontCombo, "", 110, 277, 147, 215},
     {IDC_FONT_SIZE, dialogItemKind::dropDownList, "", 261, 277, 49, 262},
     // Not the default button: Enter anywhere but on a push button does nothing.
-    {IDOK, dialogItemKind::pushButton, "Exit", 532, 275, 50, 14},
+    {IDOK, dialogItemKind::pushButton, N_("Exit"), 532, 275, 50, 14},
 }};

@@ -9,14 +9,15 @@
 
 #include "cellDumpWriter.h"
 #include "export/cellLayout.h"
+#include "export/exportSheets.h"
 #include "export/pageLayout.h"
 #include "export/writerSheet.h"
 #include "export/xlsxWorkbook.h"
 #include "model/timeTable.h"
-#include "views/hourIndex.h"
+#include "views/scheduleGrid.h"
 #include "views/teacherStats.h"
 #include "views/textDirection.h"
-#include "views/timetableGrids.h"
+#include "views/week.h"
 
 namespace {
 
@@ -254,20 +255,26 @@ bool dumpEntitySheets(const std::vector<std::string>& names, const gridBuilder& 
 bool dumpExportCells(const timeTable& table, exportKind kind, fieldSet fields, cellDumpWriter& dump)
 {
     sheetLayout out(dump, hasRightToLeftDays(table), table.school ? table.school->institution : std::string());
+    // The cells' texts as the export makes them: the weeks of its builder,
+    // written by its own weekCells.
+    const weekKind weeksOf = kind == exportKind::teachers   ? weekKind::teachers
+                             : kind == exportKind::students ? weekKind::students
+                                                            : weekKind::rooms;
+    const weekBuilder weeks(table, weeksOf);
+    week shown;
+    const gridBuilder build = [&](const std::string& name, fieldSet f, scheduleGrid& grid) {
+        if (!weeks.build(weekBuilder::find(table, weeksOf, name), shown))
+            return false;
+        weekCells(shown, f, grid);
+        return true;
+    };
     if (kind == exportKind::teachers) {
-        const gridBuilder build = [&table](const std::string& name, fieldSet f, scheduleGrid& grid) {
-            return teacherGrid(table, name, grid, f);
-        };
         const std::vector<std::string> names = keysOf(table.teachers);
         return dumpSummary("All teachers", names, build, fields, out) &&
                dumpEntitySheets(names, build, {fieldStudents, fieldSubject, fieldRooms}, fields, out, &table);
     }
     const bool students = kind == exportKind::students;
-    const hourIndex index(table, students ? hourIndex::key::students : hourIndex::key::rooms);
     const auto& map = students ? table.students : table.rooms;
-    const gridBuilder build = [&index, &map](const std::string& name, fieldSet f, scheduleGrid& grid) {
-        return index.fillGrid(map.find(name), grid, f, lessonLayout::lines);
-    };
     const std::vector<std::string> names = keysOf(map);
     if (!dumpSummary(students ? "All students" : "All rooms", names, build, fields, out))
         return false;

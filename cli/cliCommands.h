@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "model/ownWords.h"
 #include "model/teachersXmlLoader.h"
 
 // Each command gets the arguments after its own name and returns the exit
@@ -16,11 +17,11 @@ inline constexpr int exitFailure = 1;
 inline constexpr int exitUsage = 2;
 
 // The message when standard output cannot be written (a full disk, /dev/full).
-inline constexpr const char* outputErrorText = "Error writing output";
+inline constexpr const char* outputErrorText = N_("Error writing output");
 
 // The message of "statistics students" without a data file that belongs.
 inline constexpr const char* studentsStatisticsNeedDataText =
-    "Students statistics need the data file of this timetable (<name>_data_and_timetable.fet)";
+    N_("Students statistics need the data file of this timetable (<name>_data_and_timetable.fet)");
 
 // Takes --structure FILE and --no-structure out of a command's arguments,
 // wherever they stand, into the load options; false when they are given

@@ -37,14 +37,14 @@ loadedTimeTable loadTimetableOrReport(const std::string& path, const loadOptions
 {
     loadedTimeTable loaded = loadTeachersFile(path, load);
     if (!loaded.table) {
-        err << xmlReadErrorText << '\n';
+        err << _(xmlReadErrorText) << '\n';
         writeLine(err, loaded.result.cause());
         return loaded;
     }
     if (!loaded.structure)
-        writeLine(err, std::string(structureReadErrorText) + ' ' + loaded.structure.cause());
+        writeLine(err, std::string(_(structureReadErrorText)) + ' ' + loaded.structure.cause());
     if (!loaded.school)
-        writeLine(err, std::string(schoolDataUnusedText) + ' ' + loaded.school.cause());
+        writeLine(err, std::string(_(schoolDataUnusedText)) + ' ' + loaded.school.cause());
     return loaded;
 }
 
@@ -55,8 +55,8 @@ int finishOutput(int status, std::ostream& out, std::ostream& err)
         return status;
     // The write that failed was the stream's last system call.
     const int writeError = errno;
-    err << outputErrorText << '\n';
-    writeLine(err, writeError != 0 ? std::strerror(writeError) : "the output was not written");
+    err << _(outputErrorText) << '\n';
+    writeLine(err, writeError != 0 ? std::strerror(writeError) : _("the output was not written"));
     return exitFailure;
 }
 

@@ -45,7 +45,8 @@ std::optional<fieldSet> parseFields(const std::string& list, exportKind kind, st
         auto found = std::find_if(fieldFlagTable.begin(), fieldFlagTable.end(),
                                   [&](const fieldFlagEntry& field) { return item == field.name; });
         if (found == fieldFlagTable.end() || !(offeredFields(kind) & found->flag)) {
-            writeLine(err, "orvalis-cli export: unknown field \"" + item + "\"; this kind offers " + offeredNames(kind));
+            writeLine(err, "orvalis-cli export: " + filledText(_("unknown field \"%1$s\"; this kind offers %2$s"),
+                                                               {item, offeredNames(kind)}));
             return std::nullopt;
         }
         fields |= found->flag;
@@ -99,8 +100,10 @@ bool parseArguments(const argumentList& args, exportArguments& parsed, std::ostr
     if (files.size() != 1 || parsed.fontName.has_value() != parsed.fontSize.has_value())
         return false;
     if (parsed.fontName && (!isUsableFontName(*parsed.fontName) || !isFontSize(*parsed.fontSize))) {
-        err << "orvalis-cli export: --font needs a name of at most " << maxFontNameBytes
-            << " bytes of UTF-8 without control characters and --size a whole number from 1 to " << largestFontSize
+        err << "orvalis-cli export: "
+            << filledText(_("--font needs a name of at most %1$s bytes of UTF-8 without control characters and "
+                            "--size a whole number from 1 to %2$s"),
+                          {std::to_string(maxFontNameBytes), std::to_string(largestFontSize)})
             << "\n";
         return false;
     }
@@ -120,9 +123,10 @@ int runExportCommand(const argumentList& args, const loadOptions& load, std::ost
     if (parsed.output.empty()) {
         std::optional<std::string> proposed = defaultExportFileName(parsed.input, parsed.kind);
         if (!proposed) {
-            writeLine(err, "orvalis-cli export: \"" + parsed.input +
-                               "\" has no \"_teachers.\" in its name, so there is no default workbook name; "
-                               "give one with -o OUT.xlsx");
+            writeLine(err, "orvalis-cli export: " +
+                               filledText(_("\"%s\" has no \"_teachers.\" in its name, so there is no default "
+                                            "workbook name; give one with -o OUT.xlsx"),
+                                          {parsed.input}));
             return exitUsage;
         }
         parsed.output = *proposed;
@@ -131,7 +135,7 @@ int runExportCommand(const argumentList& args, const loadOptions& load, std::ost
     if (!loaded.table)
         return exitFailure;
     if (parsed.fields == 0) {
-        err << noFieldsText << '\n';
+        err << _(noFieldsText) << '\n';
         return exitFailure;
     }
     exportOptions options{parsed.fields, std::nullopt, {}, loaded.sources};
@@ -139,10 +143,10 @@ int runExportCommand(const argumentList& args, const loadOptions& load, std::ost
         options.font = exportFontFor(parsed.fontName, parsed.fontSize);
     const coreResult saved = exportKindTo(*loaded.table, parsed.kind, parsed.output, options);
     if (!saved) {
-        err << exportErrorText << '\n';
+        err << _(exportErrorText) << '\n';
         writeLine(err, saved.cause());
         return exitFailure;
     }
-    out << fileSavedText << '\n';
+    out << _(fileSavedText) << '\n';
     return finishOutput(exitOk, out, err);
 }

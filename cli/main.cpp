@@ -1,14 +1,16 @@
 #include <csignal>
 #include <iostream>
+#include <optional>
 #include <string>
 
 #include "cli/cliCommands.h"
 #include "export/processSettings.h"
 #include "export/stagedFile.h"
+#include "model/ownWords.h"
 
 void printUsage(std::ostream& out)
 {
-    out << "Usage: orvalis-cli list {teachers|students|rooms} FILE\n"
+    out << _("Usage: orvalis-cli list {teachers|students|rooms} FILE\n"
            "       orvalis-cli page {teacher|students|room} NAME FILE\n"
            "       orvalis-cli stats FILE\n"
            "       orvalis-cli statistics {teachers|students} FILE\n"
@@ -24,6 +26,8 @@ void printUsage(std::ostream& out)
            "the lessons without a teacher, breaks and not-available hours:\n"
            "  --structure DATA.fet  read that data file instead\n"
            "  --no-structure        read no data file\n"
+           "  --language CODE       speak that language (de, ar, ...), in the messages\n"
+           "                        and the workbooks, instead of the environment's\n"
            "  list    prints the names of one kind, one per line, in name order; a\n"
            "          name with a control character in the shell's $'...' quoting\n"
            "  page    prints the HTML page of one teacher, students set or room;\n"
@@ -46,7 +50,7 @@ void printUsage(std::ostream& out)
            "                   rooms offer teacher,students,subject (default\n"
            "                   teacher,subject)\n"
            "          --font, --size  the font of every cell; Calibri 11 keeps\n"
-           "                   the default font\n";
+           "                   the default font\n");
 }
 
 namespace {
@@ -74,6 +78,24 @@ void removeUnfinishedSavesOnStop()
     }
 }
 
+// Takes --language CODE out of the arguments, wherever it stands, into
+// language; false when CODE is missing or the option is given twice.
+bool takeLanguageOption(argumentList& args, std::optional<std::string>& language)
+{
+    argumentList rest;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        if (args[i] != "--language") {
+            rest.push_back(args[i]);
+            continue;
+        }
+        if (language || ++i == args.size() || args[i].empty())
+            return false;
+        language = args[i];
+    }
+    args = std::move(rest);
+    return true;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -82,6 +104,13 @@ int main(int argc, char** argv)
     removeUnfinishedSavesOnStop();
     std::ios::sync_with_stdio(false);
     argumentList args(argv + 1, argv + argc);
+    std::optional<std::string> language;
+    const bool languageGiven = takeLanguageOption(args, language);
+    setUpOwnWords(localeFolderOfProgram(ORVALIS_LOCALEDIR), language ? language->c_str() : nullptr);
+    if (!languageGiven) {
+        printUsage(std::cerr);
+        return exitUsage;
+    }
     if (args.empty()) {
         printUsage(std::cerr);
         return exitUsage;

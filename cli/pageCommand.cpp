@@ -7,8 +7,9 @@
 #include "model/coreResult.h"
 #include "model/teachersXmlLoader.h"
 #include "model/timeTable.h"
-#include "views/hourIndex.h"
+#include "views/scheduleGrid.h"
 #include "views/htmlPage.h"
+#include "views/week.h"
 
 namespace {
 
@@ -16,19 +17,14 @@ namespace {
 // would exceed maxGridCells, as the export finds when it writes the week.
 bool weekTooLarge(const timeTable& table, pageView view, const std::string& name)
 {
-    if (view == pageView::teachers) {
-        const teacher* owner = table.findTeacher(name);
-        return owner != nullptr &&
-               !gridShapeFits(static_cast<long long>(owner->maxHoursPerDay) + 1, static_cast<long long>(owner->dayCount) + 1);
-    }
-    const bool students = view == pageView::students;
-    const namedObjects<std::string>* wanted = students ? table.students.find(name) : table.rooms.find(name);
-    if (wanted == nullptr)
-        return false;
-    int rows = 0;
-    int cols = 0;
-    const hourIndex index(table, students ? hourIndex::key::students : hourIndex::key::rooms);
-    return index.gridShape(wanted, rows, cols) && !gridShapeFits(rows, cols);
+    const weekKind kind = view == pageView::teachers ? weekKind::teachers
+                          : view == pageView::students ? weekKind::students
+                                                       : weekKind::rooms;
+    const namedObjects<std::string>* entity = weekBuilder::find(table, kind, name);
+    long long days = 0;
+    long long hours = 0;
+    return entity != nullptr && weekBuilder(table, kind, entity).span(entity, days, hours) &&
+           !gridShapeFits(hours + 1, days + 1);
 }
 
 } // namespace

@@ -11,14 +11,19 @@ namespace {
 void printTable(const fetStatisticsTable& statistics, const char* rowsHeader, const char* blockHeader,
                 std::ostream& out)
 {
-    out << rowsHeader
-        << "\tHours per week\tFree days\tTotal gaps\tMin gaps per day\tMax gaps per day\tMin hours per day\t"
-           "Max hours per day\n";
+    out << _(rowsHeader);
+    for (const char* column : {N_("Hours per week"), N_("Free days"), N_("Total gaps"), N_("Min gaps per day"),
+                               N_("Max gaps per day"), N_("Min hours per day"), N_("Max hours per day")})
+        out << '\t' << _(column);
+    out << '\n';
     for (const fetStatisticsRow& row : statistics.rows)
         out << shellQuoted(row.name) << '\t' << row.hoursPerWeek << '\t' << row.freeDays << '\t' << row.gaps << '\t'
             << row.minGapsPerDay << '\t' << row.maxGapsPerDay << '\t' << row.minHoursPerDay << '\t'
             << row.maxHoursPerDay << '\n';
-    out << blockHeader << "\tHours per week\tFree days\tGaps\tGaps per day\tHours per day\n";
+    out << _(blockHeader);
+    for (const char* column : {N_("Hours per week"), N_("Free days"), N_("Gaps"), N_("Gaps per day"), N_("Hours per day")})
+        out << '\t' << _(column);
+    out << '\n';
     for (const fetSummaryRow& row : fetSummaryBlock(statistics)) {
         const char* between = "";
         for (const std::string& field : row) {
@@ -41,14 +46,14 @@ int runStatisticsCommand(const argumentList& args, const loadOptions& load, std:
     if (!loaded.table)
         return exitFailure;
     if (args[0] == "teachers") {
-        printTable(fetTeacherStatistics(*loaded.table), "Teacher", "All teachers", out);
+        printTable(fetTeacherStatistics(*loaded.table), N_("Teacher"), N_("All teachers"), out);
     } else {
         const std::optional<fetStatisticsTable> statistics = fetStudentStatistics(*loaded.table);
         if (!statistics) {
-            err << studentsStatisticsNeedDataText << '\n';
+            err << _(studentsStatisticsNeedDataText) << '\n';
             return exitFailure;
         }
-        printTable(*statistics, "Subgroup", "All students", out);
+        printTable(*statistics, N_("Subgroup"), N_("All students"), out);
     }
     return finishOutput(exitOk, out, err);
 }

@@ -8,6 +8,7 @@
 #include <QStylePainter>
 
 #include "controls/CCheckComboItemDelegate.h"
+#include "model/ownWords.h"
 
 CCheckComboBox::CCheckComboBox(QWidget* parent) : QComboBox(parent)
 {
@@ -51,7 +52,8 @@ QString CCheckComboBox::closedText() const
         if (isItemChecked(i))
             ticked << itemText(i);
     }
-    return ticked.isEmpty() ? tr("None") : ticked.join(QStringLiteral(", "));
+    // Translators: between the fields ticked in a field list, "Students, Subject".
+    return ticked.isEmpty() ? QString::fromUtf8(_("None")) : ticked.join(QString::fromUtf8(_(", ")));
 }
 
 void CCheckComboBox::drawItem(QPainter* painter, const QStyleOptionViewItem& option, const QString& text, bool checked)

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include <QStyle>
+
 namespace {
 
 // Where resize() puts a control of the initial rectangle i and the current
@@ -64,15 +66,40 @@ void CDlgItemResizer::resize(QWidget* parent)
         return;
     const int dW = parent->width() - m_initialWidth;
     const int dH = parent->height() - m_initialHeight;
+    const Qt::LayoutDirection direction = parent->layoutDirection();
     for (const auto& item : m_items) {
         QWidget* control = item->control;
         if (!control)
             continue;
-        const QRect r = placed(item->flags, item->initialRect, control->size(), control->mapTo(parent, QPoint(0, 0)), dW, dH);
+        const QRect shown(control->mapTo(parent, QPoint(0, 0)), control->size());
+        const QRect at = QStyle::visualRect(direction, parent->rect(), shown);
+        const QRect r = QStyle::visualRect(direction, parent->rect(),
+                                           placed(item->flags, item->initialRect, control->size(), at.topLeft(), dW, dH));
         const QPoint topLeft = control->parentWidget()->mapFrom(parent, r.topLeft());
         control->setGeometry(QRect(topLeft, r.size()));
         control->update();
     }
+    if (direction == Qt::LeftToRight)
+        return;
+    for (QObject* object : parent->children()) {
+        auto* child = qobject_cast<QWidget*>(object);
+        if (!child || child->isWindow() || std::any_of(m_items.begin(), m_items.end(),
+                                                       [child](const auto& item) { return item->control == child; }))
+            continue;
+        auto known = std::find_if(m_unanchored.begin(), m_unanchored.end(),
+                                  [child](const auto& entry) { return entry.first == child; });
+        if (known == m_unanchored.end())
+            known = m_unanchored.emplace(known, child, child->geometry());
+        child->setGeometry(QStyle::visualRect(direction, parent->rect(), known->second));
+    }
+}
+
+QRect CDlgItemResizer::unanchoredRect(const QWidget* child) const
+{
+    for (const auto& [widget, rect] : m_unanchored)
+        if (widget == child)
+            return rect;
+    return child->geometry();
 }
 
 QSize CDlgItemResizer::minimumSize(const QWidget* parent) const
@@ -97,7 +124,7 @@ QSize CDlgItemResizer::minimumSize(const QWidget* parent) const
         const bool registered = std::any_of(m_items.begin(), m_items.end(),
                                             [widget](const auto& item) { return item->control == widget; });
         if (widget && !widget->isWindow() && !registered)
-            boxes.push_back({ANCHOR_LEFT | ANCHOR_TOP, widget->geometry(), widget->size()});
+            boxes.push_back({ANCHOR_LEFT | ANCHOR_TOP, unanchoredRect(widget), widget->size()});
     }
     int marginX = first.width(), marginY = first.height();
     for (const box& b : boxes) {

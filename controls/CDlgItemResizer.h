@@ -23,7 +23,10 @@ struct DlgItemAnchor {
 
 // Moves and sizes registered controls when their parent changes size, each
 // by its anchor flags, in pixels relative to the parent's size when the
-// first control was registered.
+// first control was registered. The places are those of a left-to-right
+// layout; in a parent that runs right to left every child, registered or
+// not, stands at the mirror image of its place (Qt's visualRect), so that
+// left and right anchors hold from the other side.
 class CDlgItemResizer {
 public:
     CDlgItemResizer() = default;
@@ -50,7 +53,12 @@ public:
     int initialWidth() const { return m_initialWidth; }
 
 private:
+    // Where a child that is not registered stands in the left-to-right
+    // layout: its first place, kept once the parent runs right to left.
+    QRect unanchoredRect(const QWidget* child) const;
+
     std::vector<std::unique_ptr<DlgItemAnchor>> m_items;
+    std::vector<std::pair<QPointer<QWidget>, QRect>> m_unanchored;
     int m_initialWidth = 0;
     int m_initialHeight = 0;
 };

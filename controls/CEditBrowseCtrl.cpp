@@ -10,6 +10,8 @@
 #include <QToolButton>
 #include <QUrl>
 
+#include "model/ownWords.h"
+
 namespace {
 const QColor errorColor(0xC0, 0x00, 0x00);
 constexpr int errorGap = 4; // pixels between the error text and the typed text or the button
@@ -17,8 +19,8 @@ constexpr int errorGap = 4; // pixels between the error text and the typed text 
 
 CEditBrowseCtrl::CEditBrowseCtrl(QWidget* parent) : QLineEdit(parent)
 {
-    m_browse = new QAction(style()->standardIcon(QStyle::SP_DirOpenIcon), tr("Browse..."), this);
-    m_browse->setToolTip(tr("Browse..."));
+    m_browse = new QAction(style()->standardIcon(QStyle::SP_DirOpenIcon), QString::fromUtf8(_("Browse...")), this);
+    m_browse->setToolTip(QString::fromUtf8(_("Browse...")));
     connect(m_browse, &QAction::triggered, this, &CEditBrowseCtrl::browseRequested);
 
     // Created right after the field, so that it follows the field in the

@@ -2,10 +2,17 @@
 
 #include <unistd.h>
 
+#include <utility>
+
 #include <QChildEvent>
 #include <QContextMenuEvent>
 #include <QCoreApplication>
+#include <QShortcut>
+#include <QStyle>
+#include <QTimer>
 #include <QWebEngineHistory>
+#include <QWebEngineScript>
+#include <QtMath>
 #include <QWebEngineProfile>
 #include <QWebEngineSettings>
 #include <QWebEngineUrlScheme>
@@ -52,7 +59,35 @@ CHtmlCtrl::CHtmlCtrl(QWidget* parent) : QWebEngineView(parent)
     m_profile->setUrlRequestInterceptor(m_interceptor);
 
     m_page = new CHtmlCtrlPage(m_profile, this);
-    QWebEngineSettings* settings = m_page->settings();
+    lockDown(m_page);
+    setPage(m_page);
+    connect(m_page, &QWebEnginePage::loadFinished, this, &CHtmlCtrl::onLoadFinished);
+
+    setContextMenuPolicy(Qt::NoContextMenu);
+    // Dropped files belong to the dialog, not to the page.
+    refuseDrops(this);
+
+    // Reached by Tab as any control.
+    setFocusPolicy(Qt::StrongFocus);
+    m_refit = new QTimer(this);
+    m_refit->setSingleShot(true);
+    m_refit->setInterval(100);
+    connect(m_refit, &QTimer::timeout, this, &CHtmlCtrl::fitToWidth);
+    const std::pair<QKeySequence, void (CHtmlCtrl::*)()> zoomKeys[] = {
+        {QKeySequence::ZoomOut, &CHtmlCtrl::zoomOut},
+        {QKeySequence::ZoomIn, &CHtmlCtrl::zoomIn},
+        {QKeySequence(Qt::CTRL | Qt::Key_0), &CHtmlCtrl::resetZoom},
+    };
+    for (const auto& [keys, zoom] : zoomKeys) {
+        auto* shortcut = new QShortcut(keys, this);
+        shortcut->setContext(Qt::WindowShortcut);
+        connect(shortcut, &QShortcut::activated, this, zoom);
+    }
+}
+
+void CHtmlCtrl::lockDown(CHtmlCtrlPage* page)
+{
+    QWebEngineSettings* settings = page->settings();
     settings->setAttribute(QWebEngineSettings::JavascriptEnabled, false);
     settings->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, false);
     settings->setAttribute(QWebEngineSettings::LocalContentCanAccessFileUrls, false);
@@ -61,17 +96,13 @@ CHtmlCtrl::CHtmlCtrl(QWidget* parent) : QWebEngineView(parent)
     settings->setAttribute(QWebEngineSettings::NavigateOnDropEnabled, false);
     settings->setAttribute(QWebEngineSettings::FocusOnNavigationEnabled, false);
     settings->setAttribute(QWebEngineSettings::ErrorPageEnabled, false);
-    setPage(m_page);
-    connect(m_page, &QWebEnginePage::loadFinished, this, &CHtmlCtrl::onLoadFinished);
-
-    setContextMenuPolicy(Qt::NoContextMenu);
-    // Dropped files belong to the dialog, not to the page.
-    refuseDrops(this);
 }
 
 CHtmlCtrl::~CHtmlCtrl()
 {
-    // A page must go before its profile.
+    // A page must go before its profile. A document still being printed
+    // is cancelled: nobody is told of it any more.
+    delete std::exchange(m_printPage, nullptr);
     delete m_page;
 }
 
@@ -117,7 +148,102 @@ void CHtmlCtrl::onLoadFinished(bool ok)
         return;
     m_loaded = true;
     m_page->history()->clear();
+    fitToWidth();
     emit pageShown(ok);
+}
+
+void CHtmlCtrl::printDocument(const QByteArray& html, const QPageLayout& layout,
+                              std::function<void(const QByteArray&)> done)
+{
+    cancelPrintDocument();
+    m_handler->setPrintDocument(html);
+    auto* page = new CHtmlCtrlPage(m_profile, this);
+    lockDown(page);
+    m_printPage = page;
+    const QUrl url(QString::fromLatin1(pageScheme()) + QStringLiteral("://page") +
+                   QLatin1String(CHtmlSchemeHandler::printPath) + QLatin1Char('/') + QString::number(++m_printSerial));
+    page->allowNavigationTo(url);
+    // The page's own results come only while it is still the one printed.
+    const auto finished = [this, page, done](const QByteArray& pdf) {
+        if (m_printPage != page)
+            return;
+        m_printPage = nullptr;
+        m_handler->setPrintDocument({});
+        page->deleteLater();
+        done(pdf);
+    };
+    connect(page, &QWebEnginePage::loadFinished, this, [page, layout, finished](bool ok) {
+        if (!ok) {
+            finished({});
+            return;
+        }
+        page->printToPdf(finished, layout);
+    });
+    page->load(url);
+}
+
+void CHtmlCtrl::cancelPrintDocument()
+{
+    if (!m_printPage)
+        return;
+    m_printPage->deleteLater();
+    m_printPage = nullptr;
+    m_handler->setPrintDocument({});
+}
+
+void CHtmlCtrl::fitToWidth()
+{
+    if (!m_loaded)
+        return;
+    // The narrowest the page's content can be laid out: every cell wrapped
+    // at its longest word. Measured in a world of its own, with the page's
+    // scripts off.
+    static const QString measure = QStringLiteral(
+        "(function () { const b = document.body; if (!b) return 0; const w = b.style.width;"
+        " b.style.width = 'min-content'; const needed = b.scrollWidth; b.style.width = w;"
+        " const m = getComputedStyle(b); return needed + parseFloat(m.marginLeft) + parseFloat(m.marginRight); })()");
+    const QUrl shown = m_pageUrl;
+    m_page->runJavaScript(measure, QWebEngineScript::ApplicationWorld, [this, shown](const QVariant& width) {
+        if (m_page->url() != shown)
+            return;
+        m_neededWidth = qCeil(width.toDouble());
+        applyZoom();
+    });
+}
+
+void CHtmlCtrl::applyZoom()
+{
+    // Room for a vertical scroll bar stays free.
+    const int room = width() - style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    m_fitZoom = m_neededWidth > room && m_neededWidth > 0 ? qMax(minimumFitZoom, double(room) / m_neededWidth) : 1.0;
+    const double zoom = qBound(0.25, m_fitZoom * m_userZoom, 5.0);
+    if (qAbs(zoomFactor() - zoom) > 0.005)
+        setZoomFactor(zoom);
+}
+
+void CHtmlCtrl::zoomOut()
+{
+    m_userZoom = qMax(0.25 / m_fitZoom, m_userZoom / 1.1);
+    applyZoom();
+}
+
+void CHtmlCtrl::zoomIn()
+{
+    m_userZoom = qMin(5.0 / m_fitZoom, m_userZoom * 1.1);
+    applyZoom();
+}
+
+void CHtmlCtrl::resetZoom()
+{
+    m_userZoom = 1;
+    applyZoom();
+}
+
+void CHtmlCtrl::resizeEvent(QResizeEvent* event)
+{
+    QWebEngineView::resizeEvent(event);
+    if (m_loaded)
+        m_refit->start();
 }
 
 void CHtmlCtrl::contextMenuEvent(QContextMenuEvent* event)

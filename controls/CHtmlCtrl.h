@@ -1,12 +1,16 @@
 #pragma once
 
+#include <functional>
+
 #include <QByteArray>
+#include <QPageLayout>
 #include <QUrl>
 #include <QWebEngineView>
 
 class CHtmlCtrlPage;
 class CHtmlRequestInterceptor;
 class CHtmlSchemeHandler;
+class QTimer;
 class QWebEngineProfile;
 
 // A browser view that sits in a dialog like any control and shows a page
@@ -49,6 +53,25 @@ public:
 
     static const QByteArray& pageScheme();
 
+    // Lays out a complete document that is not shown (a page that is only
+    // printed) as a PDF, in the browser's own process: the window goes on
+    // meanwhile. done gets the PDF, or an empty one when it could not be
+    // laid out; never once cancelled. A new document cancels the one before.
+    void printDocument(const QByteArray& html, const QPageLayout& layout, std::function<void(const QByteArray&)> done);
+    void cancelPrintDocument();
+    bool isPrintingDocument() const { return m_printPage != nullptr; }
+
+    // The page is zoomed out as far as needed, down to minimumFitZoom, so
+    // that a week as wide as it can be fits the view's width; only below
+    // that it scrolls. The user's own zoom (zoomOut, zoomIn, resetZoom:
+    // Ctrl+minus, Ctrl+plus, Ctrl+0) applies on top of it.
+    static constexpr double minimumFitZoom = 0.5;
+    void zoomOut();
+    void zoomIn();
+    void resetZoom();
+    double fitZoom() const { return m_fitZoom; }
+    double userZoom() const { return m_userZoom; }
+
 signals:
     // The page last handed over has finished loading.
     void pageShown(bool ok);
@@ -56,10 +79,15 @@ signals:
 protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void onLoadFinished(bool ok);
     void refuseDrops(QObject* object);
+    void lockDown(CHtmlCtrlPage* page);
+    // Measures the narrowest width the page can take and zooms to it.
+    void fitToWidth();
+    void applyZoom();
 
     QWebEngineProfile* m_profile;
     CHtmlSchemeHandler* m_handler;
@@ -70,4 +98,10 @@ private:
     QUrl m_pageUrl;
     quint64 m_pageSerial = 0;
     bool m_loaded = false;
+    CHtmlCtrlPage* m_printPage = nullptr;
+    quint64 m_printSerial = 0;
+    double m_fitZoom = 1;
+    double m_userZoom = 1;
+    int m_neededWidth = 0; // CSS pixels, of the page shown
+    QTimer* m_refit = nullptr;
 };

@@ -1,6 +1,7 @@
 #include "controls/CHtmlSchemeHandler.h"
 
 #include <QBuffer>
+#include <QUrl>
 #include <QWebEngineUrlRequestJob>
 
 void CHtmlSchemeHandler::requestStarted(QWebEngineUrlRequestJob* job)
@@ -11,7 +12,8 @@ void CHtmlSchemeHandler::requestStarted(QWebEngineUrlRequestJob* job)
     }
     // The job owns the buffer and reads it after this returns.
     auto* buffer = new QBuffer(job);
-    buffer->setData(m_page);
+    const bool printed = job->requestUrl().path().startsWith(QLatin1String(printPath));
+    buffer->setData(printed ? m_printDocument : m_page);
     buffer->open(QIODevice::ReadOnly);
     job->reply("text/html;charset=utf-8", buffer);
 }

@@ -12,8 +12,12 @@ public:
     using QWebEngineUrlSchemeHandler::QWebEngineUrlSchemeHandler;
 
     void setPage(const QByteArray& html) { m_page = html; }
+    // A document that is only printed, served at the path printPath.
+    void setPrintDocument(const QByteArray& html) { m_printDocument = html; }
+    static constexpr const char* printPath = "/print";
     void requestStarted(QWebEngineUrlRequestJob* job) override;
 
 private:
     QByteArray m_page;
+    QByteArray m_printDocument;
 };

@@ -7,6 +7,7 @@
 
 #include "export/exportOptions.h"
 #include "model/fieldFlags.h"
+#include "model/ownWords.h"
 #include "views/htmlPage.h"
 
 // The three kinds of export and what differs between them.
@@ -59,6 +60,6 @@ bool isUsableFontName(const std::string& name);
 std::optional<exportFont> exportFontFor(const std::optional<std::string>& faceName,
                                         const std::optional<std::string>& sizeText);
 
-inline constexpr const char* noFieldsText = "Please select wath print!";
-inline constexpr const char* fileSavedText = "File saved";
-inline constexpr const char* exportErrorText = "Error exporting data";
+inline constexpr const char* noFieldsText = N_("Please select wath print!");
+inline constexpr const char* fileSavedText = N_("File saved");
+inline constexpr const char* exportErrorText = N_("Error exporting data");

@@ -6,39 +6,46 @@
 
 #include "export/workbookLimits.h"
 #include "export/xlsxWorkbook.h"
+#include "model/ownWords.h"
 #include "model/timeTable.h"
-#include "views/hourIndex.h"
 #include "views/scheduleGrid.h"
 #include "views/teacherStats.h"
 #include "views/textDirection.h"
-#include "views/timetableGrids.h"
+#include "views/week.h"
 
 namespace {
 
 using sheetBuilder = coreError (*)(const timeTable&, xlsxWorkbook&, fieldSet);
 
-// A sheet's tables follow the summary, which has already built every grid
-// of the export once: a grid that cannot be built now is one too large.
-coreError writeTable(xlsxWorkbook& book, bool built, const scheduleGrid& grid)
+// The text of one time of a week.
+void appendCellText(std::string& cell, const week& shown, int day, int hourOfDay, fieldSet fields)
 {
-    return built ? book.writeGrid(grid) : coreError::weekTooLarge;
+    const std::span<const weekLesson> lessons = shown.lessonsAt(day, hourOfDay);
+    if (lessons.empty()) {
+        if (shown.freeAt(day, hourOfDay) == freeKind::breakTime)
+            cell = _(breakText);
+        else if (shown.freeAt(day, hourOfDay) == freeKind::notAvailable)
+            cell = _(notAvailableText);
+        return;
+    }
+    bool first = true;
+    for (const weekLesson& lesson : lessons) {
+        if (!hasText(lesson, fields))
+            continue;
+        if (!first)
+            cell += '\n';
+        first = false;
+        appendLessonText(cell, lesson, fields);
+    }
 }
 
-// Writes the students set's grid with one field when that field is selected.
-coreError writeStudentsTable(const hourIndex& index, xlsxWorkbook& book, const namedObjects<std::string>* set,
-                             scheduleGrid& grid, fieldSet fields, fieldFlag field)
+// Writes the week's table with one field when that field is selected.
+coreError writeTable(xlsxWorkbook& book, const week& shown, scheduleGrid& grid, fieldSet fields, fieldFlag field)
 {
     if (!(fields & field))
         return coreError::none;
-    return writeTable(book, index.fillGrid(set, grid, field, lessonLayout::lines), grid);
-}
-
-coreError writeTeacherTable(const timeTable& table, xlsxWorkbook& book, const teacher& owner, scheduleGrid& grid,
-                            fieldSet fields, fieldFlag field)
-{
-    if (!(fields & field))
-        return coreError::none;
-    return writeTable(book, fillTeacherGrid(table, owner, grid, field), grid);
+    weekCells(shown, field, grid);
+    return book.writeGrid(grid);
 }
 
 coreError writeFigures(xlsxWorkbook& book, const teacher& owner)
@@ -64,7 +71,7 @@ std::size_t sheetsOf(const timeTable& table, exportKind kind)
 
 coreResult tooManySheetsFor(std::size_t sheets)
 {
-    return {coreError::tooManySheets, std::to_string(sheets) + " sheets"};
+    return {coreError::tooManySheets, filledText(ngettext_("%s sheet", "%s sheets", sheets), {std::to_string(sheets)})};
 }
 
 // The writer keeps a temporary file open for each sheet until the save,
@@ -79,8 +86,9 @@ coreResult openFilesFor(std::size_t sheets)
     rlimit files{};
     if (::getrlimit(RLIMIT_NOFILE, &files) != 0 || files.rlim_cur == RLIM_INFINITY || files.rlim_cur >= needed)
         return {};
-    return {coreError::openFilesLimited, std::to_string(sheets) + " sheets need " + std::to_string(needed) +
-                                             " open files, the system allows " + std::to_string(files.rlim_cur)};
+    return {coreError::openFilesLimited,
+            filledText(_("%1$s sheets need %2$s open files, the system allows %3$s"),
+                       {std::to_string(sheets), std::to_string(needed), std::to_string(files.rlim_cur)})};
 }
 
 coreResult exportWorkbook(const timeTable& table, const std::string& path, const exportOptions& options,
@@ -90,7 +98,7 @@ coreResult exportWorkbook(const timeTable& table, const std::string& path, const
         return tooManySheetsFor(sheets);
     if (coreResult files = openFilesFor(sheets); !files)
         return files;
-    xlsxWorkbook book(path, options.loadedFiles, options.font, hasRightToLeftDays(table),
+    xlsxWorkbook book(path, options.loadedFiles, options.font, hasRightToLeftDays(table) || ownWordsRightToLeft(),
                       table.school ? table.school->institution : std::string());
     if (!book.ok())
         return book.save();
@@ -110,24 +118,28 @@ coreResult exportWorkbook(const timeTable& table, const std::string& path, const
 
 } // namespace
 
+// A sheet's tables follow the summary, which has already built every week
+// of the export once: a week that cannot be built now is one too large.
 coreError writeTeacherSheets(const timeTable& table, xlsxWorkbook& book, fieldSet fields)
 {
-    if (!book.addSheet("All teachers", sheetKind::summary))
+    const weekBuilder weeks(table, weekKind::teachers);
+    if (!book.addSheet(_("All teachers"), sheetKind::summary))
         return coreError::writerFailed;
-    if (const coreError failed = book.writeAllTeachers(table, fields); failed != coreError::none)
+    if (const coreError failed = book.writeAll(table, weeks, weekKind::teachers, fields); failed != coreError::none)
         return failed;
+    week shown;
     scheduleGrid grid;
     for (const auto& [name, owner] : table.teachers) {
         if (!book.addSheet(name))
             return coreError::writerFailed;
         book.leaveRoomForFigures();
-        coreError failed = writeTeacherTable(table, book, *owner, grid, fields, fieldStudents);
+        if (!weeks.build(owner, shown))
+            return coreError::weekTooLarge;
+        coreError failed = writeTable(book, shown, grid, fields, fieldStudents);
         if (failed == coreError::none)
-            failed = book.addEmptyRows() ? writeTeacherTable(table, book, *owner, grid, fields, fieldSubject)
-                                         : coreError::writerFailed;
+            failed = book.addEmptyRows() ? writeTable(book, shown, grid, fields, fieldSubject) : coreError::writerFailed;
         if (failed == coreError::none)
-            failed = book.addEmptyRows() ? writeTeacherTable(table, book, *owner, grid, fields, fieldRooms)
-                                         : coreError::writerFailed;
+            failed = book.addEmptyRows() ? writeTable(book, shown, grid, fields, fieldRooms) : coreError::writerFailed;
         if (failed == coreError::none)
             failed = writeFigures(book, *owner);
         if (failed != coreError::none)
@@ -138,24 +150,23 @@ coreError writeTeacherSheets(const timeTable& table, xlsxWorkbook& book, fieldSe
 
 coreError writeStudentSheets(const timeTable& table, xlsxWorkbook& book, fieldSet fields)
 {
-    // One walk over all teachers for every grid of the export (the grids are
-    // those of fillStudentsGrid).
-    const hourIndex index(table, hourIndex::key::students);
-    if (!book.addSheet("All students", sheetKind::summary))
+    const weekBuilder weeks(table, weekKind::students);
+    if (!book.addSheet(_("All students"), sheetKind::summary))
         return coreError::writerFailed;
-    if (const coreError failed = book.writeAllStudents(table, index, fields); failed != coreError::none)
+    if (const coreError failed = book.writeAll(table, weeks, weekKind::students, fields); failed != coreError::none)
         return failed;
+    week shown;
     scheduleGrid grid;
     for (const auto& [name, set] : table.students) {
         if (!book.addSheet(name))
             return coreError::writerFailed;
-        coreError failed = writeStudentsTable(index, book, set, grid, fields, fieldSubject);
+        if (!weeks.build(set, shown))
+            return coreError::weekTooLarge;
+        coreError failed = writeTable(book, shown, grid, fields, fieldSubject);
         if (failed == coreError::none)
-            failed = book.addEmptyRows() ? writeStudentsTable(index, book, set, grid, fields, fieldTeacher)
-                                         : coreError::writerFailed;
+            failed = book.addEmptyRows() ? writeTable(book, shown, grid, fields, fieldTeacher) : coreError::writerFailed;
         if (failed == coreError::none)
-            failed = book.addEmptyRows() ? writeStudentsTable(index, book, set, grid, fields, fieldRooms)
-                                         : coreError::writerFailed;
+            failed = book.addEmptyRows() ? writeTable(book, shown, grid, fields, fieldRooms) : coreError::writerFailed;
         if (failed != coreError::none)
             return failed;
     }
@@ -164,30 +175,59 @@ coreError writeStudentSheets(const timeTable& table, xlsxWorkbook& book, fieldSe
 
 coreError writeRoomSheets(const timeTable& table, xlsxWorkbook& book, fieldSet fields)
 {
-    // The grids are those of fillRoomGrid.
-    const hourIndex index(table, hourIndex::key::rooms);
-    if (!book.addSheet("All rooms", sheetKind::summary))
+    const weekBuilder weeks(table, weekKind::rooms);
+    if (!book.addSheet(_("All rooms"), sheetKind::summary))
         return coreError::writerFailed;
-    if (const coreError failed = book.writeAllRooms(table, index, fields); failed != coreError::none)
+    if (const coreError failed = book.writeAll(table, weeks, weekKind::rooms, fields); failed != coreError::none)
         return failed;
+    week shown;
     scheduleGrid grid;
     for (const auto& [name, room] : table.rooms) {
         if (!book.addSheet(name))
             return coreError::writerFailed;
-        if (const coreError failed = writeTable(book, index.fillGrid(room, grid, fields, lessonLayout::lines), grid);
-            failed != coreError::none)
+        if (!weeks.build(room, shown))
+            return coreError::weekTooLarge;
+        weekCells(shown, fields, grid);
+        if (const coreError failed = book.writeGrid(grid); failed != coreError::none)
             return failed;
     }
     return coreError::none;
+}
+
+void appendLessonText(std::string& text, const weekLesson& lesson, fieldSet fields)
+{
+    forEachName(lesson, fields, [&text](namePlace place, const std::string& name) {
+        if (place == namePlace::firstOfPart)
+            text += " / ";
+        else if (place == namePlace::inPart)
+            text += ", ";
+        text += name;
+    });
+}
+
+void weekCells(const week& shown, fieldSet fields, scheduleGrid& grid)
+{
+    grid.rows = shown.hours() + 1;
+    grid.cols = shown.days() + 1;
+    grid.cells.assign(static_cast<std::size_t>(grid.rows) * grid.cols, std::string());
+    grid.at(0, 0) = _(gridCornerText);
+    for (int day = 0; day < shown.days(); ++day)
+        grid.at(0, day + 1) = shown.dayName(day);
+    for (int hourOfDay = 0; hourOfDay < shown.hours(); ++hourOfDay) {
+        grid.at(hourOfDay + 1, 0) = shown.hourName(hourOfDay);
+        for (int day = 0; day < shown.days(); ++day)
+            appendCellText(grid.at(hourOfDay + 1, day + 1), shown, day, hourOfDay, fields);
+    }
 }
 
 coreError exportableKind(const timeTable& table, exportKind kind)
 {
     if (sheetsOf(table, kind) > maxSheets)
         return coreError::tooManySheets;
-    const coreError shape = kind == exportKind::teachers ? summaryShape(table)
-                            : kind == exportKind::students ? summaryShape(table, weekKind::students)
-                                                           : summaryShape(table, weekKind::rooms);
+    const weekKind weeksOf = kind == exportKind::teachers   ? weekKind::teachers
+                             : kind == exportKind::students ? weekKind::students
+                                                            : weekKind::rooms;
+    const coreError shape = summaryShape(table, weekBuilder(table, weeksOf), weeksOf);
     // Only "nothing to export" and too many sheets are told before a file
     // is chosen; a week too large is told by the export itself.
     return shape == coreError::nothingToExport ? coreError::nothingToExport : coreError::none;

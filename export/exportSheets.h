@@ -7,8 +7,23 @@
 #include "model/coreResult.h"
 #include "model/fieldFlags.h"
 
+struct scheduleGrid;
 class timeTable;
+class week;
+struct weekLesson;
 class xlsxWorkbook;
+
+// Appends a lesson's text as a workbook cell has it: its parts that the
+// fields select (forEachName) joined by " / ", the names within a part by
+// ", ".
+void appendLessonText(std::string& text, const weekLesson& lesson, fieldSet fields);
+
+// The cells of a week as a workbook writes them: the corner "hour\day",
+// the day names across, the hour names down, and at each time its lessons
+// a line each, every lesson its parts that the fields select joined by
+// " / " (sets and teachers joined by ", "), a lesson with nothing for them
+// left out; a free time is empty, or "Break" or "Not available".
+void weekCells(const week& shown, fieldSet fields, scheduleGrid& grid);
 
 // All sheets of one kind: the summary sheet ("All teachers", "All
 // students", "All rooms"), then one sheet per entity in name order. The

@@ -16,6 +16,7 @@
 #include <sys/syscall.h>
 #include <unistd.h>
 
+#include "model/ownWords.h"
 #include "export/writerFaults.h"
 
 namespace fs = std::filesystem;
@@ -38,18 +39,18 @@ std::string descriptorPath(int descriptor)
 const char* kindOf(mode_t mode)
 {
     if (S_ISFIFO(mode))
-        return "a named pipe";
+        return _("a named pipe");
     if (S_ISCHR(mode) || S_ISBLK(mode))
-        return "a device";
+        return _("a device");
     if (S_ISSOCK(mode))
-        return "a socket";
+        return _("a socket");
     if (S_ISLNK(mode))
-        return "a symbolic link";
-    return "not a file";
+        return _("a symbolic link");
+    return _("not a file");
 }
 
-const coreResult isAFolder{coreError::folderNotWritable, "the destination is a folder"};
-const coreResult leadsNowhere{coreError::destinationNotRegular, "a symbolic link that leads to no file"};
+coreResult isAFolder() { return {coreError::folderNotWritable, _("the destination is a folder")}; }
+coreResult leadsNowhere() { return {coreError::destinationNotRegular, _("a symbolic link that leads to no file")}; }
 
 // The kernel's own limit of symbolic links in one path.
 constexpr int maxLinks = 40;
@@ -71,11 +72,11 @@ coreResult followable(const struct stat& link, const struct stat& folder)
     const uid_t user = ::geteuid();
     const bool folderOwnerTrusted = folder.st_uid == user || folder.st_uid == 0;
     if (link.st_uid != user && (link.st_uid != folder.st_uid || !folderOwnerTrusted))
-        return {coreError::unsafeLink, "the link belongs to another user"};
+        return {coreError::unsafeLink, _("the link belongs to another user")};
     if (!folderOwnerTrusted)
-        return {coreError::unsafeLink, "the folder that holds it belongs to another user"};
+        return {coreError::unsafeLink, _("the folder that holds it belongs to another user")};
     if ((folder.st_mode & 022) != 0)
-        return {coreError::unsafeLink, "others may write the folder that holds it"};
+        return {coreError::unsafeLink, _("others may write the folder that holds it")};
     return {};
 }
 
@@ -114,13 +115,13 @@ coreResult followLinks(int& folder, std::string& name, int& links)
         if (!S_ISLNK(linkStatus.st_mode))
             continue; // exchanged since: looked at again
         if (length == 0)
-            return leadsNowhere;
+            return leadsNowhere();
         // A text ending in "/" names a folder, looked at as its ".".
         const fs::path target(std::string(text.data(), static_cast<std::size_t>(length)));
         const std::string parent = target.parent_path().empty() ? std::string(".") : target.parent_path().string();
         const int next = ::openat(folder, parent.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
         if (next < 0)
-            return errno == ENOENT || errno == ENOTDIR ? leadsNowhere : systemFailure(errno, coreError::folderNotWritable);
+            return errno == ENOENT || errno == ENOTDIR ? leadsNowhere() : systemFailure(errno, coreError::folderNotWritable);
         ::close(folder);
         folder = next;
         name = target.filename().empty() ? std::string(".") : target.filename().string();
@@ -159,7 +160,7 @@ coreResult accessListOf(int folder, const std::string& name, const struct stat& 
     struct stat status {};
     coreResult result;
     if (::fstat(file, &status) != 0 || !S_ISREG(status.st_mode) || identityOf(status) != identityOf(expected))
-        result = {coreError::saveDisturbed, "the destination was exchanged"};
+        result = {coreError::saveDisturbed, _("the destination was exchanged")};
     else if ((list = ::acl_get_file(descriptorPath(file).c_str(), ACL_TYPE_ACCESS)) == nullptr && !noAccessLists(errno))
         result = systemFailure(errno, coreError::accessListNotKept);
     ::close(file);
@@ -173,7 +174,7 @@ coreResult accessListOf(int folder, const std::string& name, const struct stat& 
 coreResult keepAccess(int staged, acl_t list, mode_t mode)
 {
     if (writerFaults::strikes(writerOperation::accessList))
-        return {coreError::accessListNotKept, "the list could not be written"};
+        return {coreError::accessListNotKept, _("the list could not be written")};
     if (list != nullptr) {
         if (::acl_set_fd(staged, list) == 0)
             return {};
@@ -269,7 +270,7 @@ stagedFile::stagedFile(const std::string& destination, const sourceFiles& loaded
 {
     const fs::path path(destination);
     if (path.filename().empty()) {
-        result_ = isAFolder;
+        result_ = isAFolder();
         return;
     }
     destinationName = path.filename().string();
@@ -289,9 +290,9 @@ stagedFile::stagedFile(const std::string& destination, const sourceFiles& loaded
     // From here on the destination is known by its folder's descriptor.
     struct stat existing {};
     if (::fstatat(folderFd, destinationName.c_str(), &existing, AT_SYMLINK_NOFOLLOW) == 0) {
-        const std::string through = links > 0 ? "a symbolic link to " : "";
+        const std::string through = links > 0 ? _("a symbolic link to ") : "";
         if (S_ISDIR(existing.st_mode)) {
-            result_ = links > 0 ? coreResult{coreError::destinationNotRegular, through + "a folder"} : isAFolder;
+            result_ = links > 0 ? coreResult{coreError::destinationNotRegular, through + _("a folder")} : isAFolder();
             return;
         }
         if (!S_ISREG(existing.st_mode)) {
@@ -323,7 +324,7 @@ stagedFile::stagedFile(const std::string& destination, const sourceFiles& loaded
         result_ = systemFailure(errno, coreError::folderNotWritable);
         return;
     } else if (links > 0) {
-        result_ = leadsNowhere;
+        result_ = leadsNowhere();
         return;
     }
 
@@ -343,7 +344,7 @@ stagedFile::stagedFile(const std::string& destination, const sourceFiles& loaded
         if (privateFd >= 0)
             ::close(privateFd);
         privateFd = -1;
-        result_ = {coreError::saveDisturbed, "the private folder of the save was exchanged"};
+        result_ = {coreError::saveDisturbed, _("the private folder of the save was exchanged")};
         return;
     }
     privateIdentity = identityOf(privateStatus);
@@ -369,7 +370,7 @@ coreResult stagedFile::adoptStaged()
 {
     struct stat staged {};
     if (::fstat(stagedFd, &staged) != 0 || !S_ISREG(staged.st_mode))
-        return {coreError::saveDisturbed, "the workbook being saved was exchanged"};
+        return {coreError::saveDisturbed, _("the workbook being saved was exchanged")};
     stagedIdentity = identityOf(staged);
     if (replaced && (replaced->st_uid != staged.st_uid || replaced->st_gid != staged.st_gid) &&
         ::fchown(stagedFd, replaced->st_uid, replaced->st_gid) != 0)
@@ -400,7 +401,7 @@ std::string stagedFile::writerFolder() const
 coreResult stagedFile::commit()
 {
     if (!ok() || committed)
-        return {coreError::writerFailed, "the workbook was saved before"};
+        return {coreError::writerFailed, _("the workbook was saved before")};
     if (replaced) {
         const coreResult kept = keepAccess(stagedFd, static_cast<acl_t>(replacedAccess.get()), replaced->st_mode);
         if (!kept)
@@ -410,14 +411,14 @@ coreResult stagedFile::commit()
         return systemFailure(errno, coreError::folderNotWritable);
     struct stat now {};
     if (::fstatat(privateFd, stagedName, &now, AT_SYMLINK_NOFOLLOW) != 0 || identityOf(now) != stagedIdentity)
-        return {coreError::saveDisturbed, "the workbook being saved was exchanged"};
+        return {coreError::saveDisturbed, _("the workbook being saved was exchanged")};
     const bool destinationThere = ::fstatat(folderFd, destinationName.c_str(), &now, AT_SYMLINK_NOFOLLOW) == 0;
     // The type counts too: a freed inode number can come back at once.
     const bool unchanged = replaced ? destinationThere && S_ISREG(now.st_mode) &&
                                           identityOf(now) == identityOf(*replaced)
                                     : !destinationThere && errno == ENOENT;
     if (!unchanged)
-        return {coreError::saveDisturbed, "the destination was exchanged"};
+        return {coreError::saveDisturbed, _("the destination was exchanged")};
     if (::renameat(privateFd, stagedName, folderFd, destinationName.c_str()) != 0)
         return systemFailure(errno, coreError::folderNotWritable);
     committed = true;

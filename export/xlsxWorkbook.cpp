@@ -22,6 +22,7 @@
 #include "export/utf8Text.h"
 #include "export/workbookLimits.h"
 #include "export/writerFaults.h"
+#include "model/ownWords.h"
 #include "views/scheduleGrid.h"
 #include "views/teacherStats.h"
 
@@ -107,8 +108,8 @@ int roomProbeError(int descriptor)
 }
 
 // The labels of a teacher's figures; the day distances' are the longest.
-constexpr const char* minDaysLabel = "Min days between lessons";
-constexpr const char* maxDaysLabel = "Max days between lessons";
+constexpr const char* minDaysLabel = N_("Min days between lessons");
+constexpr const char* maxDaysLabel = N_("Max days between lessons");
 
 // The longest page header or footer a sheet can have, in characters.
 constexpr std::size_t maxHeaderUnits = 255;
@@ -369,7 +370,9 @@ coreResult xlsxWorkbook::withWriterMessages(coreResult cause) const
 
 std::string pageFooterText(int fontPoints)
 {
-    return "&C" + fontSizeCode(fontPoints) + "&P / &N";
+    // Translators: the footer of every printed page: &P is the page's number,
+    // &N the number of pages; write && for an "&" of your own.
+    return "&C" + fontSizeCode(fontPoints) + _("&P / &N");
 }
 
 // The name goes first into the limit, the institution into what is left.
@@ -545,7 +548,8 @@ coreError xlsxWorkbook::writeGrid(const scheduleGrid& grid, int headerRows)
 
 void xlsxWorkbook::leaveRoomForFigures()
 {
-    headerReserve = measureCell(minDaysLabel, false).characters;
+    for (const char* label : {_("Total hours"), _("Hole hours"), _(minDaysLabel), _(maxDaysLabel)})
+        headerReserve = std::max(headerReserve, measureCell(label, false).characters);
 }
 
 bool xlsxWorkbook::addEmptyRows()
@@ -574,13 +578,13 @@ coreError xlsxWorkbook::writeFigures(const teacherStats& stats)
         sheet->endRow();
         return written;
     };
-    coreError written = figure("Total hours", stats.totalHours, {});
+    coreError written = figure(_("Total hours"), stats.totalHours, {});
     if (written == coreError::none)
-        written = figure("Hole hours", stats.holeHours, stats.holeText);
+        written = figure(_("Hole hours"), stats.holeHours, stats.holeText);
     if (written == coreError::none && stats.minDaysBetween >= 0)
-        written = figure(minDaysLabel, stats.minDaysBetween, stats.minDaysSet);
+        written = figure(_(minDaysLabel), stats.minDaysBetween, stats.minDaysSet);
     if (written == coreError::none && stats.maxDaysBetween >= 0)
-        written = figure(maxDaysLabel, stats.maxDaysBetween, stats.maxDaysSet);
+        written = figure(_(maxDaysLabel), stats.maxDaysBetween, stats.maxDaysSet);
     // The figures print with the last table.
     sheet->extendTable(3);
     return written;
@@ -589,7 +593,7 @@ coreError xlsxWorkbook::writeFigures(const teacherStats& stats)
 coreResult xlsxWorkbook::save()
 {
     if (book == nullptr)
-        return openResult.ok() ? coreResult{coreError::writerFailed, "the workbook was saved before"} : openResult;
+        return openResult.ok() ? coreResult{coreError::writerFailed, _("the workbook was saved before")} : openResult;
     lxw_workbook* closing = book;
     const bool anySheet = sheet != nullptr;
     if (anySheet)
@@ -603,7 +607,7 @@ coreResult xlsxWorkbook::save()
     const std::unique_ptr<stagedFile> target = std::move(staged);
     if (!anySheet) {
         lxw_workbook_free(closing);
-        return {coreError::writerFailed, "the workbook has no sheet"};
+        return {coreError::writerFailed, _("the workbook has no sheet")};
     }
     // The package is written without ZIP64 (some readers refuse it, and
     // the writer takes the choice only when the workbook is created, before

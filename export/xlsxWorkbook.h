@@ -16,7 +16,7 @@
 #include "model/fieldFlags.h"
 #include "model/namedObjects.h"
 
-class hourIndex;
+class weekBuilder;
 enum class weekKind;
 struct scheduleGrid;
 struct teacherStats;
@@ -44,13 +44,10 @@ enum class sheetKind { summary, entity };
 std::string pageHeaderText(const std::string& name, const std::string& institution = {}, int fontPoints = 11);
 std::string pageFooterText(int fontPoints = 11);
 
-// Whether the summary of a kind can be written, by its shape alone:
-// nothingToExport (no entity, an entity no hour uses, or no day or hour),
-// weekTooLarge, or none. The teachers' from their days and hours, the
-// students sets' and rooms' from one walk over the hours, which gathers
-// less than an hourIndex.
-coreError summaryShape(const timeTable& table);
-coreError summaryShape(const timeTable& table, weekKind kind);
+// Whether the summary of a kind can be written, by the spans of its weeks
+// alone (weeks is the builder of that kind): nothingToExport (no entity,
+// an entity no hour uses, or no day or hour), weekTooLarge, or none.
+coreError summaryShape(const timeTable& table, const weekBuilder& weeks, weekKind kind);
 
 // One export's workbook, written on libxlsxwriter in its constant-memory
 // mode (each row goes to a temporary file of its sheet once the next row
@@ -139,17 +136,14 @@ public:
     coreResult save();
 
     // The summary sheet of a kind: one row per entity in name order, in
-    // day blocks of the largest number of hours, written row by row. The
-    // students and rooms summaries take the hourIndex of the timetable
-    // (keyed by students sets, or by rooms) that the export builds once for
+    // day blocks of the largest number of hours, written row by row, from
+    // the weeks of the builder of that kind that the export makes once for
     // the summary and all sheets. nothingToExport when there is no entity,
     // no day or hour, or an entity no hour uses; summaryTooLarge when the
     // summary has more rows or columns than a sheet (1,048,576 by 16,384);
     // weekTooLarge when an entity's grid would exceed maxGridCells; else the
     // cause of a cell that cannot be written.
-    coreError writeAllTeachers(const timeTable& table, fieldSet fields);
-    coreError writeAllStudents(const timeTable& table, const hourIndex& index, fieldSet fields);
-    coreError writeAllRooms(const timeTable& table, const hourIndex& index, fieldSet fields);
+    coreError writeAll(const timeTable& table, const weekBuilder& weeks, weekKind kind, fieldSet fields);
 
     // Asked before each sheet is added; false stops the export.
     std::function<bool()> beforeSheet;

@@ -3,17 +3,15 @@
 #include <algorithm>
 #include <climits>
 #include <cstdint>
-#include <optional>
-#include <unordered_map>
 
 #include "export/cellLayout.h"
+#include "export/exportSheets.h"
 #include "export/pageLayout.h"
 #include "export/workbookLimits.h"
 #include "export/xlsxWorkbook.h"
 #include "model/timeTable.h"
-#include "views/hourIndex.h"
 #include "views/scheduleGrid.h"
-#include "views/timetableGrids.h"
+#include "views/week.h"
 
 namespace {
 
@@ -89,8 +87,8 @@ coreError writeEntityRow(xlsxWorkbook& book, const summaryLayout& layout, const 
 
 // Writes the summary: the headers from the first entity's grid, then one
 // row per entity from its grid, built by buildGrid(entity, grid).
-// summaryTooLarge when a sheet cannot hold it; weekTooLarge when a grid
-// cannot be built, which the callers have made sure only a grid too large
+// summaryTooLarge when a sheet cannot hold it; weekTooLarge when a week
+// cannot be built, which the callers have made sure only a week too large
 // for maxGridCells can cause.
 template <class T, class BuildGrid>
 coreError writeSummary(xlsxWorkbook& book, const summaryLayout& layout, const fetMapPtr<T>& entities,
@@ -130,159 +128,69 @@ coreError writeSummary(xlsxWorkbook& book, const summaryLayout& layout, const fe
     return coreError::none;
 }
 
-// The maxima over every entity's grid; nothingToExport when there is no
-// entity, a grid cannot be built or it has no day or no hour, weekTooLarge
-// when one would exceed maxGridCells. shapeOf(entity, rows, cols) gives a
-// grid's shape without building it, false where there is none.
-template <class ShapeOf>
-coreError sharedLayout(const fetMapPtr<namedObjects<std::string>>& entities, ShapeOf shapeOf, summaryLayout& layout)
+// The maxima over every entity's week, from the spans the builder gives
+// without building them; nothingToExport when there is no entity, one has
+// no lesson or there is no day or hour, weekTooLarge when a week would
+// exceed maxGridCells.
+template <class T>
+coreError summaryLayoutOf(const weekBuilder& weeks, const fetMapPtr<T>& entities, summaryLayout& layout)
 {
-    if (entities.empty())
-        return coreError::nothingToExport;
     bool tooLarge = false;
     for (const auto& [name, entity] : entities) {
-        int rows = 0;
-        int cols = 0;
-        if (!shapeOf(entity, rows, cols))
+        long long days = 0;
+        long long hours = 0;
+        if (!weeks.span(entity, days, hours))
             return coreError::nothingToExport;
-        tooLarge = tooLarge || !gridShapeFits(rows, cols);
-        layout.maxDays = std::max(layout.maxDays, cols - 1);
-        layout.maxHours = std::max(layout.maxHours, rows - 1);
+        tooLarge = tooLarge || !gridShapeFits(hours + 1, days + 1);
+        layout.maxDays = static_cast<int>(std::max<long long>(layout.maxDays, std::min<long long>(days, INT_MAX - 1)));
+        layout.maxHours = static_cast<int>(std::max<long long>(layout.maxHours, std::min<long long>(hours, INT_MAX - 1)));
     }
-    if (tooLarge)
-        return coreError::weekTooLarge;
-    return layout.maxDays == 0 || layout.maxHours == 0 ? coreError::nothingToExport : coreError::none;
-}
-
-// The same for the teachers, from their day and hour counts.
-coreError teachersLayout(const timeTable& table, summaryLayout& layout)
-{
-    bool tooLarge = false;
-    for (const auto& [name, owner] : table.teachers) {
-        layout.maxDays = std::max(layout.maxDays, static_cast<int>(owner->dayCount));
-        layout.maxHours = std::max(layout.maxHours, static_cast<int>(owner->maxHoursPerDay));
-        tooLarge = tooLarge || !gridShapeFits(owner->maxHoursPerDay + 1LL, owner->dayCount + 1LL);
-    }
-    if (table.teachers.empty() || layout.maxDays == 0 || layout.maxHours == 0)
+    if (entities.empty() || layout.maxDays == 0 || layout.maxHours == 0)
         return coreError::nothingToExport;
     return tooLarge ? coreError::weekTooLarge : coreError::none;
 }
 
-// What the weeks of the students sets or rooms hours name span, found in
-// one walk over the hours without gathering them: for each, the most days
-// and the longest day among the teachers with an hour that names it, or
-// with the school's week its days and hours, which the lessons without a
-// teacher span too. A students set's week spans what the sets sharing a
-// member with it span (weekSpanOf), the shape hourIndex::gridShape gives
-// from the hours it gathers.
-struct weekSpan {
-    std::uint32_t days = 0;
-    std::uint32_t hours = 0;
-};
-
-using spanMap = std::unordered_map<const namedObjects<std::string>*, weekSpan>;
-
-spanMap namedSpans(const timeTable& table, weekKind kind)
-{
-    spanMap spans;
-    const auto widenEach = [&spans, kind](const hour& slot, weekSpan by) {
-        const auto widen = [&spans, by](const namedObjects<std::string>* entity) {
-            weekSpan& span = spans[entity];
-            span.days = std::max(span.days, by.days);
-            span.hours = std::max(span.hours, by.hours);
-        };
-        if (kind == weekKind::rooms)
-            slot.forEachRoom(widen);
-        else
-            slot.forEachStudentsSet(widen);
-    };
-    std::optional<weekSpan> school;
-    if (table.school)
-        school = weekSpan{static_cast<std::uint32_t>(std::min<std::size_t>(table.school->days.size(), INT_MAX - 1)),
-                          static_cast<std::uint32_t>(std::min<std::size_t>(table.school->hours.size(), INT_MAX - 1))};
-    for (const auto& [name, owner] : table.teachers)
-        for (const teacherDay* day : owner->days)
-            for (const hour* slot : day->hours)
-                widenEach(*slot, school.value_or(weekSpan{owner->dayCount, owner->maxHoursPerDay}));
-    if (school)
-        for (const lessonWithoutTeacher& lesson : table.lessonsWithoutTeacher)
-            widenEach(lesson.slot, *school);
-    return spans;
-}
-
-weekSpan weekSpanOf(const timeTable& table, weekKind kind, const spanMap& spans,
-                    const namedObjects<std::string>* entity)
-{
-    weekSpan span;
-    const auto widen = [&spans, &span](const namedObjects<std::string>* named) {
-        if (const auto found = spans.find(named); found != spans.end()) {
-            span.days = std::max(span.days, found->second.days);
-            span.hours = std::max(span.hours, found->second.hours);
-        }
-    };
-    if (kind == weekKind::rooms)
-        widen(entity);
-    else
-        for (const namedObjects<std::string>* named : table.namedSetsSharingWith(entity))
-            widen(named);
-    return span;
-}
-
-coreError writeSharedSummary(xlsxWorkbook& book, const hourIndex& index,
-                             const fetMapPtr<namedObjects<std::string>>& entities, fieldSet fields)
+template <class T>
+coreError writeSummaryOf(xlsxWorkbook& book, const weekBuilder& weeks, const fetMapPtr<T>& entities, fieldSet fields)
 {
     summaryLayout layout;
-    const auto shapeOf = [&index](const namedObjects<std::string>* entity, int& rows, int& cols) {
-        return index.gridShape(entity, rows, cols);
-    };
-    if (const coreError shaped = sharedLayout(entities, shapeOf, layout); shaped != coreError::none)
+    if (const coreError shaped = summaryLayoutOf(weeks, entities, layout); shaped != coreError::none)
         return shaped;
-    const auto buildGrid = [&index, fields](const namedObjects<std::string>& entity, scheduleGrid& grid) {
-        return index.fillGrid(&entity, grid, fields, lessonLayout::lines);
+    week shown;
+    const auto buildGrid = [&weeks, &shown, fields](const T& entity, scheduleGrid& grid) {
+        if (!weeks.build(&entity, shown))
+            return false;
+        weekCells(shown, fields, grid);
+        return true;
     };
     return writeSummary(book, layout, entities, buildGrid);
 }
 
 } // namespace
 
-coreError summaryShape(const timeTable& table)
+coreError summaryShape(const timeTable& table, const weekBuilder& weeks, weekKind kind)
 {
     summaryLayout layout;
-    return teachersLayout(table, layout);
+    switch (kind) {
+    case weekKind::students:
+        return summaryLayoutOf(weeks, table.students, layout);
+    case weekKind::rooms:
+        return summaryLayoutOf(weeks, table.rooms, layout);
+    case weekKind::teachers:
+        break;
+    }
+    return summaryLayoutOf(weeks, table.teachers, layout);
 }
 
-coreError summaryShape(const timeTable& table, weekKind kind)
+coreError xlsxWorkbook::writeAll(const timeTable& table, const weekBuilder& weeks, weekKind kind, fieldSet fields)
 {
-    const spanMap spans = namedSpans(table, kind);
-    const auto shapeOf = [&](const namedObjects<std::string>* entity, int& rows, int& cols) {
-        const weekSpan span = weekSpanOf(table, kind, spans, entity);
-        if (span.days == 0 || span.hours == 0)
-            return false;
-        rows = static_cast<int>(span.hours) + 1;
-        cols = static_cast<int>(span.days) + 1;
-        return true;
-    };
-    summaryLayout layout;
-    return sharedLayout(kind == weekKind::students ? table.students : table.rooms, shapeOf, layout);
-}
-
-coreError xlsxWorkbook::writeAllTeachers(const timeTable& table, fieldSet fields)
-{
-    summaryLayout layout;
-    if (const coreError shaped = teachersLayout(table, layout); shaped != coreError::none)
-        return shaped;
-    const auto buildGrid = [&table, fields](const teacher& owner, scheduleGrid& grid) {
-        return fillTeacherGrid(table, owner, grid, fields);
-    };
-    return writeSummary(*this, layout, table.teachers, buildGrid);
-}
-
-coreError xlsxWorkbook::writeAllStudents(const timeTable& table, const hourIndex& index, fieldSet fields)
-{
-    return writeSharedSummary(*this, index, table.students, fields);
-}
-
-coreError xlsxWorkbook::writeAllRooms(const timeTable& table, const hourIndex& index, fieldSet fields)
-{
-    return writeSharedSummary(*this, index, table.rooms, fields);
+    switch (kind) {
+    case weekKind::students:
+        return writeSummaryOf(*this, weeks, table.students, fields);
+    case weekKind::rooms:
+        return writeSummaryOf(*this, weeks, table.rooms, fields);
+    case weekKind::teachers:
+        break;
+    }
+    return writeSummaryOf(*this, weeks, table.teachers, fields);
 }

@@ -15,7 +15,6 @@
 #include "views/htmlPage.h"
 #include "views/scheduleGrid.h"
 #include "views/teacherStats.h"
-#include "views/timetableGrids.h"
 
 namespace {
 
@@ -34,13 +33,26 @@ bool endsWith(const std::string& text, const std::string& tail)
     return text.size() >= tail.size() && text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
 }
 
-bool teaches(const teacher& owner, const weekFilter& week)
+// Whether one of the teacher's hours stands in the week of a students set
+// (one of its sets shares a member with it) or of a room (its room or one
+// of its real rooms).
+bool teaches(const timeTable& table, const teacher& owner, pageView view, const namedObjects<std::string>* entity)
 {
-    for (const teacherDay* day : owner.days)
-        for (const hour* slot : day->hours)
-            if (week.holds(*slot))
-                return true;
-    return false;
+    const std::vector<const namedObjects<std::string>*> sharing =
+        view == pageView::students ? table.namedSetsSharingWith(entity) : std::vector<const namedObjects<std::string>*>{entity};
+    bool found = false;
+    const auto match = [&](const namedObjects<std::string>* named) {
+        found = found || std::find(sharing.begin(), sharing.end(), named) != sharing.end();
+    };
+    for (const teacherDay* day : owner.days) {
+        for (const hour* slot : day->hours) {
+            if (view == pageView::students)
+                slot->forEachStudentsSet(match);
+            else
+                slot->forEachRoom(match);
+        }
+    }
+    return found;
 }
 
 // Whether the grid of a listed name stays within maxGridCells: for a teacher
@@ -58,9 +70,8 @@ bool gridFits(const timeTable& table, pageView view, const std::string& name)
     const namedObjects<std::string>* entity = view == pageView::students ? table.students.find(name) : table.rooms.find(name);
     long long days = 0;
     long long hours = 0;
-    const weekFilter week(table, view == pageView::students ? weekKind::students : weekKind::rooms, entity);
     for (const auto& [teacherName, owner] : table.teachers) {
-        if (teaches(*owner, week)) {
+        if (teaches(table, *owner, view, entity)) {
             days = std::max<long long>(days, owner->dayCount);
             hours = std::max<long long>(hours, owner->maxHoursPerDay);
         }

@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "model/ownWords.h"
+
 // The fields that can go into a grid cell. A field set is their bitwise OR;
 // other bits are ignored.
 enum fieldFlag : unsigned {
@@ -22,8 +24,8 @@ struct fieldFlagEntry {
 
 // In this order the fields appear in the field-selection combo boxes.
 inline constexpr std::array<fieldFlagEntry, 4> fieldFlagTable{{
-    {fieldTeacher, "Teacher", "teacher"},
-    {fieldStudents, "Students", "students"},
-    {fieldSubject, "Subject", "subject"},
-    {fieldRooms, "Rooms", "rooms"},
+    {fieldTeacher, N_("Teacher"), "teacher"},
+    {fieldStudents, N_("Students"), "students"},
+    {fieldSubject, N_("Subject"), "subject"},
+    {fieldRooms, N_("Rooms"), "rooms"},
 }};

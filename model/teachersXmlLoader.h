@@ -5,6 +5,7 @@
 
 #include "model/coreResult.h"
 #include "model/fileIdentity.h"
+#include "model/ownWords.h"
 #include "model/timeTable.h"
 
 // Where the school structure of a load comes from: FET's data file beside
@@ -58,13 +59,13 @@ loadedTimeTable loadTeachersFile(const std::string& path, const loadOptions& opt
 std::string structureFileBeside(const std::string& path);
 
 // The message shown for a file that does not parse.
-inline constexpr const char* xmlReadErrorText = "Error reading XML file!";
+inline constexpr const char* xmlReadErrorText = N_("Error reading XML file!");
 
 // The start of the message for a school structure that could not be read;
 // the cause follows after a blank.
-inline constexpr const char* structureReadErrorText = "School structure not read:";
+inline constexpr const char* structureReadErrorText = N_("School structure not read:");
 
 // The start of the message for a data file whose structure is used but not
 // the rest, because it does not belong to the timetable; the cause follows
 // after a blank.
-inline constexpr const char* schoolDataUnusedText = "Only the school structure used:";
+inline constexpr const char* schoolDataUnusedText = N_("Only the school structure used:");

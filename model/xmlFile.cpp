@@ -1,4 +1,5 @@
 #include "model/xmlFile.h"
+#include "model/ownWords.h"
 
 #include <pugixml.hpp>
 
@@ -50,7 +51,7 @@ coreResult parseXmlFile(const std::string& path, pugi::xml_document& document, s
     // file is held in memory once.
     void* buffer = pugi::get_memory_allocation_function()(size > 0 ? size : 1);
     if (buffer == nullptr)
-        return {coreError::readFailed, "out of memory"};
+        return {coreError::readFailed, _("out of memory")};
     std::size_t got = 0;
     int readError = 0;
     while (got < size) {
@@ -65,7 +66,7 @@ coreResult parseXmlFile(const std::string& path, pugi::xml_document& document, s
     }
     if (got != size) {
         pugi::get_memory_deallocation_function()(buffer);
-        return readError != 0 ? openFailure(readError) : coreResult{coreError::readFailed, "the file changed while read"};
+        return readError != 0 ? openFailure(readError) : coreResult{coreError::readFailed, _("the file changed while read")};
     }
     const pugi::xml_parse_result parsed = document.load_buffer_inplace_own(buffer, size, options);
     if (parsed)

@@ -47,9 +47,8 @@ add_custom_command(OUTPUT ${orvalisPackagingDir}/changelog.gz
 add_custom_target(orvalis-changelog ALL DEPENDS ${orvalisPackagingDir}/changelog.gz)
 install(FILES ${orvalisPackagingDir}/changelog.gz packaging/copyright DESTINATION ${orvalisDocDir})
 
-if(ORVALIS_BUILD_GUI)
-    install(FILES app/resources/io.github.orvalis.orvalis.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
-endif()
+# The desktop entry and the AppStream file go in with their translations
+# (po/CMakeLists.txt), and so do the message catalogues.
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME orvalis)
@@ -78,6 +77,8 @@ set(orvalisPackageDepends fonts-crosextra-carlito fonts-liberation)
 if(ORVALIS_BUILD_GUI)
     # Qt loads the SVG icon through a plugin, which the binaries do not name.
     list(APPEND orvalisPackageDepends libqt6svg6)
+    # Qt's own dialogs and buttons in the reader's language.
+    list(APPEND orvalisPackageDepends qt6-translations-l10n)
 endif()
 list(JOIN orvalisPackageDepends ", " CPACK_DEBIAN_PACKAGE_DEPENDS)
 

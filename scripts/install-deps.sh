@@ -13,6 +13,7 @@ RUN_PACKAGES="
 build-essential cmake ninja-build pkg-config
 libpugixml-dev libxlsxwriter-dev libminizip-dev zlib1g-dev libdeflate-dev libacl1-dev libcups2-dev
 qt6-base-dev qt6-webengine-dev libqt6svg6
+gettext qt6-translations-l10n
 "
 
 # GoogleTest and JSON for the core tests, the Unicode data the case folding

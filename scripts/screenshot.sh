@@ -1,7 +1,8 @@
 #!/bin/sh
 # Makes docs/screenshot.png: the window on a screen of its own (Xvfb with the
 # openbox window manager, as tests/gui/onXvfb.sh starts them), the Khartoum
-# example with its school structure typed into the file field with xdotool.
+# example with its school structure typed into the file field with xdotool,
+# a students set found with "Find a name".
 # ORVALIS=path/to/orvalis uses that program instead of building one.
 set -eu
 cd "$(dirname "$0")/.."
@@ -27,7 +28,9 @@ if [ "${1:-}" = "--on-display" ]; then
     sleep 2
     xdotool key Tab Tab Right
     sleep 1
-    xdotool key alt+s Down Down
+    xdotool key ctrl+f
+    xdotool type --delay 60 "arabic/px"
+    xdotool key Return
     sleep 2
     import -window "$WINDOW" -frame "$ROOT/docs/screenshot.png"
     echo "Wrote docs/screenshot.png"

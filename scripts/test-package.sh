@@ -69,6 +69,12 @@ expected="./usr/bin/orvalis
 ./usr/share/doc/orvalis/copyright
 ./usr/share/icons/hicolor/256x256/apps/orvalis.png
 ./usr/share/icons/hicolor/scalable/apps/orvalis.svg
+./usr/share/locale/ar/LC_MESSAGES/orvalis.mo
+./usr/share/locale/ca/LC_MESSAGES/orvalis.mo
+./usr/share/locale/de/LC_MESSAGES/orvalis.mo
+./usr/share/locale/es/LC_MESSAGES/orvalis.mo
+./usr/share/locale/fr/LC_MESSAGES/orvalis.mo
+./usr/share/locale/hu/LC_MESSAGES/orvalis.mo
 ./usr/share/man/man1/orvalis-cli.1.gz
 ./usr/share/man/man1/orvalis.1.gz
 ./usr/share/metainfo/io.github.orvalis.orvalis.metainfo.xml"
@@ -81,7 +87,7 @@ printf '%s\n' "$contents" | awk '$1 ~ /^d/ { if ($1 != "drwxr-xr-x") bad = 1; ne
     $6 ~ /^\.\/usr\/bin\// { if ($1 != "-rwxr-xr-x") bad = 1; next }
     $1 != "-rw-r--r--" { bad = 1 } END { exit bad }' || fail "file modes:
 $contents"
-ok "dpkg-deb --contents: programs, desktop entry, icons, manual pages, metainfo, copyright and changelog"
+ok "dpkg-deb --contents: programs, desktop entry, icons, message catalogues, manual pages, metainfo, copyright and changelog"
 
 # The programs as installed.
 rm -rf "$SCRATCH"
@@ -122,14 +128,26 @@ assert len(names) == 1 + int(sys.argv[2]), (len(names), sys.argv[2])
 EOF
 ok "installed orvalis-cli exports the teachers to a workbook with a sheet per teacher"
 
+# The installed programs find their catalogues beside them.
+said=$(cd "$work" && LC_ALL=C.UTF-8 LANGUAGE=de "$root/usr/bin/orvalis-cli" export teachers school_teachers.xml -o de.xlsx)
+[ "$said" = "Datei gespeichert" ] || fail "the installed export under LANGUAGE=de printed \"$said\""
+said=$(cd "$work" && env -u LC_ALL -u LANG -u LANGUAGE "$root/usr/bin/orvalis-cli" --language ar export teachers school_teachers.xml -o ar.xlsx)
+[ "$said" = "حُفظ الملف" ] || fail "the installed export with --language ar printed \"$said\""
+ok "installed orvalis-cli speaks German under LANGUAGE=de and Arabic with --language ar"
+
 # Desktop entry and AppStream metadata.
 desktop="$root/usr/share/applications/orvalis.desktop"
 report=$(desktop-file-validate "$desktop" 2>&1) || fail "desktop-file-validate: $report"
 [ -z "$report" ] || fail "desktop-file-validate: $report"
 grep -qx 'Exec=orvalis %f' "$desktop" || fail "the desktop entry does not open the file given: $(grep '^Exec=' "$desktop")"
 grep -q '^MimeType=\(.*;\)\?application/xml;' "$desktop" || fail "the desktop entry does not declare application/xml"
+for language in ar ca de es fr hu; do
+    grep -q "^Comment\[$language\]=" "$desktop" || fail "the desktop entry has no Comment[$language]"
+    grep -q "<summary xml:lang=\"$language\">" "$root/usr/share/metainfo/io.github.orvalis.orvalis.metainfo.xml" ||
+        fail "the AppStream file has no summary in $language"
+done
 report=$(appstreamcli validate-tree --no-net "$root" 2>&1) || fail "appstreamcli validate-tree: $report"
-ok "desktop-file-validate and appstreamcli validate-tree pass; the entry opens XML files with %f"
+ok "desktop-file-validate and appstreamcli validate-tree pass; the entry opens XML files with %f; both speak the six languages"
 
 # Manual pages: no warnings, a NAME line for whatis, the project's version,
 # and every command and option that --help prints.

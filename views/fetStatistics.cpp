@@ -9,12 +9,14 @@
 #include <unordered_map>
 #include <utility>
 
+#include "model/ownWords.h"
 #include "model/timeTable.h"
 
 namespace {
 
-// What an hour of a teacher's own week is for the statistics.
-enum class hourMark : std::uint8_t { free, busy };
+// What an hour of a week is for the statistics: a free hour inside a day's
+// span is a gap, an excused one (a break, or not available) is not.
+enum class hourMark : std::uint8_t { free, busy, excused };
 
 // Adds up a row day by day.
 class rowCounter {
@@ -58,61 +60,32 @@ private:
     int busyDays = 0;
 };
 
-// How many of the ascending times lie in [from, to).
-std::size_t countIn(const std::vector<weekSlot>& times, weekSlot from, weekSlot to)
-{
-    if (from >= to)
-        return 0;
-    return static_cast<std::size_t>(std::lower_bound(times.begin(), times.end(), to) -
-                                    std::lower_bound(times.begin(), times.end(), from));
-}
-
 // A row of the school's week from its busy times (ascending, each once),
-// the breaks and the row's own unavailable times: a day's gaps are the
-// hours strictly between its first and last busy hour that are neither
-// busy nor excused, counted from the lists with binary searches, so that
-// a row takes time in its own times, not in the school's days and hours.
+// the breaks and the row's own unavailable times, hour by hour over the
+// span of each day that has a busy hour.
 fetStatisticsRow schoolRow(std::string name, const schoolWeek& school, const std::vector<weekSlot>& busy,
                            const std::vector<weekSlot>& unavailable)
 {
-    fetStatisticsRow row;
-    row.name = std::move(name);
+    rowCounter counter(std::move(name));
     const std::size_t hoursPerDay = school.hours.size();
-    const auto excused = [&](weekSlot slot) { return holdsTime(school.breaks, slot) || holdsTime(unavailable, slot); };
-    std::size_t busyDays = 0;
-    bool firstDay = true;
-    for (std::size_t at = 0; at < busy.size();) {
-        const std::uint64_t day = busy[at] / hoursPerDay;
+    std::vector<hourMark> hours;
+    std::size_t at = 0;
+    for (std::uint64_t day = 0; day < school.days.size(); ++day) {
+        hours.clear();
         std::size_t end = at;
         while (end < busy.size() && busy[end] / hoursPerDay == day)
             ++end;
-        const weekSlot from = busy[at] + 1; // the hours strictly inside the day's span
-        const weekSlot to = busy[end - 1];
-        const std::size_t inside = to > from ? to - from : 0;
-        const std::size_t busyInside = end - at >= 2 ? end - at - 2 : 0;
-        std::size_t excusedInside = countIn(school.breaks, from, to) + countIn(unavailable, from, to);
-        for (auto time = std::lower_bound(unavailable.begin(), unavailable.end(), from);
-             time != unavailable.end() && *time < to; ++time)
-            excusedInside -= holdsTime(school.breaks, *time); // both a break and unavailable
-        for (std::size_t inner = at + 1; inner + 1 < end; ++inner)
-            excusedInside -= excused(busy[inner]); // a lesson at an excused hour is no gap either way
-        const int gaps = static_cast<int>(inside - busyInside - excusedInside);
-        const int hours = static_cast<int>(end - at);
-        row.hoursPerWeek += hours;
-        row.gaps += gaps;
-        row.minGapsPerDay = firstDay ? gaps : std::min(row.minGapsPerDay, gaps);
-        row.maxGapsPerDay = std::max(row.maxGapsPerDay, gaps);
-        row.minHoursPerDay = firstDay ? hours : std::min(row.minHoursPerDay, hours);
-        row.maxHoursPerDay = std::max(row.maxHoursPerDay, hours);
-        firstDay = false;
-        ++busyDays;
+        if (end > at) {
+            for (weekSlot slot = busy[at]; slot <= busy[end - 1]; ++slot) {
+                const bool isBusy = holdsTime(busy, slot);
+                const bool excused = holdsTime(school.breaks, slot) || holdsTime(unavailable, slot);
+                hours.push_back(isBusy ? hourMark::busy : excused ? hourMark::excused : hourMark::free);
+            }
+        }
+        counter.addDay(hours);
         at = end;
     }
-    row.freeDays = static_cast<int>(school.days.size() - busyDays);
-    // A day without a lesson has no gap.
-    if (row.freeDays > 0)
-        row.minGapsPerDay = 0;
-    return row;
+    return counter.take();
 }
 
 // Every hour with an Activity is busy; the teacher's days are the school's
@@ -242,15 +215,15 @@ std::array<fetSummaryRow, 4> fetSummaryBlock(const fetStatisticsTable& table)
         gaps += row.gaps;
     }
     std::array<fetSummaryRow, 4> block{{
-        {"Sum", std::to_string(hours), std::to_string(freeDays), std::to_string(gaps), left, left},
-        {"Average", left, left, left, left, left},
-        {"Min", left, left, left, left, left},
-        {"Max", left, left, left, left, left},
+        {_("Sum"), std::to_string(hours), std::to_string(freeDays), std::to_string(gaps), left, left},
+        {_("Average"), left, left, left, left, left},
+        {_("Min"), left, left, left, left, left},
+        {_("Max"), left, left, left, left, left},
     }};
     if (table.rows.empty())
         return block;
     const std::size_t count = table.rows.size();
-    block[1] = {"Average", average(hours, count), average(freeDays, count), average(gaps, count), left, left};
+    block[1] = {_("Average"), average(hours, count), average(freeDays, count), average(gaps, count), left, left};
     const fetStatisticsRow& first = table.rows.front();
     fetStatisticsRow least = first;
     fetStatisticsRow most = first;
@@ -270,9 +243,9 @@ std::array<fetSummaryRow, 4> fetSummaryBlock(const fetStatisticsTable& table)
             mostHoursPerDay = std::max(mostHoursPerDay, row.maxHoursPerDay);
         }
     }
-    block[2] = {"Min", std::to_string(least.hoursPerWeek), std::to_string(least.freeDays), std::to_string(least.gaps),
+    block[2] = {_("Min"), std::to_string(least.hoursPerWeek), std::to_string(least.freeDays), std::to_string(least.gaps),
                 std::to_string(least.minGapsPerDay), std::to_string(leastHoursPerDay)};
-    block[3] = {"Max", std::to_string(most.hoursPerWeek), std::to_string(most.freeDays), std::to_string(most.gaps),
+    block[3] = {_("Max"), std::to_string(most.hoursPerWeek), std::to_string(most.freeDays), std::to_string(most.gaps),
                 std::to_string(most.maxGapsPerDay), std::to_string(mostHoursPerDay)};
     return block;
 }

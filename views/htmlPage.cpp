@@ -3,10 +3,11 @@
 #include <cstdio>
 #include <utility>
 
+#include "model/ownWords.h"
 #include "model/timeTable.h"
 #include "views/scheduleGrid.h"
 #include "views/teacherStats.h"
-#include "views/timetableGrids.h"
+#include "views/week.h"
 
 const char* const blankPageText =
     "<!DOCTYPE html><html><head><style>  table {     border-collapse: collapse;     width: 100%;  }  table, td, th {    border: 1px solid black;    text-align: center;    vertical-align:top;    font-size: 0.95em;  }</style></head><body></body></html>";
@@ -57,26 +58,54 @@ void replaceAll(std::string& text, const std::string& from, const std::string& t
     text = std::move(result);
 }
 
-bool isNameSeparator(const std::string& text, std::string::size_type at, bool slashBreaks)
+bool isNameSeparator(const std::string& text, std::string::size_type at)
 {
-    return (slashBreaks && text[at] == '/') || text.compare(at, 2, ", ") == 0;
+    return text[at] == '/' || text.compare(at, 2, ", ") == 0;
 }
 
-// Each name of an escaped text in a <bdi> element: the names stand between
-// ", " and, where slashBreaks, "/", which becomes a line break. Separators
-// and the blanks around a name stay outside.
-std::string isolateNames(const std::string& text, bool slashBreaks)
+// A name as it goes into the page, escaped, its blanks at either end
+// outside the bdi element that isolates it as one unit.
+void appendName(std::string& markup, const std::string& name, nameMarkup isolation)
 {
+    const std::string text = escapeMarkup(name);
+    if (isolation == nameMarkup::plain) {
+        markup += text;
+        return;
+    }
+    const std::string::size_type first = text.find_first_not_of(' ');
+    if (first == std::string::npos) {
+        markup += text;
+        return;
+    }
+    const std::string::size_type last = text.find_last_not_of(' ') + 1;
+    markup.append(text, 0, first);
+    markup += "<bdi>";
+    markup.append(text, first, last - first);
+    markup += "</bdi>";
+    markup.append(text, last, std::string::npos);
+}
+
+// A day or hour name (or the corner) in the header row or column: escaped,
+// each "/" a line break, then the entities; isolated, each of its parts
+// between "/" and ", " in a bdi element.
+std::string headerMarkup(const std::string& name, nameMarkup isolation)
+{
+    const std::string text = escapeMarkup(name);
     std::string result;
+    if (isolation == nameMarkup::plain) {
+        result = text;
+        replaceAll(result, "/", "<br>");
+        return replaceEntities(result);
+    }
     std::string::size_type at = 0;
     while (at < text.size()) {
-        if (text[at] == ' ' || isNameSeparator(text, at, slashBreaks)) {
-            result += slashBreaks && text[at] == '/' ? std::string("<br>") : std::string(1, text[at]);
+        if (text[at] == ' ' || isNameSeparator(text, at)) {
+            result += text[at] == '/' ? std::string("<br>") : std::string(1, text[at]);
             ++at;
             continue;
         }
         std::string::size_type end = at;
-        while (end < text.size() && !isNameSeparator(text, end, slashBreaks))
+        while (end < text.size() && !isNameSeparator(text, end))
             ++end;
         std::string::size_type last = end;
         while (text[last - 1] == ' ')
@@ -86,54 +115,88 @@ std::string isolateNames(const std::string& text, bool slashBreaks)
         result += "</bdi>";
         at = last;
     }
-    return result;
+    return replaceEntities(result);
 }
 
-// A cell as it goes into the page: escaped, each "/" a line break, then the
-// entities.
-std::string cellMarkup(const std::string& cell, nameMarkup markup)
+// A time of the week: its lessons one after the other, a line between
+// them and between the parts of each (where the cell text has " / " and
+// " // "), every name whole; a break or a not-available time its label.
+std::string cellMarkup(const week& shown, int day, int hourOfDay, fieldSet fields, nameMarkup isolation)
 {
-    std::string text = escapeMarkup(cell);
-    if (markup == nameMarkup::isolated)
-        text = isolateNames(text, true);
-    else
-        replaceAll(text, "/", "<br>");
-    return replaceEntities(text);
+    std::string markup;
+    const std::span<const weekLesson> lessons = shown.lessonsAt(day, hourOfDay);
+    if (lessons.empty()) {
+        const freeKind free = shown.freeAt(day, hourOfDay);
+        if (free != freeKind::free)
+            appendName(markup, _(free == freeKind::breakTime ? breakText : notAvailableText), isolation);
+        return markup;
+    }
+    bool first = true;
+    for (const weekLesson& lesson : lessons) {
+        if (!first)
+            markup += " <br><br> ";
+        first = false;
+        forEachName(lesson, fields, [&markup, isolation](namePlace place, const std::string& name) {
+            if (place == namePlace::firstOfPart)
+                markup += " <br> ";
+            else if (place == namePlace::inPart)
+                markup += ", ";
+            appendName(markup, name, isolation);
+        });
+    }
+    return replaceEntities(markup);
+}
+
+// What each view's cells show.
+fieldSet pageFields(pageView view)
+{
+    switch (view) {
+    case pageView::students:
+        return fieldSubject;
+    case pageView::rooms:
+        return fieldTeacher | fieldSubject;
+    case pageView::teachers:
+        break;
+    }
+    return fieldStudents;
+}
+
+weekKind kindOf(pageView view)
+{
+    switch (view) {
+    case pageView::students:
+        return weekKind::students;
+    case pageView::rooms:
+        return weekKind::rooms;
+    case pageView::teachers:
+        break;
+    }
+    return weekKind::teachers;
+}
+
+void appendTable(const week& shown, fieldSet fields, nameMarkup markup, std::string& page)
+{
+    page += "<table><tr class=\"d1\">";
+    page += "<th>" + headerMarkup(_(gridCornerText), markup) + "</th>";
+    for (int day = 0; day < shown.days(); ++day)
+        page += "<th>" + headerMarkup(shown.dayName(day), markup) + "</th>";
+    page += "</tr>";
+    for (int hourOfDay = 0; hourOfDay < shown.hours(); ++hourOfDay) {
+        page += (hourOfDay % 2 == 0) ? "<tr class=\"d0\">" : "<tr class=\"d1\">";
+        page += "<td>" + headerMarkup(shown.hourName(hourOfDay), markup) + "</td>";
+        for (int day = 0; day < shown.days(); ++day)
+            page += "<td>" + cellMarkup(shown, day, hourOfDay, fields, markup) + "</td>";
+        page += "</tr>";
+    }
+    page += "</table>";
 }
 
 // A students set in a statistics line.
 std::string lineName(const std::string& name, nameMarkup markup)
 {
-    const std::string text = escapeMarkup(name);
-    return markup == nameMarkup::isolated ? isolateNames(text, false) : text;
-}
-
-bool buildGrid(const timeTable& table, pageView view, const std::string& name, scheduleGrid& grid)
-{
-    switch (view) {
-    case pageView::students:
-        return studentsGrid(table, name, grid, fieldSubject);
-    case pageView::rooms:
-        return roomGrid(table, name, grid, fieldTeacher | fieldSubject);
-    case pageView::teachers:
-        break;
-    }
-    return teacherGrid(table, name, grid, fieldStudents);
-}
-
-void appendTable(const scheduleGrid& grid, nameMarkup markup, std::string& page)
-{
-    page += "<table><tr class=\"d1\">";
-    for (int c = 0; c < grid.cols; ++c)
-        page += "<th>" + cellMarkup(grid.at(0, c), markup) + "</th>";
-    page += "</tr>";
-    for (int r = 1; r < grid.rows; ++r) {
-        page += (r % 2 == 1) ? "<tr class=\"d0\">" : "<tr class=\"d1\">";
-        for (int c = 0; c < grid.cols; ++c)
-            page += "<td>" + cellMarkup(grid.at(r, c), markup) + "</td>";
-        page += "</tr>";
-    }
-    page += "</table>";
+    std::string text;
+    appendName(text, name, markup);
+    return text;
 }
 
 void appendStatistics(const timeTable& table, const std::string& name, nameMarkup markup, std::string& page)
@@ -142,15 +205,31 @@ void appendStatistics(const timeTable& table, const std::string& name, nameMarku
     if (!teacherStatistics(table, name, stats))
         return;
     page += "<ul>";
-    page += "<li>Total hours " + std::to_string(stats.totalHours) + "</li>";
-    page += "<li>Num hole hours " + std::to_string(stats.holeHours) + " ( " + stats.holeText + " )</li>";
+    const auto line = [&page](const char* pattern, std::initializer_list<std::string_view> values) {
+        page += "<li>" + filledText(pattern, values) + "</li>";
+    };
+    const auto count = [](int figure) { return static_cast<unsigned long>(figure); };
+    line(ngettext_("Total hours %s", "Total hours %s", count(stats.totalHours)), {std::to_string(stats.totalHours)});
+    line(ngettext_("Num hole hours %1$s ( %2$s )", "Num hole hours %1$s ( %2$s )", count(stats.holeHours)),
+         {std::to_string(stats.holeHours), stats.holeText});
     if (stats.minDaysBetween >= 0)
-        page += "<li>N. min Day Between Activities " + std::to_string(stats.minDaysBetween) + " ( " +
-                lineName(stats.minDaysSet, markup) + " )</li>";
+        line(ngettext_("N. min Day Between Activities %1$s ( %2$s )", "N. min Day Between Activities %1$s ( %2$s )",
+                       count(stats.minDaysBetween)),
+             {std::to_string(stats.minDaysBetween), lineName(stats.minDaysSet, markup)});
     if (stats.maxDaysBetween >= 0)
-        page += "<li>N. max Day Between Activities " + std::to_string(stats.maxDaysBetween) + " ( " +
-                lineName(stats.maxDaysSet, markup) + " )</li>";
+        line(ngettext_("N. max Day Between Activities %1$s ( %2$s )", "N. max Day Between Activities %1$s ( %2$s )",
+                       count(stats.maxDaysBetween)),
+             {std::to_string(stats.maxDaysBetween), lineName(stats.maxDaysSet, markup)});
     page += "</ul>";
+}
+
+// A page's start, right to left where Orvalis speaks a language written so.
+std::string pageInOwnDirection(const char* head)
+{
+    std::string page = head;
+    if (ownWordsRightToLeft())
+        page.insert(page.find("<html") + 5, " dir=\"rtl\"");
+    return page;
 }
 
 } // namespace
@@ -194,18 +273,18 @@ const char* noNamesText(pageView view)
 {
     switch (view) {
     case pageView::students:
-        return "This timetable has no students sets";
+        return _("This timetable has no students sets");
     case pageView::rooms:
-        return "This timetable has no rooms";
+        return _("This timetable has no rooms");
     case pageView::teachers:
         break;
     }
-    return "This timetable has no teachers";
+    return _("This timetable has no teachers");
 }
 
 std::string noNamesPageText(pageView view)
 {
-    std::string page = blankPageText;
+    std::string page = pageInOwnDirection(blankPageText);
     page.insert(page.rfind("</body>"), std::string("<p>") + noNamesText(view) + "</p>");
     return page;
 }
@@ -213,11 +292,13 @@ std::string noNamesPageText(pageView view)
 std::optional<std::string> schedulePageText(const timeTable& table, pageView view, const std::string& name,
                                             nameMarkup markup)
 {
-    scheduleGrid grid;
-    if (!buildGrid(table, view, name, grid) || grid.rows == 0 || grid.cols == 0)
+    const weekKind kind = kindOf(view);
+    const namedObjects<std::string>* entity = weekBuilder::find(table, kind, name);
+    week shown;
+    if (!weekBuilder(table, kind, entity).build(entity, shown))
         return std::nullopt;
-    std::string page = pageHeadText;
-    appendTable(grid, markup, page);
+    std::string page = pageInOwnDirection(pageHeadText);
+    appendTable(shown, pageFields(view), markup, page);
     if (view == pageView::teachers)
         appendStatistics(table, name, markup, page);
     page += "</body></html>";

@@ -33,13 +33,16 @@ const char* noNamesText(pageView view);
 std::string noNamesPageText(pageView view);
 
 // How a page marks the names it holds. plain: as they are, the page that
-// orvalis-cli prints. isolated: each name (a cell's part between "/" and
-// ", ", and the students set of a statistics line) in a <bdi> element of its
-// own, so that it reads in its own direction wherever it stands; the window
-// shows this one.
+// orvalis-cli prints. isolated: each name (each name of a lesson, whole;
+// each part of a day or hour name between "/" and ", "; the students set
+// of a statistics line) in a <bdi> element of its own, its blanks at either
+// end outside, so that it reads in its own direction wherever it stands;
+// the window shows this one.
 enum class nameMarkup { plain, isolated };
 
 // The page of one teacher, students set or room, or nothing when the name
-// gives no grid.
+// gives no week. A cell puts a line break between the parts of a lesson
+// and two between lessons, the blanks around them kept; a "/" in a name
+// stays, while in a day or hour name it breaks the line.
 std::optional<std::string> schedulePageText(const timeTable& table, pageView view, const std::string& name,
                                             nameMarkup markup = nameMarkup::plain);

@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "model/ownWords.h"
+
 // The week of a teacher, students set or room: rows x cols strings,
 // row-major, row 0 the day names, column 0 the hour names.
 struct scheduleGrid {
@@ -17,7 +19,7 @@ struct scheduleGrid {
     }
 };
 
-inline constexpr const char* gridCornerText = "hour\\day";
+inline constexpr const char* gridCornerText = N_("hour\\day");
 
 // The most cells a grid may have. Real timetables need a few thousand; a
 // file with thousands of days and thousands of hours in a day would ask for

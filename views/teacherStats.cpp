@@ -7,20 +7,6 @@
 
 namespace {
 
-// Whether one of the day's hours names that set among its sets.
-bool dayHas(const teacherDay& day, const namedObjects<std::string>* studentsSet)
-{
-    bool found = false;
-    for (const hour* slot : day.hours) {
-        slot->forEachStudentsSet([&found, studentsSet](const namedObjects<std::string>* set) {
-            found = found || set == studentsSet;
-        });
-        if (found)
-            return true;
-    }
-    return false;
-}
-
 void noteDistance(int distance, const std::string& setName, teacherStats& stats)
 {
     if (distance < 0)
@@ -34,35 +20,6 @@ void noteDistance(int distance, const std::string& setName, teacherStats& stats)
         stats.maxDaysSet = setName;
     }
 }
-
-} // namespace
-
-int daysSincePrevious(const teacher& owner, const namedObjects<std::string>* studentsSet, int dayPosition)
-{
-    int position = 1;
-    int nearest = -1;
-    for (const teacherDay* day : owner.days) {
-        if (position >= dayPosition)
-            break;
-        if (dayHas(*day, studentsSet))
-            nearest = position;
-        ++position;
-    }
-    return nearest < 0 ? -1 : dayPosition - nearest;
-}
-
-int daysUntilNext(const teacher& owner, const namedObjects<std::string>* studentsSet, int dayPosition)
-{
-    int position = 1;
-    for (const teacherDay* day : owner.days) {
-        if (position > dayPosition && dayHas(*day, studentsSet))
-            return position - dayPosition;
-        ++position;
-    }
-    return -1;
-}
-
-namespace {
 
 // The day positions on which one students set occurs, ascending and each
 // once, and how far the walk over the week has come among them.
@@ -91,11 +48,12 @@ std::unordered_map<const namedObjects<std::string>*, setDays> daysOfEachSet(cons
 
 } // namespace
 
-// The distances are those of daysSincePrevious and daysUntilNext, taken
-// from each set's list of days: the day of an hour is in its set's list,
-// and the neighbours in the list are the nearest earlier and later days
-// with that set. The walk goes forward, so each list is walked once, and
-// the whole takes time in the number of the teacher's hours.
+// For each busy hour, the distances back to the nearest earlier day and on
+// to the nearest later day with that set, taken from each set's list of
+// days: the day of an hour is in its set's list, and the neighbours in the
+// list are the nearest earlier and later days with that set. The walk goes
+// forward, so each list is walked once, and the whole takes time in the
+// number of the teacher's hours.
 void computeTeacherStats(const teacher& owner, teacherStats& stats)
 {
     stats.totalHours = 0;

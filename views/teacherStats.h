@@ -18,14 +18,6 @@ struct teacherStats {
     std::string maxDaysSet;
 };
 
-// Day distance from day position d (1-based) back to the nearest earlier day
-// with an hour of that students set, or -1.
-int daysSincePrevious(const teacher& owner, const namedObjects<std::string>* studentsSet, int dayPosition);
-
-// Day distance from day position d forward to the nearest later day with an
-// hour of that students set, or -1.
-int daysUntilNext(const teacher& owner, const namedObjects<std::string>* studentsSet, int dayPosition);
-
 // Fills the figures of one teacher. The set names are written only when the
 // matching distance is found; holeText is appended to.
 void computeTeacherStats(const teacher& owner, teacherStats& stats);

@@ -14,7 +14,7 @@
 #include "testSupport.h"
 #include "views/scheduleGrid.h"
 #include "views/teacherStats.h"
-#include "views/timetableGrids.h"
+#include "weekTexts.h"
 #include "workbookReader.h"
 
 namespace {
@@ -202,7 +202,7 @@ TEST_F(exportSheetsTest, roomSheetsAreSizedAsTheirGridsAlone)
     ASSERT_TRUE(dump);
     for (const char* name : {"R1", "R2"}) {
         scheduleGrid grid;
-        ASSERT_TRUE(fillRoomGrid(*table, table->rooms.find(name), grid, fields));
+        ASSERT_TRUE(fillRoomGrid(*table, table->rooms.find(name), grid, fields, lessonLayout::lines));
         const std::string alonePath = folder.file(std::string(name) + "-alone.xlsx");
         xlsxWorkbook alone(alonePath);
         ASSERT_TRUE(alone.addSheet(name));

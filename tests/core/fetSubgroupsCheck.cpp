@@ -8,7 +8,7 @@
 
 #include "model/timeTable.h"
 #include "views/fetStatistics.h"
-#include "views/timetableGrids.h"
+#include "weekTexts.h"
 
 namespace {
 

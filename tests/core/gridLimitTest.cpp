@@ -11,8 +11,8 @@
 #include "model/fieldFlags.h"
 #include "model/timeTable.h"
 #include "testSupport.h"
-#include "views/hourIndex.h"
-#include "views/timetableGrids.h"
+#include "views/week.h"
+#include "weekTexts.h"
 #include "views/htmlPage.h"
 #include "views/scheduleGrid.h"
 
@@ -74,10 +74,11 @@ TEST(gridLimitTest, aSharedWeekBeyondTheLimitIsNotBuilt)
     EXPECT_FALSE(studentsGrid(*table, "5a", grid, fieldSubject));
     EXPECT_FALSE(roomGrid(*table, "R1", grid, fieldSubject));
     EXPECT_FALSE(schedulePageText(*table, pageView::students, "5a"));
-    const scheduleGrid before = grid;
-    EXPECT_FALSE(hourIndex(*table, hourIndex::key::students).fillGrid(table->students.find("5a"), grid, fieldSubject));
-    EXPECT_FALSE(hourIndex(*table, hourIndex::key::rooms).fillGrid(table->rooms.find("R1"), grid, fieldSubject));
-    EXPECT_EQ(grid.cells, before.cells) << "the index path refuses the shape before touching the grid";
+    // The export's builders, made for all weeks, refuse the shape alike.
+    week shown;
+    EXPECT_FALSE(weekBuilder(*table, weekKind::students).build(table->students.find("5a"), shown));
+    EXPECT_FALSE(weekBuilder(*table, weekKind::rooms).build(table->rooms.find("R1"), shown));
+    EXPECT_EQ(shown.days(), 0) << "a refused week is left as it was";
 
     tempFolder folder;
     EXPECT_EQ(exportStudents(*table, folder.file("students.xlsx"), {fieldTeacher, std::nullopt}).error,

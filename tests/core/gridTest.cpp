@@ -4,9 +4,10 @@
 #include <string>
 #include <vector>
 
+#include "export/exportSheets.h"
 #include "model/timeTable.h"
 #include "testSupport.h"
-#include "views/timetableGrids.h"
+#include "weekTexts.h"
 
 namespace {
 
@@ -41,10 +42,18 @@ const char* sharedXml = R"(<Teachers_Timetable>
   </Teacher>
 </Teachers_Timetable>)";
 
-std::string cellText(const hour& slot, const teacher& owner, fieldSet fields)
+// The hour as a lesson of that teacher, its text appended to text.
+std::string cellText(const hour& slot, const teacher& owner, fieldSet fields, std::string text = {})
 {
-    std::string text;
-    appendCellText(text, slot, owner, fields);
+    std::vector<const namedObjects<std::string>*> sets;
+    slot.forEachStudentsSet([&sets](const namedObjects<std::string>* set) { sets.push_back(set); });
+    const teacher* const owners[] = {&owner};
+    weekLesson lesson;
+    lesson.sets = sets;
+    lesson.subject = slot.subject;
+    lesson.teachers = owners;
+    lesson.room = slot.room;
+    appendLessonText(text, lesson, fields);
     return text;
 }
 
@@ -68,9 +77,7 @@ TEST_P(cellTextTest, joinsPresentPartsInFixedOrder)
         slot->students = table.students.findOrAdd("5a");
     if (c.withRoom)
         slot->room = table.rooms.findOrAdd("R1");
-    std::string appended = "kept";
-    appendCellText(appended, *slot, *owner, c.fields);
-    EXPECT_EQ(appended, std::string("kept") + c.expected) << "appended as is, with no separator before it";
+    EXPECT_EQ(cellText(*slot, *owner, c.fields, "kept"), std::string("kept") + c.expected) << "appended as is, with no separator before it";
 }
 
 INSTANTIATE_TEST_SUITE_P(grids, cellTextTest,

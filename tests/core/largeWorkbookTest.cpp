@@ -15,7 +15,7 @@
 #include "export/xlsxWorkbook.h"
 #include "model/timeTable.h"
 #include "testSupport.h"
-#include "views/hourIndex.h"
+#include "views/week.h"
 
 namespace {
 
@@ -95,8 +95,8 @@ TEST(largeWorkbookTest, aSummaryLargerThanTheWeekLimitIsWritten)
     const std::string path = folder.file("students.xlsx");
     xlsxWorkbook book(path);
     ASSERT_TRUE(book.addSheet("All students"));
-    const hourIndex index(*table, hourIndex::key::students);
-    ASSERT_EQ(book.writeAllStudents(*table, index, fieldTeacher), coreError::none);
+    const weekBuilder weeks(*table, weekKind::students);
+    ASSERT_EQ(book.writeAll(*table, weeks, weekKind::students, fieldTeacher), coreError::none);
     const coreResult saved = book.save();
     ASSERT_TRUE(saved) << saved.cause();
     const std::vector<std::string> read = sheetTexts(path, {"All students"});

@@ -16,7 +16,7 @@
 #include "testSupport.h"
 #include "views/htmlPage.h"
 #include "views/teacherStats.h"
-#include "views/timetableGrids.h"
+#include "weekTexts.h"
 #include "workbookReader.h"
 
 namespace {

@@ -78,12 +78,12 @@ TEST(pageTest, studentsPageOfARealTimetable)
 }
 
 // The office of the Khartoum example is used by one teacher on three days;
-// the "/" of the subject and of the separator become line breaks.
+// the subject keeps its "/", a line breaks between subject and teacher.
 TEST(pageTest, roomPageOfARealTimetable)
 {
     auto table = loadFixture("examples/khartoum_teachers.xml");
     ASSERT_TRUE(table);
-    const std::string cell = "<td>OT 910<br>911 Hebrew 2<br>3 <br> Rev. Michael Aban</td>";
+    const std::string cell = "<td>OT 910/911 Hebrew 2/3 <br> Rev. Michael Aban</td>";
     EXPECT_EQ(page(*table, pageView::rooms, "Office Reg"),
               head +
                   "<table><tr class=\"d1\"><th>hour\\day</th><th>Monday</th><th>Tuesday</th><th>Wednesday</th>"
@@ -165,6 +165,64 @@ TEST(pageTest, isolatedNamesStandEachInABdiElement)
         check(pageView::teachers, real->teachers);
         check(pageView::students, real->students);
         check(pageView::rooms, real->rooms);
+    }
+}
+
+// A name with "/" stands whole, as one isolated unit, beside a lesson of
+// two parts that stand on two lines, in a school written left to right and
+// in one written right to left; a day or hour name still breaks at "/".
+TEST(pageTest, namesWithASlashStayWhole)
+{
+    struct school {
+        const char* day;
+        const char* hourName;
+        const char* subject;
+        const char* teacher;
+        const char* otherSubject;
+        const char* otherTeacher;
+    };
+    const school schools[] = {
+        {"Mon/Tue", "8:00/8:45", "Senior Arabic/CE", "Rev. Yahya A/Rahim", "Choir", "Cy"},
+        {"\xD8\xA7\xD9\x84\xD8\xA3\xD8\xAD\xD8\xAF/\xD8\xA7\xD9\x84\xD8\xA7\xD8\xAB\xD9\x86\xD9\x8A\xD9\x86", "\xD9\xA1/\xD9\xA2",
+         "\xD8\xB9\xD8\xB1\xD8\xA8\xD9\x8A/\xD8\xAF\xD9\x8A\xD9\x86", "\xD8\xA3\xD8\xAD\xD9\x85\xD8\xAF \xD8\xB9/\xD8\xB1\xD8\xAD\xD9\x8A\xD9\x85", "\xD9\x81\xD9\x86",
+         "\xD8\xB3\xD8\xA7\xD9\x85\xD9\x8A"},
+    };
+    for (const school& c : schools) {
+        const auto lesson = [&c](const char* subject) {
+            return std::string("<Hour name='") + c.hourName + "'><Subject name='" + subject +
+                   "'/><Room name='Hall'/></Hour>";
+        };
+        auto table = loadXmlText(std::string("<Teachers_Timetable><Teacher name='") + c.teacher + "'><Day name='" +
+                                 c.day + "'>" + lesson(c.subject) + "</Day></Teacher><Teacher name='" +
+                                 c.otherTeacher + "'><Day name='" + c.day + "'>" + lesson(c.otherSubject) +
+                                 "</Day></Teacher></Teachers_Timetable>");
+        ASSERT_TRUE(table);
+        const std::string plain = page(*table, pageView::rooms, "Hall");
+        const std::string isolated = schedulePageText(*table, pageView::rooms, "Hall", nameMarkup::isolated).value_or("");
+        const std::string day = c.day;
+        const std::string brokenDay = day.substr(0, day.find('/')) + "<br>" + day.substr(day.find('/') + 1);
+        const std::string hourName = c.hourName;
+        const std::string brokenHour = hourName.substr(0, hourName.find('/')) + "<br>" + hourName.substr(hourName.find('/') + 1);
+        EXPECT_NE(plain.find("<th>" + brokenDay + "</th>"), std::string::npos) << plain;
+        EXPECT_NE(plain.find("<td>" + brokenHour + "</td>"), std::string::npos) << plain;
+        // The teachers in name order: "Cy" or its Arabic name comes first.
+        const bool otherFirst = std::string(c.otherTeacher) < c.teacher;
+        const std::string withSlash = std::string(c.subject) + " <br> " + c.teacher;
+        const std::string twoParts = std::string(c.otherSubject) + " <br> " + c.otherTeacher;
+        EXPECT_NE(plain.find("<td>" + (otherFirst ? twoParts + " <br><br> " + withSlash : withSlash + " <br><br> " + twoParts) +
+                             "</td>"),
+                  std::string::npos)
+            << plain;
+        const auto unit = [](const char* name) { return std::string("<bdi>") + name + "</bdi>"; };
+        const std::string isolatedSlash = unit(c.subject) + " <br> " + unit(c.teacher);
+        const std::string isolatedTwo = unit(c.otherSubject) + " <br> " + unit(c.otherTeacher);
+        EXPECT_NE(isolated.find("<td>" + (otherFirst ? isolatedTwo + " <br><br> " + isolatedSlash
+                                                     : isolatedSlash + " <br><br> " + isolatedTwo) +
+                                "</td>"),
+                  std::string::npos)
+            << isolated;
+        const std::string brokenHead = "<bdi>" + day.substr(0, day.find('/')) + "</bdi><br><bdi>" + day.substr(day.find('/') + 1) + "</bdi>";
+        EXPECT_NE(isolated.find("<th>" + brokenHead + "</th>"), std::string::npos) << isolated;
     }
 }
 

@@ -93,21 +93,57 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(statsTest, distancesLookOnlyAtOtherDaysWithTheSameSet)
 {
+    // a on days 1 and 4, b on days 1 and 3: b's 2 is the least, a's 3 the most.
     auto table = weekOf({"ab", "", "b", "a"});
     ASSERT_TRUE(table);
-    const teacher& t = *table->findTeacher("T");
-    const auto* a = table->students.find("a");
-    const auto* b = table->students.find("b");
-    EXPECT_EQ(daysSincePrevious(t, a, 1), -1);
-    EXPECT_EQ(daysUntilNext(t, a, 1), 3);
-    EXPECT_EQ(daysSincePrevious(t, a, 4), 3);
-    EXPECT_EQ(daysUntilNext(t, a, 4), -1);
-    EXPECT_EQ(daysSincePrevious(t, b, 3), 2);
-    EXPECT_EQ(daysUntilNext(t, b, 2), 1);
+    teacherStats stats;
+    computeTeacherStats(*table->findTeacher("T"), stats);
+    EXPECT_EQ(stats.minDaysBetween, 2);
+    EXPECT_EQ(stats.minDaysSet, "b");
+    EXPECT_EQ(stats.maxDaysBetween, 3);
+    EXPECT_EQ(stats.maxDaysSet, "a");
+}
+
+// Whether one of the day's hours names that set among its sets.
+bool dayHas(const teacherDay& day, const namedObjects<std::string>* studentsSet)
+{
+    bool found = false;
+    for (const hour* slot : day.hours)
+        slot->forEachStudentsSet([&found, studentsSet](const namedObjects<std::string>* set) {
+            found = found || set == studentsSet;
+        });
+    return found;
+}
+
+// The distance from day position d back to the nearest earlier day with an
+// hour of that set, or -1; and on to the nearest later one.
+int daysSincePrevious(const teacher& owner, const namedObjects<std::string>* studentsSet, int dayPosition)
+{
+    int position = 1;
+    int nearest = -1;
+    for (const teacherDay* day : owner.days) {
+        if (position >= dayPosition)
+            break;
+        if (dayHas(*day, studentsSet))
+            nearest = position;
+        ++position;
+    }
+    return nearest < 0 ? -1 : dayPosition - nearest;
+}
+
+int daysUntilNext(const teacher& owner, const namedObjects<std::string>* studentsSet, int dayPosition)
+{
+    int position = 1;
+    for (const teacherDay* day : owner.days) {
+        if (position > dayPosition && dayHas(*day, studentsSet))
+            return position - dayPosition;
+        ++position;
+    }
+    return -1;
 }
 
 // The figures as the plain definition gives them: the walk over the week
-// with daysSincePrevious and daysUntilNext for every busy hour.
+// with both distances for every busy hour.
 teacherStats plainStats(const teacher& owner)
 {
     teacherStats stats;

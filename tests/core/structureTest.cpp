@@ -31,7 +31,7 @@
 #include "views/fetStatistics.h"
 #include "views/htmlPage.h"
 #include "views/teacherStats.h"
-#include "views/timetableGrids.h"
+#include "weekTexts.h"
 #include "workbookReader.h"
 
 namespace {

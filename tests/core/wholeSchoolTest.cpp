@@ -28,7 +28,7 @@
 #include "views/fetStatistics.h"
 #include "views/htmlPage.h"
 #include "views/teacherStats.h"
-#include "views/timetableGrids.h"
+#include "weekTexts.h"
 #include "workbookReader.h"
 
 namespace {
@@ -425,6 +425,15 @@ TEST(wholeSchoolTest, fetStatisticsWithAndWithoutTheDataFile)
     ASSERT_TRUE(students);
     // 5A2's Monday 2 and 4 are its unavailable hours, Monday 3 a break: no gap.
     EXPECT_EQ(texts(*students), (nameList{"5A1 6 0 0 0 0 2 4", "5A2 6 0 0 0 0 2 4", "5B Automatic Subgroup 3 0 1 0 1 1 2"}));
+
+    // An hour both a break and unavailable (Ben's Monday 4) is excused once;
+    // a lesson at a break (Ana's Monday 1) is a busy hour: the figures stay.
+    schoolWeek& school = *with.table->school;
+    school.breaks.push_back(school.slot(0, 0));
+    school.breaks.push_back(school.slot(0, 3));
+    sortAndUnique(school.breaks);
+    EXPECT_EQ(texts(fetTeacherStatistics(*with.table)), (nameList{"Ana 2 1 1 0 1 2 2", "Ben 3 0 0 0 0 1 2",
+                                                                  "Cleo 2 1 0 0 0 2 2"}));
 }
 
 // The averages as FET prints them: the double quotient, rounded half up

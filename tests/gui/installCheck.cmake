@@ -12,7 +12,9 @@ foreach(path
         bin/orvalis-cli
         share/applications/orvalis.desktop
         share/icons/hicolor/scalable/apps/orvalis.svg
-        share/icons/hicolor/256x256/apps/orvalis.png)
+        share/icons/hicolor/256x256/apps/orvalis.png
+        share/locale/de/LC_MESSAGES/orvalis.mo
+        share/locale/ar/LC_MESSAGES/orvalis.mo)
     if(NOT EXISTS "${PREFIX}/${path}")
         message(FATAL_ERROR "not installed: ${path}")
     endif()

@@ -35,8 +35,8 @@
 #include "model/teachersXmlLoader.h"
 #include "model/timeTable.h"
 #include "views/htmlPage.h"
-#include "views/timetableGrids.h"
 #include "views/scheduleGrid.h"
+#include "views/week.h"
 
 namespace {
 
@@ -55,7 +55,8 @@ QJsonObject pdfPages(const QString& path)
 // The controls that need a timetable, in the order of updateControlStates.
 const QList<int> timetableControls{IDC_VIEW_TEACHERS,   IDC_VIEW_STUDENTS,   IDC_VIEW_ROOMS,      IDC_SELECTION,
                                    IDC_HTML_VIEW,       IDC_TEACHER_FIELDS,  IDC_STUDENTS_FIELDS, IDC_ROOM_FIELDS,
-                                   IDC_EXPORT_TEACHERS, IDC_EXPORT_STUDENTS, IDC_EXPORT_ROOMS};
+                                   IDC_EXPORT_TEACHERS, IDC_EXPORT_STUDENTS, IDC_EXPORT_ROOMS,    IDC_NAME_FILTER,
+                                   IDC_PRINT,           IDC_SAVE_PDF,        IDC_ALL_WEEKS};
 
 } // namespace
 
@@ -144,6 +145,10 @@ private slots:
                 QVERIFY2(it != found.end(), item.text);
                 widget = *it;
                 ++labels;
+            } else if (item.id == IDC_HTML_VIEW) {
+                // The page stands in the template's place with FET's
+                // figures, hidden until there are some.
+                widget = control(IDC_PAGE_AREA);
             } else {
                 widget = control(item.id);
             }
@@ -158,7 +163,7 @@ private slots:
                 QCOMPARE(actual, expected);
             }
             if (auto* button = qobject_cast<QAbstractButton*>(widget))
-                QCOMPARE(button->text(), QString::fromLatin1(item.text));
+                QCOMPARE(button->text(), QString::fromUtf8(item.text));
         }
         QCOMPARE(labels, 2);
         // The HTML view has taken the place and id of the list placeholder.
@@ -237,14 +242,15 @@ private slots:
         CHtmlCtrl* view = dlg->htmlView();
         QCOMPARE(view->pageText(), expectedPage(pageView::teachers, teachers[0]));
         QVERIFY(waitForPage(view));
-        scheduleGrid grid;
-        QVERIFY(teacherGrid(*dlg->currentTimeTable(), teachers[0].toStdString(), grid, fieldStudents));
-        QStringList header;
-        for (int c = 0; c < grid.cols; ++c)
-            header << QString::fromStdString(grid.at(0, c));
+        const timeTable& table = *dlg->currentTimeTable();
+        week shown;
+        QVERIFY(weekBuilder(table, weekKind::teachers).build(table.findTeacher(teachers[0].toStdString()), shown));
+        QStringList header{QString::fromStdString(gridCornerText)};
+        for (int day = 0; day < shown.days(); ++day)
+            header << QString::fromStdString(shown.dayName(day));
         QCOMPARE(renderedTexts(view, "th"), header);
-        QCOMPARE(renderedTexts(view, "tr").size(), grid.rows);
-        QCOMPARE(renderedTexts(view, "td").size(), (grid.rows - 1) * grid.cols);
+        QCOMPARE(renderedTexts(view, "tr").size(), shown.hours() + 1);
+        QCOMPARE(renderedTexts(view, "td").size(), shown.hours() * (shown.days() + 1));
         const QStringList statistics = renderedTexts(view, "li");
         QVERIFY(statistics.size() >= 2);
         QVERIFY(statistics[0].startsWith("Total hours "));
@@ -408,13 +414,32 @@ private slots:
         QCOMPARE(dlg->selectionIndex(), 2);
         QCOMPARE(dlg->htmlView()->pageText(), expectedPage(pageView::students, names[2]));
         QVERIFY(waitForPage(dlg->htmlView()));
-        // A students set's cells hold the subject only.
-        scheduleGrid grid;
-        QVERIFY(studentsGrid(*dlg->currentTimeTable(), names[2].toStdString(), grid, fieldSubject));
+        // A students set's cells hold the subject only (and the sets of a
+        // lesson for a part of it); a line breaks between parts and between
+        // lessons, around the blanks of the separators, and the names keep
+        // their "/".
+        const timeTable& table = *dlg->currentTimeTable();
+        const namedObjects<std::string>* set = table.students.find(names[2].toStdString());
+        week shown;
+        QVERIFY(weekBuilder(table, weekKind::students, set).build(set, shown));
         QStringList cells;
-        for (int r = 1; r < grid.rows; ++r)
-            for (int c = 0; c < grid.cols; ++c)
-                cells << QString::fromStdString(grid.at(r, c)).remove('/'); // "/" becomes a line break
+        for (int hourOfDay = 0; hourOfDay < shown.hours(); ++hourOfDay) {
+            cells << QString::fromStdString(shown.hourName(hourOfDay)).remove('/');
+            for (int day = 0; day < shown.days(); ++day) {
+                std::string text;
+                for (const weekLesson& lesson : shown.lessonsAt(day, hourOfDay)) {
+                    if (&lesson != &shown.lessonsAt(day, hourOfDay).front())
+                        text += "  ";
+                    forEachName(lesson, fieldSubject, [&text](namePlace place, const std::string& name) {
+                        text += place == namePlace::firstOfPart ? "  " : place == namePlace::inPart ? ", " : "";
+                        text += name;
+                    });
+                }
+                if (shown.lessonsAt(day, hourOfDay).empty() && shown.freeAt(day, hourOfDay) != freeKind::free)
+                    text = shown.freeAt(day, hourOfDay) == freeKind::breakTime ? breakText : notAvailableText;
+                cells << QString::fromStdString(text);
+            }
+        }
         QCOMPARE(renderedTexts(dlg->htmlView(), "td"), cells);
     }
 
@@ -446,7 +471,7 @@ private slots:
         QVERIFY(status && status->isVisible());
         QCOMPARE(status->text(), QString()); // nothing loaded
         // Under the page, across the window, above the exports.
-        const QRect page = control(IDC_HTML_VIEW)->geometry();
+        const QRect page = control(IDC_PAGE_AREA)->geometry();
         QVERIFY(status->geometry().top() >= page.bottom());
         QCOMPARE(status->geometry().left(), page.left());
         QCOMPARE(status->geometry().right(), page.right());
@@ -1037,12 +1062,13 @@ private slots:
 
     void theWindowGrowsAroundItsControls()
     {
-        const QRect view = control(IDC_HTML_VIEW)->geometry();
+        const QRect view = control(IDC_PAGE_AREA)->geometry();
         const QRect exportButton = control(IDC_EXPORT_TEACHERS)->geometry();
         const QRect exitButton = control(IDOK)->geometry();
         const QRect file = control(IDC_XML_FILE)->geometry();
         dlg->resize(dlg->size() + QSize(100, 80));
-        QCOMPARE(control(IDC_HTML_VIEW)->geometry(), view.adjusted(0, 0, 100, 80));
+        QCOMPARE(control(IDC_PAGE_AREA)->geometry(), view.adjusted(0, 0, 100, 80));
+        QCOMPARE(dlg->htmlView()->size(), view.size() + QSize(100, 80));
         QCOMPARE(control(IDC_EXPORT_TEACHERS)->geometry(), exportButton.translated(0, 80));
         QCOMPARE(control(IDOK)->geometry(), exitButton.translated(100, 80));
         QCOMPARE(control(IDC_XML_FILE)->geometry(), file.adjusted(0, 0, 100, 0));

@@ -1,6 +1,8 @@
 // The window on screens of several sizes and scales (the test runs on such
 // screens, offscreen and under Xvfb): it opens whole on the screen, its
 // minimum fits the screen, and every control stays whole and within reach.
+#include <QAbstractButton>
+#include <QFileDialog>
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -8,6 +10,7 @@
 
 #include "CScriptedUserDialogs.h"
 #include "app/COrvalisDlg.h"
+#include "app/CQtUserDialogs.h"
 #include "app/orvalisDialogTemplate.h"
 #include "controls/CDialogUnits.h"
 #include "controls/controlId.h"
@@ -120,19 +123,66 @@ private slots:
               dlg.width(), dlg.height(), client->width(), client->height(), findControl(&dlg, IDC_HTML_VIEW)->width(),
               findControl(&dlg, IDC_HTML_VIEW)->height());
 
-        // Exit and the page keep their distance to the lower-right corner.
+        // Exit keeps its distance to the lower-right corner.
         const QRect initialExit = templateRect(dlg, IDOK);
         const QRect exitButton = findControl(&dlg, IDOK)->geometry();
         QCOMPARE(client->width() - exitButton.right(), dlg.initialClient().width() - initialExit.right());
         QCOMPARE(client->height() - exitButton.bottom(), dlg.initialClient().height() - initialExit.bottom());
         const QRect initialPage = templateRect(dlg, IDC_HTML_VIEW);
-        const QRect page = findControl(&dlg, IDC_HTML_VIEW)->geometry();
+        const QRect page = findControl(&dlg, IDC_PAGE_AREA)->geometry();
         QCOMPARE(page.topLeft(), initialPage.topLeft());
-        QCOMPARE(client->width() - page.right(), dlg.initialClient().width() - initialPage.right());
+        // The page ends at the right edge of what the window shows when
+        // it is scrolled to the left, so that the week is seen whole there.
+        QCOMPARE(qMin(client->width(), viewport.width()) - page.right(),
+                 dlg.initialClient().width() - initialPage.right());
 
         // Dragging the border inwards stops at the minimum.
         dlg.resize(100, 100);
         QCOMPARE(dlg.size(), dlg.minimumSize());
+    }
+
+    // The open and save dialogs fit the screen, frame and all, with every
+    // button on it (at a scale of 2 on 1366x768 Qt's own dialog was taller
+    // than the screen, Cancel and "Files of type" cut off).
+    void theFileDialogsFitTheScreen_data()
+    {
+        QTest::addColumn<bool>("save");
+        QTest::newRow("open") << false;
+        QTest::newRow("save") << true;
+    }
+
+    void theFileDialogsFitTheScreen()
+    {
+        QFETCH(bool, save);
+        CScriptedUserDialogs dialogs;
+        COrvalisDlg dlg(dialogs);
+        dlg.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dlg));
+        const fileDialogRequest request{fixturePath("examples/khartoum_teachers.xml"),
+                                        {"XML files (*.xml)", "All files (*)"}, "xml"};
+        const auto dialog = save ? CQtUserDialogs::makeSaveDialog(&dlg, request)
+                                 : CQtUserDialogs::makeOpenDialog(&dlg, request);
+        dialog->setOption(QFileDialog::DontUseNativeDialog);
+        dialog->show();
+        QVERIFY(QTest::qWaitForWindowExposed(dialog.get()));
+        const QRect available = dialog->screen()->availableGeometry();
+        const auto frame = [&] {
+            return dialog->geometry().marginsAdded(dialog->windowHandle()->frameMargins());
+        };
+        QTRY_VERIFY2_WITH_TIMEOUT(available.contains(frame()),
+                                  qPrintable(QStringLiteral("%1,%2 %3x%4").arg(frame().x()).arg(frame().y())
+                                                 .arg(frame().width()).arg(frame().height())),
+                                  5000);
+        int buttons = 0;
+        for (QAbstractButton* button : dialog->findChildren<QAbstractButton*>()) {
+            if (!button->isVisible())
+                continue;
+            const QRect shown(button->mapToGlobal(QPoint(0, 0)), button->size());
+            QVERIFY2(available.contains(shown) && button->width() > 0 && button->height() > 0,
+                     qPrintable(button->text() + button->toolTip()));
+            ++buttons;
+        }
+        QVERIFY(buttons >= 2); // at least the dialog's own and Cancel
     }
 
     // The controls give up room down to where they stay whole: the page
@@ -149,8 +199,8 @@ private slots:
         // page's own minimum ends the height.
         const CDialogUnits units(dlg.font());
         QCOMPARE(least.width(), templateRect(dlg, IDC_ROOM_FIELDS).right() + 1 + first.width() -
-                                    templateRect(dlg, IDC_XML_FILE).right() - 1);
-        QCOMPARE(findControl(&dlg, IDC_HTML_VIEW)->minimumHeight(), units.toPixelsY(40));
+                                    templateRect(dlg, IDOK).right() - 1);
+        QCOMPARE(findControl(&dlg, IDC_PAGE_AREA)->minimumHeight(), units.toPixelsY(40));
         QCOMPARE(least.height(), first.height() - templateRect(dlg, IDC_HTML_VIEW).height() + units.toPixelsY(40));
     }
 };

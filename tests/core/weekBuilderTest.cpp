@@ -5,14 +5,12 @@
 
 #include "model/timeTable.h"
 #include "testSupport.h"
-#include "views/hourIndex.h"
-#include "views/timetableGrids.h"
+#include "views/week.h"
+#include "weekTexts.h"
 
 namespace {
 
 using nameMap = fetMapPtr<namedObjects<std::string>>;
-using plainBuilder = bool (*)(const timeTable&, const namedObjects<std::string>*, scheduleGrid&, fieldSet,
-                              lessonLayout);
 
 // A grid that no builder makes, to see whether a failing builder touched it.
 scheduleGrid sentinelGrid()
@@ -24,40 +22,47 @@ scheduleGrid sentinelGrid()
     return grid;
 }
 
-void expectSameGrids(const timeTable& table, const nameMap& names, hourIndex::key by, plainBuilder plain)
+// The builder an export makes for all weeks of a kind gives each week as
+// the builder a page makes for that week alone, and the span it gives
+// without building is the week's.
+void expectSameWeeks(const timeTable& table, const nameMap& names, weekKind kind)
 {
-    const hourIndex index(table, by);
+    const weekBuilder all(table, kind);
+    week shown;
     for (int layouts = 0; layouts < 32; ++layouts) {
         const fieldSet fields = layouts / 2;
         const lessonLayout layout = layouts % 2 ? lessonLayout::lines : lessonLayout::joined;
         for (const auto& [name, entity] : names) {
             scheduleGrid expected = sentinelGrid();
-            scheduleGrid indexed = sentinelGrid();
-            const bool expectedOk = plain(table, entity, expected, fields, layout);
-            EXPECT_EQ(index.fillGrid(entity, indexed, fields, layout), expectedOk) << name;
-            int rows = -1;
-            int cols = -1;
-            EXPECT_EQ(index.gridShape(entity, rows, cols), expectedOk) << name;
-            EXPECT_EQ(rows, expectedOk ? expected.rows : -1) << name;
-            EXPECT_EQ(cols, expectedOk ? expected.cols : -1) << name;
-            EXPECT_EQ(indexed.rows, expected.rows) << name << " fields " << fields;
-            EXPECT_EQ(indexed.cols, expected.cols) << name << " fields " << fields;
-            EXPECT_EQ(indexed.cells, expected.cells) << name << " fields " << fields;
+            scheduleGrid fromAll = sentinelGrid();
+            const bool expectedOk = weekGrid(table, kind, entity, expected, fields, layout);
+            const bool built = all.build(entity, shown);
+            EXPECT_EQ(built, expectedOk) << name;
+            if (built)
+                weekGrid(shown, fromAll, fields, layout);
+            long long days = -1;
+            long long hours = -1;
+            EXPECT_EQ(all.span(entity, days, hours), expectedOk) << name;
+            EXPECT_EQ(hours + 1, expectedOk ? expected.rows : 0) << name;
+            EXPECT_EQ(days + 1, expectedOk ? expected.cols : 0) << name;
+            EXPECT_EQ(fromAll.rows, expected.rows) << name << " fields " << fields;
+            EXPECT_EQ(fromAll.cols, expected.cols) << name << " fields " << fields;
+            EXPECT_EQ(fromAll.cells, expected.cells) << name << " fields " << fields;
         }
     }
 }
 
-class hourIndexFixtureTest : public ::testing::TestWithParam<const char*> {};
+class weekBuilderFixtureTest : public ::testing::TestWithParam<const char*> {};
 
-TEST_P(hourIndexFixtureTest, givesThePlainGridsOfEverySetAndRoom)
+TEST_P(weekBuilderFixtureTest, allWeeksAreTheWeeksOfOne)
 {
     auto table = loadFixture(GetParam());
     ASSERT_TRUE(table);
-    expectSameGrids(*table, table->students, hourIndex::key::students, fillStudentsGrid);
-    expectSameGrids(*table, table->rooms, hourIndex::key::rooms, fillRoomGrid);
+    expectSameWeeks(*table, table->students, weekKind::students);
+    expectSameWeeks(*table, table->rooms, weekKind::rooms);
 }
 
-INSTANTIATE_TEST_SUITE_P(fixtures, hourIndexFixtureTest,
+INSTANTIATE_TEST_SUITE_P(fixtures, weekBuilderFixtureTest,
                          ::testing::Values("fet/small-school_teachers.xml", "examples/khartoum_teachers.xml",
                                            "fet/MSA_teachers.xml", "fet/GYR_teachers.xml",
                                            "fet/German-test-virtual-rooms-3_teachers.xml", "loader/lessons.xml",
@@ -107,19 +112,18 @@ const char* const sharedSetsXml = R"(<?xml version="1.0" encoding="UTF-8"?>
 </Teachers_Timetable>
 )";
 
-TEST(hourIndexTest, keepsTheWalkOrderOfThePlainBuilders)
+TEST(weekBuilderTest, keepsTheTeachersNameOrder)
 {
     auto table = loadXmlText(sharedSetsXml);
     ASSERT_TRUE(table);
-    expectSameGrids(*table, table->students, hourIndex::key::students, fillStudentsGrid);
-    expectSameGrids(*table, table->rooms, hourIndex::key::rooms, fillRoomGrid);
+    expectSameWeeks(*table, table->students, weekKind::students);
+    expectSameWeeks(*table, table->rooms, weekKind::rooms);
 
     // Ann heads 5a with the days of both its elements, Bob makes it three
     // hours high; Ann and Cleo both teach it at Mon 1, two lessons in name
     // order.
-    const hourIndex index(*table, hourIndex::key::students);
     scheduleGrid grid;
-    ASSERT_TRUE(index.fillGrid(table->students.find("5a"), grid, fieldSubject | fieldTeacher));
+    ASSERT_TRUE(studentsGrid(*table, "5a", grid, fieldSubject | fieldTeacher));
     EXPECT_EQ(grid.rows, 4);
     EXPECT_EQ(grid.cols, 3);
     EXPECT_EQ(grid.cells, (std::vector<std::string>{"hour\\day", "Mon", "Wed", //
@@ -128,26 +132,28 @@ TEST(hourIndexTest, keepsTheWalkOrderOfThePlainBuilders)
                                                     "", "", ""}));
 }
 
-TEST(hourIndexTest, failsWithoutTouchingTheGrid)
+TEST(weekBuilderTest, failsWithoutTouchingTheWeek)
 {
     auto table = loadXmlText(sharedSetsXml);
     ASSERT_TRUE(table);
-    const hourIndex students(*table, hourIndex::key::students);
-    const hourIndex rooms(*table, hourIndex::key::rooms);
+    const weekBuilder students(*table, weekKind::students);
+    const weekBuilder rooms(*table, weekKind::rooms);
+    week built;
+    ASSERT_TRUE(students.build(table->students.find("5b"), built));
     const namedObjects<std::string> stranger("5a");
     const std::vector<const namedObjects<std::string>*> notSets{nullptr, &stranger, table->rooms.find("R1")};
     for (const namedObjects<std::string>* wanted : notSets) {
-        scheduleGrid grid = sentinelGrid();
-        EXPECT_FALSE(students.fillGrid(wanted, grid, fieldTeacher));
-        EXPECT_EQ(grid.cells, sentinelGrid().cells);
-        int rows = -1;
-        int cols = -1;
-        EXPECT_FALSE(students.gridShape(wanted, rows, cols));
-        EXPECT_EQ(rows + cols, -2);
+        EXPECT_FALSE(students.build(wanted, built));
+        EXPECT_FALSE(weekBuilder(*table, weekKind::students, wanted).build(wanted, built));
+        long long days = -1;
+        long long hours = -1;
+        EXPECT_FALSE(students.span(wanted, days, hours));
+        EXPECT_EQ(days + hours, -2);
     }
-    scheduleGrid grid = sentinelGrid();
-    EXPECT_FALSE(rooms.fillGrid(table->students.find("5a"), grid, fieldTeacher));
-    EXPECT_EQ(grid.cells, sentinelGrid().cells);
+    EXPECT_FALSE(rooms.build(table->students.find("5a"), built));
+    scheduleGrid grid;
+    weekGrid(built, grid, fieldSubject, lessonLayout::lines);
+    EXPECT_EQ(grid.cells, (std::vector<std::string>{"hour\\day", "Mon", "Wed", "1", "", "Latin"})) << "5b's week as it was";
 }
 
 } // namespace
