@@ -11,6 +11,7 @@
 #include "export/utf8Text.h"
 #include "export/workbookLimits.h"
 #include "export/writerFaults.h"
+#include "model/ownWords.h"
 
 namespace {
 
@@ -71,11 +72,9 @@ writerSheet::writerSheet(lxw_worksheet* sheet, const sheetFormats& workbookForma
 coreError writerSheet::fail(coreError error, std::int64_t at, const std::string& why)
 {
     if (failed.ok()) {
-        std::string detail = "sheet \"" + title + "\"";
-        if (row >= 0 && rowOpen)
-            detail += ", cell " + cellReference(row, at);
-        else
-            detail += ", no row begun";
+        std::string detail = row >= 0 && rowOpen
+                                 ? filledText(_("sheet \"%1$s\", cell %2$s"), {title, cellReference(row, at)})
+                                 : filledText(_("sheet \"%s\", no row begun"), {title});
         if (!why.empty())
             detail += ": " + why;
         failed = {error, detail};
@@ -222,9 +221,9 @@ coreError writerSheet::addCell(const textCellRecord& cell)
         return written == LXW_NO_ERROR ? coreError::none : fail(coreError::writerFailed, at, lxw_strerror(written));
     }
     if (writerFaults::strikes(writerOperation::addCell))
-        return fail(coreError::writerFailed, at, "the writer refused the cell");
+        return fail(coreError::writerFailed, at, _("the writer refused the cell"));
     if (row >= sheetRows || at >= sheetColumns)
-        return fail(coreError::weekTooLarge, at, "outside the 1,048,576 rows by 16,384 columns of a sheet");
+        return fail(coreError::weekTooLarge, at, _("outside the 1,048,576 rows by 16,384 columns of a sheet"));
     // Every character or ill-formed sequence of at most 3 bytes counts at
     // least one unit, so a longer text cannot fit; refusing it here spares
     // converting a name of any size.
@@ -255,7 +254,7 @@ coreError writerSheet::addNumber(double value, cellStyle style)
         return fail(coreError::writerFailed, column);
     const std::int64_t at = column++;
     if (row >= sheetRows || at >= sheetColumns)
-        return fail(coreError::weekTooLarge, at, "outside the 1,048,576 rows by 16,384 columns of a sheet");
+        return fail(coreError::weekTooLarge, at, _("outside the 1,048,576 rows by 16,384 columns of a sheet"));
     char digits[32];
     std::snprintf(digits, sizeof digits, "%g", value);
     noteExtent(at, measureCell(digits, style == cellStyle::header));

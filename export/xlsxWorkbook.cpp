@@ -364,7 +364,7 @@ coreResult xlsxWorkbook::withWriterMessages(coreResult cause) const
 {
     const std::string printed = messages.text();
     if (!printed.empty())
-        cause.detail += (cause.detail.empty() ? "" : "; ") + std::string("libxlsxwriter said: ") + printed;
+        cause.detail += (cause.detail.empty() ? "" : "; ") + filledText(_("libxlsxwriter said: %s"), {printed});
     return cause;
 }
 
@@ -475,15 +475,17 @@ coreResult xlsxWorkbook::addSheet(const std::string& title, sheetKind kind)
         return cause;
     };
     if (book == nullptr)
-        return refused(openResult.ok() ? coreResult{coreError::writerFailed, "the workbook was saved before"}
+        return refused(openResult.ok() ? coreResult{coreError::writerFailed, _("the workbook was saved before")}
                                        : openResult);
     if (sheets.size() >= maxSheets)
-        return refused({coreError::tooManySheets, std::to_string(sheets.size() + 1) + " sheets"});
+        return refused({coreError::tooManySheets, filledText(ngettext_("%s sheet", "%s sheets", sheets.size() + 1),
+                                                             {std::to_string(sheets.size() + 1)})});
     if (beforeSheet && !beforeSheet())
         return refused({coreError::cancelled, {}});
     const std::string stored = titles.freeTitle(cleanSheetTitle(title));
     if (writerFaults::strikes(writerOperation::addSheet))
-        return refused({coreError::writerFailed, "sheet \"" + stored + "\": the writer refused the sheet"});
+        return refused({coreError::writerFailed,
+                        filledText(_("sheet \"%s\""), {stored}) + ": " + _("the writer refused the sheet")});
     // A title that holds "_xHHHH_" literally keeps it through the escape
     // that readers decode; the clean title fits with it.
     const std::string escaped = withLiteralEscapes(stored);
@@ -493,7 +495,8 @@ coreResult xlsxWorkbook::addSheet(const std::string& title, sheetKind kind)
         const lxw_error why = workbook_validate_sheet_name(book, escaped.c_str());
         return refused(withWriterMessages(
             {coreError::writerFailed,
-             "sheet \"" + stored + "\": " + lxw_strerror(why != LXW_NO_ERROR ? why : LXW_ERROR_MEMORY_MALLOC_FAILED)}));
+             filledText(_("sheet \"%s\""), {stored}) + ": " +
+                 lxw_strerror(why != LXW_NO_ERROR ? why : LXW_ERROR_MEMORY_MALLOC_FAILED)}));
     }
     titles.record(stored);
     setUpPages(worksheet, title, institution, kind, rightToLeft, cellFont.size);
@@ -529,7 +532,7 @@ coreError xlsxWorkbook::writeGrid(const scheduleGrid& grid, int headerRows)
     for (int row = 0; row < grid.rows; ++row) {
         if (sheet == nullptr) {
             if (failed.ok())
-                failed = {coreError::writerFailed, "no sheet to write the table into"};
+                failed = {coreError::writerFailed, _("no sheet to write the table into")};
             return coreError::writerFailed;
         }
         sheet->beginRow();
@@ -615,7 +618,7 @@ coreResult xlsxWorkbook::save()
     if (partBytes > zipBytesLimit || writerFaults::strikes(writerOperation::largePackage)) {
         files.close();
         lxw_workbook_free(closing);
-        return {coreError::writerFailed, "its parts could pass the 4 GiB that a package without ZIP64 holds"};
+        return {coreError::writerFailed, _("its parts could pass the 4 GiB that a package without ZIP64 holds")};
     }
     if (const int failure = files.reopenFirstSheetNewest(); failure != 0) {
         lxw_workbook_free(closing);
