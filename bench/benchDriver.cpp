@@ -296,7 +296,7 @@ void printLoadTable(const std::vector<sizeFigures>& all)
 void printStructureTable(const std::vector<sizeFigures>& all)
 {
     std::printf("\n### The data file\n\n");
-    std::printf("| size | data file MB | students sets with it | hours without a teacher | bare parse of the data file ms | "
+    std::printf("| size | data file MB | students sets with it | lessons without a teacher | bare parse of the data file ms | "
                 "load ms | load with data file ms | added ms | added / bare parse | load with data file peak MB |\n");
     std::printf("|---|---|---|---|---|---|---|---|---|---|\n");
     for (const sizeFigures& s : all) {

@@ -18,6 +18,7 @@
 #include "export/packageCheck.h"
 #include "exportCells.h"
 #include "memoryProbe.h"
+#include "model/schoolData.h"
 #include "model/teachersXmlLoader.h"
 #include "model/timeTable.h"
 #include "views/fetStatistics.h"
@@ -91,10 +92,8 @@ int parseStep(const std::string& path)
     return 0;
 }
 
-// The bare parse of FET's data file, with pugixml's default options: what
-// a program that only parses it does. The loader keeps each element's text
-// in the element (parse_embed_pcdata), which parses it in fewer
-// instructions than this.
+// The bare parse of FET's data file, with the options the loader parses it
+// with (dataFileParseOptions): what a program that only parses it does.
 int parseDataStep(const std::string& path)
 {
     memoryProbe::restartPeak();
@@ -103,7 +102,7 @@ int parseDataStep(const std::string& path)
     const double cpuStart = processorMilliseconds();
     {
         pugi::xml_document document;
-        if (!document.load_file(path.c_str()))
+        if (!document.load_file(path.c_str(), dataFileParseOptions))
             return failure("the data file does not parse");
     }
     print("ms", millisecondsSince(start));
@@ -114,8 +113,9 @@ int parseDataStep(const std::string& path)
 
 // The load of the teachers file with FET's data file beside it, read
 // whole: its structure and, since it belongs, its week, constraints and
-// lessons without a teacher.
-int structureStep(const std::string& path)
+// lessons without a teacher. With mustBelong false, a data file that does
+// not belong or is not read (a made-up one) is measured too.
+int structureStep(const std::string& path, bool mustBelong = true)
 {
     memoryProbe::restartPeak();
     const long base = memoryProbe::statusKb("VmRSS");
@@ -126,9 +126,9 @@ int structureStep(const std::string& path)
     const double cpu = processorMilliseconds() - cpuStart;
     if (!loaded.table)
         return failure("the file does not load");
-    if (!loaded.withStructure)
+    if (!loaded.withStructure && mustBelong)
         return failure("the school structure was not read");
-    if (!loaded.wholeSchool)
+    if (!loaded.wholeSchool && mustBelong)
         return failure(("the data file does not belong (one of an earlier generator? delete it): " +
                         loaded.school.cause())
                            .c_str());
@@ -357,6 +357,8 @@ int runStep(const std::vector<std::string>& args)
         return parseDataStep(args[1]);
     if (count == 2 && args[0] == "structure")
         return structureStep(args[1]);
+    if (count == 2 && args[0] == "structure-any")
+        return structureStep(args[1], false);
     if (count == 4 && args[0] == "bare")
         return bareStep(args[1], args[2], args[3]);
     if (count == 3 && args[0] == "check")

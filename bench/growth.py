@@ -212,6 +212,107 @@ def many_constraints(count, path):
         out.write("</Space_Constraints_List>\n</fet>\n")
 
 
+def lesson_of_many_sets(count, path):
+    """One day of count hours; the one teacher's one lesson is year Y's, and
+    one lesson without a teacher in room R, for all count groups of Y at
+    once, lasts the whole day: count sets of count hours each."""
+    hours = [str(h + 1) for h in range(count)]
+    one_teacher(path, ["Mon"], hours, {(0, 0): (1, "Y")})
+    with open(data_file_of(path), "w", encoding="utf-8") as out:
+        out.write('<?xml version="1.0" encoding="UTF-8"?>\n<fet>\n' + week_lists(["Mon"], hours))
+        out.write("<Teachers_List><Teacher><Name>T</Name></Teacher></Teachers_List>\n")
+        out.write("<Students_List>\n<Year><Name>Y</Name>\n")
+        for i in range(count):
+            out.write("<Group><Name>g%d</Name></Group>\n" % i)
+        out.write("</Year>\n</Students_List>\n<Activities_List>\n")
+        out.write("<Activity><Teacher>T</Teacher><Subject>S</Subject><Students>Y</Students><Duration>1</Duration>"
+                  "<Id>1</Id><Active>true</Active></Activity>\n<Activity><Subject>Study</Subject>")
+        for i in range(count):
+            out.write("<Students>g%d</Students>" % i)
+        out.write("<Duration>%d</Duration><Id>2</Id><Active>true</Active></Activity>\n" % count)
+        out.write("</Activities_List>\n<Time_Constraints_List>\n" + locked(1, "Mon", "1") + locked(2, "Mon", "1"))
+        out.write("</Time_Constraints_List>\n<Space_Constraints_List>\n<ConstraintActivityPreferredRoom>"
+                  "<Weight_Percentage>100</Weight_Percentage><Activity_Id>2</Activity_Id><Room>R</Room>"
+                  "<Active>true</Active></ConstraintActivityPreferredRoom>\n</Space_Constraints_List>\n</fet>\n")
+
+
+def lessons_of_many_hours(count, path):
+    """One day of count hours; count lessons without a teacher, each for a
+    group of its own for the whole day."""
+    hours = [str(h + 1) for h in range(count)]
+    one_teacher(path, ["Mon"], hours, {(0, 0): (1, "Y")})
+    with open(data_file_of(path), "w", encoding="utf-8") as out:
+        out.write('<?xml version="1.0" encoding="UTF-8"?>\n<fet>\n' + week_lists(["Mon"], hours))
+        out.write("<Teachers_List><Teacher><Name>T</Name></Teacher></Teachers_List>\n")
+        out.write("<Students_List>\n<Year><Name>Y</Name>\n")
+        for i in range(count):
+            out.write("<Group><Name>g%d</Name></Group>\n" % i)
+        out.write("</Year>\n</Students_List>\n<Activities_List>\n")
+        out.write("<Activity><Teacher>T</Teacher><Subject>S</Subject><Students>Y</Students><Duration>1</Duration>"
+                  "<Id>1</Id><Active>true</Active></Activity>\n")
+        for i in range(count):
+            out.write("<Activity><Subject>Study</Subject><Students>g%d</Students><Duration>%d</Duration>"
+                      "<Id>%d</Id><Active>true</Active></Activity>\n" % (i, count, i + 2))
+        out.write("</Activities_List>\n<Time_Constraints_List>\n" + locked(1, "Mon", "1"))
+        for i in range(count):
+            out.write(locked(i + 2, "Mon", "1"))
+        out.write("</Time_Constraints_List>\n</fet>\n")
+
+
+def year_not_available(count, path):
+    """A year of one group of count subgroups, not available at the count
+    hours of the day after the first, which has the one teacher's lesson
+    for the year."""
+    hours = [str(h + 1) for h in range(count + 1)]
+    one_teacher(path, ["Mon"], hours, {(0, 0): (1, "Y")})
+    with open(data_file_of(path), "w", encoding="utf-8") as out:
+        out.write('<?xml version="1.0" encoding="UTF-8"?>\n<fet>\n' + week_lists(["Mon"], hours))
+        out.write("<Teachers_List><Teacher><Name>T</Name></Teacher></Teachers_List>\n")
+        out.write("<Students_List>\n<Year><Name>Y</Name>\n<Group><Name>G</Name>\n")
+        for i in range(count):
+            out.write("<Subgroup><Name>s%d</Name></Subgroup>\n" % i)
+        out.write("</Group>\n</Year>\n</Students_List>\n<Activities_List>\n")
+        out.write("<Activity><Teacher>T</Teacher><Subject>S</Subject><Students>Y</Students><Duration>1</Duration>"
+                  "<Id>1</Id><Active>true</Active></Activity>\n</Activities_List>\n<Time_Constraints_List>\n")
+        out.write(locked(1, "Mon", "1"))
+        out.write("<ConstraintStudentsSetNotAvailableTimes><Weight_Percentage>100</Weight_Percentage>"
+                  "<Students>Y</Students>")
+        for hour in hours[1:]:
+            out.write("<Not_Available_Time><Day>Mon</Day><Hour>%s</Hour></Not_Available_Time>" % hour)
+        out.write("<Active>true</Active></ConstraintStudentsSetNotAvailableTimes>\n</Time_Constraints_List>\n</fet>\n")
+
+
+def teacher_named_many_times(count, path):
+    """One day of count hours, all of them the one teacher's lesson of
+    activity 1; the data file's activity 1 names the teacher count times,
+    with a Duration of count: it does not belong (the teacher would teach
+    count lessons at once)."""
+    hours = [str(h + 1) for h in range(count)]
+    one_teacher(path, ["Mon"], hours, {(0, h): (1, "Y") for h in range(count)})
+    with open(data_file_of(path), "w", encoding="utf-8") as out:
+        out.write('<?xml version="1.0" encoding="UTF-8"?>\n<fet>\n' + week_lists(["Mon"], hours))
+        out.write("<Teachers_List><Teacher><Name>T</Name></Teacher></Teachers_List>\n")
+        out.write("<Students_List>\n<Year><Name>Y</Name></Year>\n</Students_List>\n<Activities_List>\n<Activity>")
+        for _ in range(count):
+            out.write("<Teacher>T</Teacher>")
+        out.write("<Subject>S</Subject><Students>Y</Students><Duration>%d</Duration><Id>1</Id><Active>true</Active>"
+                  "</Activity>\n</Activities_List>\n<Time_Constraints_List>\n" % count)
+        out.write(locked(1, "Mon", "1") + "</Time_Constraints_List>\n</fet>\n")
+
+
+def padded_data_file(megabytes, path):
+    """A small school whose data file belongs, followed by NUL bytes up to
+    that many MiB (a sparse file: the NULs take no disk)."""
+    one_teacher(path, ["Mon"], ["1"], {(0, 0): (1, "Y")})
+    with open(data_file_of(path), "w", encoding="utf-8") as out:
+        out.write('<?xml version="1.0" encoding="UTF-8"?>\n<fet>\n' + week_lists(["Mon"], ["1"]))
+        out.write("<Students_List><Year><Name>Y</Name></Year></Students_List>\n<Activities_List>\n")
+        out.write("<Activity><Teacher>T</Teacher><Subject>S</Subject><Students>Y</Students><Duration>1</Duration>"
+                  "<Id>1</Id><Active>true</Active></Activity>\n</Activities_List>\n<Time_Constraints_List>\n")
+        out.write(locked(1, "Mon", "1") + "</Time_Constraints_List>\n</fet>\n")
+        out.truncate(megabytes << 20)
+
+
 # name: (what is measured, what the size counts, generator, sizes, step)
 CASES = {
     "repeated-teacher": ("load: one teacher's element repeated", "elements", repeated_teacher,
@@ -247,6 +348,28 @@ CASES = {
     "constraints-statistics": ("FET's students statistics: N breaks and not-available times", "constraints",
                                many_constraints, [25000, 100000],
                                lambda path, work: ["statistics", "students", path]),
+    "many-sets-load": ("load with the data file: one lesson without a teacher of N sets and N hours", "sets",
+                       lesson_of_many_sets, [10000, 40000], lambda path, work: ["structure", path]),
+    "many-sets-page": ("a group's page: one lesson without a teacher of N sets and N hours", "sets",
+                       lesson_of_many_sets, [10000, 40000], lambda path, work: ["page", "students", "g1", path]),
+    "many-hours-load": ("load with the data file: N lessons without a teacher of N hours", "lessons",
+                        lessons_of_many_hours, [2000, 8000], lambda path, work: ["structure", path]),
+    "many-hours-page": ("a group's page: N lessons without a teacher of N hours", "lessons",
+                        lessons_of_many_hours, [2000, 8000], lambda path, work: ["page", "students", "g1", path]),
+    "year-unavailable-load": ("load with the data file: a year of N subgroups not available at N hours",
+                              "subgroups", year_not_available, [20000, 80000], lambda path, work: ["structure", path]),
+    "year-unavailable-page": ("a subgroup's page: a year of N subgroups not available at N hours", "subgroups",
+                              year_not_available, [20000, 80000], lambda path, work: ["page", "students", "s1", path]),
+    "year-unavailable-statistics": ("FET's students statistics: a year of N subgroups not available at N hours",
+                                    "subgroups", year_not_available, [20000, 80000],
+                                    lambda path, work: ["statistics", "students", path]),
+    "teacher-named-load": ("load with the data file: a teacher named N times in an activity of N hours, checked",
+                           "names", teacher_named_many_times, [25000, 100000],
+                           lambda path, work: ["structure-any", path]),
+    "padded-data-read": ("load beside a data file padded with NUL bytes to N MiB, read", "MiB",
+                         padded_data_file, [16, 64], lambda path, work: ["structure-any", path]),
+    "padded-data-refused": ("load beside a data file padded with NUL bytes to N MiB, not read", "MiB",
+                            padded_data_file, [1024, 4096], lambda path, work: ["structure-any", path]),
 }
 
 

@@ -4,14 +4,14 @@
 
 #include <algorithm>
 #include <array>
-#include <charconv>
 #include <cstring>
+#include <limits>
 #include <string_view>
 #include <unordered_map>
 #include <utility>
 
 #include "model/activityNumbers.h"
-#include "model/timeTable.h"
+#include "model/xmlFile.h"
 
 namespace {
 
@@ -42,17 +42,17 @@ const char* nameIn(const pugi::xml_node& element, std::string& scratch)
 
 // The first child element of each of the names, in one pass over the
 // children that stops once all are found: an activity or a constraint has
-// about ten of them. A child's name is compared in full only with the
-// names not yet found that begin with its letter.
+// about ten of them. Only a matching name needs the check that the node
+// is an element (a processing instruction can carry the same name).
 template <std::size_t N>
-std::array<pugi::xml_node, N> childrenNamed(const pugi::xml_node& parent, const std::array<const char*, N>& names)
+std::array<pugi::xml_node, N> childrenNamed(const pugi::xml_node& parent, const std::array<std::string_view, N>& names)
 {
     std::array<pugi::xml_node, N> found{};
     std::size_t left = N;
     for (pugi::xml_node child = parent.first_child(); left > 0 && child; child = child.next_sibling()) {
-        const char* name = child.name();
+        const std::string_view name = child.name();
         for (std::size_t at = 0; at < N; ++at) {
-            if (name[0] == names[at][0] && !found[at] && std::strcmp(name + 1, names[at] + 1) == 0) {
+            if (!found[at] && name == names[at]) {
                 if (child.type() == pugi::node_element) {
                     found[at] = child;
                     --left;
@@ -64,6 +64,14 @@ std::array<pugi::xml_node, N> childrenNamed(const pugi::xml_node& parent, const 
     return found;
 }
 
+std::vector<std::string> childNames(const pugi::xml_node& parent, const char* element)
+{
+    std::vector<std::string> names;
+    for (const pugi::xml_node child : parent.children(element))
+        names.push_back(nameText(child));
+    return names;
+}
+
 // FET writes "true" or "false"; an item without Active is active.
 bool isActive(const pugi::xml_node& active)
 {
@@ -73,22 +81,69 @@ bool isActive(const pugi::xml_node& active)
     return std::strcmp(value, "true") == 0 || std::strcmp(value, "yes") == 0 || std::strcmp(value, "1") == 0;
 }
 
-bool weighsAll(const pugi::xml_node& weightPercentage)
+// FET's numbers are ints; an id or a duration above that it never writes.
+constexpr std::uint64_t largestNumber = std::numeric_limits<std::int32_t>::max();
+
+// A whole number of digits only, from 0 to largestNumber; none otherwise.
+std::optional<std::uint64_t> wholeNumber(std::string_view text)
 {
-    const std::string_view text = weightPercentage.child_value();
-    if (text == "100") // as FET writes it
-        return true;
-    double weight = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), weight);
-    return error == std::errc() && end == text.data() + text.size() && weight == 100.0;
+    if (text.empty())
+        return std::nullopt;
+    std::uint64_t value = 0;
+    for (const char ch : text) {
+        if (ch < '0' || ch > '9')
+            return std::nullopt;
+        value = value * 10 + static_cast<std::uint64_t>(ch - '0');
+        if (value > largestNumber)
+            return std::nullopt;
+    }
+    return value;
 }
 
-std::uint32_t durationOf(const pugi::xml_node& duration)
+// A weight as FET writes it: digits, or digits, a point and digits, from
+// 0 to 100. Whether it is 100, or none when it is not such a number.
+std::optional<bool> weightIsAll(std::string_view text)
 {
-    const std::string_view text = duration.child_value();
-    std::uint32_t value = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    return error == std::errc() && end == text.data() + text.size() && value > 0 ? value : 1;
+    const std::size_t point = text.find('.');
+    const std::string_view whole = text.substr(0, point);
+    const std::string_view fraction = point == std::string_view::npos ? std::string_view() : text.substr(point + 1);
+    const auto digitsOnly = [](std::string_view digits) {
+        return !digits.empty() && std::all_of(digits.begin(), digits.end(), [](char ch) { return ch >= '0' && ch <= '9'; });
+    };
+    if (!digitsOnly(whole) || (point != std::string_view::npos && !digitsOnly(fraction)))
+        return std::nullopt;
+    const std::optional<std::uint64_t> percent = wholeNumber(whole);
+    const bool zeroFraction = std::all_of(fraction.begin(), fraction.end(), [](char ch) { return ch == '0'; });
+    if (!percent || *percent > 100 || (*percent == 100 && !zeroFraction))
+        return std::nullopt;
+    return *percent == 100;
+}
+
+// A value as a cause shows it: in quotes, a long one cut short at a
+// character's start.
+std::string shown(std::string_view value)
+{
+    constexpr std::size_t longest = 40;
+    std::size_t cut = value.size();
+    if (cut > longest) {
+        cut = longest;
+        while (cut > 0 && (static_cast<unsigned char>(value[cut]) & 0xC0) == 0x80)
+            --cut;
+    }
+    std::string text(1, '"');
+    text.append(value.substr(0, cut));
+    if (cut < value.size())
+        text.append("\xE2\x80\xA6");
+    text.push_back('"');
+    return text;
+}
+
+std::string_view trimmed(std::string_view text)
+{
+    const std::size_t first = text.find_first_not_of(" \t\r\n");
+    if (first == std::string_view::npos)
+        return {};
+    return text.substr(first, text.find_last_not_of(" \t\r\n") - first + 1);
 }
 
 // The positions of the day and hour names, the first of equal names.
@@ -145,14 +200,6 @@ std::vector<std::string> namesOf(const pugi::xml_node& list, const char* item)
     return names;
 }
 
-std::vector<std::string> childNames(const pugi::xml_node& parent, const char* element)
-{
-    std::vector<std::string> names;
-    for (const pugi::xml_node child : parent.children(element))
-        names.push_back(nameText(child));
-    return names;
-}
-
 // Where an activity's locked starting time puts it; known is false for a
 // day or hour the week does not hold.
 struct startTime {
@@ -164,28 +211,213 @@ struct startTime {
     const char* hourName = "";
 };
 
-// The starting times by activity; of several for one activity, the first
-// in the file counts.
-class startTimes {
+// An active activity of the Activities_List, while the file is read.
+struct activityEntry {
+    pugi::xml_node element;
+    pugi::xml_node firstTeacher; // or none
+    const char* id;
+    std::uint64_t activity;
+    std::uint32_t duration;
+};
+
+// What the read keeps between its walks, and the first fault it finds.
+class reader {
 public:
-    void add(const startTime& start) { times.push_back(start); }
-    // FET writes them in the order of the activities, so that they are
-    // sorted as a rule.
-    void sort()
+    reader(schoolData& into, activityNumbers& numbers) : data(into), ids(numbers) {}
+
+    void fault(std::string detail)
     {
-        if (!std::is_sorted(times.begin(), times.end(), earlier))
-            std::stable_sort(times.begin(), times.end(), earlier);
+        if (data.fault.ok())
+            data.fault = {coreError::dataFileDiffers, std::move(detail)};
     }
-    const startTime* find(std::uint64_t activity) const
+
+    // The root element is <fet>, alone, with nothing but markup (comments,
+    // processing instructions, the declaration) beside it.
+    void checkShape(const pugi::xml_document& document, std::optional<std::uint64_t> firstNul)
     {
-        const auto at = std::lower_bound(times.begin(), times.end(), startTime{activity}, earlier);
-        return at != times.end() && at->activity == activity ? &*at : nullptr;
+        const pugi::xml_node root = document.document_element();
+        if (std::strcmp(root.name(), "fet") != 0)
+            fault("the root element is <" + std::string(root.name()) + ">, not <fet>");
+        for (const pugi::xml_node node : document.children()) {
+            if (node.type() == pugi::node_element && node != root)
+                fault("a second root element <" + std::string(node.name()) + "> follows <" + root.name() + ">");
+            else if (node.type() == pugi::node_pcdata || node.type() == pugi::node_cdata)
+                fault("text stands outside the root element: " + shown(trimmed(node.value())));
+        }
+        if (firstNul)
+            fault("a NUL character stands at byte " + std::to_string(*firstNul));
+    }
+
+    // A number of an element, or none (and the fault, naming the element
+    // as of an activity, or of a constraint of that kind) when it is not one.
+    std::optional<std::uint64_t> number(const pugi::xml_node& element, const char* name, std::uint64_t least,
+                                        const char* constraint = nullptr, const char* activity = nullptr)
+    {
+        const std::string_view text = element.child_value();
+        const std::optional<std::uint64_t> value = wholeNumber(text);
+        if (value && *value >= least)
+            return value;
+        const std::string of = constraint != nullptr ? std::string("a ") + constraint
+                               : activity != nullptr ? std::string("activity ") + activity
+                                                     : std::string("an activity");
+        fault(std::string(name) + " " + shown(text) + " of " + of + " is not a whole number from " +
+              std::to_string(least) + " to " + std::to_string(largestNumber));
+        return std::nullopt;
+    }
+
+    // Whether a constraint's weight is 100 %; false (and the fault) when it is not a weight.
+    bool weighsAll(const pugi::xml_node& weight, const char* constraint)
+    {
+        const std::string_view text = weight.child_value();
+        const std::optional<bool> all = weightIsAll(text);
+        if (!all)
+            fault("Weight_Percentage " + shown(text) + " of a " + constraint + " is not a number from 0 to 100");
+        return all.value_or(false);
+    }
+
+    // Every activity's Id and Duration, each Id once; the active ones.
+    void readActivities(const pugi::xml_node& list)
+    {
+        std::vector<std::uint64_t> seen;
+        for (const pugi::xml_node activity : list.children("Activity")) {
+            const auto [active, idElement, durationElement, teacher] =
+                childrenNamed<4>(activity, {"Active", "Id", "Duration", "Teacher"});
+            const std::optional<std::uint64_t> id = number(idElement, "Id", 0);
+            if (!id)
+                continue;
+            seen.push_back(*id);
+            const char* idText = idElement.child_value();
+            const std::optional<std::uint64_t> duration = number(durationElement, "Duration", 1, nullptr, idText);
+            if (!duration || !isActive(active))
+                continue;
+            activities.push_back({activity, teacher, idText, ids.of(idText), static_cast<std::uint32_t>(*duration)});
+        }
+        std::sort(seen.begin(), seen.end());
+        if (const auto twice = std::adjacent_find(seen.begin(), seen.end()); twice != seen.end())
+            fault("Id " + std::to_string(*twice) + " is the Id of two activities");
+    }
+
+    // The starting times by activity; of several for one activity, the
+    // first in the file counts. Then the breaks and the not-available times.
+    void readTimeConstraints(const pugi::xml_node& list, const weekNames& week)
+    {
+        std::string dayScratch;
+        std::string hourScratch;
+        for (const pugi::xml_node constraint : list.children()) {
+            const char* kind = constraint.name();
+            const std::string_view kindName = kind;
+            if (kindName == "ConstraintActivityPreferredStartingTime") {
+                const auto [weight, active, id, day, hour] = childrenNamed<5>(
+                    constraint, {"Weight_Percentage", "Active", "Activity_Id", "Preferred_Day", "Preferred_Hour"});
+                if (!day || !hour || !isActive(active))
+                    continue;
+                const std::optional<std::uint64_t> activityId = number(id, "Activity_Id", 0, kind);
+                if (!weighsAll(weight, kind) || !activityId)
+                    continue;
+                startTime start;
+                start.activity = ids.of(id.child_value());
+                start.dayName = day.child_value();
+                start.hourName = hour.child_value();
+                start.known = week.find(nameIn(day, dayScratch), nameIn(hour, hourScratch), start.day, start.hour);
+                starts.push_back(start);
+                continue;
+            }
+            const auto [weight, active, teacher, students] =
+                childrenNamed<4>(constraint, {"Weight_Percentage", "Active", "Teacher", "Students"});
+            if (!isActive(active))
+                continue;
+            if (kindName == "ConstraintBreakTimes") {
+                const std::vector<weekSlot> times = week.times(constraint, "Break_Time");
+                data.breaks.insert(data.breaks.end(), times.begin(), times.end());
+            } else if (kindName == "ConstraintTeacherNotAvailableTimes" && weighsAll(weight, kind)) {
+                data.teachersUnavailable.push_back({nameText(teacher), week.times(constraint, "Not_Available_Time")});
+            } else if (kindName == "ConstraintStudentsSetNotAvailableTimes" && weighsAll(weight, kind)) {
+                data.setsUnavailable.push_back({nameText(students), week.times(constraint, "Not_Available_Time")});
+            }
+        }
+        sortAndUnique(data.breaks);
+        // FET writes them in the order of the activities, so that they are
+        // sorted as a rule; of several for one activity, the first counts.
+        if (!std::is_sorted(starts.begin(), starts.end(), earlier))
+            std::stable_sort(starts.begin(), starts.end(), earlier);
+    }
+
+    // The active activities that their start places, in file order.
+    void placeActivities()
+    {
+        std::string scratch;
+        for (const activityEntry& activity : activities) {
+            const auto found = std::lower_bound(starts.begin(), starts.end(), startTime{activity.activity}, earlier);
+            if (found == starts.end() || found->activity != activity.activity)
+                continue;
+            const startTime& start = *found;
+            if (!start.known || start.hour + std::uint64_t{activity.duration} > data.hours.size()) {
+                fault("activity " + std::string(activity.id) + " at " + asName(start.dayName) + " " +
+                      asName(start.hourName) +
+                      (start.known ? " runs past the end of the day"
+                                   : " is not at a time of the data file's days and hours"));
+                continue;
+            }
+            if (activity.firstTeacher) {
+                placedActivity& lesson = data.lessons.emplace_back();
+                lesson.activity = activity.activity;
+                lesson.day = start.day;
+                lesson.hour = start.hour;
+                lesson.duration = activity.duration;
+                lesson.firstTeacher = data.lessonTeachers.size();
+                for (pugi::xml_node teacher = activity.firstTeacher; teacher; teacher = teacher.next_sibling("Teacher"))
+                    data.lessonTeachers.emplace_back(nameIn(teacher, scratch));
+                lesson.teachers = data.lessonTeachers.size() - lesson.firstTeacher;
+                continue;
+            }
+            placedLessonWithoutTeacher& lesson = data.lessonsWithoutTeacher.emplace_back();
+            lesson.activity = activity.activity;
+            lesson.day = start.day;
+            lesson.hour = start.hour;
+            lesson.duration = activity.duration;
+            lesson.students = childNames(activity.element, "Students");
+            if (const pugi::xml_node subject = activity.element.child("Subject"))
+                lesson.subject = nameText(subject);
+            lesson.tags = childNames(activity.element, "Activity_Tag");
+            withoutTeacher.emplace(activity.activity, data.lessonsWithoutTeacher.size() - 1);
+        }
+    }
+
+    // A teacher's lesson has its room in the teachers file: the
+    // Activity_Id tells which room constraints are needed.
+    void readSpaceConstraints(const pugi::xml_node& list, const weekNames& week)
+    {
+        for (const pugi::xml_node constraint : list.children()) {
+            const char* kind = constraint.name();
+            const std::string_view kindName = kind;
+            if (kindName == "ConstraintActivityPreferredRoom") {
+                const auto [weight, active, id] =
+                    childrenNamed<3>(constraint, {"Weight_Percentage", "Active", "Activity_Id"});
+                if (!isActive(active) || !number(id, "Activity_Id", 0, kind))
+                    continue;
+                const auto lesson = withoutTeacher.find(ids.of(id.child_value()));
+                if (lesson == withoutTeacher.end() || !weighsAll(weight, kind))
+                    continue;
+                placedLessonWithoutTeacher& placed = data.lessonsWithoutTeacher[lesson->second];
+                const pugi::xml_node room = constraint.child("Room");
+                placed.room = room ? std::optional<std::string>(nameText(room)) : std::nullopt;
+                placed.realRooms = childNames(constraint, "Real_Room");
+            } else if (kindName == "ConstraintRoomNotAvailableTimes") {
+                const auto [active, room] = childrenNamed<2>(constraint, {"Active", "Room"});
+                if (isActive(active))
+                    data.roomsUnavailable.push_back({nameText(room), week.times(constraint, "Not_Available_Time")});
+            }
+        }
     }
 
 private:
+    schoolData& data;
+    activityNumbers& ids;
+    std::vector<activityEntry> activities;
     static bool earlier(const startTime& a, const startTime& b) { return a.activity < b.activity; }
 
-    std::vector<startTime> times;
+    std::vector<startTime> starts; // by activity
+    std::unordered_map<std::uint64_t, std::size_t> withoutTeacher; // by activity, in data.lessonsWithoutTeacher
 };
 
 } // namespace
@@ -195,357 +427,62 @@ std::string nameText(const pugi::xml_node& element)
     return asName(element.child_value());
 }
 
-// The time constraints first, then the activities, then the rooms of the
-// activities without a teacher. Every element is looked at once, with its
-// children in one pass; names are copied only where they are kept.
-schoolData readSchoolData(std::unique_ptr<pugi::xml_document> document, activityNumbers& ids)
+// The file's shape first, then the activities, the time constraints, the
+// placing of the activities and the room constraints. Every element is
+// looked at once, with its children in one pass; names are copied only
+// where they are kept.
+schoolData readSchoolData(const pugi::xml_document& document, activityNumbers& ids,
+                          std::optional<std::uint64_t> firstNul)
 {
     schoolData data;
-    data.document = std::move(document);
-    const pugi::xml_node fet = data.document->document_element();
+    reader read(data, ids);
+    read.checkShape(document, firstNul);
+    const pugi::xml_node fet = document.document_element();
     data.institution = nameText(fet.child("Institution_Name"));
     data.days = namesOf(fet.child("Days_List"), "Day");
     data.hours = namesOf(fet.child("Hours_List"), "Hour");
     data.teachers = namesOf(fet.child("Teachers_List"), "Teacher");
     const weekNames week(data.days, data.hours);
-    std::string scratch;
-    std::string dayScratch;
-    std::string hourScratch;
-
-    startTimes starts;
-    for (const pugi::xml_node constraint : fet.child("Time_Constraints_List").children()) {
-        const std::string_view kind = constraint.name();
-        if (kind == "ConstraintActivityPreferredStartingTime") {
-            const auto [weight, active, id, day, hour] = childrenNamed<5>(
-                constraint, {"Weight_Percentage", "Active", "Activity_Id", "Preferred_Day", "Preferred_Hour"});
-            if (!day || !hour || !isActive(active) || !weighsAll(weight))
-                continue;
-            startTime start;
-            start.activity = ids.of(nameIn(id, scratch));
-            start.dayName = day.child_value();
-            start.hourName = hour.child_value();
-            start.known = week.find(nameIn(day, dayScratch), nameIn(hour, hourScratch), start.day, start.hour);
-            starts.add(start);
-            continue;
-        }
-        const auto [weight, active, teacher, students] =
-            childrenNamed<4>(constraint, {"Weight_Percentage", "Active", "Teacher", "Students"});
-        if (!isActive(active))
-            continue;
-        if (kind == "ConstraintBreakTimes") {
-            const std::vector<weekSlot> times = week.times(constraint, "Break_Time");
-            data.breaks.insert(data.breaks.end(), times.begin(), times.end());
-        } else if (kind == "ConstraintTeacherNotAvailableTimes" && weighsAll(weight)) {
-            data.teachersUnavailable.push_back({nameText(teacher), week.times(constraint, "Not_Available_Time")});
-        } else if (kind == "ConstraintStudentsSetNotAvailableTimes" && weighsAll(weight)) {
-            data.setsUnavailable.push_back({nameText(students), week.times(constraint, "Not_Available_Time")});
-        }
-    }
-    sortAndUnique(data.breaks);
-    starts.sort();
-
-    // The lessons without a teacher, by activity, for their rooms.
-    std::vector<std::pair<std::uint64_t, std::size_t>> withoutTeacher;
-    for (const pugi::xml_node activity : fet.child("Activities_List").children("Activity")) {
-        const auto [active, idElement, durationElement, teacher] =
-            childrenNamed<4>(activity, {"Active", "Id", "Duration", "Teacher"});
-        if (!isActive(active))
-            continue;
-        const char* idText = nameIn(idElement, scratch);
-        const std::uint64_t id = ids.of(idText);
-        const startTime* start = starts.find(id);
-        if (start == nullptr)
-            continue;
-        const std::uint32_t duration = durationOf(durationElement);
-        if (!start->known || start->hour + std::uint64_t{duration} > data.hours.size()) {
-            if (data.misplaced.empty())
-                data.misplaced = "activity " + std::string(idText) + " at " + asName(start->dayName) + " " +
-                                 asName(start->hourName) +
-                                 (start->known ? " runs past the end of the day"
-                                               : " is not at a time of the data file's days and hours");
-            continue;
-        }
-        placedActivity& lesson = data.lessons.emplace_back();
-        lesson.element = activity;
-        lesson.activity = id;
-        lesson.day = start->day;
-        lesson.hour = start->hour;
-        lesson.duration = duration;
-        lesson.firstTeacher = teacher;
-        if (!teacher)
-            withoutTeacher.emplace_back(id, data.lessons.size() - 1);
-    }
-    std::sort(withoutTeacher.begin(), withoutTeacher.end());
-
-    // A teacher's lesson has its room in the teachers file: the Activity_Id,
-    // the second child, tells which room constraints are needed.
-    for (const pugi::xml_node constraint : fet.child("Space_Constraints_List").children()) {
-        const std::string_view kind = constraint.name();
-        if (kind == "ConstraintActivityPreferredRoom") {
-            const std::uint64_t id = ids.of(nameIn(constraint.child("Activity_Id"), scratch));
-            auto at = std::lower_bound(withoutTeacher.begin(), withoutTeacher.end(), std::pair{id, std::size_t{0}});
-            if (at == withoutTeacher.end() || at->first != id)
-                continue;
-            const auto [weight, active] = childrenNamed<2>(constraint, {"Weight_Percentage", "Active"});
-            if (!isActive(active) || !weighsAll(weight))
-                continue;
-            for (; at != withoutTeacher.end() && at->first == id; ++at)
-                data.lessons[at->second].roomElement = constraint;
-        } else if (kind == "ConstraintRoomNotAvailableTimes") {
-            const auto [active, room] = childrenNamed<2>(constraint, {"Active", "Room"});
-            if (isActive(active))
-                data.roomsUnavailable.push_back({nameText(room), week.times(constraint, "Not_Available_Time")});
-        }
-    }
+    read.readActivities(fet.child("Activities_List"));
+    read.readTimeConstraints(fet.child("Time_Constraints_List"), week);
+    read.placeActivities();
+    read.readSpaceConstraints(fet.child("Space_Constraints_List"), week);
     return data;
 }
 
-namespace {
-
-coreResult differs(std::string detail)
+std::uint64_t dataFileLimit(std::uint64_t teachersFileBytes)
 {
-    return {coreError::dataFileDiffers, std::move(detail)};
+    constexpr std::uint64_t least = std::uint64_t{256} << 20;
+    constexpr std::uint64_t times = 64;
+    if (teachersFileBytes > std::numeric_limits<std::uint64_t>::max() / times)
+        return std::numeric_limits<std::uint64_t>::max();
+    return std::max(least, teachersFileBytes * times);
 }
 
-std::string ordinal(std::size_t position)
+loadedDataFile loadDataFile(const std::string& path, activityNumbers& ids, std::uint64_t teachersFileBytes)
 {
-    return std::to_string(position + 1);
-}
-
-bool listed(const std::vector<std::string>& names, const std::string& name)
-{
-    return std::find(names.begin(), names.end(), name) != names.end();
-}
-
-// Why a teacher's days and hours are not the data file's, or empty.
-std::string weekDifference(const teacher& owner, const schoolData& data)
-{
-    std::size_t dayAt = 0;
-    for (const teacherDay* day : owner.days) {
-        if (dayAt >= data.days.size() || day->name != data.days[dayAt]) {
-            if (!listed(data.days, day->name))
-                return "day " + day->name + " of teacher " + owner.name + " is not in the data file's Days_List";
-            if (dayAt >= data.days.size())
-                return "teacher " + owner.name + " has more days than the data file's Days_List";
-            return "day " + ordinal(dayAt) + " of teacher " + owner.name + " is " + day->name +
-                   " where the data file's is " + data.days[dayAt];
-        }
-        std::size_t hourAt = 0;
-        for (const hour* slot : day->hours) {
-            if (hourAt >= data.hours.size() || slot->name != data.hours[hourAt]) {
-                const std::string where = " of teacher " + owner.name + " on " + day->name;
-                if (!listed(data.hours, slot->name))
-                    return "hour " + slot->name + where + " is not in the data file's Hours_List";
-                if (hourAt >= data.hours.size())
-                    return "teacher " + owner.name + " has more hours on " + day->name +
-                           " than the data file's Hours_List";
-                return "hour " + ordinal(hourAt) + where + " is " + slot->name + " where the data file's is " +
-                       data.hours[hourAt];
-            }
-            ++hourAt;
-        }
-        ++dayAt;
-    }
-    return {};
-}
-
-std::string lessonText(const timeTable& table, std::uint64_t activity, const std::string& teacherName,
-                       const schoolData& data, std::uint32_t day, std::uint32_t hourAt)
-{
-    const std::string where = "teacher " + teacherName + " at " + data.days[day] + " " + data.hours[hourAt];
-    if (activity == hour::noActivity)
-        return "a lesson of " + where + " without an Activity id";
-    return "activity " + table.activityIds.text(activity) + " of " + where;
-}
-
-// Whether a teachers file's hour is a lesson: it has an Activity id or a students set.
-bool isLesson(const hour& slot)
-{
-    return slot.activity != hour::noActivity || slot.students != nullptr;
-}
-
-// The teachers file's hours, one mark each, in file order: teacher by
-// teacher, day by day. A teacher's place gives where its days start.
-class hourMarks {
-public:
-    explicit hourMarks(const timeTable& table)
+    loadedDataFile loaded;
+    xmlFileFacts facts;
     {
-        std::size_t next = 0;
-        for (const teacher* owner : table.teachersInFileOrder) {
-            places.emplace(owner->name, place{owner, dayStarts.size()});
-            for (const teacherDay* day : owner->days) {
-                dayStarts.push_back(next);
-                next += day->hours.count();
-            }
+        pugi::xml_document document;
+        const xmlReadOptions options{dataFileParseOptions, dataFileLimit(teachersFileBytes), true};
+        loaded.result = parseXmlFile(path, document, facts, options);
+        loaded.source = facts.source;
+        if (!loaded.result) {
+            if (facts.bytes > options.maxBytes)
+                loaded.result.detail = "the data file is " + std::to_string(facts.bytes) +
+                                       " bytes, more than 64 times the teachers file's " +
+                                       std::to_string(teachersFileBytes) + " bytes and more than " +
+                                       std::to_string(dataFileLimit(0)) + " bytes";
+            return loaded;
         }
-        marks.assign(next, false);
-    }
-
-    struct place {
-        const teacher* owner;
-        std::size_t firstDay;
-    };
-
-    // The teacher of that name, or null.
-    const place* find(std::string_view name) const
-    {
-        const auto found = places.find(name);
-        return found == places.end() ? nullptr : &found->second;
-    }
-
-    // The mark of an hour of a teacher's day, which the teacher has.
-    std::vector<bool>::reference at(const place& teacherPlace, std::size_t day, std::size_t hourAt)
-    {
-        return marks[dayStarts[teacherPlace.firstDay + day] + hourAt];
-    }
-
-    // The marks in file order.
-    const std::vector<bool>& all() const { return marks; }
-
-private:
-    std::unordered_map<std::string_view, place> places;
-    std::vector<std::size_t> dayStarts;
-    std::vector<bool> marks;
-};
-
-// The teachers file's hour at a day and hour, or null.
-const hour* hourAt(const teacher& owner, std::size_t day, std::size_t hourPosition)
-{
-    if (day >= owner.days.count())
-        return nullptr;
-    const teacherDay& teacherDay = **(owner.days.begin() + static_cast<std::ptrdiff_t>(day));
-    if (hourPosition >= teacherDay.hours.count())
-        return nullptr;
-    return *(teacherDay.hours.begin() + static_cast<std::ptrdiff_t>(hourPosition));
-}
-
-} // namespace
-
-// The data file's lessons are looked up in the teachers file, hour by
-// hour, and each hour found is marked; the teachers file's lessons that
-// no mark reached are then those it alone has. Both walks take the size
-// of their file.
-coreResult checkSchoolData(const timeTable& table, const schoolData& data)
-{
-    for (const teacher* owner : table.teachersInFileOrder)
-        if (std::string difference = weekDifference(*owner, data); !difference.empty())
-            return differs(std::move(difference));
-    if (!data.misplaced.empty())
-        return differs(data.misplaced);
-
-    hourMarks marked(table);
-    std::string onlyInData;
-    std::string scratch;
-    for (const placedActivity& lesson : data.lessons) {
-        for (pugi::xml_node element = lesson.firstTeacher; element; element = element.next_sibling("Teacher")) {
-            const char* name = nameIn(element, scratch);
-            const hourMarks::place* found = marked.find(name);
-            for (std::uint32_t at = 0; at < lesson.duration; ++at) {
-                const std::uint32_t hourPosition = lesson.hour + at;
-                const hour* slot = found == nullptr ? nullptr : hourAt(*found->owner, lesson.day, hourPosition);
-                // An hour two lessons claim is the teachers file's only once.
-                if (slot != nullptr && slot->activity == lesson.activity && !marked.at(*found, lesson.day, hourPosition))
-                    marked.at(*found, lesson.day, hourPosition) = true;
-                else if (onlyInData.empty())
-                    onlyInData = lessonText(table, lesson.activity, name, data, lesson.day, hourPosition) +
-                                 " is only in the data file";
-            }
+        const pugi::xml_node list = document.document_element().child("Students_List");
+        if (!list) {
+            loaded.result = {coreError::noStudentsList, {}};
+            return loaded;
         }
+        loaded.structure = readSchoolStructure(list);
+        loaded.data = readSchoolData(document, ids, facts.firstNul);
     }
-
-    std::size_t markAt = 0;
-    for (const teacher* owner : table.teachersInFileOrder) {
-        std::uint32_t dayAt = 0;
-        for (const teacherDay* day : owner->days) {
-            std::uint32_t hourPosition = 0;
-            for (const hour* slot : day->hours) {
-                if (isLesson(*slot) && !marked.all()[markAt])
-                    return differs(lessonText(table, slot->activity, owner->name, data, dayAt, hourPosition) +
-                                   " is only in the teachers file");
-                ++hourPosition;
-                ++markAt;
-            }
-            ++dayAt;
-        }
-    }
-    if (!onlyInData.empty())
-        return differs(std::move(onlyInData));
-    return {};
-}
-
-void addLessonsWithoutTeacher(timeTable& table, const schoolData& data)
-{
-    std::vector<hour::nameRef> furtherStudents;
-    std::vector<hour::nameRef> furtherRooms;
-    for (const placedActivity& lesson : data.lessons) {
-        if (lesson.firstTeacher)
-            continue;
-        const std::vector<std::string> students = childNames(lesson.element, "Students");
-        const pugi::xml_node subject = lesson.element.child("Subject");
-        const pugi::xml_node room = lesson.roomElement.child("Room");
-        const std::vector<std::string> realRooms = childNames(lesson.roomElement, "Real_Room");
-        for (std::uint32_t at = 0; at < lesson.duration; ++at) {
-            const std::uint32_t hourPosition = lesson.hour + at;
-            lessonWithoutTeacher& placed = table.lessonsWithoutTeacher.emplace_back(lessonWithoutTeacher{
-                static_cast<int>(lesson.day) + 1, static_cast<int>(hourPosition) + 1, hour(data.hours[hourPosition])});
-            hour& slot = placed.slot;
-            slot.activity = lesson.activity;
-            furtherStudents.clear();
-            furtherRooms.clear();
-            for (const std::string& name : students) {
-                hour::nameRef set = table.students.findOrAdd(name);
-                if (slot.students == nullptr)
-                    slot.students = set;
-                else
-                    furtherStudents.push_back(set);
-            }
-            if (subject)
-                slot.subject = table.subjects.findOrAdd(nameText(subject));
-            if (room)
-                slot.room = table.rooms.findOrAdd(nameText(room));
-            for (const std::string& name : realRooms)
-                furtherRooms.push_back(table.rooms.findOrAdd(name));
-            slot.keepExtras(furtherStudents, furtherRooms);
-        }
-    }
-}
-
-void applySchoolWeek(timeTable& table, schoolData data)
-{
-    schoolWeek& week = table.school.emplace();
-    week.institution = std::move(data.institution);
-    week.days = std::move(data.days);
-    week.hours = std::move(data.hours);
-    week.teachers = std::move(data.teachers);
-    week.breaks = std::move(data.breaks);
-    const auto add = [](std::vector<weekSlot>& to, const std::vector<weekSlot>& slots) {
-        to.insert(to.end(), slots.begin(), slots.end());
-    };
-    for (const unavailableTimes& entry : data.teachersUnavailable)
-        if (const teacher* owner = table.findTeacher(entry.name))
-            add(week.teacherUnavailable[owner], entry.times);
-    for (const unavailableTimes& entry : data.roomsUnavailable)
-        if (const namedObjects<std::string>* room = table.rooms.find(entry.name))
-            add(week.roomUnavailable[room], entry.times);
-    if (table.structure) {
-        // Each set's times once, however many constraints repeat them, and
-        // then to each of its members.
-        const schoolStructure& structure = *table.structure;
-        std::unordered_map<schoolStructure::setId, std::vector<weekSlot>> bySet;
-        for (const unavailableTimes& entry : data.setsUnavailable)
-            if (const std::optional<schoolStructure::setId> set = structure.find(entry.name))
-                add(bySet[*set], entry.times);
-        week.memberUnavailable.resize(structure.size());
-        for (auto& [set, slots] : bySet) {
-            sortAndUnique(slots);
-            for (const schoolStructure::setId member : structure.members(set))
-                add(week.memberUnavailable[member], slots);
-        }
-    }
-    for (auto& [owner, slots] : week.teacherUnavailable)
-        sortAndUnique(slots);
-    for (auto& [room, slots] : week.roomUnavailable)
-        sortAndUnique(slots);
-    for (std::vector<weekSlot>& slots : week.memberUnavailable)
-        sortAndUnique(slots);
+    return loaded;
 }

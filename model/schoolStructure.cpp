@@ -3,11 +3,10 @@
 #include <pugixml.hpp>
 
 #include <algorithm>
-#include <memory>
 #include <utility>
 
+#include "model/schoolData.h"
 #include "model/timeTable.h"
-#include "model/xmlFile.h"
 
 std::optional<schoolStructure::setId> schoolStructure::find(const std::string& name) const
 {
@@ -129,27 +128,6 @@ schoolStructure readSchoolStructure(const pugi::xml_node& studentsList)
     }
     structure.finish();
     return structure;
-}
-
-loadedDataFile loadDataFile(const std::string& path, activityNumbers& ids)
-{
-    auto document = std::make_unique<pugi::xml_document>();
-    loadedDataFile loaded;
-    // Nearly every element of a data file holds only its text: kept in the
-    // element itself, the text takes no node of its own, which makes the
-    // document a third smaller and its parse faster. The data file is read
-    // by element names and texts only, which this does not change.
-    loaded.result = parseXmlFile(path, *document, loaded.source, pugi::parse_default | pugi::parse_embed_pcdata);
-    if (!loaded.result)
-        return loaded;
-    const pugi::xml_node list = document->document_element().child("Students_List");
-    if (!list) {
-        loaded.result = {coreError::noStudentsList, {}};
-        return loaded;
-    }
-    loaded.structure = readSchoolStructure(list);
-    loaded.data = readSchoolData(std::move(document), ids);
-    return loaded;
 }
 
 // One pass over the sets the teachers file names marks the members they

@@ -6,15 +6,9 @@
 #include <unordered_map>
 #include <vector>
 
-#include "model/coreResult.h"
-#include "model/fileIdentity.h"
-#include "model/schoolData.h"
-
 namespace pugi {
 class xml_node;
 }
-
-class activityNumbers;
 
 // The students sets of a school as FET's data file lists them (its
 // Students_List: years, their groups, the groups' subgroups), reduced to
@@ -84,22 +78,6 @@ private:
 // in those with theirs; everything else is ignored. A missing Name is the
 // empty name; a name's tabs and line breaks are blanks (nameText).
 schoolStructure readSchoolStructure(const pugi::xml_node& studentsList);
-
-// A read of a data file: the structure and the rest of the file, or none
-// and the cause; and which file it opened, if any, for the exports that
-// must not replace it.
-struct loadedDataFile {
-    std::optional<schoolStructure> structure;
-    std::optional<schoolData> data;
-    coreResult result;
-    std::optional<fileIdentity> source;
-};
-
-// Parses the FET data file (*_data_and_timetable.fet, or the .fet file FET
-// opens) at path and reads its structure and the rest (readSchoolData,
-// numbering the activity ids with ids). A file that does not parse, or
-// whose top element has no Students_List, gives neither and the cause.
-loadedDataFile loadDataFile(const std::string& path, activityNumbers& ids);
 
 class timeTable;
 

@@ -8,6 +8,7 @@
 
 #include "model/hour.h"
 #include "model/namedObjects.h"
+#include "model/schoolStructure.h"
 
 class teacher;
 
@@ -17,8 +18,8 @@ using weekSlot = std::uint64_t;
 
 // The school's week as FET's data file gives it: the names of its days and
 // hours, and which of its times are breaks or are not available to a
-// teacher, a room or a member of the school structure. Each list of times
-// is ascending, each time once.
+// teacher, a room or a students set of the school structure. Each list of
+// times is ascending, each time once.
 struct schoolWeek {
     std::string institution;
     std::vector<std::string> days;
@@ -29,9 +30,23 @@ struct schoolWeek {
     std::vector<weekSlot> breaks;
     std::unordered_map<const teacher*, std::vector<weekSlot>> teacherUnavailable;
     std::unordered_map<const namedObjects<std::string>*, std::vector<weekSlot>> roomUnavailable;
-    // By set id of the school structure: the times a member is not
-    // available, its own and those of every set that holds it.
-    std::vector<std::vector<weekSlot>> memberUnavailable;
+    // The times of each students set that constraints name, once for each
+    // set however many constraints name it; and by set id of the school
+    // structure, for each member, which of those sets hold it. Together
+    // they take the size of the constraints and of the structure: a week
+    // gathers its times from them when it is built.
+    struct setTimes {
+        schoolStructure::setId set;
+        std::vector<weekSlot> times;
+    };
+    std::vector<setTimes> setUnavailable;
+    std::vector<std::vector<std::uint32_t>> unavailableHolders; // positions in setUnavailable
+
+    // The times a member of the structure is not available: those of
+    // every set that holds it, in scratch when several sets do.
+    const std::vector<weekSlot>& memberUnavailable(schoolStructure::setId member, std::vector<weekSlot>& scratch) const;
+    // The times every member of a set is not available.
+    std::vector<weekSlot> setUnavailableTimes(const schoolStructure& structure, schoolStructure::setId set) const;
 
     weekSlot slot(std::uint64_t day, std::uint64_t hourOfDay) const { return day * hours.size() + hourOfDay; }
 
@@ -66,11 +81,16 @@ inline void sortAndUnique(std::vector<weekSlot>& times)
     times.erase(std::unique(times.begin(), times.end()), times.end());
 }
 
-// One hour of a lesson that has no teacher, at its place in the school's
-// week: day col and hour row of a students set's or room's grid (from 1).
-// The hour's name is the school's name of that hour.
+// A lesson that has no teacher, once, at its place in the school's week:
+// from hour firstHour of day day (both from 0, as in weekSlot) for
+// duration hours. Its slot holds its students sets, subject, room, real
+// rooms and activity, and the school's name of its first hour; tags are
+// the names of its activity tags. A week that shows it places it once for
+// each of its hours.
 struct lessonWithoutTeacher {
-    int col;
-    int row;
+    std::uint32_t day = 0;
+    std::uint32_t firstHour = 0;
+    std::uint32_t duration = 1;
     hour slot;
+    std::vector<std::string> tags;
 };

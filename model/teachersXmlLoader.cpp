@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <cstring>
 #include <memory>
 #include <string_view>
 #include <unordered_map>
@@ -12,6 +11,8 @@
 #include <vector>
 
 #include "model/schoolData.h"
+#include "model/schoolDataApply.h"
+#include "model/schoolDataCheck.h"
 #include "model/schoolStructure.h"
 #include "model/timeTable.h"
 #include "model/xmlFile.h"
@@ -52,16 +53,9 @@ private:
     std::unordered_map<std::string_view, object*> seen;
 };
 
-// The value of the name attribute, "" when there is none. FET writes name
-// as the only attribute, so the first one is looked at before pugixml's own
-// search, which compares every attribute's name in full.
+// The value of the name attribute, "" when there is none.
 const char* nameOf(const pugi::xml_node& node)
 {
-    const pugi::xml_attribute first = node.first_attribute();
-    const char* attributeName = first.name();
-    if (attributeName[0] == 'n' && attributeName[1] == 'a' && attributeName[2] == 'm' &&
-        attributeName[3] == 'e' && attributeName[4] == '\0')
-        return first.value();
     return node.attribute("name").value();
 }
 
@@ -80,26 +74,21 @@ struct hourReferences {
     nameList realRooms;
 };
 
-// Which of the names an hour reads an element's name is, looked at from its
-// first letters before any full comparison: Activity_Tag, the one other
-// child FET writes into a busy hour, is ruled out after the ninth byte.
+// Which of the names an hour reads an element's name is.
 enum class hourChild { other, subject, students, room, realRoom, activity };
 
-hourChild hourChildNamed(const char* element)
+hourChild hourChildNamed(std::string_view element)
 {
-    if (element[0] == 'S') {
-        if (element[1] == 'u' && std::strcmp(element + 2, "bject") == 0)
-            return hourChild::subject;
-        if (element[1] == 't' && std::strcmp(element + 2, "udents") == 0)
-            return hourChild::students;
-    } else if (element[0] == 'R') {
-        if (std::strcmp(element + 1, "oom") == 0)
-            return hourChild::room;
-        if (std::strcmp(element + 1, "eal_Room") == 0)
-            return hourChild::realRoom;
-    } else if (element[0] == 'A' && std::strcmp(element + 1, "ctivity") == 0) {
+    if (element == "Subject")
+        return hourChild::subject;
+    if (element == "Students")
+        return hourChild::students;
+    if (element == "Room")
+        return hourChild::room;
+    if (element == "Real_Room")
+        return hourChild::realRoom;
+    if (element == "Activity")
         return hourChild::activity;
-    }
     return hourChild::other;
 }
 
@@ -186,9 +175,13 @@ std::string structureFileBeside(const std::string& path)
 loadedTimeTable loadTeachersFile(const std::string& path, const loadOptions& options)
 {
     loadedTimeTable loaded;
+    std::uint64_t teachersFileBytes = 0;
     {
         pugi::xml_document document;
-        loaded.result = parseXmlFile(path, document, loaded.sources.teachers);
+        xmlFileFacts facts;
+        loaded.result = parseXmlFile(path, document, facts);
+        loaded.sources.teachers = facts.source;
+        teachersFileBytes = facts.bytes;
         if (!loaded.result)
             return loaded;
         loaded.table = std::make_unique<timeTable>();
@@ -201,7 +194,7 @@ loadedTimeTable loadTeachersFile(const std::string& path, const loadOptions& opt
         structurePath = structureFileBeside(path);
     if (structurePath.empty())
         return loaded;
-    loadedDataFile read = loadDataFile(structurePath, loaded.table->activityIds);
+    loadedDataFile read = loadDataFile(structurePath, loaded.table->activityIds, teachersFileBytes);
     loaded.sources.structure = read.source;
     // A data file that is not there is no failure unless the user named it.
     if (!read.structure && read.result.error == coreError::noSuchFile && options.structure == structureSource::beside)
@@ -212,11 +205,8 @@ loadedTimeTable loadTeachersFile(const std::string& path, const loadOptions& opt
     timeTable& table = *loaded.table;
     loaded.school = checkSchoolData(table, *read.data);
     loaded.wholeSchool = loaded.school.ok();
-    if (loaded.wholeSchool)
-        addLessonsWithoutTeacher(table, *read.data);
-    applySchoolStructure(table, std::move(*read.structure));
+    applySchoolData(table, std::move(*read.structure),
+                    loaded.wholeSchool ? std::move(read.data) : std::optional<schoolData>());
     loaded.withStructure = true;
-    if (loaded.wholeSchool)
-        applySchoolWeek(table, std::move(*read.data));
     return loaded;
 }

@@ -59,9 +59,10 @@ public:
     activityNumbers activityIds;
 
     // The school's week from FET's data file, when the data file belongs to
-    // this timetable (applySchoolWeek): its days and hours, breaks and
-    // not-available hours, and its lessons without a teacher, each hour of
-    // each at its place. Without one the weeks are the teachers' alone.
+    // this timetable (applySchoolData): its days and hours, breaks and
+    // not-available hours, and its lessons without a teacher, each once
+    // with its place and duration. Without one the weeks are the teachers'
+    // alone.
     std::optional<schoolWeek> school;
     std::vector<lessonWithoutTeacher> lessonsWithoutTeacher;
 };

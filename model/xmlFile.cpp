@@ -3,7 +3,10 @@
 
 #include <pugixml.hpp>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstring>
+#include <initializer_list>
 #include <string>
 
 #include <fcntl.h>
@@ -29,10 +32,39 @@ coreResult openFailure(int errorNumber)
     return systemFailure(errorNumber, coreError::readFailed);
 }
 
+// The size of the file's code units, as pugixml tells its encoding from
+// the first bytes: a byte-order mark, or "<" or "<?" in UTF-16 or UTF-32.
+std::size_t codeUnitOf(const unsigned char* bytes, std::size_t size)
+{
+    const auto starts = [bytes, size](std::initializer_list<unsigned char> with) {
+        return size >= with.size() && std::equal(with.begin(), with.end(), bytes);
+    };
+    if (starts({0, 0, 0xFE, 0xFF}) || starts({0xFF, 0xFE, 0, 0}) || starts({0, 0, 0, '<'}) || starts({'<', 0, 0, 0}))
+        return 4;
+    if (starts({0xFE, 0xFF}) || starts({0xFF, 0xFE}) || starts({0, '<'}) || starts({'<', 0}))
+        return 2;
+    return 1;
+}
+
+// Where the first code unit of zero is, if there is one.
+std::optional<std::uint64_t> firstNulIn(const char* text, std::size_t size)
+{
+    const auto* bytes = reinterpret_cast<const unsigned char*>(text);
+    const std::size_t unit = codeUnitOf(bytes, size);
+    if (unit == 1) {
+        const void* nul = std::memchr(text, 0, size);
+        return nul == nullptr ? std::nullopt : std::optional<std::uint64_t>(static_cast<const char*>(nul) - text);
+    }
+    for (std::size_t at = 0; at + unit <= size; at += unit)
+        if (std::all_of(bytes + at, bytes + at + unit, [](unsigned char byte) { return byte == 0; }))
+            return at;
+    return std::nullopt;
+}
+
 } // namespace
 
-coreResult parseXmlFile(const std::string& path, pugi::xml_document& document, std::optional<fileIdentity>& source,
-                        unsigned int options)
+coreResult parseXmlFile(const std::string& path, pugi::xml_document& document, xmlFileFacts& facts,
+                        const xmlReadOptions& options)
 {
     descriptorCloser file{::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY)};
     if (file.descriptor < 0)
@@ -42,7 +74,10 @@ coreResult parseXmlFile(const std::string& path, pugi::xml_document& document, s
         return openFailure(errno);
     if (!S_ISREG(status.st_mode))
         return {coreError::notRegularFile, {}};
-    source = fileIdentity{status.st_dev, status.st_ino};
+    facts.source = fileIdentity{status.st_dev, status.st_ino};
+    facts.bytes = static_cast<std::uint64_t>(status.st_size);
+    if (facts.bytes > options.maxBytes)
+        return {coreError::readFailed, "it is " + std::to_string(facts.bytes) + " bytes"};
     const int flags = ::fcntl(file.descriptor, F_GETFL);
     if (flags < 0 || ::fcntl(file.descriptor, F_SETFL, flags & ~O_NONBLOCK) != 0)
         return openFailure(errno);
@@ -68,7 +103,12 @@ coreResult parseXmlFile(const std::string& path, pugi::xml_document& document, s
         pugi::get_memory_deallocation_function()(buffer);
         return readError != 0 ? openFailure(readError) : coreResult{coreError::readFailed, _("the file changed while read")};
     }
-    const pugi::xml_parse_result parsed = document.load_buffer_inplace_own(buffer, size, options);
+    if (options.findNul)
+        facts.firstNul = firstNulIn(static_cast<const char*>(buffer), size);
+    const pugi::xml_parse_result parsed = document.load_buffer_inplace_own(buffer, size, options.parse);
+    // A fragment may have no element; a file must.
+    if (parsed && !document.document_element())
+        return {coreError::notWellFormed, "No document element found at byte " + std::to_string(size)};
     if (parsed)
         return {};
     if (parsed.status == pugi::status_out_of_memory)

@@ -2,20 +2,40 @@
 
 #include <pugixml.hpp>
 
+#include <cstdint>
+#include <limits>
 #include <optional>
 #include <string>
 
 #include "model/coreResult.h"
 #include "model/fileIdentity.h"
 
+// How parseXmlFile reads a file: pugixml's options (its defaults unless the
+// caller adds to them), the largest file it reads, and whether it looks for
+// NUL characters, which pugixml takes for the end of the text.
+struct xmlReadOptions {
+    unsigned int parse = pugi::parse_default;
+    std::uint64_t maxBytes = std::numeric_limits<std::uint64_t>::max();
+    bool findNul = false;
+};
+
+// What parseXmlFile learnt of the file besides its document: which file it
+// opened, once it is known to be a regular file (also when it then cannot
+// be read or parsed), its size, and where its first NUL character is (in
+// bytes from the start, as decoded in the file's encoding: a code unit of
+// zero in UTF-16 or UTF-32), when asked to look.
+struct xmlFileFacts {
+    std::optional<fileIdentity> source;
+    std::uint64_t bytes = 0;
+    std::optional<std::uint64_t> firstNul;
+};
+
 // Reads a regular file whole into the document, parsed in place with
-// pugixml's options (its defaults unless the caller adds to them) and
-// automatic encoding detection, and tells which file it opened in source,
-// once it is known to be a regular file, also when it then cannot be read
-// or parsed. The file is opened without waiting (a named pipe would
-// otherwise block until someone writes to it) and anything that is not a
-// regular file (a folder, a pipe, a device) is refused before a
-// byte is read.
+// automatic encoding detection. The file is opened without waiting (a
+// named pipe would otherwise block until someone writes to it) and
+// anything that is not a regular file (a folder, a pipe, a device) is
+// refused before a byte is read; so is a file larger than
+// options.maxBytes (readFailed, its size in facts.bytes).
 //
 // The files are outside input, and the defaults keep them harmless: a
 // DOCTYPE is skipped, so no entity it declares is ever defined, and only the
@@ -23,12 +43,15 @@
 // fetched from anywhere; parsing and freeing the document take no stack
 // however deep the elements nest; the file is held in memory once.
 //
-// A missing file, one that is not a regular file, a read error or malformed
-// XML gives the cause; a not well-formed file's cause holds the parser's
-// description and the byte offset where it stopped.
+// A missing file, one that is not a regular file, a read error, malformed
+// XML or a file without any element gives the cause; a not well-formed
+// file's cause holds the parser's description and the byte offset where it
+// stopped.
 //
 // A caller may add pugixml flags that change only where the document keeps
-// what it reads (parse_embed_pcdata); the flags that decide what is read,
-// and keep the file harmless, stay the defaults.
-coreResult parseXmlFile(const std::string& path, pugi::xml_document& document, std::optional<fileIdentity>& source,
-                        unsigned int options = pugi::parse_default);
+// what it reads (parse_embed_pcdata) or that keep text outside the root
+// element as nodes, so that it can be seen (parse_fragment; a file without
+// any element is still refused); the flags that decide what is read, and
+// keep the file harmless, stay the defaults.
+coreResult parseXmlFile(const std::string& path, pugi::xml_document& document, xmlFileFacts& facts,
+                        const xmlReadOptions& options = {});

@@ -141,7 +141,8 @@ std::unordered_map<const namedObjects<std::string>*, std::vector<weekSlot>> less
         }
     }
     for (const lessonWithoutTeacher& lesson : table.lessonsWithoutTeacher)
-        add(lesson.slot, school.slot(static_cast<std::uint64_t>(lesson.col - 1), static_cast<std::uint64_t>(lesson.row - 1)));
+        for (std::uint32_t at = 0; at < lesson.duration; ++at)
+            add(lesson.slot, school.slot(lesson.day, std::uint64_t{lesson.firstHour} + at));
     for (auto& [set, slots] : times)
         sortAndUnique(slots);
     return times;
@@ -192,13 +193,14 @@ std::optional<fetStatisticsTable> fetStudentStatistics(const timeTable& table)
     fetStatisticsTable statistics;
     statistics.hoursPerDay = static_cast<int>(school.hours.size());
     std::vector<weekSlot> busy;
+    std::vector<weekSlot> scratch;
     for (const schoolStructure::subgroupRow& row : structure.subgroupRows) {
         busy.clear();
         for (const namedObjects<std::string>* set : table.namedHolders[row.id])
             if (const auto found = times.find(set); found != times.end())
                 busy.insert(busy.end(), found->second.begin(), found->second.end());
         sortAndUnique(busy);
-        statistics.rows.push_back(schoolRow(structure.rowName(row), school, busy, school.memberUnavailable[row.id]));
+        statistics.rows.push_back(schoolRow(structure.rowName(row), school, busy, school.memberUnavailable(row.id, scratch)));
     }
     return statistics;
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 #include <functional>
+#include <unordered_map>
 
 #include "model/timeTable.h"
 #include "views/scheduleGrid.h"
@@ -22,38 +23,18 @@ template <class Visit>
 void forEachLessonWithoutTeacher(const timeTable& table, Visit visit)
 {
     for (const lessonWithoutTeacher& lesson : table.lessonsWithoutTeacher)
-        visit(lesson.slot, lesson.col, lesson.row, 1);
+        visit(lesson.slot, static_cast<int>(lesson.day) + 1, static_cast<int>(lesson.firstHour) + 1,
+              static_cast<int>(lesson.duration));
 }
 
-// The times every member of a set is not available: those that are in
-// all of the members' lists. None for a set the structure does not know.
+// The times every member of a set is not available. None for a set the
+// structure does not know.
 std::vector<weekSlot> setUnavailable(const timeTable& table, nameRef set)
 {
     const auto known = table.structureIds.find(set);
-    if (known == table.structureIds.end() || table.school->memberUnavailable.empty())
+    if (known == table.structureIds.end())
         return {};
-    const std::vector<schoolStructure::setId>& members = table.structure->members(known->second);
-    if (members.size() == 1)
-        return table.school->memberUnavailable[members.front()];
-    std::vector<weekSlot> all;
-    for (const schoolStructure::setId member : members) {
-        const std::vector<weekSlot>& slots = table.school->memberUnavailable[member];
-        if (slots.empty())
-            return {};
-        all.insert(all.end(), slots.begin(), slots.end());
-    }
-    // Each member lists a time once: a time in every list stands members.size() times.
-    std::sort(all.begin(), all.end());
-    std::vector<weekSlot> common;
-    for (std::size_t at = 0; at < all.size();) {
-        std::size_t next = at;
-        while (next < all.size() && all[next] == all[at])
-            ++next;
-        if (next - at == members.size())
-            common.push_back(all[at]);
-        at = next;
-    }
-    return common;
+    return table.school->setUnavailableTimes(*table.structure, known->second);
 }
 
 // The end of what reads the data file's additions.
@@ -93,20 +74,29 @@ public:
         }
     }
 
+    // A lesson without a teacher stands at each of its hours with the same
+    // hour: an hour of several sets is looked at once.
     bool forPart(const hour& slot) const
     {
         if (!structured)
             return false;
+        const bool several = !slot.moreStudents().empty();
+        if (several)
+            if (const auto known = answers.find(&slot); known != answers.end())
+                return known->second;
         bool whole = false;
         slot.forEachStudentsSet([this, &whole](nameRef set) {
             whole = whole || std::binary_search(holdingAll.begin(), holdingAll.end(), set, std::less<nameRef>());
         });
+        if (several)
+            answers.emplace(&slot, !whole);
         return !whole;
     }
 
 private:
     bool structured = false;
     std::vector<nameRef> holdingAll; // in std::less order, as sharing is
+    mutable std::unordered_map<const hour*, bool> answers;
 };
 
 } // namespace
@@ -267,6 +257,7 @@ struct weekAccess {
         into.parts.clear();
         into.setNames.clear();
         into.teacherNames.clear();
+        into.listedSets.clear();
     }
 
     // The names of a teacher's days and of its longest day's hours, as far as
@@ -297,11 +288,22 @@ struct weekAccess {
         lesson.subject = slot.subject;
         lesson.room = slot.room;
         lesson.forPart = forPart;
-        into.parts.push_back({into.setNames.size(), into.teacherNames.size()});
-        slot.forEachStudentsSet([&into](nameRef set) { into.setNames.push_back(set); });
+        week::lessonParts part{into.setNames.size(), 0, into.teacherNames.size(), 0};
+        const std::size_t setCount = slot.students == nullptr ? 0 : 1 + slot.moreStudents().size();
+        const auto listed = setCount > 1 ? into.listedSets.find(&slot) : into.listedSets.end();
+        if (listed != into.listedSets.end()) {
+            part.sets = listed->second;
+        } else {
+            if (setCount > 1)
+                into.listedSets.emplace(&slot, part.sets);
+            slot.forEachStudentsSet([&into](nameRef set) { into.setNames.push_back(set); });
+        }
+        part.setCount = setCount;
         for (const teacher* owner : owners)
             if (owner != nullptr)
                 into.teacherNames.push_back(owner);
+        part.teacherCount = into.teacherNames.size() - part.teachers;
+        into.parts.push_back(part);
         into.lessons.push_back(lesson);
     }
 
@@ -309,14 +311,12 @@ struct weekAccess {
     static void finishParts(week& into)
     {
         for (std::size_t at = 0; at < into.lessons.size(); ++at) {
-            const std::size_t setsEnd = at + 1 < into.parts.size() ? into.parts[at + 1].sets : into.setNames.size();
-            const std::size_t teachersEnd =
-                at + 1 < into.parts.size() ? into.parts[at + 1].teachers : into.teacherNames.size();
-            into.lessons[at].sets = std::span<const nameRef>(into.setNames).subspan(into.parts[at].sets,
-                                                                                    setsEnd - into.parts[at].sets);
-            into.lessons[at].teachers = std::span<const teacher* const>(into.teacherNames)
-                                            .subspan(into.parts[at].teachers, teachersEnd - into.parts[at].teachers);
+            const week::lessonParts& part = into.parts[at];
+            into.lessons[at].sets = std::span<const nameRef>(into.setNames).subspan(part.sets, part.setCount);
+            into.lessons[at].teachers =
+                std::span<const teacher* const>(into.teacherNames).subspan(part.teachers, part.teacherCount);
         }
+        into.listedSets.clear();
     }
 
     // With the school's week, labels each time without a lesson that is a time

@@ -120,7 +120,9 @@ private:
     };
     struct lessonParts {
         std::size_t sets;
+        std::size_t setCount;
         std::size_t teachers;
+        std::size_t teacherCount;
     };
 
     std::size_t index(int day, int hourOfDay) const
@@ -139,6 +141,10 @@ private:
     std::vector<lessonParts> parts;
     std::vector<const namedObjects<std::string>*> setNames;
     std::vector<const teacher*> teacherNames;
+    // While the week is built: where the sets of an hour of several sets
+    // are listed, so that a lesson without a teacher, which stands at each
+    // of its hours with the same hour, lists them once.
+    std::unordered_map<const hour*, std::size_t> listedSets;
 };
 
 // Builds the weeks of one kind of a timetable. For students sets and rooms

@@ -40,3 +40,29 @@ std::string controlCharacterNames();
 // Teacher "[]:*?/\", subject "*", students set "/" and room "'": nothing a
 // sheet title may hold as it is.
 std::string sheetTitleForbiddenNames();
+
+// A teachers file and FET's data file beside it.
+struct schoolFiles {
+    std::string teachers;
+    std::string data;
+};
+
+// One day "Mon" of that many hours; teacher T teaches year Y at hour 1,
+// and one lesson without a teacher, "Study" for all of Y's count groups g0,
+// g1, ... at once, in virtual room V of count real rooms r0, r1, ..., lasts
+// the whole day. The data file belongs.
+schoolFiles lessonOfManySets(int count);
+
+// One day "Mon" of count + 1 hours; teacher T teaches year Y at hour 1; Y
+// (one group G of count subgroups s0, s1, ...) is not available at every
+// other hour. The data file belongs.
+schoolFiles yearNotAvailable(int count);
+
+// One day "Mon" of count hours, each teacher T's lesson of activity 1 for
+// Y; the data file's activity 1 of Duration count names T count times.
+schoolFiles teacherNamedManyTimes(int count);
+
+// FET's data file of the hand-made whole school (tests/fixtures/structure/
+// whole-school), with the first from replaced by to, or to appended when
+// from is empty.
+std::string wholeSchoolDataWith(const std::string& from, const std::string& to);

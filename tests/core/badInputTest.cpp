@@ -194,4 +194,89 @@ TEST_P(badInputTest, exportCommandReportsTheOutcome)
 INSTANTIATE_TEST_SUITE_P(corpus, badInputTest, ::testing::ValuesIn(badInputCases),
                          [](const ::testing::TestParamInfo<badInputCase>& info) { return std::string(info.param.name); });
 
+// FET's data file beside the teachers file of the hand-made whole school,
+// edited: values FET never writes, and text where the file has none. Such
+// a file does not belong, and the cause names the element and its value;
+// values FET does write still belong.
+struct badDataFileCase {
+    const char* name;
+    std::function<std::string()> data;
+    const char* difference; // null: the file belongs
+};
+
+void PrintTo(const badDataFileCase& c, std::ostream* out) { *out << c.name; }
+
+std::string durationOf6(const std::string& duration)
+{
+    return wholeSchoolDataWith("<Duration>2</Duration>", "<Duration>" + duration + "</Duration>");
+}
+
+std::string bensWeight(const std::string& weight)
+{
+    return wholeSchoolDataWith("<Weight_Percentage>100</Weight_Percentage>\n\t<Teacher>Ben</Teacher>",
+                               "<Weight_Percentage>" + weight + "</Weight_Percentage>\n\t<Teacher>Ben</Teacher>");
+}
+
+const badDataFileCase badDataFileCases[] = {
+    {"durationAbove32Bits", [] { return durationOf6("4294967296"); },
+     "Duration \"4294967296\" of activity 6 is not a whole number from 1 to 2147483647"},
+    {"durationWithLetters", [] { return durationOf6("2abc"); },
+     "Duration \"2abc\" of activity 6 is not a whole number from 1 to 2147483647"},
+    {"durationAfterABlank", [] { return durationOf6(" 2"); },
+     "Duration \" 2\" of activity 6 is not a whole number from 1 to 2147483647"},
+    {"durationOfNoHour", [] { return durationOf6("0"); },
+     "Duration \"0\" of activity 6 is not a whole number from 1 to 2147483647"},
+    {"negativeId", [] { return wholeSchoolDataWith("<Id>3</Id>", "<Id>-3</Id>"); },
+     "Id \"-3\" of an activity is not a whole number from 0 to 2147483647"},
+    {"twoActivitiesOfOneId", [] { return wholeSchoolDataWith("<Id>3</Id>", "<Id>2</Id>"); },
+     "Id 2 is the Id of two activities"},
+    {"startOfAnIdWithLetters",
+     [] { return wholeSchoolDataWith("<Activity_Id>7</Activity_Id>\n\t<Preferred_Day>", "<Activity_Id>7a</Activity_Id>\n\t<Preferred_Day>"); },
+     "Activity_Id \"7a\" of a ConstraintActivityPreferredStartingTime is not a whole number from 0 to 2147483647"},
+    {"weightWithAnExponent", [] { return bensWeight("1e2"); },
+     "Weight_Percentage \"1e2\" of a ConstraintTeacherNotAvailableTimes is not a number from 0 to 100"},
+    {"weightAboveAll", [] { return bensWeight("100.5"); },
+     "Weight_Percentage \"100.5\" of a ConstraintTeacherNotAvailableTimes is not a number from 0 to 100"},
+    {"weightWithDecimals", [] { return bensWeight("99.5"); }, nullptr},
+    {"rootOfAnotherName",
+     [] {
+         std::string data = wholeSchoolDataWith("<fet version=\"6.8.5\">", "<school>");
+         return data.replace(data.rfind("</fet>"), 6, "</school>");
+     },
+     "the root element is <school>, not <fet>"},
+    {"twoRootElements", [] { return wholeSchoolDataWith("", "<fet></fet>\n"); },
+     "a second root element <fet> follows <fet>"},
+    {"textAfterTheRoot", [] { return wholeSchoolDataWith("", "garbage\n"); },
+     "text stands outside the root element: \"garbage\""},
+    {"commentAfterTheRoot", [] { return wholeSchoolDataWith("", "<!-- written by FET -->\n"); }, nullptr},
+    {"nulBytesAfterTheRoot", [] { return wholeSchoolDataWith("", std::string(4096, '\0')); },
+     "a NUL character stands at byte 16284"},
+};
+
+class badDataFileTest : public ::testing::TestWithParam<badDataFileCase> {};
+
+TEST_P(badDataFileTest, doesNotBelongAndTellsWhy)
+{
+    const badDataFileCase& c = GetParam();
+    tempFolder folder;
+    const std::string input = folder.file("w_teachers.xml");
+    writeFile(input, readFile(fixturePath("structure/whole-school/whole-school_teachers.xml")));
+    writeFile(folder.file("w_data_and_timetable.fet"), c.data());
+    const loadedTimeTable loaded = loadTeachersFile(input);
+    ASSERT_TRUE(loaded.table);
+    EXPECT_TRUE(loaded.withStructure) << loaded.structure.cause();
+    EXPECT_EQ(loaded.wholeSchool, c.difference == nullptr) << loaded.school.cause();
+    if (c.difference != nullptr) {
+        EXPECT_EQ(loaded.school.error, coreError::dataFileDiffers);
+        EXPECT_EQ(loaded.school.detail, c.difference);
+    }
+    const std::string workbooks = folder.file("workbooks");
+    std::filesystem::create_directory(workbooks);
+    for (const std::string& fault : runWholePath(input, workbooks).faults)
+        ADD_FAILURE() << fault;
+}
+
+INSTANTIATE_TEST_SUITE_P(corpus, badDataFileTest, ::testing::ValuesIn(badDataFileCases),
+                         [](const ::testing::TestParamInfo<badDataFileCase>& info) { return std::string(info.param.name); });
+
 } // namespace

@@ -24,6 +24,7 @@
 #include "export/exportSheets.h"
 #include "fetSubgroupsCheck.h"
 #include "model/activityNumbers.h"
+#include "model/schoolData.h"
 #include "model/schoolStructure.h"
 #include "model/teachersXmlLoader.h"
 #include "model/timeTable.h"

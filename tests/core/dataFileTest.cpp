@@ -1,0 +1,239 @@
+// FET's data file as the load keeps it: plain values read once, each lesson
+// without a teacher once however many sets and hours it has, not-available
+// times once for each set a constraint names, and a check and a read that
+// take the size of the files. bench/growth.py measures time and memory of
+// the same shapes at sizes four times apart.
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "badInputFiles.h"
+#include "model/activityNumbers.h"
+#include "model/schoolData.h"
+#include "model/teachersXmlLoader.h"
+#include "model/timeTable.h"
+#include "testSupport.h"
+#include "views/week.h"
+#include "weekTexts.h"
+
+namespace {
+
+using nameList = std::vector<std::string>;
+
+struct loadedSchool {
+    tempFolder folder;
+    loadedTimeTable loaded;
+};
+
+std::unique_ptr<loadedSchool> loadSchool(const schoolFiles& files)
+{
+    auto school = std::make_unique<loadedSchool>();
+    writeFile(school->folder.file("t_teachers.xml"), files.teachers);
+    writeFile(school->folder.file("t_data_and_timetable.fet"), files.data);
+    school->loaded = loadTeachersFile(school->folder.file("t_teachers.xml"));
+    return school;
+}
+
+// Every cell of a grid's week that is not empty, as "hour: text" (a week
+// of one day).
+nameList cellsOf(const scheduleGrid& grid)
+{
+    nameList cells;
+    for (int col = 1; col < grid.cols; ++col)
+        for (int row = 1; row < grid.rows; ++row)
+            if (!grid.at(row, col).empty())
+                cells.push_back(grid.at(row, 0) + ": " + grid.at(row, col));
+    return cells;
+}
+
+// The week as the page builds it, after checking that the exports' builder
+// of every week builds the same.
+nameList weekOf(const timeTable& table, weekKind kind, const std::string& name, fieldSet fields)
+{
+    const namedObjects<std::string>* entity = weekBuilder::find(table, kind, name);
+    scheduleGrid page;
+    if (!weekGrid(table, kind, entity, page, fields, lessonLayout::lines))
+        return {"(no week)"};
+    week built;
+    scheduleGrid exported;
+    EXPECT_TRUE(weekBuilder(table, kind).build(entity, built)) << name;
+    weekGrid(built, exported, fields, lessonLayout::lines);
+    EXPECT_EQ(exported.cells, page.cells) << name;
+    return cellsOf(page);
+}
+
+nameList everyHour(int from, int to, const std::string& text)
+{
+    nameList cells;
+    for (int h = from; h <= to; ++h)
+        cells.push_back(std::to_string(h) + ": " + text);
+    return cells;
+}
+
+nameList joined(nameList first, const nameList& then)
+{
+    first.insert(first.end(), then.begin(), then.end());
+    return first;
+}
+
+TEST(dataFileTest, theReadGivesPlainValuesOfTheLessons)
+{
+    std::string data = readFile(fixturePath("structure/whole-school/whole-school_data_and_timetable.fet"));
+    const std::string sport = "<Subject>Sport</Subject>";
+    data.replace(data.find(sport), sport.size(), sport + "<Activity_Tag>Outdoor</Activity_Tag><Activity_Tag>Team</Activity_Tag>");
+    tempFolder folder;
+    writeFile(folder.file("w.fet"), data);
+    activityNumbers ids;
+    const loadedDataFile read = loadDataFile(folder.file("w.fet"), ids);
+    ASSERT_TRUE(read.data) << read.result.cause();
+    EXPECT_TRUE(read.data->fault.ok()) << read.data->fault.cause();
+
+    ASSERT_EQ(read.data->lessonsWithoutTeacher.size(), 2u) << "Sport and Study; the inactive Choir is left out";
+    const placedLessonWithoutTeacher& lesson = read.data->lessonsWithoutTeacher.front();
+    EXPECT_EQ(ids.text(lesson.activity), "7");
+    EXPECT_EQ(lesson.students, nameList{"5A"});
+    EXPECT_EQ(lesson.subject, "Sport");
+    EXPECT_EQ(lesson.room, "Gym");
+    EXPECT_EQ(lesson.realRooms, (nameList{"Hall 1", "Hall 2"}));
+    EXPECT_EQ(lesson.tags, (nameList{"Outdoor", "Team"}));
+    EXPECT_EQ(lesson.day, 1u);
+    EXPECT_EQ(lesson.hour, 0u);
+    EXPECT_EQ(lesson.duration, 2u);
+
+    nameList teachers;
+    for (const placedActivity& placed : read.data->lessons)
+        for (std::size_t at = 0; at < placed.teachers; ++at)
+            teachers.push_back(ids.text(placed.activity) + " " + read.data->lessonTeachers[placed.firstTeacher + at]);
+    EXPECT_EQ(teachers, (nameList{"1 Ana", "2 Ana", "3 Ben", "4 Ben", "5 Ben", "6 Cleo"}));
+}
+
+// A lesson of N sets, N real rooms and N hours is one lesson of the model;
+// every week that holds it places it at each of its hours.
+TEST(dataFileTest, aLessonWithoutATeacherOfManySetsAndHoursIsKeptOnce)
+{
+    constexpr int count = 300;
+    const std::unique_ptr<loadedSchool> school = loadSchool(lessonOfManySets(count));
+    ASSERT_TRUE(school->loaded.table);
+    ASSERT_TRUE(school->loaded.wholeSchool) << school->loaded.school.cause();
+    const timeTable& table = *school->loaded.table;
+    ASSERT_EQ(table.lessonsWithoutTeacher.size(), 1u);
+    const lessonWithoutTeacher& lesson = table.lessonsWithoutTeacher.front();
+    EXPECT_EQ(lesson.duration, static_cast<std::uint32_t>(count));
+    EXPECT_EQ(lesson.slot.moreStudents().size(), static_cast<std::size_t>(count) - 1);
+    EXPECT_EQ(lesson.slot.realRooms().size(), static_cast<std::size_t>(count));
+    EXPECT_EQ(table.rooms.count(), static_cast<std::size_t>(count) + 1);
+
+    // With the year's lesson of the one teacher in the first hour.
+    const nameList study = joined({"1: S\nStudy / V"}, everyHour(2, count, "Study / V"));
+    EXPECT_EQ(weekOf(table, weekKind::students, "g0", fieldSubject | fieldRooms), study);
+    EXPECT_EQ(weekOf(table, weekKind::students, "g299", fieldSubject | fieldRooms), study);
+    EXPECT_EQ(weekOf(table, weekKind::rooms, "r150", fieldSubject), everyHour(1, count, "Study"));
+    EXPECT_EQ(weekOf(table, weekKind::rooms, "V", fieldSubject), everyHour(1, count, "Study"));
+}
+
+// One constraint of a year: kept once, and each week finds it through its
+// members.
+TEST(dataFileTest, notAvailableTimesAreKeptOnceForEachSetNamed)
+{
+    constexpr int count = 300;
+    const std::unique_ptr<loadedSchool> school = loadSchool(yearNotAvailable(count));
+    ASSERT_TRUE(school->loaded.table);
+    ASSERT_TRUE(school->loaded.wholeSchool) << school->loaded.school.cause();
+    const timeTable& table = *school->loaded.table;
+    ASSERT_EQ(table.school->setUnavailable.size(), 1u);
+    EXPECT_EQ(table.school->setUnavailable.front().times.size(), static_cast<std::size_t>(count));
+    const nameList expected = joined({"1: S"}, everyHour(2, count + 1, "Not available"));
+    for (const char* set : {"Y", "G", "s0", "s299"})
+        EXPECT_EQ(weekOf(table, weekKind::students, set, fieldSubject), expected) << set;
+}
+
+// Sets that each hold some of a year's members make it not available
+// where together they hold every member: Y is G1 (a and b) and G2.
+TEST(dataFileTest, aSetIsNotAvailableWhereTheSetsHoldingItsMembersAllAre)
+{
+    const auto unavailable = [](const std::string& set, const std::string& hours) {
+        std::string times;
+        for (const char hour : hours)
+            times += std::string("<Not_Available_Time><Day>Mon</Day><Hour>") + hour + "</Hour></Not_Available_Time>";
+        return "<ConstraintStudentsSetNotAvailableTimes><Weight_Percentage>100</Weight_Percentage><Students>" + set +
+               "</Students>" + times + "</ConstraintStudentsSetNotAvailableTimes>";
+    };
+    schoolFiles files;
+    files.teachers = "<Teachers_Timetable><Teacher name=\"T\"><Day name=\"Mon\"><Hour name=\"1\"><Activity id=\"1\"/>"
+                     "<Subject name=\"S\"/><Students name=\"Y\"/></Hour><Hour name=\"2\"/><Hour name=\"3\"/>"
+                     "<Hour name=\"4\"/><Hour name=\"5\"/></Day></Teacher></Teachers_Timetable>";
+    files.data = "<fet><Days_List><Day><Name>Mon</Name></Day></Days_List><Hours_List><Hour><Name>1</Name></Hour>"
+                 "<Hour><Name>2</Name></Hour><Hour><Name>3</Name></Hour><Hour><Name>4</Name></Hour>"
+                 "<Hour><Name>5</Name></Hour></Hours_List><Students_List><Year><Name>Y</Name><Group><Name>G1</Name>"
+                 "<Subgroup><Name>a</Name></Subgroup><Subgroup><Name>b</Name></Subgroup></Group><Group><Name>G2</Name>"
+                 "</Group></Year></Students_List><Activities_List><Activity><Teacher>T</Teacher><Subject>S</Subject>"
+                 "<Students>Y</Students><Duration>1</Duration><Id>1</Id></Activity></Activities_List>"
+                 "<Time_Constraints_List><ConstraintActivityPreferredStartingTime><Weight_Percentage>100"
+                 "</Weight_Percentage><Activity_Id>1</Activity_Id><Preferred_Day>Mon</Preferred_Day><Preferred_Hour>1"
+                 "</Preferred_Hour></ConstraintActivityPreferredStartingTime>" +
+                 unavailable("G1", "23") + unavailable("G2", "2") + unavailable("a", "45") + unavailable("b", "4") +
+                 unavailable("G2", "4") + unavailable("a", "5") + "</Time_Constraints_List></fet>";
+    const std::unique_ptr<loadedSchool> school = loadSchool(files);
+    ASSERT_TRUE(school->loaded.table);
+    ASSERT_TRUE(school->loaded.wholeSchool) << school->loaded.school.cause();
+    const timeTable& table = *school->loaded.table;
+    EXPECT_EQ(table.school->setUnavailable.size(), 4u) << "G2 and a once each";
+    const std::string no = "Not available";
+    const struct {
+        const char* set;
+        nameList week;
+    } cases[] = {
+        {"Y", {"1: S", "2: " + no, "4: " + no}},
+        {"G1", {"1: S", "2: " + no, "3: " + no, "4: " + no}},
+        {"G2", {"1: S", "2: " + no, "4: " + no}},
+        {"a", {"1: S", "2: " + no, "3: " + no, "4: " + no, "5: " + no}},
+        {"b", {"1: S", "2: " + no, "3: " + no, "4: " + no}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(weekOf(table, weekKind::students, c.set, fieldSubject), c.week) << c.set;
+}
+
+// Named twice, a teacher would teach two lessons at once: the second name
+// is the difference, found without going through every hour of every name.
+TEST(dataFileTest, aTeacherNamedManyTimesInOneActivityIsADifferenceFoundAtOnce)
+{
+    const std::unique_ptr<loadedSchool> once = loadSchool(teacherNamedManyTimes(1));
+    ASSERT_TRUE(once->loaded.table);
+    EXPECT_TRUE(once->loaded.wholeSchool) << once->loaded.school.cause();
+
+    const std::unique_ptr<loadedSchool> many = loadSchool(teacherNamedManyTimes(3000));
+    ASSERT_TRUE(many->loaded.table);
+    EXPECT_FALSE(many->loaded.wholeSchool);
+    EXPECT_EQ(many->loaded.school.error, coreError::dataFileDiffers);
+    EXPECT_EQ(many->loaded.school.detail, "activity 1 of teacher T at Mon 1 is only in the data file");
+}
+
+// A sparse file: 300 MiB that take no disk, and that the load must not read.
+TEST(dataFileTest, aDataFileFarLargerThanItsTeachersFileIsNotRead)
+{
+    EXPECT_EQ(dataFileLimit(0), 268435456u);
+    EXPECT_EQ(dataFileLimit(4u << 20), 268435456u);
+    EXPECT_EQ(dataFileLimit(5u << 20), 335544320u) << "64 times the teachers file";
+
+    tempFolder folder;
+    const std::string teachers = readFile(fixturePath("structure/whole-school/whole-school_teachers.xml"));
+    writeFile(folder.file("w_teachers.xml"), teachers);
+    const std::string data = folder.file("w_data_and_timetable.fet");
+    writeFile(data, readFile(fixturePath("structure/whole-school/whole-school_data_and_timetable.fet")));
+    ASSERT_EQ(::truncate(data.c_str(), 300 << 20), 0);
+    const loadedTimeTable loaded = loadTeachersFile(folder.file("w_teachers.xml"));
+    ASSERT_TRUE(loaded.table);
+    EXPECT_FALSE(loaded.withStructure);
+    EXPECT_EQ(loaded.structure.error, coreError::readFailed);
+    EXPECT_EQ(loaded.structure.detail, "the data file is 314572800 bytes, more than 64 times the teachers file's " +
+                                           std::to_string(teachers.size()) + " bytes and more than 268435456 bytes");
+    EXPECT_TRUE(loaded.sources.structure) << "the exports still must not replace it";
+}
+
+} // namespace
