@@ -13,6 +13,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/acl.h>
+#include <sys/random.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
@@ -24,7 +25,7 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr const char* stagedName = "workbook.xlsx";
-constexpr const char* privateFolderPattern = ".orvalis-unfinished-save-XXXXXX";
+constexpr const char* privateFolderPrefix = ".orvalis-unfinished-save-";
 
 fileIdentity identityOf(const struct stat& status)
 {
@@ -189,12 +190,15 @@ coreResult keepAccess(int staged, acl_t list, mode_t mode)
 }
 
 // What removeUnfinished needs of a save in progress, set aside where a
-// signal handler can read it: plain values, published by `active`.
+// signal handler can read it: plain values, published by `active` before
+// the private folder is made, and by `known` once it is open and its
+// identity taken.
 struct unfinishedSave {
     std::atomic<bool> active{false};
     int folder = -1;
-    int privateFolder = -1;
     char name[64] = {};
+    std::atomic<bool> known{false};
+    int privateFolder = -1;
     dev_t device = 0;
     ino_t inode = 0;
 };
@@ -203,6 +207,25 @@ static_assert(std::atomic<bool>::is_always_lock_free);
 // One save runs at a time; a few slots leave room for a save begun while
 // another's object still lives.
 unfinishedSave unfinishedSaves[4];
+
+// count letters and digits drawn from the system's random numbers.
+std::string randomNameCharacters(std::size_t count)
+{
+    constexpr const char* alphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    std::vector<unsigned char> drawn(count);
+    std::size_t got = 0;
+    while (got < count) {
+        const ssize_t read = ::getrandom(drawn.data() + got, count - got, 0);
+        if (read > 0)
+            got += static_cast<std::size_t>(read);
+        else if (errno != EINTR)
+            break;
+    }
+    std::string name;
+    for (const unsigned char value : drawn)
+        name += alphabet[value % 62];
+    return name;
+}
 
 // The entries of the folder, but "." and "..", unlinked; with the system
 // call itself, as readdir is not safe in a signal handler.
@@ -233,6 +256,11 @@ void stagedFile::removeUnfinished()
     for (unfinishedSave& save : unfinishedSaves) {
         if (!save.active.load(std::memory_order_acquire))
             continue;
+        // Just made, not yet opened: empty, and removed only while it is.
+        if (!save.known.load(std::memory_order_acquire)) {
+            ::unlinkat(save.folder, save.name, AT_REMOVEDIR);
+            continue;
+        }
         unlinkEntriesOf(save.privateFolder);
         struct stat status {};
         if (::fstatat(save.folder, save.name, &status, AT_SYMLINK_NOFOLLOW) == 0 && status.st_dev == save.device &&
@@ -244,19 +272,29 @@ void stagedFile::removeUnfinished()
 
 void stagedFile::markUnfinished()
 {
+    unmarkUnfinished();
     for (int slot = 0; slot < static_cast<int>(std::size(unfinishedSaves)); ++slot) {
         unfinishedSave& save = unfinishedSaves[slot];
         if (save.active.load(std::memory_order_relaxed) || privateName.size() >= sizeof save.name)
             continue;
+        save.known.store(false, std::memory_order_relaxed);
         save.folder = folderFd;
-        save.privateFolder = privateFd;
         std::memcpy(save.name, privateName.c_str(), privateName.size() + 1);
-        save.device = privateIdentity.device;
-        save.inode = privateIdentity.inode;
         save.active.store(true, std::memory_order_release);
         unfinishedSlot = slot;
         return;
     }
+}
+
+void stagedFile::markOpened()
+{
+    if (unfinishedSlot < 0)
+        return;
+    unfinishedSave& save = unfinishedSaves[unfinishedSlot];
+    save.privateFolder = privateFd;
+    save.device = privateIdentity.device;
+    save.inode = privateIdentity.inode;
+    save.known.store(true, std::memory_order_release);
 }
 
 void stagedFile::unmarkUnfinished()
@@ -328,14 +366,20 @@ stagedFile::stagedFile(const std::string& destination, const sourceFiles& loaded
         return;
     }
 
-    std::string pattern = descriptorPath(folderFd) + "/" + privateFolderPattern;
-    std::vector<char> name(pattern.begin(), pattern.end());
-    name.push_back('\0');
-    if (::mkdtemp(name.data()) == nullptr) {
-        result_ = systemFailure(errno, coreError::folderNotWritable);
-        return;
+    // Set aside for a signal's handler before it is made, so that a save
+    // stopped at once leaves no folder either.
+    for (int tries = 0;; ++tries) {
+        privateName = privateFolderPrefix + randomNameCharacters(6);
+        markUnfinished();
+        if (::mkdirat(folderFd, privateName.c_str(), 0700) == 0)
+            break;
+        const int error = errno;
+        unmarkUnfinished();
+        if (error != EEXIST || tries == 100) {
+            result_ = systemFailure(error, coreError::folderNotWritable);
+            return;
+        }
     }
-    privateName = fs::path(name.data()).filename().string();
     privateFd = ::openat(folderFd, privateName.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
     struct stat privateStatus {};
     if (privateFd < 0 || ::fstat(privateFd, &privateStatus) != 0 || privateStatus.st_uid != ::geteuid() ||
@@ -348,7 +392,7 @@ stagedFile::stagedFile(const std::string& destination, const sourceFiles& loaded
         return;
     }
     privateIdentity = identityOf(privateStatus);
-    markUnfinished();
+    markOpened();
 
     // Made as any new file of the folder is made (the private folder took
     // the folder's default access control list), with the permission bits
@@ -430,7 +474,6 @@ coreResult stagedFile::commit()
 
 void stagedFile::removeStaging()
 {
-    unmarkUnfinished();
     if (stagedFd >= 0)
         ::close(stagedFd);
     stagedFd = -1;
@@ -452,6 +495,11 @@ void stagedFile::removeStaging()
         if (::fstatat(folderFd, privateName.c_str(), &status, AT_SYMLINK_NOFOLLOW) == 0 &&
             identityOf(status) == privateIdentity)
             ::unlinkat(folderFd, privateName.c_str(), AT_REMOVEDIR);
+    }
+    // Before the descriptors it names are closed (and their numbers taken
+    // again); a signal meanwhile removes what is gone already.
+    unmarkUnfinished();
+    if (privateFd >= 0) {
         ::close(privateFd);
         privateFd = -1;
     }

@@ -63,6 +63,7 @@ public:
 private:
     static int freeAccessList(void* list);
     void markUnfinished();
+    void markOpened();
     void unmarkUnfinished();
     coreResult adoptStaged();
     void removeStaging();

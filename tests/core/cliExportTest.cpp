@@ -249,6 +249,9 @@ TEST_F(cliExportTest, aStoppedExportLeavesNoFolder)
         const std::string output = folder.file("school_Students.xlsx");
         const pid_t child = ::fork();
         if (child == 0) {
+            // As a shell starts a job in the foreground, whatever ran the test.
+            std::signal(SIGINT, SIG_DFL);
+            std::signal(SIGTERM, SIG_DFL);
             const int null = ::open("/dev/null", O_WRONLY);
             ::dup2(null, STDOUT_FILENO);
             ::dup2(null, STDERR_FILENO);
