@@ -39,9 +39,8 @@ std::optional<fieldSet> parseFields(const std::string& list, exportKind kind, sh
     std::string badName;
     const std::optional<fieldSet> fields = fieldsNamed(list, offeredFields(kind, layout), badName);
     if (!fields)
-        err << "orvalis-cli export: "
-            << filledText(_("unknown field \"%1$s\"; this kind offers %2$s"), {badName, offeredNames(kind, layout)})
-            << "\n";
+        writeLine(err, "orvalis-cli export: " + filledText(_("unknown field \"%1$s\"; this kind offers %2$s"),
+                                                           {badName, offeredNames(kind, layout)}));
     return fields;
 }
 
@@ -84,8 +83,8 @@ bool parseArguments(const argumentList& args, exportArguments& parsed, std::ostr
         } else if (arg == "--layout") {
             const std::optional<sheetLayout> layout = sheetLayoutNamed(value);
             if (!layout) {
-                err << "orvalis-cli export: "
-                    << filledText(_("unknown layout \"%1$s\"; the layouts are tables and week"), {value}) << "\n";
+                writeLine(err, "orvalis-cli export: " +
+                                   filledText(_("unknown layout \"%1$s\"; the layouts are tables and week"), {value}));
                 return false;
             }
             parsed.layout = *layout;
@@ -128,11 +127,10 @@ int runExportCommand(const argumentList& args, const loadOptions& load, std::ost
     if (parsed.output.empty()) {
         std::optional<std::string> proposed = defaultExportFileName(parsed.input, parsed.kind);
         if (!proposed) {
-            err << "orvalis-cli export: "
-                << filledText(_("\"%s\" has no \"_teachers.\" in its name, so there is no default workbook name; "
-                                "give one with -o OUT.xlsx"),
-                              {parsed.input})
-                << "\n";
+            writeLine(err, "orvalis-cli export: " +
+                               filledText(_("\"%s\" has no \"_teachers.\" in its name, so there is no default "
+                                            "workbook name; give one with -o OUT.xlsx"),
+                                          {parsed.input}));
             return exitUsage;
         }
         parsed.output = *proposed;
@@ -149,7 +147,8 @@ int runExportCommand(const argumentList& args, const loadOptions& load, std::ost
         options.font = exportFontFor(parsed.fontName, parsed.fontSize);
     const coreResult saved = exportKindTo(*loaded.table, parsed.kind, parsed.output, options);
     if (!saved) {
-        err << _(exportErrorText) << '\n' << saved.cause() << '\n';
+        err << _(exportErrorText) << '\n';
+        writeLine(err, saved.cause());
         return exitFailure;
     }
     out << _(fileSavedText) << '\n';

@@ -1,11 +1,35 @@
-#include <ostream>
+#include <iostream>
+
+#include <unistd.h>
 
 #include "cli/cliCommands.h"
 #include "export/exportCommandRules.h"
+#include "export/terminalText.h"
+#include "model/coreResult.h"
 #include "model/ownWords.h"
 #include "model/teachersXmlLoader.h"
 #include "model/timeTable.h"
+#include "views/scheduleGrid.h"
 #include "views/htmlPage.h"
+#include "views/week.h"
+
+namespace {
+
+// Whether the week of that listed name gives no page because its grid
+// would exceed maxGridCells, as the export finds when it writes the week.
+bool weekTooLarge(const timeTable& table, pageView view, const std::string& name)
+{
+    const weekKind kind = view == pageView::teachers ? weekKind::teachers
+                          : view == pageView::students ? weekKind::students
+                                                       : weekKind::rooms;
+    const namedObjects<std::string>* entity = weekBuilder::find(table, kind, name);
+    long long days = 0;
+    long long hours = 0;
+    return entity != nullptr && weekBuilder(table, kind, entity).span(entity, days, hours) &&
+           !gridShapeFits(hours + 1, days + 1);
+}
+
+} // namespace
 
 int runPageCommand(const argumentList& args, const loadOptions& load, std::ostream& out, std::ostream& err)
 {
@@ -53,8 +77,8 @@ int runPageCommand(const argumentList& args, const loadOptions& load, std::ostre
         for (const fieldFlagEntry& field : fieldFlagTable)
             if (offeredFields(kind, *layout) & field.flag)
                 offered += std::string(offered.empty() ? "" : ", ") + field.name;
-        err << "orvalis-cli page: "
-            << filledText(_("unknown field \"%1$s\"; this kind offers %2$s"), {badName, offered}) << "\n";
+        writeLine(err, "orvalis-cli page: " +
+                           filledText(_("unknown field \"%1$s\"; this kind offers %2$s"), {badName, offered}));
         printUsage(err);
         return exitUsage;
     }
@@ -62,10 +86,20 @@ int runPageCommand(const argumentList& args, const loadOptions& load, std::ostre
     if (!loaded.table)
         return exitFailure;
     const timeTable& table = *loaded.table;
-    std::optional<std::string> page =
-        schedulePageText(table, view, nameOfArgument(words[1]), nameMarkup::plain, *layout, *fields);
-    if (!page)
+    const std::string name = shellUnquoted(words[1]);
+    std::optional<std::string> page = schedulePageText(table, view, name, nameMarkup::plain, *layout, *fields);
+    if (!page) {
+        // A name that is not listed, or a week with nothing to show, gives
+        // no page and no message.
+        if (weekTooLarge(table, view, name))
+            err << coreStrerror(coreError::weekTooLarge) << '\n';
         return exitFailure;
-    out << *page;
+    }
+    // The page is a document for a file or a browser; on a terminal it is
+    // text like any other, and a name in it could hold terminal commands.
+    if (&out == &std::cout && ::isatty(STDOUT_FILENO) == 1)
+        out << shellQuoted(*page);
+    else
+        out << *page;
     return finishOutput(exitOk, out, err);
 }

@@ -85,56 +85,29 @@ coreResult tooManySheetsFor(std::size_t sheets)
 }
 
 // The writer keeps a temporary file open for each sheet until the save,
-// beside the files a program has open anyway. For the length of an export
-// the soft limit on open files (RLIMIT_NOFILE) is raised as far as that
-// needs, which the hard limit must allow.
+// beside the files a program has open anyway: the soft limit on open files
+// (RLIMIT_NOFILE, which the programs raise to the hard limit at their
+// start, setUpProcess) must allow that many.
 constexpr rlim_t filesBesideSheets = 256;
 
-class openFileRoom {
-public:
-    explicit openFileRoom(std::size_t sheets) : needed(static_cast<rlim_t>(sheets) + filesBesideSheets)
-    {
-        if (::getrlimit(RLIMIT_NOFILE, &before) != 0 || before.rlim_cur == RLIM_INFINITY ||
-            before.rlim_cur >= needed)
-            return;
-        rlimit raised = before;
-        raised.rlim_cur = needed;
-        if (before.rlim_max != RLIM_INFINITY && before.rlim_max < needed)
-            enough = false;
-        else
-            raisedLimit = ::setrlimit(RLIMIT_NOFILE, &raised) == 0;
-    }
-    ~openFileRoom()
-    {
-        if (raisedLimit)
-            ::setrlimit(RLIMIT_NOFILE, &before);
-    }
-    openFileRoom(const openFileRoom&) = delete;
-    openFileRoom& operator=(const openFileRoom&) = delete;
-
-    bool roomEnough() const { return enough; }
-    coreResult refusal(std::size_t sheets) const
-    {
-        return {coreError::openFilesLimited,
-                filledText(_("%1$s sheets need %2$s open files, the system allows %3$s"),
-                           {std::to_string(sheets), std::to_string(needed), std::to_string(before.rlim_max)})};
-    }
-
-private:
-    rlim_t needed;
-    rlimit before{};
-    bool enough = true;
-    bool raisedLimit = false;
-};
+coreResult openFilesFor(std::size_t sheets)
+{
+    const rlim_t needed = static_cast<rlim_t>(sheets) + filesBesideSheets;
+    rlimit files{};
+    if (::getrlimit(RLIMIT_NOFILE, &files) != 0 || files.rlim_cur == RLIM_INFINITY || files.rlim_cur >= needed)
+        return {};
+    return {coreError::openFilesLimited,
+            filledText(_("%1$s sheets need %2$s open files, the system allows %3$s"),
+                       {std::to_string(sheets), std::to_string(needed), std::to_string(files.rlim_cur)})};
+}
 
 coreResult exportWorkbook(const timeTable& table, const std::string& path, const exportOptions& options,
                           sheetBuilder build, std::size_t sheets)
 {
     if (sheets > maxSheets)
         return tooManySheetsFor(sheets);
-    const openFileRoom files(sheets);
-    if (!files.roomEnough())
-        return files.refusal(sheets);
+    if (coreResult files = openFilesFor(sheets); !files)
+        return files;
     xlsxWorkbook book(path, options.loadedFiles, options.font, hasRightToLeftDays(table) || ownWordsRightToLeft(),
                       table.school ? table.school->institution : std::string());
     if (!book.ok())
@@ -146,8 +119,10 @@ coreResult exportWorkbook(const timeTable& table, const std::string& path, const
             return !stopped;
         };
     }
-    if (const coreError built = build(table, book, options.fields, options.layout); built != coreError::none)
-        return {stopped ? coreError::cancelled : built, {}};
+    if (const coreError built = build(table, book, options.fields, options.layout); built != coreError::none) {
+        const coreResult cause = book.failure();
+        return stopped ? coreResult{coreError::cancelled, {}} : cause.ok() ? coreResult{built, {}} : cause;
+    }
     return book.save();
 }
 

@@ -54,10 +54,10 @@ coreError exportableKind(const timeTable& table, exportKind kind);
 // Workbook exports of all entities of one kind: success when the file was
 // saved, else the cause, with path as it was and no new file left. More
 // sheets than maxSheets are refused (tooManySheets) before anything is
-// written, and so are more than the system lets the export open files for
-// (openFilesLimited): the writer keeps one open for each sheet until the
-// save, and the export raises the soft limit on open files as far as that
-// needs for its length.
+// written, and so are more than the soft limit on open files lets the
+// export open (openFilesLimited): the writer keeps one open for each sheet
+// until the save (the programs raise the soft limit to the hard one,
+// setUpProcess).
 coreResult exportTeachers(const timeTable& table, const std::string& path, const exportOptions& options);
 coreResult exportStudents(const timeTable& table, const std::string& path, const exportOptions& options);
 coreResult exportRooms(const timeTable& table, const std::string& path, const exportOptions& options);

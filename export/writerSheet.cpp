@@ -4,12 +4,14 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <utility>
 
 #include <xlsxwriter.h>
 
 #include "export/utf8Text.h"
 #include "export/workbookLimits.h"
 #include "export/writerFaults.h"
+#include "model/ownWords.h"
 
 namespace {
 
@@ -34,6 +36,16 @@ std::vector<Index> breakList(const std::vector<int>& breaks)
     return list;
 }
 
+// A cell's reference as a reader shows it ("C4"), for a cell outside the
+// sheet too.
+std::string cellReference(std::int64_t row, std::int64_t column)
+{
+    std::string letters;
+    for (std::int64_t rest = column + 1; rest > 0; rest = (rest - 1) / 26)
+        letters.insert(letters.begin(), static_cast<char>('A' + (rest - 1) % 26));
+    return letters + std::to_string(row + 1);
+}
+
 } // namespace
 
 lxw_format* sheetFormats::of(cellStyle style) const
@@ -51,9 +63,23 @@ lxw_format* sheetFormats::of(cellStyle style) const
     return plain;
 }
 
-writerSheet::writerSheet(lxw_worksheet* sheet, const sheetFormats& workbookFormats)
-    : worksheet(sheet), formats(workbookFormats), bytesBound(pageSetUpBytes), lineLimit(mostLines(formats.fontPoints))
+writerSheet::writerSheet(lxw_worksheet* sheet, const sheetFormats& workbookFormats, std::string sheetTitle)
+    : worksheet(sheet), formats(workbookFormats), bytesBound(pageSetUpBytes), lineLimit(mostLines(formats.fontPoints)),
+      title(std::move(sheetTitle))
 {
+}
+
+coreError writerSheet::fail(coreError error, std::int64_t at, const std::string& why)
+{
+    if (failed.ok()) {
+        std::string detail = row >= 0 && rowOpen
+                                 ? filledText(_("sheet \"%1$s\", cell %2$s"), {title, cellReference(row, at)})
+                                 : filledText(_("sheet \"%s\", no row begun"), {title});
+        if (!why.empty())
+            detail += ": " + why;
+        failed = {error, detail};
+    }
+    return error;
 }
 
 void writerSheet::beginRow()
@@ -208,8 +234,10 @@ cellExtent writerSheet::measure(std::int64_t at, std::string_view text, bool bol
 
 coreError writerSheet::addCell(const textCellRecord& cell)
 {
-    if (worksheet == nullptr || !rowOpen)
+    if (worksheet == nullptr)
         return coreError::writerFailed;
+    if (!rowOpen)
+        return fail(coreError::writerFailed, column);
     const std::int64_t at = column++;
     if (cell.value.empty()) {
         // Blanks past the sheet's edge hold nothing to lose.
@@ -218,60 +246,60 @@ coreError writerSheet::addCell(const textCellRecord& cell)
             return coreError::none;
         noteExtent(at, spread(at, {0, 1}, cell));
         bytesBound += elementBytes;
-        return worksheet_write_blank(worksheet, static_cast<lxw_row_t>(row), static_cast<lxw_col_t>(at),
-                                     formats.of(cell.style)) == LXW_NO_ERROR
-                   ? coreError::none
-                   : coreError::writerFailed;
+        const lxw_error written = worksheet_write_blank(worksheet, static_cast<lxw_row_t>(row),
+                                                        static_cast<lxw_col_t>(at), formats.of(cell.style));
+        return written == LXW_NO_ERROR ? coreError::none : fail(coreError::writerFailed, at, lxw_strerror(written));
     }
     if (writerFaults::strikes(writerOperation::addCell))
-        return coreError::writerFailed;
+        return fail(coreError::writerFailed, at, _("the writer refused the cell"));
     if (row >= sheetRows || at >= sheetColumns)
-        return coreError::weekTooLarge;
+        return fail(coreError::weekTooLarge, at, _("outside the 1,048,576 rows by 16,384 columns of a sheet"));
     // Every character or ill-formed sequence of at most 3 bytes counts at
     // least one unit, so a longer text cannot fit; refusing it here spares
     // converting a name of any size.
     if (cell.value.size() > 3 * maxCellUnits)
-        return coreError::cellTooLong;
+        return fail(coreError::cellTooLong, at);
     // Text that needs no repair and no escaping goes to the writer as it
     // is; the copies below are for the rest.
     std::size_t units = 0;
     const bool bold = cell.style == cellStyle::header;
     if (isWorkbookText(cell.value, units) && !holdsEscape(cell.value)) {
         if (units > maxCellUnits)
-            return coreError::cellTooLong;
+            return fail(coreError::cellTooLong, at);
         noteExtent(at, spread(at, measure(at, cell.value, bold), cell));
         return writeText(at, cell.value.c_str(), cell.style);
     }
     const std::string text = workbookText(cell.value);
     if (utf16Length(text) > maxCellUnits)
-        return coreError::cellTooLong;
+        return fail(coreError::cellTooLong, at);
     noteExtent(at, spread(at, measure(at, text, bold), cell));
     return writeText(at, withLiteralEscapes(text).c_str(), cell.style);
 }
 
 coreError writerSheet::addNumber(double value, cellStyle style)
 {
-    if (worksheet == nullptr || !rowOpen)
+    if (worksheet == nullptr)
         return coreError::writerFailed;
+    if (!rowOpen)
+        return fail(coreError::writerFailed, column);
     const std::int64_t at = column++;
     if (row >= sheetRows || at >= sheetColumns)
-        return coreError::weekTooLarge;
+        return fail(coreError::weekTooLarge, at, _("outside the 1,048,576 rows by 16,384 columns of a sheet"));
     char digits[32];
     std::snprintf(digits, sizeof digits, "%g", value);
     noteExtent(at, measureCell(digits, style == cellStyle::header));
     bytesBound += elementBytes;
-    return worksheet_write_number(worksheet, static_cast<lxw_row_t>(row), static_cast<lxw_col_t>(at), value,
-                                  formats.of(style)) == LXW_NO_ERROR
-               ? coreError::none
-               : coreError::writerFailed;
+    const lxw_error written = worksheet_write_number(worksheet, static_cast<lxw_row_t>(row),
+                                                     static_cast<lxw_col_t>(at), value, formats.of(style));
+    return written == LXW_NO_ERROR ? coreError::none : fail(coreError::writerFailed, at, lxw_strerror(written));
 }
 
 coreError writerSheet::writeText(std::int64_t at, const char* text, cellStyle style)
 {
-    // The cell element with its reference, style and string index, and the
-    // text with its XML escapes (at most 6 bytes for each byte given).
+    // The cell element with its reference, style and inline string, and
+    // the text with its XML escapes (at most 6 bytes for each byte given).
     bytesBound += elementBytes + 6 * std::strlen(text);
     const lxw_error written = worksheet_write_string(worksheet, static_cast<lxw_row_t>(row),
                                                      static_cast<lxw_col_t>(at), text, formats.of(style));
-    return written == LXW_NO_ERROR ? coreError::none : coreError::writerFailed;
+    return written == LXW_NO_ERROR ? coreError::none : fail(coreError::writerFailed, at, lxw_strerror(written));
 }

@@ -134,6 +134,25 @@ TEST(cliPageTest, writesThePageExactlyAndNothingForAnUnknownName)
     EXPECT_EQ(usage.status, 2);
 }
 
+// A listed name whose week is too large for a page says so, as the export
+// of that week does.
+TEST(cliPageTest, aWeekTooLargeSaysSo)
+{
+    const struct {
+        const char* arguments;
+        const char* fixture;
+    } cases[] = {
+        {"page students 5a ", "regressions/huge_shared_week.xml"},
+        {"page teacher A ", "regressions/huge_teacher_week.xml"},
+    };
+    for (const auto& c : cases) {
+        commandResult r = runCommand(cli(c.arguments + shellQuote(fixturePath(c.fixture))));
+        EXPECT_EQ(r.status, 1) << c.arguments;
+        EXPECT_EQ(r.out, "");
+        EXPECT_EQ(r.err, "A week is too large for a sheet\n");
+    }
+}
+
 // The pages as the command-line tool has always printed them, byte for
 // byte (tests/fixtures/expected/pages): the window marks names and adds its
 // style sheet on its own side, which changes none of this.
@@ -192,6 +211,27 @@ TEST(cliPageTest, namesWithBlanksAndNonAsciiPassThroughTheArguments)
                                          shellQuote(fixturePath("fet/MSA_teachers.xml"))));
     EXPECT_EQ(greek.status, 0);
     EXPECT_NE(greek.out.find("<li>Total hours "), std::string::npos);
+}
+
+// The page is a document: to a file or a pipe it goes as it is, but on a
+// terminal it is text like any other and, holding a name with a NEL, is
+// written in the $'...' quoting (script gives the tool a terminal).
+TEST(cliPageTest, aPageOnATerminalIsQuotedWhereItHoldsALineBreak)
+{
+    tempFolder folder;
+    const std::string file = folder.file("nel_teachers.xml");
+    writeFile(file, "<Teachers_Timetable><Teacher name=\"T\"><Day name=\"Mon\"><Hour name=\"1\"><Students "
+                    "name=\"S&#x85;1\"/></Hour></Day></Teacher></Teachers_Timetable>");
+    const std::string command = cli("page teacher T " + shellQuote(file));
+    const commandResult piped = runCommand(command);
+    EXPECT_EQ(piped.status, 0);
+    EXPECT_EQ(piped.out.substr(0, 15), "<!DOCTYPE html>");
+    EXPECT_NE(piped.out.find("S\xC2\x85" "1"), std::string::npos);
+    const commandResult onTerminal = runCommand("script -qec " + shellQuote(command) + " /dev/null");
+    EXPECT_EQ(onTerminal.status, 0);
+    EXPECT_EQ(onTerminal.out.substr(0, 17), "$'<!DOCTYPE html>");
+    EXPECT_NE(onTerminal.out.find("S\\xc2\\x851"), std::string::npos);
+    EXPECT_EQ(onTerminal.out.find("\xC2\x85"), std::string::npos);
 }
 
 // A name with a control character would break list's lines; it is listed
