@@ -46,6 +46,63 @@ std::string cellReference(std::int64_t row, std::int64_t column)
     return letters + std::to_string(row + 1);
 }
 
+// A page break inside a merged cell would print its text on one page and
+// the rest of its rows empty on the next. A sheet with merged cells (the
+// week layout's, of one table) is paged again as the plan pages it, a page
+// full row after row at the plan's scale, but with the rows of a merged
+// cell kept together: a cell that no longer fits the page begins the next
+// one, and only one taller than a page is broken inside.
+void keepMergedCellsWhole(pagePlan& plan, const std::vector<double>& rowPoints,
+                          const std::vector<std::pair<std::int64_t, std::int64_t>>& merged)
+{
+    if (plan.onePage || plan.rowBreaks.empty() || merged.empty())
+        return;
+    const auto rows = static_cast<std::int64_t>(rowPoints.size());
+    // The last row of the rows merged with each row, directly or through
+    // another cell of the same rows.
+    std::vector<std::int64_t> reach(rowPoints.size());
+    for (std::int64_t row = 0; row < rows; ++row)
+        reach[static_cast<std::size_t>(row)] = row;
+    for (const auto& [first, last] : merged)
+        for (std::int64_t row = first; row <= last && row < rows; ++row)
+            reach[static_cast<std::size_t>(row)] = std::max(reach[static_cast<std::size_t>(row)], std::min(last, rows - 1));
+    const double pageHeight = pageHeightAt(plan.scale / 100.0);
+    const double repeated = plan.repeatFirstRow ? rowPoints.front() : 0;
+    std::vector<int> breaks;
+    double used = 0;
+    bool rowsOnPage = false;
+    const auto newPage = [&](std::int64_t row) {
+        breaks.push_back(static_cast<int>(row));
+        used = repeated;
+        rowsOnPage = false;
+    };
+    for (std::int64_t row = 0; row < rows;) {
+        std::int64_t end = reach[static_cast<std::size_t>(row)];
+        for (std::int64_t inside = row; inside <= end; ++inside)
+            end = std::max(end, reach[static_cast<std::size_t>(inside)]);
+        double height = 0;
+        for (std::int64_t at = row; at <= end; ++at)
+            height += rowPoints[static_cast<std::size_t>(at)];
+        if (rowsOnPage && used + height > pageHeight)
+            newPage(row);
+        if (used + height <= pageHeight) {
+            used += height;
+            rowsOnPage = true;
+            row = end + 1;
+            continue;
+        }
+        // Taller than a page: broken between its rows where a page is full.
+        for (std::int64_t at = row; at <= end; ++at) {
+            if (rowsOnPage && used + rowPoints[static_cast<std::size_t>(at)] > pageHeight)
+                newPage(at);
+            used += rowPoints[static_cast<std::size_t>(at)];
+            rowsOnPage = true;
+        }
+        row = end + 1;
+    }
+    plan.rowBreaks = std::move(breaks);
+}
+
 } // namespace
 
 lxw_format* sheetFormats::of(cellStyle style) const
@@ -111,6 +168,7 @@ void writerSheet::endRow()
             worksheet_merge_range(worksheet, static_cast<lxw_row_t>(merge->firstRow),
                                   static_cast<lxw_col_t>(merge->column), static_cast<lxw_row_t>(merge->lastRow),
                                   static_cast<lxw_col_t>(merge->column), "", formats.of(merge->style));
+            mergedRows.emplace_back(merge->firstRow, merge->lastRow);
         }
         merge = merges.erase(merge);
     }
@@ -156,12 +214,15 @@ void writerSheet::finish()
         widths[at] = columnWidthFor(columnCharacters[at], formats.fontPoints);
     setWidths(widths);
     const std::vector<double> printed = printedWidths(widths);
-    setUpPages(dayHours > 0 ? planSummaryPages(rowPoints, printed, dayHours, formats.fontPoints).plan
-                            : planEntityPages(rowPoints, printed, tables, formats.fontPoints));
+    pagePlan plan = dayHours > 0 ? planSummaryPages(rowPoints, printed, dayHours, formats.fontPoints).plan
+                                 : planEntityPages(rowPoints, printed, tables, formats.fontPoints);
+    keepMergedCellsWhole(plan, rowPoints, mergedRows);
+    setUpPages(plan);
     columnCharacters.clear();
     rowPoints.clear();
     tables.clear();
     merges.clear();
+    mergedRows.clear();
 }
 
 void writerSheet::setWidths(const std::vector<double>& widths)

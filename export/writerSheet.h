@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "export/cellLayout.h"
@@ -148,4 +149,6 @@ private:
         cellStyle style;
     };
     std::vector<downMerge> merges;
+    // The rows of the merged cells written, from first to last.
+    std::vector<std::pair<std::int64_t, std::int64_t>> mergedRows;
 };

@@ -151,6 +151,32 @@ TEST(weekLayoutTest, theTagStandsBesideTheSubjectAndTheSummaryIsTheSameInBothLay
     EXPECT_EQ(tagOnly->sheet("R2")->rows(), tableRows({"hour\\day|Mon|Tue", "1", "2", "3|T1, T2"}));
 }
 
+// A week of double lessons too tall for a page: the pages break between
+// lessons, never inside one's merged cell.
+TEST(weekLayoutTest, pagesBreakBetweenDoubleLessonsNotInsideThem)
+{
+    std::string hours;
+    for (int at = 0; at < 60; ++at)
+        hours += "<Hour name=\"" + std::to_string(at + 1) + "\"><Activity id=\"" + std::to_string(at / 2 + 1) +
+                 "\"/><Subject name=\"Subject " + std::to_string(at / 2) +
+                 "\"/><Students name=\"S\"/><Room name=\"Room\"/></Hour>";
+    const auto table = loadXmlText("<?xml version=\"1.0\"?><Teachers_Timetable><Teacher name=\"T\"><Day name=\"Mon\">" +
+                                   hours + "</Day></Teacher></Teachers_Timetable>");
+    ASSERT_TRUE(table);
+    const tempFolder folder;
+    const auto dump = exported(*table, exportStudents, fieldSubject | fieldTeacher | fieldRooms, sheetLayout::week, folder);
+    ASSERT_TRUE(dump);
+    const sheetDump* sheet = dump->sheet("S");
+    ASSERT_NE(sheet, nullptr);
+    EXPECT_EQ(sheet->merged.size(), 30u);
+    ASSERT_FALSE(sheet->page.rowBreaks.empty()) << "the week goes over several pages";
+    for (const int before : sheet->page.rowBreaks) {
+        // Row 1 holds the day names, the lessons start in pairs from row 2:
+        // a break before a row of an even number, from 0, would split one.
+        EXPECT_EQ(before % 2, 1) << "a page break before row " << before + 1;
+    }
+}
+
 TEST(weekLayoutTest, lessonRunsFollowTheActivityIds)
 {
     const auto table = loadXmlText(doubleLessonXml);
