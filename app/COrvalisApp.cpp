@@ -1,6 +1,7 @@
 #include "app/COrvalisApp.h"
 
 #include <cstdio>
+#include <string>
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -10,6 +11,7 @@
 
 #include "app/COrvalisDlg.h"
 #include "app/CQtUserDialogs.h"
+#include "export/terminalText.h"
 #include "model/ownWords.h"
 
 namespace {
@@ -88,7 +90,9 @@ int COrvalisApp::run(const QStringList& arguments, CUserDialogs& dialogs)
     QCommandLineParser parser;
     describeCommandLine(parser);
     if (!parser.parse(arguments)) {
-        std::fprintf(stderr, "orvalis: %s\n", qPrintable(parser.errorText()));
+        // The error names the argument, which can hold terminal commands.
+        const std::string error = "orvalis: " + parser.errorText().toLocal8Bit().toStdString();
+        std::fprintf(stderr, "%s\n", shellQuoted(error).c_str());
         return 2;
     }
     if (parser.isSet(QStringLiteral("help")))

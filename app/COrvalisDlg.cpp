@@ -1,6 +1,7 @@
 #include "app/COrvalisDlg.h"
 
 #include <algorithm>
+#include <tuple>
 #include <vector>
 
 #include <QAction>
@@ -312,6 +313,7 @@ void COrvalisDlg::bindControls()
     m_teacherFieldsCombo = qobject_cast<CCheckComboBox*>(findControl(this, IDC_TEACHER_FIELDS));
     m_studentsFieldsCombo = qobject_cast<CCheckComboBox*>(findControl(this, IDC_STUDENTS_FIELDS));
     m_roomFieldsCombo = qobject_cast<CCheckComboBox*>(findControl(this, IDC_ROOM_FIELDS));
+    m_layoutCombo = qobject_cast<QComboBox*>(findControl(this, IDC_LAYOUT));
     m_setFontCheck = qobject_cast<QCheckBox*>(findControl(this, IDC_SET_FONT));
     m_structureStatus = qobject_cast<QLabel*>(findControl(this, IDC_STRUCTURE_STATUS));
     m_nameFilter = qobject_cast<QLineEdit*>(findControl(this, IDC_NAME_FILTER));
@@ -329,6 +331,13 @@ void COrvalisDlg::connectHandlers()
     connect(m_selectionCombo, &QComboBox::activated, this, &COrvalisDlg::OnSelChangeSelection);
     connect(m_setFontCheck, &QCheckBox::clicked, this, &COrvalisDlg::OnClickedSetFont);
     connect(m_fontCombo, &QComboBox::currentTextChanged, this, &COrvalisDlg::OnSelChangeFont);
+    connect(m_layoutCombo, &QComboBox::activated, this, &COrvalisDlg::OnSelChangeLayout);
+    // In the week layout the page shows the checked fields.
+    for (CCheckComboBox* fields : {m_teacherFieldsCombo, m_studentsFieldsCombo, m_roomFieldsCombo})
+        connect(fields, &CCheckComboBox::toggled, this, [this] {
+            if (m_layout == sheetLayout::week)
+                showSchedulePage();
+        });
     const auto button = [this](int id) { return qobject_cast<QPushButton*>(findControl(this, id)); };
     connect(button(IDC_EXPORT_TEACHERS), &QPushButton::clicked, this, &COrvalisDlg::OnClickedExportTeachers);
     connect(button(IDC_EXPORT_STUDENTS), &QPushButton::clicked, this, &COrvalisDlg::OnClickedExportStudents);
@@ -409,7 +418,8 @@ void COrvalisDlg::onInitDialog()
     m_resizer.add(m_pageArea ? m_pageArea : findControl(this, IDC_HTML_VIEW), stretchBoth);
     m_resizer.add(findControl(this, IDC_STRUCTURE_STATUS), ANCHOR_LEFT | ANCHOR_RIGHT | ANCHOR_BOTTOM);
     for (int id : {IDC_SET_FONT, IDC_FONT, IDC_FONT_SIZE, IDC_EXPORT_LABEL, IDC_EXPORT_TEACHERS, IDC_EXPORT_STUDENTS,
-                   IDC_EXPORT_ROOMS, IDC_TEACHER_FIELDS, IDC_STUDENTS_FIELDS, IDC_ROOM_FIELDS})
+                   IDC_EXPORT_ROOMS, IDC_TEACHER_FIELDS, IDC_STUDENTS_FIELDS, IDC_ROOM_FIELDS, IDC_LAYOUT_LABEL,
+                   IDC_LAYOUT})
         m_resizer.add(findControl(this, id), bottomLeft);
     for (int id : {IDC_PRINT, IDC_SAVE_PDF, IDC_ALL_WEEKS})
         m_resizer.add(findControl(this, id), ANCHOR_TOP | ANCHOR_RIGHT);
@@ -425,6 +435,9 @@ void COrvalisDlg::onInitDialog()
     fillFieldCombo(m_teacherFieldsCombo, m_teacherFieldMask, defaultCheckedFields(exportKind::teachers));
     fillFieldCombo(m_studentsFieldsCombo, m_studentsFieldMask, defaultCheckedFields(exportKind::students));
     fillFieldCombo(m_roomFieldsCombo, m_roomFieldMask, defaultCheckedFields(exportKind::rooms));
+    for (const sheetLayoutEntry& entry : sheetLayoutTable)
+        m_layoutCombo->addItem(QString::fromUtf8(_(entry.label)));
+    m_layoutCombo->setCurrentIndex(0);
 }
 
 void COrvalisDlg::setXmlFilePath(const QString& path)
@@ -582,13 +595,35 @@ void COrvalisDlg::OnSelChangeFont()
         fillFontSizeCombo();
 }
 
+void COrvalisDlg::OnSelChangeLayout()
+{
+    const int index = m_layoutCombo->currentIndex();
+    if (index < 0 || static_cast<std::size_t>(index) >= sheetLayoutTable.size() ||
+        sheetLayoutTable[static_cast<std::size_t>(index)].layout == m_layout)
+        return;
+    m_layout = sheetLayoutTable[static_cast<std::size_t>(index)].layout;
+    // Each list offers the layout's fields, those checked before still checked.
+    const std::tuple<CCheckComboBox*, fieldSet*, exportKind> lists[] = {
+        {m_teacherFieldsCombo, &m_teacherFieldMask, exportKind::teachers},
+        {m_studentsFieldsCombo, &m_studentsFieldMask, exportKind::students},
+        {m_roomFieldsCombo, &m_roomFieldMask, exportKind::rooms}};
+    for (const auto& [combo, mask, kind] : lists) {
+        const fieldSet checked = checkedFields(itemChecks(combo), *mask);
+        *mask = offeredFields(kind, m_layout);
+        combo->clear();
+        fillFieldCombo(combo, *mask, checked & *mask);
+    }
+    showSchedulePage();
+}
+
 void COrvalisDlg::updateControlStates()
 {
     PushToggleCtrl::CPushToggleCtrlGroup group(this);
     const bool loaded = m_timeTable != nullptr;
     for (int id : {IDC_VIEW_TEACHERS, IDC_VIEW_STUDENTS, IDC_VIEW_ROOMS, IDC_SELECTION, IDC_HTML_VIEW,
                    IDC_TEACHER_FIELDS, IDC_STUDENTS_FIELDS, IDC_ROOM_FIELDS, IDC_EXPORT_TEACHERS,
-                   IDC_EXPORT_STUDENTS, IDC_EXPORT_ROOMS, IDC_NAME_FILTER, IDC_PRINT, IDC_SAVE_PDF, IDC_ALL_WEEKS})
+                   IDC_EXPORT_STUDENTS, IDC_EXPORT_ROOMS, IDC_NAME_FILTER, IDC_PRINT, IDC_SAVE_PDF, IDC_ALL_WEEKS,
+                   IDC_LAYOUT})
         group.add(id, loaded, false);
     group.add(IDC_FONT, m_setFont, false);
     group.add(IDC_FONT_SIZE, m_setFont, false);
@@ -717,8 +752,15 @@ void COrvalisDlg::showSchedulePage()
         return;
     }
     const std::string name = m_selectionCombo->itemData(index, nameBytesRole).toByteArray().toStdString();
+    // The week layout shows the fields checked for the view's kind, as its
+    // sheet prints them.
+    const CCheckComboBox* fields = m_view == 1 ? m_studentsFieldsCombo
+        : m_view == 2                           ? m_roomFieldsCombo
+                                                : m_teacherFieldsCombo;
+    const fieldSet offered = m_view == 1 ? m_studentsFieldMask : m_view == 2 ? m_roomFieldMask : m_teacherFieldMask;
     const std::optional<std::string> page =
-        schedulePageText(*m_timeTable, static_cast<pageView>(m_view), name, nameMarkup::isolated);
+        schedulePageText(*m_timeTable, static_cast<pageView>(m_view), name, nameMarkup::isolated, m_layout,
+                         checkedFields(itemChecks(fields), offered));
     if (!page || !m_htmlView)
         return;
     m_shownName = name;
@@ -778,7 +820,8 @@ void COrvalisDlg::exportCommand(exportKind kind)
         const QString text = QString::fromUtf8(_("Writing sheet %1 of %2")).arg(sheet).arg(sheets);
         return m_dialogs.showProgress(this, text, static_cast<int>(sheet - 1), static_cast<int>(sheets));
     };
-    const coreResult saved = exportKindTo(*m_timeTable, kind, target, {fields, m_exportFont, progress, m_loadedFiles});
+    const coreResult saved =
+        exportKindTo(*m_timeTable, kind, target, {fields, m_exportFont, progress, m_loadedFiles, m_layout});
     m_dialogs.endProgress();
     // A cancelled export wrote nothing, as the user asked: no message.
     if (saved)

@@ -82,6 +82,9 @@ public:
     void OnSelChangeSelection();
     void OnClickedSetFont();
     void OnSelChangeFont();
+    // The layout list: the field lists offer the layout's fields, the page
+    // shows it.
+    void OnSelChangeLayout();
     void OnClickedExportTeachers();
     void OnClickedExportStudents();
     void OnClickedExportRooms();
@@ -167,6 +170,7 @@ private:
     fieldSet m_teacherFieldMask = 0;
     fieldSet m_studentsFieldMask = 0;
     fieldSet m_roomFieldMask = 0;
+    sheetLayout m_layout = sheetLayout::tables;
     QIcon m_icon;
 
     CEditBrowseCtrl* m_fileEdit = nullptr;
@@ -176,6 +180,7 @@ private:
     CCheckComboBox* m_teacherFieldsCombo = nullptr;
     CCheckComboBox* m_studentsFieldsCombo = nullptr;
     CCheckComboBox* m_roomFieldsCombo = nullptr;
+    QComboBox* m_layoutCombo = nullptr;
     CHtmlCtrl* m_htmlView = nullptr;
     QCheckBox* m_setFontCheck = nullptr;
     QLabel* m_structureStatus = nullptr;

@@ -34,6 +34,8 @@ inline constexpr int IDC_ALL_WEEKS = 1022;
 // Not in the template: the page with FET's figures under it, in the page's
 // place.
 inline constexpr int IDC_PAGE_AREA = 1023;
+inline constexpr int IDC_LAYOUT_LABEL = 1024;
+inline constexpr int IDC_LAYOUT = 1025;
 
 enum class dialogItemKind {
     label,
@@ -69,7 +71,7 @@ inline constexpr int orvalisDialogHeight = 296;
 inline constexpr int orvalisDialogFontPointSize = 8;
 
 // The controls in tab order.
-inline constexpr std::array<dialogItem, 24> orvalisDialogItems{{
+inline constexpr std::array<dialogItem, 26> orvalisDialogItems{{
     {IDC_STATIC, dialogItemKind::label, N_("Teacher XML &file :"), 7, 10, 58, 8, IDC_XML_FILE},
     {IDC_XML_FILE, dialogItemKind::editBrowse, "", 75, 7, 250, 14},
     {IDC_STATIC, dialogItemKind::label, N_("Show time &schedule for:"), 7, 28, 78, 8, IDC_SELECTION},
@@ -96,6 +98,9 @@ inline constexpr std::array<dialogItem, 24> orvalisDialogItems{{
     {IDC_STUDENTS_FIELDS, dialogItemKind::checkCombo, "", 279, 260, 100, 77},
     {IDC_EXPORT_ROOMS, dialogItemKind::pushButton, N_("Room's"), 387, 259, 43, 14},
     {IDC_ROOM_FIELDS, dialogItemKind::checkCombo, "", 438, 260, 100, 75},
+    // How the exports lay a week out, and the page with them.
+    {IDC_LAYOUT_LABEL, dialogItemKind::label, N_("&Layout:"), 316, 279, 44, 8, IDC_LAYOUT},
+    {IDC_LAYOUT, dialogItemKind::dropDownList, "", 362, 277, 64, 40},
     {IDC_SET_FONT, dialogItemKind::checkBox, N_("Set font in Excel Workbook"), 7, 278, 102, 10},
     {IDC_FONT, dialogItemKind::fontCombo, "", 110, 277, 147, 215},
     {IDC_FONT_SIZE, dialogItemKind::dropDownList, "", 261, 277, 49, 262},

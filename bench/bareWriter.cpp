@@ -4,7 +4,6 @@
 #include <filesystem>
 #include <vector>
 
-#include <malloc.h>
 
 #include <xlsxwriter.h>
 
@@ -138,9 +137,8 @@ bool writeBareWorkbook(const cellDumpReader& cells, const std::string& path, boo
 {
     lxw_workbook_options options{};
     options.constant_memory = constantMemory ? LXW_TRUE : LXW_FALSE;
-    // As the export does for that mode (see xlsxWorkbook's constructor).
-    if (constantMemory)
-        mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+    // glibc's threshold for mapping blocks is the programs' (setUpProcess,
+    // which the bench's main calls as theirs do).
     // The temporary files beside the workbook, as the export keeps them.
     const std::filesystem::path parent = std::filesystem::path(path).parent_path();
     std::string folder = parent.empty() ? std::string(".") : parent.string();

@@ -31,9 +31,9 @@ using gridBuilder = std::function<bool(const std::string& name, fieldSet fields,
 // their widest texts up to the cap that lets a table (or a summary's day)
 // fit a printed page, and each sheet laid out on pages: an entity's sheet
 // by its tables, the summary by days.
-class sheetLayout {
+class dumpedSheet {
 public:
-    sheetLayout(cellDumpWriter& target, bool rightToLeft, std::string institution)
+    dumpedSheet(cellDumpWriter& target, bool rightToLeft, std::string institution)
         : out(target), flags(rightToLeft ? 2 : 0), institutionName(std::move(institution))
     {
     }
@@ -160,7 +160,7 @@ private:
 // One row per entity: its name, then for every day block the hours of that
 // day; the first entity's grid gives the day and hour names.
 bool dumpSummary(const std::string& title, const std::vector<std::string>& names, const gridBuilder& build,
-                 fieldSet fields, sheetLayout& out)
+                 fieldSet fields, dumpedSheet& out)
 {
     if (names.empty())
         return false;
@@ -217,7 +217,7 @@ std::vector<std::string> keysOf(const Map& map)
 // rows between tables (teachers and students sets), or one table with all
 // fields (rooms); a teacher's figures under the tables.
 bool dumpEntitySheets(const std::vector<std::string>& names, const gridBuilder& build,
-                      const std::vector<fieldFlag>& tableFields, fieldSet fields, sheetLayout& out,
+                      const std::vector<fieldFlag>& tableFields, fieldSet fields, dumpedSheet& out,
                       const timeTable* teachers = nullptr)
 {
     scheduleGrid grid;
@@ -254,7 +254,7 @@ bool dumpEntitySheets(const std::vector<std::string>& names, const gridBuilder& 
 
 bool dumpExportCells(const timeTable& table, exportKind kind, fieldSet fields, cellDumpWriter& dump)
 {
-    sheetLayout out(dump, hasRightToLeftDays(table), table.school ? table.school->institution : std::string());
+    dumpedSheet out(dump, hasRightToLeftDays(table), table.school ? table.school->institution : std::string());
     // The cells' texts as the export makes them: the weeks of its builder,
     // written by its own weekCells.
     const weekKind weeksOf = kind == exportKind::teachers   ? weekKind::teachers

@@ -30,6 +30,16 @@ def repeated_teacher(count, path):
         out.write("</Teachers_Timetable>\n")
 
 
+def many_teachers(count, path):
+    """count teachers of one lesson each: a teachers workbook of count + 1
+    sheets, whose temporary files stay open until the save."""
+    with open(path, "w", encoding="utf-8") as out:
+        out.write('<?xml version="1.0" encoding="UTF-8"?>\n<Teachers_Timetable>\n')
+        for number in range(count):
+            out.write('<Teacher name="T%d">' % number + HOUR + "</Teacher>\n")
+        out.write("</Teachers_Timetable>\n")
+
+
 def shared_prefix_titles(count, path):
     """count pairs of teachers named with the same 31 characters but for the
     case of the first 27, which all pairs share: every pair clashes once, and
@@ -307,6 +317,9 @@ def padded_data_file(megabytes, path):
 CASES = {
     "repeated-teacher": ("load: one teacher's element repeated", "elements", repeated_teacher,
                          [40000, 160000], lambda path, work: ["load", path]),
+    "many-sheets": ("teachers export: a sheet per teacher, each with one lesson", "teachers", many_teachers,
+                    [4900, 19600],
+                    lambda path, work: ["export", "teachers", path, os.path.join(work, "book.xlsx")]),
     "shared-prefix-titles": ("teachers export: titles that clash on a shared prefix", "pairs",
                              shared_prefix_titles, [5000, 20000],
                              lambda path, work: ["export", "teachers", path, os.path.join(work, "book.xlsx")]),

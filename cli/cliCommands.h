@@ -2,6 +2,7 @@
 
 #include <iosfwd>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "model/ownWords.h"
@@ -43,18 +44,10 @@ void printUsage(std::ostream& out);
 // structure used:" and the first difference.
 loadedTimeTable loadTimetableOrReport(const std::string& path, const loadOptions& load, std::ostream& err);
 
-// A name as list prints it on a line of its own: as it is, unless it holds
-// a control character (a line break, a tab, ...) or begins with "$'". Such
-// a name is written in the shell's $'...' quoting: "$'", the name with
-// "\\" for a backslash, "\'" for an apostrophe, "\n", "\r" and "\t" for a
-// line feed, a carriage return and a tab and "\xHH" for any other control
-// character, then "'".
-std::string listedName(const std::string& name);
-
-// The name a command's NAME argument stands for: the text of a $'...'
-// form, as listedName writes it and the shell reads it, or else the
-// argument itself.
-std::string nameOfArgument(const std::string& argument);
+// Writes the line through shellQuoted (export/terminalText.h), then a line
+// feed: every line the commands print goes so, but the page and the
+// usage, whose texts are the program's own.
+void writeLine(std::ostream& out, std::string_view line);
 
 // The command's exit status once its output on out is flushed: status,
 // or exitFailure with a message on err when out could not be written.

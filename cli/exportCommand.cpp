@@ -1,7 +1,6 @@
 #include <algorithm>
 #include <optional>
 #include <ostream>
-#include <sstream>
 
 #include "cli/cliCommands.h"
 #include "export/exportCommandRules.h"
@@ -16,6 +15,7 @@ struct exportArguments {
     std::string input;
     std::string output;
     fieldSet fields = 0;
+    sheetLayout layout = sheetLayout::tables;
     std::optional<std::string> fontName;
     std::optional<std::string> fontSize;
 };
@@ -23,34 +23,24 @@ struct exportArguments {
 // Excel's range of font sizes.
 constexpr int largestFontSize = 409;
 
-std::string offeredNames(exportKind kind)
+std::string offeredNames(exportKind kind, sheetLayout layout)
 {
     std::string names;
     for (const fieldFlagEntry& field : fieldFlagTable)
-        if (offeredFields(kind) & field.flag)
+        if (offeredFields(kind, layout) & field.flag)
             names += std::string(names.empty() ? "" : ", ") + field.name;
     return names;
 }
 
 // The comma-separated field names as a field set; an empty list is the
 // empty set. Prints why and gives nothing for a name the kind does not offer.
-std::optional<fieldSet> parseFields(const std::string& list, exportKind kind, std::ostream& err)
+std::optional<fieldSet> parseFields(const std::string& list, exportKind kind, sheetLayout layout, std::ostream& err)
 {
-    fieldSet fields = 0;
-    if (list.empty())
-        return fields;
-    std::istringstream items(list + ",");
-    std::string item;
-    while (std::getline(items, item, ',')) {
-        auto found = std::find_if(fieldFlagTable.begin(), fieldFlagTable.end(),
-                                  [&](const fieldFlagEntry& field) { return item == field.name; });
-        if (found == fieldFlagTable.end() || !(offeredFields(kind) & found->flag)) {
-            err << "orvalis-cli export: "
-                << filledText(_("unknown field \"%1$s\"; this kind offers %2$s"), {item, offeredNames(kind)}) << "\n";
-            return std::nullopt;
-        }
-        fields |= found->flag;
-    }
+    std::string badName;
+    const std::optional<fieldSet> fields = fieldsNamed(list, offeredFields(kind, layout), badName);
+    if (!fields)
+        writeLine(err, "orvalis-cli export: " + filledText(_("unknown field \"%1$s\"; this kind offers %2$s"),
+                                                           {badName, offeredNames(kind, layout)}));
     return fields;
 }
 
@@ -70,9 +60,11 @@ bool parseArguments(const argumentList& args, exportArguments& parsed, std::ostr
     parsed.kind = *exportKindNamed(args[0]);
     parsed.fields = defaultCheckedFields(parsed.kind);
     std::vector<std::string> files;
+    std::optional<std::string> fieldList;
     for (std::size_t i = 1; i < args.size(); ++i) {
         const std::string& arg = args[i];
-        const bool takesValue = arg == "-o" || arg == "--fields" || arg == "--font" || arg == "--size";
+        const bool takesValue =
+            arg == "-o" || arg == "--fields" || arg == "--font" || arg == "--size" || arg == "--layout";
         if (!takesValue) {
             if (!arg.empty() && arg.front() == '-')
                 return false;
@@ -87,10 +79,15 @@ bool parseArguments(const argumentList& args, exportArguments& parsed, std::ostr
                 return false;
             parsed.output = value;
         } else if (arg == "--fields") {
-            std::optional<fieldSet> fields = parseFields(value, parsed.kind, err);
-            if (!fields)
+            fieldList = value;
+        } else if (arg == "--layout") {
+            const std::optional<sheetLayout> layout = sheetLayoutNamed(value);
+            if (!layout) {
+                writeLine(err, "orvalis-cli export: " +
+                                   filledText(_("unknown layout \"%1$s\"; the layouts are tables and week"), {value}));
                 return false;
-            parsed.fields = *fields;
+            }
+            parsed.layout = *layout;
         } else if (arg == "--font") {
             parsed.fontName = value;
         } else {
@@ -99,6 +96,13 @@ bool parseArguments(const argumentList& args, exportArguments& parsed, std::ostr
     }
     if (files.size() != 1 || parsed.fontName.has_value() != parsed.fontSize.has_value())
         return false;
+    // The fields a kind offers depend on the layout, which may come after them.
+    if (fieldList) {
+        const std::optional<fieldSet> fields = parseFields(*fieldList, parsed.kind, parsed.layout, err);
+        if (!fields)
+            return false;
+        parsed.fields = *fields;
+    }
     if (parsed.fontName && (!isUsableFontName(*parsed.fontName) || !isFontSize(*parsed.fontSize))) {
         err << "orvalis-cli export: "
             << filledText(_("--font needs a name of at most %1$s bytes of UTF-8 without control characters and "
@@ -123,11 +127,10 @@ int runExportCommand(const argumentList& args, const loadOptions& load, std::ost
     if (parsed.output.empty()) {
         std::optional<std::string> proposed = defaultExportFileName(parsed.input, parsed.kind);
         if (!proposed) {
-            err << "orvalis-cli export: "
-                << filledText(_("\"%s\" has no \"_teachers.\" in its name, so there is no default workbook name; "
-                                "give one with -o OUT.xlsx"),
-                              {parsed.input})
-                << "\n";
+            writeLine(err, "orvalis-cli export: " +
+                               filledText(_("\"%s\" has no \"_teachers.\" in its name, so there is no default "
+                                            "workbook name; give one with -o OUT.xlsx"),
+                                          {parsed.input}));
             return exitUsage;
         }
         parsed.output = *proposed;
@@ -139,12 +142,13 @@ int runExportCommand(const argumentList& args, const loadOptions& load, std::ost
         err << _(noFieldsText) << '\n';
         return exitFailure;
     }
-    exportOptions options{parsed.fields, std::nullopt, {}, loaded.sources};
+    exportOptions options{parsed.fields, std::nullopt, {}, loaded.sources, parsed.layout};
     if (parsed.fontName)
         options.font = exportFontFor(parsed.fontName, parsed.fontSize);
     const coreResult saved = exportKindTo(*loaded.table, parsed.kind, parsed.output, options);
     if (!saved) {
-        err << _(exportErrorText) << '\n' << saved.cause() << '\n';
+        err << _(exportErrorText) << '\n';
+        writeLine(err, saved.cause());
         return exitFailure;
     }
     out << _(fileSavedText) << '\n';

@@ -10,7 +10,7 @@ template <class T>
 void printNames(const fetMapPtr<T>& names, std::ostream& out)
 {
     for (const auto& entry : names)
-        out << listedName(entry.first) << '\n';
+        writeLine(out, entry.first);
 }
 
 } // namespace

@@ -1,8 +1,11 @@
+#include <csignal>
 #include <iostream>
 #include <optional>
 #include <string>
 
 #include "cli/cliCommands.h"
+#include "export/processSettings.h"
+#include "export/stagedFile.h"
 #include "model/ownWords.h"
 
 void printUsage(std::ostream& out)
@@ -29,10 +32,12 @@ void printUsage(std::ostream& out)
            "          name with a control character in the shell's $'...' quoting\n"
            "  page    prints the HTML page of one teacher, students set or room;\n"
            "          NAME may be given as list prints it\n"
-           "  stats   prints each teacher's hours, hole hours and day distances,\n"
+           "  stats   prints Orvalis's own figures of each teacher, as its page and\n"
+           "          sheet show them: hours, hole hours and day distances,\n"
            "          tab-separated\n"
-           "  statistics  prints FET's teachers or students statistics, tab-separated;\n"
-           "          students need the data file of the timetable\n"
+           "  statistics  prints FET's figures instead, as FET's own teachers or\n"
+           "          students statistics have them, tab-separated; students need\n"
+           "          the data file of the timetable\n"
            "  export  writes an .xlsx workbook: a summary sheet, then one sheet per\n"
            "          teacher, students set or room\n"
            "          -o       the workbook; replaced if it exists. Default: FILE cut\n"
@@ -45,10 +50,38 @@ void printUsage(std::ostream& out)
            "                   rooms offer teacher,students,subject (default\n"
            "                   teacher,subject)\n"
            "          --font, --size  the font of every cell; Calibri 11 keeps\n"
-           "                   the default font\n");
+           "                   the default font\n")
+        << _("  --layout tables|week  (export, page) tables, the default, writes a table\n"
+             "          per field; week one table whose cells hold every chosen field of\n"
+             "          each lesson, a part to a line, a lesson of several hours in one\n"
+             "          cell; there every kind offers every field, and tag. page takes\n"
+             "          --fields in the week layout, else the fields export checks\n");
 }
 
 namespace {
+
+// SIGINT or SIGTERM: a save in progress leaves no folder behind; then the
+// signal does what it would have done.
+void stopOnSignal(int signalNumber)
+{
+    stagedFile::removeUnfinished();
+    ::signal(signalNumber, SIG_DFL);
+    ::raise(signalNumber);
+}
+
+// A signal ignored when the program started (as SIGINT of a job started
+// in the background) stays ignored.
+void removeUnfinishedSavesOnStop()
+{
+    struct sigaction action {};
+    action.sa_handler = stopOnSignal;
+    sigemptyset(&action.sa_mask);
+    for (const int signalNumber : {SIGINT, SIGTERM}) {
+        struct sigaction before {};
+        if (::sigaction(signalNumber, nullptr, &before) == 0 && before.sa_handler != SIG_IGN)
+            ::sigaction(signalNumber, &action, nullptr);
+    }
+}
 
 // Takes --language CODE out of the arguments, wherever it stands, into
 // language; false when CODE is missing or the option is given twice.
@@ -72,6 +105,8 @@ bool takeLanguageOption(argumentList& args, std::optional<std::string>& language
 
 int main(int argc, char** argv)
 {
+    setUpProcess();
+    removeUnfinishedSavesOnStop();
     std::ios::sync_with_stdio(false);
     argumentList args(argv + 1, argv + argc);
     std::optional<std::string> language;

@@ -1,6 +1,7 @@
 #include <ostream>
 
 #include "cli/cliCommands.h"
+#include "export/terminalText.h"
 #include "model/teachersXmlLoader.h"
 #include "model/timeTable.h"
 #include "views/fetStatistics.h"
@@ -16,7 +17,7 @@ void printTable(const fetStatisticsTable& statistics, const char* rowsHeader, co
         out << '\t' << _(column);
     out << '\n';
     for (const fetStatisticsRow& row : statistics.rows)
-        out << listedName(row.name) << '\t' << row.hoursPerWeek << '\t' << row.freeDays << '\t' << row.gaps << '\t'
+        out << shellQuoted(row.name) << '\t' << row.hoursPerWeek << '\t' << row.freeDays << '\t' << row.gaps << '\t'
             << row.minGapsPerDay << '\t' << row.maxGapsPerDay << '\t' << row.minHoursPerDay << '\t'
             << row.maxHoursPerDay << '\n';
     out << _(blockHeader);
@@ -26,7 +27,7 @@ void printTable(const fetStatisticsTable& statistics, const char* rowsHeader, co
     for (const fetSummaryRow& row : fetSummaryBlock(statistics)) {
         const char* between = "";
         for (const std::string& field : row) {
-            out << between << field;
+            out << between << shellQuoted(field);
             between = "\t";
         }
         out << '\n';

@@ -1,6 +1,7 @@
 #include <ostream>
 
 #include "cli/cliCommands.h"
+#include "export/terminalText.h"
 #include "model/teachersXmlLoader.h"
 #include "model/timeTable.h"
 #include "views/teacherStats.h"
@@ -18,9 +19,10 @@ int runStatsCommand(const argumentList& args, const loadOptions& load, std::ostr
     for (const auto& [name, owner] : table.teachers) {
         teacherStats stats;
         teacherStatistics(table, name, stats);
-        out << name << '\t' << stats.totalHours << '\t' << stats.holeHours << '\t' << stats.holeText << '\t'
-            << stats.minDaysBetween << '\t' << (stats.minDaysBetween >= 0 ? stats.minDaysSet : "") << '\t'
-            << stats.maxDaysBetween << '\t' << (stats.maxDaysBetween >= 0 ? stats.maxDaysSet : "") << '\n';
+        out << shellQuoted(name) << '\t' << stats.totalHours << '\t' << stats.holeHours << '\t' << stats.holeText
+            << '\t' << stats.minDaysBetween << '\t' << shellQuoted(stats.minDaysBetween >= 0 ? stats.minDaysSet : "")
+            << '\t' << stats.maxDaysBetween << '\t' << shellQuoted(stats.maxDaysBetween >= 0 ? stats.maxDaysSet : "")
+            << '\n';
     }
     return finishOutput(exitOk, out, err);
 }

@@ -51,7 +51,6 @@ public:
 
     std::size_t count() const { return m_items.size(); }
     int initialWidth() const { return m_initialWidth; }
-    int initialHeight() const { return m_initialHeight; }
 
 private:
     // Where a child that is not registered stands in the left-to-right

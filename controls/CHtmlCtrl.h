@@ -43,7 +43,6 @@ public:
     // end of the page's head; the page text itself stays as handed over.
     // Takes effect with the next showPage.
     void setUserStyleSheet(const QByteArray& css) { m_userStyleSheet = css; }
-    const QByteArray& userStyleSheet() const { return m_userStyleSheet; }
 
     // The page as the view shows it: the page text with the user style sheet.
     static QByteArray withStyleSheet(const QByteArray& html, const QByteArray& css);

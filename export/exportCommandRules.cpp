@@ -18,8 +18,10 @@ std::optional<exportKind> exportKindNamed(const std::string& name)
     return std::nullopt;
 }
 
-fieldSet offeredFields(exportKind kind)
+fieldSet offeredFields(exportKind kind, sheetLayout layout)
 {
+    if (layout == sheetLayout::week)
+        return fieldTeacher | fieldStudents | fieldSubject | fieldRooms | fieldTag;
     switch (kind) {
     case exportKind::students:
         return fieldTeacher | fieldSubject | fieldRooms;
@@ -29,6 +31,36 @@ fieldSet offeredFields(exportKind kind)
         break;
     }
     return fieldStudents | fieldSubject | fieldRooms;
+}
+
+std::optional<fieldSet> fieldsNamed(const std::string& list, fieldSet offered, std::string& badName)
+{
+    fieldSet fields = 0;
+    if (list.empty())
+        return fields;
+    std::string::size_type at = 0;
+    while (true) {
+        const std::string::size_type comma = list.find(',', at);
+        const std::string item = list.substr(at, comma == std::string::npos ? std::string::npos : comma - at);
+        const auto found = std::find_if(fieldFlagTable.begin(), fieldFlagTable.end(),
+                                        [&item](const fieldFlagEntry& field) { return item == field.name; });
+        if (found == fieldFlagTable.end() || !(offered & found->flag)) {
+            badName = item;
+            return std::nullopt;
+        }
+        fields |= found->flag;
+        if (comma == std::string::npos)
+            return fields;
+        at = comma + 1;
+    }
+}
+
+std::optional<sheetLayout> sheetLayoutNamed(const std::string& name)
+{
+    for (const sheetLayoutEntry& entry : sheetLayoutTable)
+        if (name == entry.name)
+            return entry.layout;
+    return std::nullopt;
 }
 
 fieldSet defaultCheckedFields(exportKind kind)

@@ -30,14 +30,24 @@ inline pageView pageViewOf(exportKind kind)
 // The kind called "teachers", "students" or "rooms", or nothing.
 std::optional<exportKind> exportKindNamed(const std::string& name);
 
-// The fields each kind offers, and the ones checked when the window opens.
-fieldSet offeredFields(exportKind kind);
+// The fields each kind offers in a layout, and the ones checked when the
+// window opens. The week layout offers every field, the tag among them,
+// for every kind; the tag is never checked at first.
+fieldSet offeredFields(exportKind kind, sheetLayout layout = sheetLayout::tables);
 fieldSet defaultCheckedFields(exportKind kind);
 
 // The field set of a field-selection combo: item i belongs to the i-th flag
 // of fieldFlagTable that the offered set holds. Items past the end of
 // itemChecks count as unchecked.
 fieldSet checkedFields(const std::vector<bool>& itemChecks, fieldSet offered);
+
+// The fields of a comma-separated list of their names (fieldFlagTable),
+// the empty list the empty set; nothing, with the name in badName, for a
+// name that is not one of the offered fields.
+std::optional<fieldSet> fieldsNamed(const std::string& list, fieldSet offered, std::string& badName);
+
+// The layout called "tables" or "week", or nothing.
+std::optional<sheetLayout> sheetLayoutNamed(const std::string& name);
 
 // The proposed workbook name: loadedFilePath cut before its first
 // "_teachers." followed by "_Teachers.xlsx", "_Students.xlsx" or

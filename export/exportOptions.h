@@ -24,11 +24,12 @@ using exportProgress = std::function<bool(std::size_t sheet, std::size_t sheets)
 
 // What one export writes: the fields of its cells, and its font, or none
 // for the writer's default format; whom it tells its progress, if anyone;
-// and the files the timetable was read from, which the export refuses to
-// replace.
+// the files the timetable was read from, which the export refuses to
+// replace; and the layout of its sheets.
 struct exportOptions {
     fieldSet fields = 0;
     std::optional<exportFont> font;
     exportProgress progress = {};
     sourceFiles loadedFiles = {};
+    sheetLayout layout = sheetLayout::tables;
 };

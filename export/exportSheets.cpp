@@ -4,6 +4,7 @@
 
 #include <sys/resource.h>
 
+#include "export/weekLayoutCells.h"
 #include "export/workbookLimits.h"
 #include "export/xlsxWorkbook.h"
 #include "model/ownWords.h"
@@ -15,7 +16,7 @@
 
 namespace {
 
-using sheetBuilder = coreError (*)(const timeTable&, xlsxWorkbook&, fieldSet);
+using sheetBuilder = coreError (*)(const timeTable&, xlsxWorkbook&, fieldSet, sheetLayout);
 
 // The text of one time of a week.
 void appendCellText(std::string& cell, const week& shown, int day, int hourOfDay, fieldSet fields)
@@ -48,6 +49,15 @@ coreError writeTable(xlsxWorkbook& book, const week& shown, scheduleGrid& grid, 
     return book.writeGrid(grid);
 }
 
+// Writes the week as the one table of the week layout.
+coreError writeWeekTable(xlsxWorkbook& book, const week& shown, scheduleGrid& grid, fieldSet fields, weekKind kind,
+                         const namedObjects<std::string>* entity)
+{
+    weekLayoutGrid spans;
+    weekLayoutCells(shown, fields, kind, entity, grid, spans);
+    return book.writeGrid(grid, 1, &spans.rowSpans);
+}
+
 coreError writeFigures(xlsxWorkbook& book, const teacher& owner)
 {
     teacherStats stats;
@@ -75,56 +85,29 @@ coreResult tooManySheetsFor(std::size_t sheets)
 }
 
 // The writer keeps a temporary file open for each sheet until the save,
-// beside the files a program has open anyway. For the length of an export
-// the soft limit on open files (RLIMIT_NOFILE) is raised as far as that
-// needs, which the hard limit must allow.
+// beside the files a program has open anyway: the soft limit on open files
+// (RLIMIT_NOFILE, which the programs raise to the hard limit at their
+// start, setUpProcess) must allow that many.
 constexpr rlim_t filesBesideSheets = 256;
 
-class openFileRoom {
-public:
-    explicit openFileRoom(std::size_t sheets) : needed(static_cast<rlim_t>(sheets) + filesBesideSheets)
-    {
-        if (::getrlimit(RLIMIT_NOFILE, &before) != 0 || before.rlim_cur == RLIM_INFINITY ||
-            before.rlim_cur >= needed)
-            return;
-        rlimit raised = before;
-        raised.rlim_cur = needed;
-        if (before.rlim_max != RLIM_INFINITY && before.rlim_max < needed)
-            enough = false;
-        else
-            raisedLimit = ::setrlimit(RLIMIT_NOFILE, &raised) == 0;
-    }
-    ~openFileRoom()
-    {
-        if (raisedLimit)
-            ::setrlimit(RLIMIT_NOFILE, &before);
-    }
-    openFileRoom(const openFileRoom&) = delete;
-    openFileRoom& operator=(const openFileRoom&) = delete;
-
-    bool roomEnough() const { return enough; }
-    coreResult refusal(std::size_t sheets) const
-    {
-        return {coreError::openFilesLimited,
-                filledText(_("%1$s sheets need %2$s open files, the system allows %3$s"),
-                           {std::to_string(sheets), std::to_string(needed), std::to_string(before.rlim_max)})};
-    }
-
-private:
-    rlim_t needed;
-    rlimit before{};
-    bool enough = true;
-    bool raisedLimit = false;
-};
+coreResult openFilesFor(std::size_t sheets)
+{
+    const rlim_t needed = static_cast<rlim_t>(sheets) + filesBesideSheets;
+    rlimit files{};
+    if (::getrlimit(RLIMIT_NOFILE, &files) != 0 || files.rlim_cur == RLIM_INFINITY || files.rlim_cur >= needed)
+        return {};
+    return {coreError::openFilesLimited,
+            filledText(_("%1$s sheets need %2$s open files, the system allows %3$s"),
+                       {std::to_string(sheets), std::to_string(needed), std::to_string(files.rlim_cur)})};
+}
 
 coreResult exportWorkbook(const timeTable& table, const std::string& path, const exportOptions& options,
                           sheetBuilder build, std::size_t sheets)
 {
     if (sheets > maxSheets)
         return tooManySheetsFor(sheets);
-    const openFileRoom files(sheets);
-    if (!files.roomEnough())
-        return files.refusal(sheets);
+    if (coreResult files = openFilesFor(sheets); !files)
+        return files;
     xlsxWorkbook book(path, options.loadedFiles, options.font, hasRightToLeftDays(table) || ownWordsRightToLeft(),
                       table.school ? table.school->institution : std::string());
     if (!book.ok())
@@ -136,8 +119,10 @@ coreResult exportWorkbook(const timeTable& table, const std::string& path, const
             return !stopped;
         };
     }
-    if (const coreError built = build(table, book, options.fields); built != coreError::none)
-        return {stopped ? coreError::cancelled : built, {}};
+    if (const coreError built = build(table, book, options.fields, options.layout); built != coreError::none) {
+        const coreResult cause = book.failure();
+        return stopped ? coreResult{coreError::cancelled, {}} : cause.ok() ? coreResult{built, {}} : cause;
+    }
     return book.save();
 }
 
@@ -145,7 +130,7 @@ coreResult exportWorkbook(const timeTable& table, const std::string& path, const
 
 // A sheet's tables follow the summary, which has already built every week
 // of the export once: a week that cannot be built now is one too large.
-coreError writeTeacherSheets(const timeTable& table, xlsxWorkbook& book, fieldSet fields)
+coreError writeTeacherSheets(const timeTable& table, xlsxWorkbook& book, fieldSet fields, sheetLayout layout)
 {
     const weekBuilder weeks(table, weekKind::teachers);
     if (!book.addSheet(_("All teachers"), sheetKind::summary))
@@ -160,6 +145,14 @@ coreError writeTeacherSheets(const timeTable& table, xlsxWorkbook& book, fieldSe
         book.leaveRoomForFigures();
         if (!weeks.build(owner, shown))
             return coreError::weekTooLarge;
+        if (layout == sheetLayout::week) {
+            coreError failed = writeWeekTable(book, shown, grid, fields, weekKind::teachers, owner);
+            if (failed == coreError::none)
+                failed = writeFigures(book, *owner);
+            if (failed != coreError::none)
+                return failed;
+            continue;
+        }
         coreError failed = writeTable(book, shown, grid, fields, fieldStudents);
         if (failed == coreError::none)
             failed = book.addEmptyRows() ? writeTable(book, shown, grid, fields, fieldSubject) : coreError::writerFailed;
@@ -173,7 +166,7 @@ coreError writeTeacherSheets(const timeTable& table, xlsxWorkbook& book, fieldSe
     return coreError::none;
 }
 
-coreError writeStudentSheets(const timeTable& table, xlsxWorkbook& book, fieldSet fields)
+coreError writeStudentSheets(const timeTable& table, xlsxWorkbook& book, fieldSet fields, sheetLayout layout)
 {
     const weekBuilder weeks(table, weekKind::students);
     if (!book.addSheet(_("All students"), sheetKind::summary))
@@ -187,6 +180,12 @@ coreError writeStudentSheets(const timeTable& table, xlsxWorkbook& book, fieldSe
             return coreError::writerFailed;
         if (!weeks.build(set, shown))
             return coreError::weekTooLarge;
+        if (layout == sheetLayout::week) {
+            if (const coreError failed = writeWeekTable(book, shown, grid, fields, weekKind::students, set);
+                failed != coreError::none)
+                return failed;
+            continue;
+        }
         coreError failed = writeTable(book, shown, grid, fields, fieldSubject);
         if (failed == coreError::none)
             failed = book.addEmptyRows() ? writeTable(book, shown, grid, fields, fieldTeacher) : coreError::writerFailed;
@@ -198,7 +197,7 @@ coreError writeStudentSheets(const timeTable& table, xlsxWorkbook& book, fieldSe
     return coreError::none;
 }
 
-coreError writeRoomSheets(const timeTable& table, xlsxWorkbook& book, fieldSet fields)
+coreError writeRoomSheets(const timeTable& table, xlsxWorkbook& book, fieldSet fields, sheetLayout layout)
 {
     const weekBuilder weeks(table, weekKind::rooms);
     if (!book.addSheet(_("All rooms"), sheetKind::summary))
@@ -212,6 +211,12 @@ coreError writeRoomSheets(const timeTable& table, xlsxWorkbook& book, fieldSet f
             return coreError::writerFailed;
         if (!weeks.build(room, shown))
             return coreError::weekTooLarge;
+        if (layout == sheetLayout::week) {
+            if (const coreError failed = writeWeekTable(book, shown, grid, fields, weekKind::rooms, room);
+                failed != coreError::none)
+                return failed;
+            continue;
+        }
         weekCells(shown, fields, grid);
         if (const coreError failed = book.writeGrid(grid); failed != coreError::none)
             return failed;

@@ -29,14 +29,19 @@ void weekCells(const week& shown, fieldSet fields, scheduleGrid& grid);
 // students", "All rooms"), then one sheet per entity in name order. The
 // first failure stops the builder and gives false.
 //
-// A teacher's sheet holds its Students, Subject and Rooms tables (each
-// only when selected) with two empty rows between them, and under them
-// the teacher's figures; a students set's sheet its Subject, Teacher and
-// Rooms tables alike; a room's sheet one table with all selected fields.
+// In the tables layout a teacher's sheet holds its Students, Subject and
+// Rooms tables (each only when selected) with two empty rows between them,
+// and under them the teacher's figures; a students set's sheet its
+// Subject, Teacher and Rooms tables alike; a room's sheet one table with
+// all selected fields. In the week layout every sheet holds one table (weekLayoutCells), a lesson over
+// consecutive hours in one merged cell, a teacher's figures under it.
 // Every sheet reads right to left when the timetable's day names do.
-coreError writeTeacherSheets(const timeTable& table, xlsxWorkbook& book, fieldSet fields);
-coreError writeStudentSheets(const timeTable& table, xlsxWorkbook& book, fieldSet fields);
-coreError writeRoomSheets(const timeTable& table, xlsxWorkbook& book, fieldSet fields);
+coreError writeTeacherSheets(const timeTable& table, xlsxWorkbook& book, fieldSet fields,
+                             sheetLayout layout = sheetLayout::tables);
+coreError writeStudentSheets(const timeTable& table, xlsxWorkbook& book, fieldSet fields,
+                             sheetLayout layout = sheetLayout::tables);
+coreError writeRoomSheets(const timeTable& table, xlsxWorkbook& book, fieldSet fields,
+                          sheetLayout layout = sheetLayout::tables);
 
 // Whether the export of that kind has anything to write, known before a
 // file is chosen: nothingToExport where its summary would be refused (no
@@ -49,10 +54,10 @@ coreError exportableKind(const timeTable& table, exportKind kind);
 // Workbook exports of all entities of one kind: success when the file was
 // saved, else the cause, with path as it was and no new file left. More
 // sheets than maxSheets are refused (tooManySheets) before anything is
-// written, and so are more than the system lets the export open files for
-// (openFilesLimited): the writer keeps one open for each sheet until the
-// save, and the export raises the soft limit on open files as far as that
-// needs for its length.
+// written, and so are more than the soft limit on open files lets the
+// export open (openFilesLimited): the writer keeps one open for each sheet
+// until the save (the programs raise the soft limit to the hard one,
+// setUpProcess).
 coreResult exportTeachers(const timeTable& table, const std::string& path, const exportOptions& options);
 coreResult exportStudents(const timeTable& table, const std::string& path, const exportOptions& options);
 coreResult exportRooms(const timeTable& table, const std::string& path, const exportOptions& options);

@@ -4,12 +4,17 @@
 #include <climits>
 #include <cstdlib>
 #include <filesystem>
+#include <iterator>
 #include <vector>
 
 #include <acl/libacl.h>
+#include <atomic>
+#include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/acl.h>
+#include <sys/random.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include "model/ownWords.h"
@@ -20,7 +25,7 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr const char* stagedName = "workbook.xlsx";
-constexpr const char* privateFolderPattern = ".orvalis-unfinished-save-XXXXXX";
+constexpr const char* privateFolderPrefix = ".orvalis-unfinished-save-";
 
 fileIdentity identityOf(const struct stat& status)
 {
@@ -53,18 +58,24 @@ constexpr int maxLinks = 40;
 
 // Whether a symbolic link in that folder may be followed: only when nobody
 // but the saving user (or root, who may change anything anyway) can have
-// made it lead where it leads. That is a link of the user's own, or one of
-// the folder's owner when no one else may write the folder: it belongs to
-// the user or to root and gives no one else write permission (with an
-// access control list, the group's bits are its mask, which bounds what
-// any other user or group of the list may do).
+// made it lead where it leads, or put it under the name it has. That is a
+// link of the user's own, or one of the folder's owner, in a folder that
+// belongs to the user or to root and gives no one else write permission
+// (with an access control list, the group's bits are its mask, which
+// bounds what any other user or group of the list may do). In a folder
+// that someone else may write, even the user's own link may have been
+// renamed there, or linked there again, by that someone: the owner of a
+// link says nothing then about who chose where it points now. A sticky
+// folder is no exception, as a link can be linked again under a new name
+// wherever the system does not protect hard links.
 coreResult followable(const struct stat& link, const struct stat& folder)
 {
     const uid_t user = ::geteuid();
-    if (link.st_uid == user)
-        return {};
-    if (link.st_uid != folder.st_uid || (folder.st_uid != user && folder.st_uid != 0))
+    const bool folderOwnerTrusted = folder.st_uid == user || folder.st_uid == 0;
+    if (link.st_uid != user && (link.st_uid != folder.st_uid || !folderOwnerTrusted))
         return {coreError::unsafeLink, _("the link belongs to another user")};
+    if (!folderOwnerTrusted)
+        return {coreError::unsafeLink, _("the folder that holds it belongs to another user")};
     if ((folder.st_mode & 022) != 0)
         return {coreError::unsafeLink, _("others may write the folder that holds it")};
     return {};
@@ -178,7 +189,120 @@ coreResult keepAccess(int staged, acl_t list, mode_t mode)
     return {};
 }
 
+// What removeUnfinished needs of a save in progress, set aside where a
+// signal handler can read it: plain values, published by `active` before
+// the private folder is made, and by `known` once it is open and its
+// identity taken.
+struct unfinishedSave {
+    std::atomic<bool> active{false};
+    int folder = -1;
+    char name[64] = {};
+    std::atomic<bool> known{false};
+    int privateFolder = -1;
+    dev_t device = 0;
+    ino_t inode = 0;
+};
+static_assert(std::atomic<bool>::is_always_lock_free);
+
+// One save runs at a time; a few slots leave room for a save begun while
+// another's object still lives.
+unfinishedSave unfinishedSaves[4];
+
+// count letters and digits drawn from the system's random numbers.
+std::string randomNameCharacters(std::size_t count)
+{
+    constexpr const char* alphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    std::vector<unsigned char> drawn(count);
+    std::size_t got = 0;
+    while (got < count) {
+        const ssize_t read = ::getrandom(drawn.data() + got, count - got, 0);
+        if (read > 0)
+            got += static_cast<std::size_t>(read);
+        else if (errno != EINTR)
+            break;
+    }
+    std::string name;
+    for (const unsigned char value : drawn)
+        name += alphabet[value % 62];
+    return name;
+}
+
+// The entries of the folder, but "." and "..", unlinked; with the system
+// call itself, as readdir is not safe in a signal handler.
+void unlinkEntriesOf(int folder)
+{
+    const int listed = ::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (listed < 0)
+        return;
+    alignas(8) char buffer[4096];
+    long got = 0;
+    while ((got = ::syscall(SYS_getdents64, listed, buffer, sizeof buffer)) > 0) {
+        for (long at = 0; at < got;) {
+            const auto* entry = reinterpret_cast<const struct dirent64*>(buffer + at);
+            const char* entryName = entry->d_name;
+            if (std::strcmp(entryName, ".") != 0 && std::strcmp(entryName, "..") != 0)
+                ::unlinkat(folder, entryName, 0);
+            at += entry->d_reclen;
+        }
+    }
+    ::close(listed);
+}
+
 } // namespace
+
+void stagedFile::removeUnfinished()
+{
+    const int savedError = errno;
+    for (unfinishedSave& save : unfinishedSaves) {
+        if (!save.active.load(std::memory_order_acquire))
+            continue;
+        // Just made, not yet opened: empty, and removed only while it is.
+        if (!save.known.load(std::memory_order_acquire)) {
+            ::unlinkat(save.folder, save.name, AT_REMOVEDIR);
+            continue;
+        }
+        unlinkEntriesOf(save.privateFolder);
+        struct stat status {};
+        if (::fstatat(save.folder, save.name, &status, AT_SYMLINK_NOFOLLOW) == 0 && status.st_dev == save.device &&
+            status.st_ino == save.inode)
+            ::unlinkat(save.folder, save.name, AT_REMOVEDIR);
+    }
+    errno = savedError;
+}
+
+void stagedFile::markUnfinished()
+{
+    unmarkUnfinished();
+    for (int slot = 0; slot < static_cast<int>(std::size(unfinishedSaves)); ++slot) {
+        unfinishedSave& save = unfinishedSaves[slot];
+        if (save.active.load(std::memory_order_relaxed) || privateName.size() >= sizeof save.name)
+            continue;
+        save.known.store(false, std::memory_order_relaxed);
+        save.folder = folderFd;
+        std::memcpy(save.name, privateName.c_str(), privateName.size() + 1);
+        save.active.store(true, std::memory_order_release);
+        unfinishedSlot = slot;
+        return;
+    }
+}
+
+void stagedFile::markOpened()
+{
+    if (unfinishedSlot < 0)
+        return;
+    unfinishedSave& save = unfinishedSaves[unfinishedSlot];
+    save.privateFolder = privateFd;
+    save.device = privateIdentity.device;
+    save.inode = privateIdentity.inode;
+    save.known.store(true, std::memory_order_release);
+}
+
+void stagedFile::unmarkUnfinished()
+{
+    if (unfinishedSlot >= 0)
+        unfinishedSaves[unfinishedSlot].active.store(false, std::memory_order_release);
+    unfinishedSlot = -1;
+}
 
 stagedFile::stagedFile(const std::string& destination, const sourceFiles& loadedFiles)
 {
@@ -242,14 +366,20 @@ stagedFile::stagedFile(const std::string& destination, const sourceFiles& loaded
         return;
     }
 
-    std::string pattern = descriptorPath(folderFd) + "/" + privateFolderPattern;
-    std::vector<char> name(pattern.begin(), pattern.end());
-    name.push_back('\0');
-    if (::mkdtemp(name.data()) == nullptr) {
-        result_ = systemFailure(errno, coreError::folderNotWritable);
-        return;
+    // Set aside for a signal's handler before it is made, so that a save
+    // stopped at once leaves no folder either.
+    for (int tries = 0;; ++tries) {
+        privateName = privateFolderPrefix + randomNameCharacters(6);
+        markUnfinished();
+        if (::mkdirat(folderFd, privateName.c_str(), 0700) == 0)
+            break;
+        const int error = errno;
+        unmarkUnfinished();
+        if (error != EEXIST || tries == 100) {
+            result_ = systemFailure(error, coreError::folderNotWritable);
+            return;
+        }
     }
-    privateName = fs::path(name.data()).filename().string();
     privateFd = ::openat(folderFd, privateName.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
     struct stat privateStatus {};
     if (privateFd < 0 || ::fstat(privateFd, &privateStatus) != 0 || privateStatus.st_uid != ::geteuid() ||
@@ -262,6 +392,7 @@ stagedFile::stagedFile(const std::string& destination, const sourceFiles& loaded
         return;
     }
     privateIdentity = identityOf(privateStatus);
+    markOpened();
 
     // Made as any new file of the folder is made (the private folder took
     // the folder's default access control list), with the permission bits
@@ -289,19 +420,6 @@ coreResult stagedFile::adoptStaged()
         ::fchown(stagedFd, replaced->st_uid, replaced->st_gid) != 0)
         return {coreError::ownerNotKept, systemFailure(errno, coreError::ownerNotKept).detail};
     return {};
-}
-
-coreResult stagedFile::replaceWith(const std::string& name)
-{
-    if (!ok() || committed)
-        return {coreError::writerFailed, _("the workbook was saved before")};
-    if (::renameat(privateFd, name.c_str(), privateFd, stagedName) != 0)
-        return systemFailure(errno, coreError::writerFailed);
-    ::close(stagedFd);
-    stagedFd = ::openat(privateFd, stagedName, O_RDWR | O_NOFOLLOW | O_CLOEXEC);
-    if (stagedFd < 0)
-        return {coreError::saveDisturbed, _("the workbook being saved was exchanged")};
-    return adoptStaged();
 }
 
 stagedFile::~stagedFile()
@@ -377,6 +495,11 @@ void stagedFile::removeStaging()
         if (::fstatat(folderFd, privateName.c_str(), &status, AT_SYMLINK_NOFOLLOW) == 0 &&
             identityOf(status) == privateIdentity)
             ::unlinkat(folderFd, privateName.c_str(), AT_REMOVEDIR);
+    }
+    // Before the descriptors it names are closed (and their numbers taken
+    // again); a signal meanwhile removes what is gone already.
+    unmarkUnfinished();
+    if (privateFd >= 0) {
         ::close(privateFd);
         privateFd = -1;
     }

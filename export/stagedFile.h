@@ -28,9 +28,10 @@ public:
     // link to one (the file it leads to is then replaced, and the link
     // stays), that the user may write, that is none of loadedFiles, and
     // whose owner and group the new file can keep. A link is followed only
-    // when nobody but the user or root can have made it: a link of the
-    // user's, or of the owner of its folder when that is the user or root
-    // and nobody else may write the folder. result() names the cause when
+    // when nobody but the user or root can have made it or put it there: a
+    // link of the user's, or of the owner of its folder, in a folder that
+    // is the user's or root's and that nobody else may write (sticky or
+    // not). result() names the cause when
     // the destination is refused or the folder cannot take the new files.
     stagedFile(const std::string& destination, const sourceFiles& loadedFiles);
     ~stagedFile();
@@ -45,10 +46,6 @@ public:
     std::string writerFolder() const;
     int descriptor() const { return stagedFd; }
 
-    // Makes the file of that name, written into writerFolder(), the staged
-    // file in place of the one before.
-    coreResult replaceWith(const std::string& name);
-
     // Flushes the staged file to disk, gives it the access control list
     // and permission bits of the file it replaces (never set-user-ID,
     // set-group-ID or sticky), a new one keeping those of any new file of
@@ -56,8 +53,18 @@ public:
     // exchanged meanwhile, and renames it over the destination.
     coreResult commit();
 
+    // Removes the private folders of the saves still in progress, with
+    // what they hold, each only while its name still leads to it; for the
+    // handler of SIGINT and SIGTERM that a program's main installs, so that
+    // a save stopped so leaves no folder. Safe in a signal handler: it only
+    // makes system calls, on descriptors and names kept aside for it.
+    static void removeUnfinished();
+
 private:
     static int freeAccessList(void* list);
+    void markUnfinished();
+    void markOpened();
+    void unmarkUnfinished();
     coreResult adoptStaged();
     void removeStaging();
 
@@ -74,4 +81,5 @@ private:
     // system has such lists.
     std::unique_ptr<void, int (*)(void*)> replacedAccess{nullptr, &freeAccessList};
     bool committed = false;
+    int unfinishedSlot = -1;
 };

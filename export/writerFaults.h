@@ -16,6 +16,7 @@ enum class writerOperation {
     addCell,  // writerSheet::addCell of a non-empty text returns false
     package,  // the saved package is cut to half its size after the writer reported success
     accessList, // the replaced file's access control list cannot be given to the new one
+    largePackage, // the save takes the workbook's parts for more than a package without ZIP64 holds
 };
 
 class writerFaults {

@@ -4,12 +4,14 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <utility>
 
 #include <xlsxwriter.h>
 
 #include "export/utf8Text.h"
 #include "export/workbookLimits.h"
 #include "export/writerFaults.h"
+#include "model/ownWords.h"
 
 namespace {
 
@@ -34,6 +36,73 @@ std::vector<Index> breakList(const std::vector<int>& breaks)
     return list;
 }
 
+// A cell's reference as a reader shows it ("C4"), for a cell outside the
+// sheet too.
+std::string cellReference(std::int64_t row, std::int64_t column)
+{
+    std::string letters;
+    for (std::int64_t rest = column + 1; rest > 0; rest = (rest - 1) / 26)
+        letters.insert(letters.begin(), static_cast<char>('A' + (rest - 1) % 26));
+    return letters + std::to_string(row + 1);
+}
+
+// A page break inside a merged cell would print its text on one page and
+// the rest of its rows empty on the next. A sheet with merged cells (the
+// week layout's, of one table) is paged again as the plan pages it, a page
+// full row after row at the plan's scale, but with the rows of a merged
+// cell kept together: a cell that no longer fits the page begins the next
+// one, and only one taller than a page is broken inside.
+void keepMergedCellsWhole(pagePlan& plan, const std::vector<double>& rowPoints,
+                          const std::vector<std::pair<std::int64_t, std::int64_t>>& merged)
+{
+    if (plan.onePage || plan.rowBreaks.empty() || merged.empty())
+        return;
+    const auto rows = static_cast<std::int64_t>(rowPoints.size());
+    // The last row of the rows merged with each row, directly or through
+    // another cell of the same rows.
+    std::vector<std::int64_t> reach(rowPoints.size());
+    for (std::int64_t row = 0; row < rows; ++row)
+        reach[static_cast<std::size_t>(row)] = row;
+    for (const auto& [first, last] : merged)
+        for (std::int64_t row = first; row <= last && row < rows; ++row)
+            reach[static_cast<std::size_t>(row)] = std::max(reach[static_cast<std::size_t>(row)], std::min(last, rows - 1));
+    const double pageHeight = pageHeightAt(plan.scale / 100.0);
+    const double repeated = plan.repeatFirstRow ? rowPoints.front() : 0;
+    std::vector<int> breaks;
+    double used = 0;
+    bool rowsOnPage = false;
+    const auto newPage = [&](std::int64_t row) {
+        breaks.push_back(static_cast<int>(row));
+        used = repeated;
+        rowsOnPage = false;
+    };
+    for (std::int64_t row = 0; row < rows;) {
+        std::int64_t end = reach[static_cast<std::size_t>(row)];
+        for (std::int64_t inside = row; inside <= end; ++inside)
+            end = std::max(end, reach[static_cast<std::size_t>(inside)]);
+        double height = 0;
+        for (std::int64_t at = row; at <= end; ++at)
+            height += rowPoints[static_cast<std::size_t>(at)];
+        if (rowsOnPage && used + height > pageHeight)
+            newPage(row);
+        if (used + height <= pageHeight) {
+            used += height;
+            rowsOnPage = true;
+            row = end + 1;
+            continue;
+        }
+        // Taller than a page: broken between its rows where a page is full.
+        for (std::int64_t at = row; at <= end; ++at) {
+            if (rowsOnPage && used + rowPoints[static_cast<std::size_t>(at)] > pageHeight)
+                newPage(at);
+            used += rowPoints[static_cast<std::size_t>(at)];
+            rowsOnPage = true;
+        }
+        row = end + 1;
+    }
+    plan.rowBreaks = std::move(breaks);
+}
+
 } // namespace
 
 lxw_format* sheetFormats::of(cellStyle style) const
@@ -51,9 +120,23 @@ lxw_format* sheetFormats::of(cellStyle style) const
     return plain;
 }
 
-writerSheet::writerSheet(lxw_worksheet* sheet, const sheetFormats& workbookFormats)
-    : worksheet(sheet), formats(workbookFormats), bytesBound(pageSetUpBytes), lineLimit(mostLines(formats.fontPoints))
+writerSheet::writerSheet(lxw_worksheet* sheet, const sheetFormats& workbookFormats, std::string sheetTitle)
+    : worksheet(sheet), formats(workbookFormats), bytesBound(pageSetUpBytes), lineLimit(mostLines(formats.fontPoints)),
+      title(std::move(sheetTitle))
 {
+}
+
+coreError writerSheet::fail(coreError error, std::int64_t at, const std::string& why)
+{
+    if (failed.ok()) {
+        std::string detail = row >= 0 && rowOpen
+                                 ? filledText(_("sheet \"%1$s\", cell %2$s"), {title, cellReference(row, at)})
+                                 : filledText(_("sheet \"%s\", no row begun"), {title});
+        if (!why.empty())
+            detail += ": " + why;
+        failed = {error, detail};
+    }
+    return error;
 }
 
 void writerSheet::beginRow()
@@ -63,6 +146,9 @@ void writerSheet::beginRow()
     column = 0;
     rowOpen = true;
     rowLines = 0;
+    for (const downMerge& merge : merges)
+        if (merge.firstRow < row && row <= merge.lastRow)
+            rowLines = std::max(rowLines, merge.linesPerRow);
 }
 
 void writerSheet::endRow()
@@ -70,6 +156,22 @@ void writerSheet::endRow()
     if (!rowOpen)
         return;
     rowOpen = false;
+    // The writer keeps one row at a time: a range is merged while its last
+    // row is that row, its text already in its first cell.
+    for (auto merge = merges.begin(); merge != merges.end();) {
+        if (merge->lastRow != row) {
+            ++merge;
+            continue;
+        }
+        if (worksheet != nullptr && row < sheetRows && merge->column < sheetColumns) {
+            bytesBound += elementBytes;
+            worksheet_merge_range(worksheet, static_cast<lxw_row_t>(merge->firstRow),
+                                  static_cast<lxw_col_t>(merge->column), static_cast<lxw_row_t>(merge->lastRow),
+                                  static_cast<lxw_col_t>(merge->column), "", formats.of(merge->style));
+            mergedRows.emplace_back(merge->firstRow, merge->lastRow);
+        }
+        merge = merges.erase(merge);
+    }
     if (rowLines > 0 && worksheet != nullptr && row < sheetRows) {
         bytesBound += elementBytes;
         const double height = rowHeightFor(rowLines, formats.fontPoints);
@@ -112,11 +214,15 @@ void writerSheet::finish()
         widths[at] = columnWidthFor(columnCharacters[at], formats.fontPoints);
     setWidths(widths);
     const std::vector<double> printed = printedWidths(widths);
-    setUpPages(dayHours > 0 ? planSummaryPages(rowPoints, printed, dayHours, formats.fontPoints).plan
-                            : planEntityPages(rowPoints, printed, tables, formats.fontPoints));
+    pagePlan plan = dayHours > 0 ? planSummaryPages(rowPoints, printed, dayHours, formats.fontPoints).plan
+                                 : planEntityPages(rowPoints, printed, tables, formats.fontPoints);
+    keepMergedCellsWhole(plan, rowPoints, mergedRows);
+    setUpPages(plan);
     columnCharacters.clear();
     rowPoints.clear();
     tables.clear();
+    merges.clear();
+    mergedRows.clear();
 }
 
 void writerSheet::setWidths(const std::vector<double>& widths)
@@ -169,6 +275,17 @@ void writerSheet::noteExtent(std::int64_t at, const cellExtent& extent)
         rowLines = extent.lines;
 }
 
+// A merged cell's lines are shared out among its rows.
+cellExtent writerSheet::spread(std::int64_t at, cellExtent extent, const textCellRecord& cell)
+{
+    if (cell.rows <= 1)
+        return extent;
+    const int perRow = (extent.lines + cell.rows - 1) / cell.rows;
+    merges.push_back({at, row, row + cell.rows - 1, perRow, cell.style});
+    extent.lines = perRow;
+    return extent;
+}
+
 // A text that would take more lines than a row can be tall for gets a
 // wider column.
 cellExtent writerSheet::measure(std::int64_t at, std::string_view text, bool bold) const
@@ -178,70 +295,72 @@ cellExtent writerSheet::measure(std::int64_t at, std::string_view text, bool bol
 
 coreError writerSheet::addCell(const textCellRecord& cell)
 {
-    if (worksheet == nullptr || !rowOpen)
+    if (worksheet == nullptr)
         return coreError::writerFailed;
+    if (!rowOpen)
+        return fail(coreError::writerFailed, column);
     const std::int64_t at = column++;
     if (cell.value.empty()) {
         // Blanks past the sheet's edge hold nothing to lose.
         if (cell.style == cellStyle::plain || cell.style == cellStyle::number || row >= sheetRows ||
             at >= sheetColumns)
             return coreError::none;
-        noteExtent(at, {0, 1});
+        noteExtent(at, spread(at, {0, 1}, cell));
         bytesBound += elementBytes;
-        return worksheet_write_blank(worksheet, static_cast<lxw_row_t>(row), static_cast<lxw_col_t>(at),
-                                     formats.of(cell.style)) == LXW_NO_ERROR
-                   ? coreError::none
-                   : coreError::writerFailed;
+        const lxw_error written = worksheet_write_blank(worksheet, static_cast<lxw_row_t>(row),
+                                                        static_cast<lxw_col_t>(at), formats.of(cell.style));
+        return written == LXW_NO_ERROR ? coreError::none : fail(coreError::writerFailed, at, lxw_strerror(written));
     }
     if (writerFaults::strikes(writerOperation::addCell))
-        return coreError::writerFailed;
+        return fail(coreError::writerFailed, at, _("the writer refused the cell"));
     if (row >= sheetRows || at >= sheetColumns)
-        return coreError::weekTooLarge;
+        return fail(coreError::weekTooLarge, at, _("outside the 1,048,576 rows by 16,384 columns of a sheet"));
     // Every character or ill-formed sequence of at most 3 bytes counts at
     // least one unit, so a longer text cannot fit; refusing it here spares
     // converting a name of any size.
     if (cell.value.size() > 3 * maxCellUnits)
-        return coreError::cellTooLong;
+        return fail(coreError::cellTooLong, at);
     // Text that needs no repair and no escaping goes to the writer as it
     // is; the copies below are for the rest.
     std::size_t units = 0;
     const bool bold = cell.style == cellStyle::header;
     if (isWorkbookText(cell.value, units) && !holdsEscape(cell.value)) {
         if (units > maxCellUnits)
-            return coreError::cellTooLong;
-        noteExtent(at, measure(at, cell.value, bold));
+            return fail(coreError::cellTooLong, at);
+        noteExtent(at, spread(at, measure(at, cell.value, bold), cell));
         return writeText(at, cell.value.c_str(), cell.style);
     }
     const std::string text = workbookText(cell.value);
     if (utf16Length(text) > maxCellUnits)
-        return coreError::cellTooLong;
-    noteExtent(at, measure(at, text, bold));
+        return fail(coreError::cellTooLong, at);
+    noteExtent(at, spread(at, measure(at, text, bold), cell));
     return writeText(at, withLiteralEscapes(text).c_str(), cell.style);
 }
 
 coreError writerSheet::addNumber(double value, cellStyle style)
 {
-    if (worksheet == nullptr || !rowOpen)
+    if (worksheet == nullptr)
         return coreError::writerFailed;
+    if (!rowOpen)
+        return fail(coreError::writerFailed, column);
     const std::int64_t at = column++;
     if (row >= sheetRows || at >= sheetColumns)
-        return coreError::weekTooLarge;
+        return fail(coreError::weekTooLarge, at, _("outside the 1,048,576 rows by 16,384 columns of a sheet"));
     char digits[32];
     std::snprintf(digits, sizeof digits, "%g", value);
     noteExtent(at, measureCell(digits, style == cellStyle::header));
     bytesBound += elementBytes;
-    return worksheet_write_number(worksheet, static_cast<lxw_row_t>(row), static_cast<lxw_col_t>(at), value,
-                                  formats.of(style)) == LXW_NO_ERROR
-               ? coreError::none
-               : coreError::writerFailed;
+    const lxw_error written = worksheet_write_number(worksheet, static_cast<lxw_row_t>(row),
+                                                     static_cast<lxw_col_t>(at), value, formats.of(style));
+    return written == LXW_NO_ERROR ? coreError::none : fail(coreError::writerFailed, at, lxw_strerror(written));
 }
 
 coreError writerSheet::writeText(std::int64_t at, const char* text, cellStyle style)
 {
-    // The cell element with its reference, style and string index, and the
-    // text with its XML escapes (at most 6 bytes for each byte given).
+    // The cell element with its reference, style and inline string, and
+    // the text with its XML escapes (at most 6 bytes for each byte given).
     bytesBound += elementBytes + 6 * std::strlen(text);
     const lxw_error written = worksheet_write_string(worksheet, static_cast<lxw_row_t>(row),
                                                      static_cast<lxw_col_t>(at), text, formats.of(style));
-    return written == LXW_NO_ERROR ? coreError::none : coreError::writerFailed;
+    return written == LXW_NO_ERROR ? coreError::none : fail(coreError::writerFailed, at, lxw_strerror(written));
 }

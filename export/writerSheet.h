@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "export/cellLayout.h"
@@ -17,10 +18,12 @@ typedef struct lxw_format lxw_format;
 // text or as a number set apart from the texts beside it.
 enum class cellStyle : std::uint8_t { plain, number, table, header };
 
-// A cell as it is handed to a sheet: its text and its style.
+// A cell as it is handed to a sheet: its text and its style, and the rows
+// it spans down when it is merged with the cells below it.
 struct textCellRecord {
     std::string value;
     cellStyle style = cellStyle::plain;
+    int rows = 1;
 };
 
 // The formats of one workbook, made once for all its sheets, and the size
@@ -43,7 +46,8 @@ struct sheetFormats {
 // once the workbook is saved.
 class writerSheet {
 public:
-    writerSheet(lxw_worksheet* worksheet, const sheetFormats& formats);
+    // The sheet of that title, as the workbook stores it.
+    writerSheet(lxw_worksheet* worksheet, const sheetFormats& formats, std::string title);
     writerSheet(const writerSheet&) = delete;
     writerSheet& operator=(const writerSheet&) = delete;
 
@@ -57,8 +61,12 @@ public:
     // stored, and the cause returned, when the text is longer than the
     // 32,767 characters a cell can hold (cellTooLong), a text lies outside
     // the sheet (weekTooLarge), or no row is open or the writer refuses the
-    // cell (writerFailed).
+    // cell (writerFailed); failure() then says more.
     coreError addCell(const textCellRecord& cell);
+
+    // A cell of more than one row is merged with the cells of its column in
+    // the rows below it (which the caller writes empty) once the last of
+    // them is written; its lines are shared out among its rows' heights.
 
     // Stores a number cell at the next column, likewise.
     coreError addNumber(double value, cellStyle style);
@@ -94,16 +102,28 @@ public:
     // Called by the workbook when it is saved or released.
     void detach();
 
-    // An upper bound on the bytes its cells take in the package's parts
-    // before compression (the sheet's XML and the shared strings).
+    // The writer's sheet, null once detached.
+    lxw_worksheet* handle() const { return worksheet; }
+
+    // An upper bound on the bytes its cells take in the sheet's part of the
+    // package before compression (constant-memory mode writes each text in
+    // its cell, so the package has no shared strings).
     std::uint64_t partBytesBound() const { return bytesBound; }
+
+    // The first cell that could not be stored: its cause, with the sheet's
+    // title and the cell's reference ("sheet \"Ann\", cell C4") and, when
+    // the writer refused it, the writer's own text; ok() while every cell
+    // was stored.
+    const coreResult& failure() const { return failed; }
 
 private:
     coreError writeText(std::int64_t at, const char* text, cellStyle style);
+    coreError fail(coreError error, std::int64_t at, const std::string& why = {});
     void noteExtent(std::int64_t at, const cellExtent& extent);
     cellExtent measure(std::int64_t at, std::string_view text, bool bold) const;
     void setWidths(const std::vector<double>& widths);
     void setUpPages(const pagePlan& plan);
+    cellExtent spread(std::int64_t at, cellExtent extent, const textCellRecord& cell);
 
     lxw_worksheet* worksheet;
     const sheetFormats& formats;
@@ -118,4 +138,17 @@ private:
     std::vector<tableSpan> tables;
     int dayHours = 0; // 0: an entity's sheet
     int lineLimit;
+    std::string title;
+    coreResult failed;
+    // Cells merged down to lastRow, and the lines each of their rows takes.
+    struct downMerge {
+        std::int64_t column;
+        std::int64_t firstRow;
+        std::int64_t lastRow;
+        int linesPerRow;
+        cellStyle style;
+    };
+    std::vector<downMerge> merges;
+    // The rows of the merged cells written, from first to last.
+    std::vector<std::pair<std::int64_t, std::int64_t>> mergedRows;
 };

@@ -5,8 +5,10 @@
 #include <utility>
 #include <vector>
 
+#include <cstdio>
+
 #include <fcntl.h>
-#include <malloc.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -38,8 +40,22 @@
 // - A font name is kept in a field of 127 bytes, and cut there inside a
 //   character if need be: a longer name is not used (isUsableFontName).
 // - In constant-memory mode every sheet keeps its temporary file open until
-//   the save, and an array of 16,384 cell pointers (128 KB): the export
-//   makes room for one open file per sheet, or refuses (openFilesLimited).
+//   the save, and an array of 16,384 cell pointers (128 KB): the programs
+//   make room for one open file per sheet and keep such arrays in fresh
+//   pages (setUpProcess); an export the open files do not allow is refused
+//   (openFilesLimited).
+// - The sheets' temporary files are closed only by workbook_close, which
+//   closes each as it writes the sheet into the package, the first sheet's
+//   first; lxw_workbook_free leaves them open. glibc keeps its open streams
+//   in a list, newest first, and closing one walks the list to it: closed
+//   oldest first, n sheets walk n * n / 2 streams (11 s of an export of
+//   19,601 sheets, 60 % of it in fclose). Before workbook_close the export
+//   opens each sheet's file again, the first sheet's last, so that each
+//   close finds its stream at the head of the list; a workbook freed
+//   unsaved has its files closed by the export (temporaryFiles).
+// - ZIP64 is chosen when the workbook is created, before its size is known:
+//   the package is written without it, and parts that could pass 4 GiB are
+//   refused (save).
 // - workbook_close can report success over a package it could not finish,
 //   as when a temporary file was cut short on a full disk: the save checks
 //   the package (checkWorkbookPackage).
@@ -202,7 +218,155 @@ void appendHeaderText(std::string& header, std::size_t& units, const std::string
     }
 }
 
+// The temporary files of the sheets of a workbook in constant-memory mode:
+// the writer's optimize_tmpfile, which its API does not reach, and which it
+// writes the rows into as its `file` until the package is written.
+class temporaryFiles {
+public:
+    explicit temporaryFiles(std::vector<lxw_worksheet*> worksheets) : sheets(std::move(worksheets)) {}
+
+    // Closes them, newest first: each one found at the head of glibc's list.
+    void close()
+    {
+        for (auto it = sheets.rbegin(); it != sheets.rend(); ++it) {
+            FILE*& file = (*it)->optimize_tmpfile;
+            if (file == nullptr)
+                continue;
+            if ((*it)->file == file)
+                (*it)->file = nullptr;
+            std::fclose(file);
+            file = nullptr;
+        }
+    }
+
+    // Closes each stream, newest first, keeping a copy of its descriptor,
+    // then opens a stream on each copy, the first sheet's last: the writer
+    // then closes them newest first. The files, their contents and their
+    // offsets stay as they were. On failure, every file is closed, and the
+    // system's errno given.
+    int reopenFirstSheetNewest()
+    {
+        std::vector<int> copies(sheets.size(), -1);
+        std::vector<bool> rowsGoThere(sheets.size(), false);
+        int failure = 0;
+        for (std::size_t at = sheets.size(); at-- > 0 && failure == 0;) {
+            FILE*& file = sheets[at]->optimize_tmpfile;
+            if (file == nullptr)
+                continue;
+            rowsGoThere[at] = sheets[at]->file == file;
+            copies[at] = std::fflush(file) == 0 ? ::fcntl(::fileno(file), F_DUPFD_CLOEXEC, 0) : -1;
+            if (copies[at] < 0) {
+                failure = errno != 0 ? errno : EIO;
+                break;
+            }
+            // Gone even when fclose fails.
+            const bool closed = std::fclose(file) == 0;
+            file = nullptr;
+            if (rowsGoThere[at])
+                sheets[at]->file = nullptr;
+            if (!closed)
+                failure = errno != 0 ? errno : EIO;
+        }
+        for (std::size_t at = sheets.size(); at-- > 0 && failure == 0;) {
+            if (copies[at] < 0)
+                continue;
+            FILE* reopened = ::fdopen(copies[at], "w+b");
+            if (reopened == nullptr) {
+                failure = errno != 0 ? errno : EIO;
+                break;
+            }
+            sheets[at]->optimize_tmpfile = reopened;
+            if (rowsGoThere[at])
+                sheets[at]->file = reopened;
+            copies[at] = -1;
+        }
+        if (failure != 0) {
+            for (const int copy : copies)
+                if (copy >= 0)
+                    ::close(copy);
+            close();
+        }
+        return failure;
+    }
+
+private:
+    std::vector<lxw_worksheet*> sheets;
+};
+
+// The most of the writer's messages a cause quotes.
+constexpr std::size_t quotedMessageBytes = 2048;
+
 } // namespace
+
+xlsxWorkbook::writerMessages::writerMessages() : file(::memfd_create("orvalis-writer-messages", MFD_CLOEXEC)) {}
+
+xlsxWorkbook::writerMessages::~writerMessages()
+{
+    if (file >= 0)
+        ::close(file);
+}
+
+// Standard error's descriptor before, to be put back by end, or -1.
+int xlsxWorkbook::writerMessages::begin()
+{
+    if (file < 0)
+        return -1;
+    std::fflush(stderr);
+    const int saved = ::fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, 0);
+    if (saved >= 0 && ::dup2(file, STDERR_FILENO) < 0) {
+        ::close(saved);
+        return -1;
+    }
+    return saved;
+}
+
+void xlsxWorkbook::writerMessages::end(int saved)
+{
+    if (saved < 0)
+        return;
+    const int callError = errno;
+    std::fflush(stderr);
+    ::dup2(saved, STDERR_FILENO);
+    ::close(saved);
+    errno = callError;
+}
+
+template <class Call>
+auto xlsxWorkbook::writerMessages::during(Call call)
+{
+    const int saved = begin();
+    const auto result = call();
+    end(saved);
+    return result;
+}
+
+// What the writer printed, its lines joined by " / ", at most
+// quotedMessageBytes of it.
+std::string xlsxWorkbook::writerMessages::text() const
+{
+    std::string printed(quotedMessageBytes, '\0');
+    const ssize_t got = file >= 0 ? ::pread(file, printed.data(), printed.size(), 0) : -1;
+    printed.resize(got > 0 ? static_cast<std::size_t>(got) : 0);
+    std::string joined;
+    std::size_t start = 0;
+    while (start < printed.size()) {
+        std::size_t end = printed.find('\n', start);
+        if (end == std::string::npos)
+            end = printed.size();
+        if (end > start)
+            joined += (joined.empty() ? "" : " / ") + printed.substr(start, end - start);
+        start = end + 1;
+    }
+    return joined;
+}
+
+coreResult xlsxWorkbook::withWriterMessages(coreResult cause) const
+{
+    const std::string printed = messages.text();
+    if (!printed.empty())
+        cause.detail += (cause.detail.empty() ? "" : "; ") + filledText(_("libxlsxwriter said: %s"), {printed});
+    return cause;
+}
 
 std::string pageFooterText(int fontPoints)
 {
@@ -241,21 +405,13 @@ xlsxWorkbook::xlsxWorkbook(const std::string& destination, const sourceFiles& lo
     // as soon as the next row begins: the workbook's memory does not grow
     // with its cells.
     std::string tempFolder = target->writerFolder();
-    // That mode gives every sheet an array of 16,384 cell pointers (128 KB),
-    // of which a sheet uses the first few. glibc takes a block of that size
-    // from fresh pages, which cost no memory until touched, only while its
-    // threshold for mapping blocks stays at 128 KB; it raises the threshold
-    // once a larger mapped block is freed (as the loader's buffer of the
-    // file is), and from then on each array is cleared in the heap and held
-    // whole. Kept at 128 KB, a sheet costs the writer about 14 KB instead of
-    // 140 KB (the district's students export peaks at 250 instead of 472 MB).
-    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
     lxw_workbook_options options{};
     options.constant_memory = LXW_TRUE;
+    options.use_zip64 = LXW_FALSE; // see save()
     options.tmpdir = tempFolder.data();
-    book = workbook_new_opt(target->writerPath().c_str(), &options);
+    book = messages.during([&] { return workbook_new_opt(target->writerPath().c_str(), &options); });
     if (book == nullptr) {
-        openResult = {coreError::writerFailed, lxw_strerror(LXW_ERROR_MEMORY_MALLOC_FAILED)};
+        openResult = withWriterMessages({coreError::writerFailed, lxw_strerror(LXW_ERROR_MEMORY_MALLOC_FAILED)});
         return;
     }
     staged = std::move(target);
@@ -284,8 +440,20 @@ void xlsxWorkbook::makeFormats(const std::optional<exportFont>& font)
 
 xlsxWorkbook::~xlsxWorkbook()
 {
-    if (book != nullptr)
-        lxw_workbook_free(book);
+    if (book == nullptr)
+        return;
+    temporaryFiles(worksheets()).close();
+    lxw_workbook_free(book);
+}
+
+std::vector<lxw_worksheet*> xlsxWorkbook::worksheets() const
+{
+    std::vector<lxw_worksheet*> handles;
+    handles.reserve(sheets.size());
+    for (const auto& added : sheets)
+        if (added->handle() != nullptr)
+            handles.push_back(added->handle());
+    return handles;
 }
 
 void xlsxWorkbook::release()
@@ -296,29 +464,59 @@ void xlsxWorkbook::release()
         added->detach();
 }
 
-bool xlsxWorkbook::addSheet(const std::string& title, sheetKind kind)
+coreResult xlsxWorkbook::addSheet(const std::string& title, sheetKind kind)
 {
     if (sheet != nullptr)
         sheet->finish();
     sheet = nullptr;
-    if (book == nullptr || sheets.size() >= maxSheets || (beforeSheet && !beforeSheet()) ||
-        writerFaults::strikes(writerOperation::addSheet))
-        return false;
+    const auto refused = [this](coreResult cause) {
+        if (failed.ok())
+            failed = cause;
+        return cause;
+    };
+    if (book == nullptr)
+        return refused(openResult.ok() ? coreResult{coreError::writerFailed, _("the workbook was saved before")}
+                                       : openResult);
+    if (sheets.size() >= maxSheets)
+        return refused({coreError::tooManySheets, filledText(ngettext_("%s sheet", "%s sheets", sheets.size() + 1),
+                                                             {std::to_string(sheets.size() + 1)})});
+    if (beforeSheet && !beforeSheet())
+        return refused({coreError::cancelled, {}});
     const std::string stored = titles.freeTitle(cleanSheetTitle(title));
+    if (writerFaults::strikes(writerOperation::addSheet))
+        return refused({coreError::writerFailed,
+                        filledText(_("sheet \"%s\""), {stored}) + ": " + _("the writer refused the sheet")});
     // A title that holds "_xHHHH_" literally keeps it through the escape
     // that readers decode; the clean title fits with it.
-    lxw_worksheet* worksheet = workbook_add_worksheet(book, withLiteralEscapes(stored).c_str());
-    if (worksheet == nullptr)
-        return false;
+    const std::string escaped = withLiteralEscapes(stored);
+    lxw_worksheet* worksheet = messages.during([&] { return workbook_add_worksheet(book, escaped.c_str()); });
+    if (worksheet == nullptr) {
+        // The writer gives no code of why; its check of the name does.
+        const lxw_error why = workbook_validate_sheet_name(book, escaped.c_str());
+        return refused(withWriterMessages(
+            {coreError::writerFailed,
+             filledText(_("sheet \"%s\""), {stored}) + ": " +
+                 lxw_strerror(why != LXW_NO_ERROR ? why : LXW_ERROR_MEMORY_MALLOC_FAILED)}));
+    }
     titles.record(stored);
     setUpPages(worksheet, title, institution, kind, rightToLeft, cellFont.size);
     headerReserve = 0;
-    sheets.push_back(std::make_unique<writerSheet>(worksheet, formats));
+    sheets.push_back(std::make_unique<writerSheet>(worksheet, formats, stored));
     sheet = sheets.back().get();
-    return true;
+    return {};
 }
 
-coreError xlsxWorkbook::writeGrid(const scheduleGrid& grid, int headerRows)
+coreResult xlsxWorkbook::failure() const
+{
+    if (!failed.ok())
+        return failed;
+    for (const auto& added : sheets)
+        if (!added->failure().ok())
+            return added->failure();
+    return {};
+}
+
+coreError xlsxWorkbook::writeGrid(const scheduleGrid& grid, int headerRows, const std::vector<int>* rowSpans)
 {
     if (sheet != nullptr && grid.rows > 0 && !sheet->printsByDays()) {
         // An entity's table: the header column is as wide as its widest
@@ -332,12 +530,18 @@ coreError xlsxWorkbook::writeGrid(const scheduleGrid& grid, int headerRows)
         sheet->beginTable(grid.cols);
     }
     for (int row = 0; row < grid.rows; ++row) {
-        if (sheet == nullptr)
+        if (sheet == nullptr) {
+            if (failed.ok())
+                failed = {coreError::writerFailed, _("no sheet to write the table into")};
             return coreError::writerFailed;
+        }
         sheet->beginRow();
         for (int col = 0; col < grid.cols; ++col) {
             textCell.value = grid.at(row, col);
             textCell.style = row < headerRows || col == 0 ? cellStyle::header : cellStyle::table;
+            textCell.rows = rowSpans != nullptr
+                                ? std::max(1, (*rowSpans)[static_cast<std::size_t>(row) * grid.cols + col])
+                                : 1;
             if (const coreError added = sheet->addCell(textCell); added != coreError::none)
                 return added;
         }
@@ -403,6 +607,7 @@ coreResult xlsxWorkbook::save()
     std::uint64_t partBytes = 0;
     for (const auto& added : sheets)
         partBytes += added->partBytesBound();
+    temporaryFiles files(worksheets());
     release();
     // Whatever happens, the staged file is gone or in place when this returns.
     const std::unique_ptr<stagedFile> target = std::move(staged);
@@ -410,13 +615,23 @@ coreResult xlsxWorkbook::save()
         lxw_workbook_free(closing);
         return {coreError::writerFailed, _("the workbook has no sheet")};
     }
-    // ZIP64 sizes and offsets when the parts could pass 4 GiB.
-    closing->options.use_zip64 = partBytes > zipBytesLimit ? LXW_TRUE : LXW_FALSE;
+    // The package is written without ZIP64 (some readers refuse it, and
+    // the writer takes the choice only when the workbook is created, before
+    // its size is known): parts that could pass 4 GiB are refused.
+    if (partBytes > zipBytesLimit || writerFaults::strikes(writerOperation::largePackage)) {
+        files.close();
+        lxw_workbook_free(closing);
+        return {coreError::writerFailed, _("its parts could pass the 4 GiB that a package without ZIP64 holds")};
+    }
+    if (const int failure = files.reopenFirstSheetNewest(); failure != 0) {
+        lxw_workbook_free(closing);
+        return systemFailure(failure, coreError::writerFailed);
+    }
     // workbook_close writes the package and frees the workbook in any case.
     errno = 0;
-    const lxw_error closed = workbook_close(closing);
+    const lxw_error closed = messages.during([closing] { return workbook_close(closing); });
     if (closed != LXW_NO_ERROR)
-        return closeFailure(closed, errno);
+        return withWriterMessages(closeFailure(closed, errno));
     writerFaults::written();
     if (writerFaults::strikes(writerOperation::package))
         cutShort(target->descriptor());
@@ -424,7 +639,7 @@ coreResult xlsxWorkbook::save()
     // as when the disk filled up on the way.
     if (const coreResult checked = checkWorkbookPackage(target->descriptor(), sheets.size()); !checked) {
         const coreResult full = systemFailure(roomProbeError(target->descriptor()), coreError::checkFailed);
-        return full.error == coreError::diskFull ? full : checked;
+        return withWriterMessages(full.error == coreError::diskFull ? full : checked);
     }
     return target->commit();
 }

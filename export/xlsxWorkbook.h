@@ -24,6 +24,7 @@ class timeTable;
 
 typedef struct lxw_workbook lxw_workbook;
 typedef struct lxw_format lxw_format;
+typedef struct lxw_worksheet lxw_worksheet;
 
 // What kind of sheet is added, which decides how it prints: the summary
 // keeps its two header rows and its name column in view and on every page
@@ -48,7 +49,9 @@ std::string pageFooterText(int fontPoints = 11);
 // an entity no hour uses, or no day or hour), weekTooLarge, or none.
 coreError summaryShape(const timeTable& table, const weekBuilder& weeks, weekKind kind);
 
-// One export's workbook, built in memory on libxlsxwriter and saved once:
+// One export's workbook, written on libxlsxwriter in its constant-memory
+// mode (each row goes to a temporary file of its sheet once the next row
+// begins) and saved once:
 // its sheets in the order added, grids written into the current sheet row
 // by row as tables, every cell bordered, centred and wrapped, in one font.
 // Every sheet prints landscape with its name above and the page number
@@ -79,15 +82,23 @@ public:
     const exportFont& font() const { return cellFont; }
 
     // Adds a sheet after the earlier ones and makes it the current sheet;
-    // false (and no current sheet) when none results, when the workbook
-    // has maxSheets already, or when beforeSheet says to stop. The title is
+    // the cause (and no current sheet) when none results (writerFailed,
+    // with the title and the writer's text), when the workbook has
+    // maxSheets already (tooManySheets), or when beforeSheet says to stop
+    // (cancelled). The title is
     // made valid (cleanSheetTitle) and unique in this workbook
     // (sheetTitleSet), so the stored title may differ from the one given;
     // the page header names it in full. A literal "_xHHHH_" in it is
     // escaped in the package, so that readers, which decode such sequences
     // in titles, show the stored title; the title is cut so that its
     // escaped form fits.
-    bool addSheet(const std::string& title, sheetKind kind = sheetKind::entity);
+    coreResult addSheet(const std::string& title, sheetKind kind = sheetKind::entity);
+
+    // The cause of the first operation that failed, in full: a sheet not
+    // added, a grid without a sheet, or a cell not stored (with the
+    // sheet's title and the cell's reference, writerSheet::failure); ok()
+    // while none failed.
+    coreResult failure() const;
 
     // The current sheet, or null.
     writerSheet* currentSheet() const { return sheet; }
@@ -99,8 +110,10 @@ public:
     // allowed (columnCapFor). A grid of 0 rows
     // writes nothing and succeeds; otherwise writerFailed without a
     // current sheet, or the cause of a cell that cannot be written
-    // (writerSheet::addCell).
-    coreError writeGrid(const scheduleGrid& grid, int headerRows = 1);
+    // (writerSheet::addCell). With rowSpans (one for each of the grid's
+    // cells), a cell of n > 1 is merged with the n - 1 cells below it,
+    // whose texts are left empty.
+    coreError writeGrid(const scheduleGrid& grid, int headerRows = 1, const std::vector<int>* rowSpans = nullptr);
 
     // Two empty rows in the current sheet; false without one.
     bool addEmptyRows();
@@ -116,9 +129,9 @@ public:
     // the figures as number cells in column B.
     coreError writeFigures(const teacherStats& stats);
 
-    // Writes the package into the staged file (with ZIP64 sizes when its
-    // parts could pass 4 GiB), checks that it is complete and renames it
-    // over the destination. Whatever the result, the
+    // Writes the package into the staged file, checks that it is complete
+    // and renames it over the destination. The package has no ZIP64 sizes:
+    // a workbook whose parts could pass 4 GiB is refused (writerFailed). Whatever the result, the
     // workbook is used up: later calls fail. A workbook without a sheet is
     // not saved. On failure the destination is left as it was, no new file
     // remains, and the result names the cause.
@@ -138,9 +151,37 @@ public:
     std::function<bool()> beforeSheet;
 
 private:
+    // The writer's sheets, before release().
+    std::vector<lxw_worksheet*> worksheets() const;
     void release();
     void makeFormats(const std::optional<exportFont>& font);
+    // The cause with what the writer printed meanwhile, if anything.
+    coreResult withWriterMessages(coreResult cause) const;
 
+    // libxlsxwriter prints its own errors on standard error, before the
+    // program could tell its message; around each of its calls that can,
+    // standard error goes to this file in memory instead, and a cause
+    // quotes what it holds. -1: none could be made, messages stay where
+    // they went.
+    class writerMessages {
+    public:
+        writerMessages();
+        ~writerMessages();
+        writerMessages(const writerMessages&) = delete;
+        writerMessages& operator=(const writerMessages&) = delete;
+        // Runs call with standard error sent to the file; errno stays as
+        // the call left it.
+        template <class Call>
+        auto during(Call call);
+        std::string text() const;
+
+    private:
+        int begin();
+        void end(int saved);
+        int file = -1;
+    };
+
+    writerMessages messages;
     coreResult openResult;
     std::unique_ptr<stagedFile> staged;
     lxw_workbook* book = nullptr;
@@ -150,6 +191,7 @@ private:
     bool rightToLeft = false;
     std::string institution;
     std::vector<std::unique_ptr<writerSheet>> sheets;
+    coreResult failed;
     writerSheet* sheet = nullptr;
     sheetTitleSet titles;
     double headerReserve = 0; // characters the header column keeps for the figures' labels

@@ -39,6 +39,23 @@ void hour::keepExtras(nameList& furtherStudents, nameList& furtherRooms)
     keepFirstOfEach(furtherRooms, room);
     if (furtherStudents.empty() && furtherRooms.empty())
         return;
-    extras = std::make_unique<hourExtras>(hourExtras{nameList(furtherStudents.begin(), furtherStudents.end()),
-                                                     nameList(furtherRooms.begin(), furtherRooms.end())});
+    if (!extras)
+        extras = std::make_unique<hourExtras>();
+    extras->moreStudents.assign(furtherStudents.begin(), furtherStudents.end());
+    extras->realRooms.assign(furtherRooms.begin(), furtherRooms.end());
+}
+
+const std::string& hour::tags() const
+{
+    static const std::string none;
+    return extras ? extras->tags : none;
+}
+
+void hour::setTags(std::string names)
+{
+    if (names.empty() && !extras)
+        return;
+    if (!extras)
+        extras = std::make_unique<hourExtras>();
+    extras->tags = std::move(names);
 }

@@ -10,11 +10,12 @@
 #include "model/namedObjects.h"
 
 // What few lessons have besides one students set and one room: the further
-// sets of a lesson taught to several at once and the real rooms of a
-// virtual room.
+// sets of a lesson taught to several at once, the real rooms of a virtual
+// room, and the activity's tags.
 struct hourExtras {
     std::vector<namedObjects<std::string>*> moreStudents;
     std::vector<namedObjects<std::string>*> realRooms;
+    std::string tags;
 };
 
 // One hour of a teacher's day. The references point into the timetable's
@@ -25,7 +26,8 @@ struct hourExtras {
 // and moreStudents() the others, in file order, each once; room is the room
 // the hour names and realRooms() the real rooms of a virtual one, each once
 // and none equal to room. Both lists live in extras, which stays null while
-// they are empty, so that the common hour stays small.
+// they are empty, so that the common hour stays small. So do the activity
+// tags the hour names, as FET lists them in a cell: "A, B" for two.
 //
 // Team-taught lessons repeat the same Activity id in each of their teachers'
 // hours. activity is the id as a number, equal for equal ids and different
@@ -55,6 +57,9 @@ public:
     {
         return extras ? std::span<const nameRef>(extras->realRooms) : std::span<const nameRef>();
     }
+    // The activity's tags, "" when it has none.
+    const std::string& tags() const;
+    void setTags(std::string names);
 
     // Keeps the further students sets and real rooms gathered for this
     // hour: each once, in order, none equal to students or room; extras

@@ -34,6 +34,12 @@ void addLessonsWithoutTeacher(timeTable& table, schoolData& data)
         for (const std::string& name : lesson.realRooms)
             furtherRooms.push_back(table.rooms.findOrAdd(name));
         slot.keepExtras(furtherStudents, furtherRooms);
+        // The activity's tags, as a teachers file's hour names them.
+        std::string tags;
+        for (const std::string& tag : placed.tags)
+            if (!tag.empty())
+                tags += (tags.empty() ? "" : ", ") + tag;
+        slot.setTags(std::move(tags));
     }
 }
 

@@ -78,10 +78,11 @@ struct hourReferences {
     activityNumbers& activities;
     nameList moreStudents;
     nameList realRooms;
+    std::string tags;
 };
 
 // Which of the names an hour reads an element's name is.
-enum class hourChild { other, subject, students, room, realRoom, activity };
+enum class hourChild { other, subject, students, room, realRoom, activity, tag };
 
 hourChild hourChildNamed(std::string_view element)
 {
@@ -95,14 +96,17 @@ hourChild hourChildNamed(std::string_view element)
         return hourChild::realRoom;
     if (element == "Activity")
         return hourChild::activity;
+    if (element == "Activity_Tag")
+        return hourChild::tag;
     return hourChild::other;
 }
 
 // The hour's content in one pass over its children instead of one search
 // per name: the first Subject, Room and Activity, every Students and every
-// Real_Room. The name is looked at first: only a matching name needs the
-// check that the node is an element (a processing instruction can carry
-// the same name).
+// Real_Room, and the names of every Activity_Tag, joined by ", " in file
+// order. The name is looked at first: only a matching name needs the check
+// that the node is an element (a processing instruction can carry the same
+// name).
 void readHourContent(const pugi::xml_node& hourNode, hour& slot, hourReferences& lookups)
 {
     bool subjectSeen = false;
@@ -110,6 +114,7 @@ void readHourContent(const pugi::xml_node& hourNode, hour& slot, hourReferences&
     bool activitySeen = false;
     lookups.moreStudents.clear();
     lookups.realRooms.clear();
+    lookups.tags.clear();
     for (pugi::xml_node child = hourNode.first_child(); child; child = child.next_sibling()) {
         const hourChild kind = hourChildNamed(child.name());
         if (kind == hourChild::other || child.type() != pugi::node_element)
@@ -131,10 +136,17 @@ void readHourContent(const pugi::xml_node& hourNode, hour& slot, hourReferences&
         } else if (kind == hourChild::activity && !activitySeen) {
             activitySeen = true;
             slot.activity = lookups.activities.of(child.attribute("id").value());
+        } else if (kind == hourChild::tag) {
+            const char* tag = nameOf(child);
+            if (*tag != '\0' && !lookups.tags.empty())
+                lookups.tags += ", ";
+            lookups.tags += tag;
         }
     }
     // After the whole hour: a Room may follow its Real_Rooms in a hand-made file.
     slot.keepExtras(lookups.moreStudents, lookups.realRooms);
+    if (!lookups.tags.empty())
+        slot.setTags(lookups.tags);
 }
 
 } // namespace
@@ -145,7 +157,7 @@ void readHourContent(const pugi::xml_node& hourNode, hour& slot, hourReferences&
 void timeTable::loadTeachers(const pugi::xml_document& document)
 {
     pugi::xml_node root = document.child("Teachers_Timetable");
-    hourReferences lookups{nameLookup(subjects), nameLookup(students), nameLookup(rooms), activityIds, {}, {}};
+    hourReferences lookups{nameLookup(subjects), nameLookup(students), nameLookup(rooms), activityIds, {}, {}, {}};
     std::size_t hoursOfLastDay = 0;
     for (pugi::xml_node t = root.first_child(); t; t = t.next_sibling()) {
         const std::size_t known = teachers.count();

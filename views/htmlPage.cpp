@@ -191,6 +191,59 @@ void appendTable(const week& shown, fieldSet fields, nameMarkup markup, std::str
     page += "</table>";
 }
 
+// A time of the week in the week layout: each lesson's parts as
+// forEachWeekName gives them, a line between parts and an empty line
+// between lessons, as in the tables layout.
+std::string weekCellMarkup(const week& shown, int day, int hourOfDay, fieldSet fields, weekKind kind,
+                           const namedObjects<std::string>* entity, nameMarkup isolation)
+{
+    const std::span<const weekLesson> lessons = shown.lessonsAt(day, hourOfDay);
+    if (lessons.empty())
+        return cellMarkup(shown, day, hourOfDay, fields, isolation);
+    std::string markup;
+    bool first = true;
+    for (const weekLesson& lesson : lessons) {
+        if (!hasWeekText(lesson, fields, kind, entity))
+            continue;
+        if (!first)
+            markup += " <br><br> ";
+        first = false;
+        forEachWeekName(lesson, fields, kind, entity, [&markup, isolation](namePlace place, const std::string& name) {
+            if (place == namePlace::firstOfPart)
+                markup += " <br> ";
+            else if (place == namePlace::inPart)
+                markup += ", ";
+            appendName(markup, name, isolation);
+        });
+    }
+    return replaceEntities(markup);
+}
+
+// The week as the one table of the week layout: a lesson over consecutive
+// hours is one cell spanning its rows.
+void appendWeekTable(const week& shown, fieldSet fields, weekKind kind, const namedObjects<std::string>* entity,
+                     nameMarkup markup, std::string& page)
+{
+    page += "<table><tr class=\"d1\">";
+    page += "<th>" + headerMarkup(_(gridCornerText), markup) + "</th>";
+    for (int day = 0; day < shown.days(); ++day)
+        page += "<th>" + headerMarkup(shown.dayName(day), markup) + "</th>";
+    page += "</tr>";
+    for (int hourOfDay = 0; hourOfDay < shown.hours(); ++hourOfDay) {
+        page += (hourOfDay % 2 == 0) ? "<tr class=\"d0\">" : "<tr class=\"d1\">";
+        page += "<td>" + headerMarkup(shown.hourName(hourOfDay), markup) + "</td>";
+        for (int day = 0; day < shown.days(); ++day) {
+            if (shown.continuesLesson(day, hourOfDay))
+                continue;
+            const int run = shown.lessonRun(day, hourOfDay);
+            page += run > 1 ? "<td rowspan=\"" + std::to_string(run) + "\">" : std::string("<td>");
+            page += weekCellMarkup(shown, day, hourOfDay, fields, kind, entity, markup) + "</td>";
+        }
+        page += "</tr>";
+    }
+    page += "</table>";
+}
+
 // A students set in a statistics line.
 std::string lineName(const std::string& name, nameMarkup markup)
 {
@@ -290,7 +343,7 @@ std::string noNamesPageText(pageView view)
 }
 
 std::optional<std::string> schedulePageText(const timeTable& table, pageView view, const std::string& name,
-                                            nameMarkup markup)
+                                            nameMarkup markup, sheetLayout layout, fieldSet fields)
 {
     const weekKind kind = kindOf(view);
     const namedObjects<std::string>* entity = weekBuilder::find(table, kind, name);
@@ -298,7 +351,10 @@ std::optional<std::string> schedulePageText(const timeTable& table, pageView vie
     if (!weekBuilder(table, kind, entity).build(entity, shown))
         return std::nullopt;
     std::string page = pageInOwnDirection(pageHeadText);
-    appendTable(shown, pageFields(view), markup, page);
+    if (layout == sheetLayout::week)
+        appendWeekTable(shown, fields, kind, entity, markup, page);
+    else
+        appendTable(shown, pageFields(view), markup, page);
     if (view == pageView::teachers)
         appendStatistics(table, name, markup, page);
     page += "</body></html>";

@@ -3,6 +3,8 @@
 #include <optional>
 #include <string>
 
+#include "model/fieldFlags.h"
+
 class timeTable;
 
 // Which kind of entity a page shows; the values are the window's view choice.
@@ -43,6 +45,12 @@ enum class nameMarkup { plain, isolated };
 // The page of one teacher, students set or room, or nothing when the name
 // gives no week. A cell puts a line break between the parts of a lesson
 // and two between lessons, the blanks around them kept; a "/" in a name
-// stays, while in a day or hour name it breaks the line.
+// stays, while in a day or hour name it breaks the line. In the tables
+// layout the cells show the view's own fields (a teacher's the sets, a
+// set's the subject, a room's the subject and the teachers) and fields is
+// not looked at; in the week layout they show the given fields as a
+// workbook sheet of the week layout does (forEachWeekName), a lesson over
+// consecutive hours one cell with a rowspan.
 std::optional<std::string> schedulePageText(const timeTable& table, pageView view, const std::string& name,
-                                            nameMarkup markup = nameMarkup::plain);
+                                            nameMarkup markup = nameMarkup::plain,
+                                            sheetLayout layout = sheetLayout::tables, fieldSet fields = 0);

@@ -114,6 +114,41 @@ bool hasText(const weekLesson& lesson, fieldSet fields)
     return parts > 1 || written;
 }
 
+bool hasWeekText(const weekLesson& lesson, fieldSet fields, weekKind kind, const namedObjects<std::string>* entity)
+{
+    weekLesson asIs = lesson;
+    asIs.forPart = false;
+    int parts = 0;
+    bool written = false;
+    forEachWeekName(asIs, fields, kind, entity, [&parts, &written](namePlace place, const std::string& name) {
+        parts += place != namePlace::inPart;
+        written = written || place == namePlace::inPart || !name.empty();
+    });
+    return parts > 1 || written;
+}
+
+bool week::continuesLesson(int day, int hourOfDay) const
+{
+    if (hourOfDay <= 0 || hourOfDay >= hourCount)
+        return false;
+    const std::span<const weekLesson> before = lessonsAt(day, hourOfDay - 1);
+    const std::span<const weekLesson> now = lessonsAt(day, hourOfDay);
+    if (now.empty() || before.size() != now.size())
+        return false;
+    for (std::size_t at = 0; at < now.size(); ++at)
+        if (now[at].activity == hour::noActivity || now[at].activity != before[at].activity)
+            return false;
+    return true;
+}
+
+int week::lessonRun(int day, int hourOfDay) const
+{
+    int run = 1;
+    while (hourOfDay + run < hourCount && continuesLesson(day, hourOfDay + run))
+        ++run;
+    return run;
+}
+
 weekBuilder::weekBuilder(const timeTable& source, weekKind of) : table(source), kind(of)
 {
     if (kind != weekKind::teachers)
@@ -287,6 +322,8 @@ struct weekAccess {
         lesson.activity = slot.activity;
         lesson.subject = slot.subject;
         lesson.room = slot.room;
+        if (!slot.tags().empty())
+            lesson.tags = &slot.tags();
         lesson.forPart = forPart;
         week::lessonParts part{into.setNames.size(), 0, into.teacherNames.size(), 0};
         const std::size_t setCount = slot.students == nullptr ? 0 : 1 + slot.moreStudents().size();

@@ -28,14 +28,15 @@ inline constexpr const char* notAvailableText = N_("Not available");
 
 // One lesson at one time of a week, its parts as the timetable's names.
 // sets is empty for a lesson without students, teachers for one without a
-// teacher; subject and room are null when the lesson has none. The teachers
-// file names activity tags too, which the timetable does not keep yet.
+// teacher; subject and room are null when the lesson has none, tags when
+// its activity has no tag (else "A, B" as the hour keeps them).
 struct weekLesson {
     std::uint64_t activity = 0; // hour::noActivity when it names none
     std::span<const namedObjects<std::string>* const> sets;
     const namedObjects<std::string>* subject = nullptr;
     std::span<const teacher* const> teachers;
     const namedObjects<std::string>* room = nullptr;
+    const std::string* tags = nullptr;
     // In a year's or a group's week, a lesson for a part of it: its sets
     // are named whatever fields are shown.
     bool forPart = false;
@@ -46,39 +47,105 @@ struct weekLesson {
 // further name of the same part (a lesson's sets, its teachers).
 enum class namePlace { firstOfLesson, firstOfPart, inPart };
 
+// The subject part of a lesson as the fields select it: the subject, its
+// tags after a blank when the tag is selected too ("Hora B Anglès-Tecno",
+// as FET shows them), the tags alone without the subject; null when the
+// part is not there. scratch holds a joined text.
+inline const std::string* subjectPart(const weekLesson& lesson, fieldSet fields, std::string& scratch)
+{
+    const bool tagged = (fields & fieldTag) && lesson.tags != nullptr;
+    if (!(fields & fieldSubject) || lesson.subject == nullptr)
+        return tagged ? lesson.tags : nullptr;
+    if (!tagged)
+        return &lesson.subject->name;
+    scratch = lesson.subject->name;
+    if (!scratch.empty())
+        scratch += ' ';
+    scratch += *lesson.tags;
+    return &scratch;
+}
+
+namespace weekParts {
+
+// Calls visit(place, name) for each name of a part, where place is the
+// part's own when it is the first name; advances it past the part.
+template <class Names, class Visit>
+void visitPart(const Names& names, namePlace& next, Visit& visit)
+{
+    bool first = true;
+    for (const auto* name : names) {
+        visit(first ? next : namePlace::inPart, name->name);
+        first = false;
+    }
+    if (!first)
+        next = namePlace::firstOfPart;
+}
+
+template <class Visit>
+void visitSubject(const weekLesson& lesson, fieldSet fields, namePlace& next, Visit& visit)
+{
+    std::string scratch;
+    if (const std::string* subject = subjectPart(lesson, fields, scratch)) {
+        visit(next, *subject);
+        next = namePlace::firstOfPart;
+    }
+}
+
+} // namespace weekParts
+
 // Calls visit(place, name) for each name of the lesson's parts that the
 // fields select (a part for a part of the week's set always names its
-// sets): sets, subject, teachers, room, in that order, each part standing
-// whenever it is present, even with an empty name.
+// sets): sets, subject (with its tags, subjectPart), teachers, room, in
+// that order, each part standing whenever it is present, even with an
+// empty name.
 template <class Visit>
 void forEachName(const weekLesson& lesson, fieldSet fields, Visit visit)
 {
     if (lesson.forPart)
         fields |= fieldStudents;
     namePlace next = namePlace::firstOfLesson;
-    const auto part = [&next, &visit](const auto& names) {
-        bool first = true;
-        for (const auto* name : names) {
-            visit(first ? next : namePlace::inPart, name->name);
-            first = false;
-        }
-        if (!first)
-            next = namePlace::firstOfPart;
-    };
     if (fields & fieldStudents)
-        part(lesson.sets);
-    if ((fields & fieldSubject) && lesson.subject)
-        part(std::span<const namedObjects<std::string>* const>(&lesson.subject, 1));
+        weekParts::visitPart(lesson.sets, next, visit);
+    weekParts::visitSubject(lesson, fields, next, visit);
     if (fields & fieldTeacher)
-        part(lesson.teachers);
+        weekParts::visitPart(lesson.teachers, next, visit);
     if ((fields & fieldRooms) && lesson.room)
-        part(std::span<const namedObjects<std::string>* const>(&lesson.room, 1));
+        weekParts::visitPart(std::span<const namedObjects<std::string>* const>(&lesson.room, 1), next, visit);
+}
+
+// The same for a cell of the week layout, which shows the parts in the
+// order a reader looks for them: subject (with its tags), sets, teachers,
+// room. What the week's own entity makes plain is left out, as FET's own
+// timetables leave it out: the teachers in a teacher's week, the sets of a
+// lesson for the week's set alone in that set's week (a lesson shared with
+// other sets names them all), the room in that room's own week.
+template <class Visit>
+void forEachWeekName(const weekLesson& lesson, fieldSet fields, weekKind kind,
+                     const namedObjects<std::string>* entity, Visit visit)
+{
+    if (lesson.forPart)
+        fields |= fieldStudents;
+    if (kind == weekKind::teachers)
+        fields &= ~static_cast<fieldSet>(fieldTeacher);
+    if (kind == weekKind::students && lesson.sets.size() == 1 && lesson.sets.front() == entity)
+        fields &= ~static_cast<fieldSet>(fieldStudents);
+    namePlace next = namePlace::firstOfLesson;
+    weekParts::visitSubject(lesson, fields, next, visit);
+    if (fields & fieldStudents)
+        weekParts::visitPart(lesson.sets, next, visit);
+    if (fields & fieldTeacher)
+        weekParts::visitPart(lesson.teachers, next, visit);
+    if ((fields & fieldRooms) && lesson.room && !(kind == weekKind::rooms && lesson.room == entity))
+        weekParts::visitPart(std::span<const namedObjects<std::string>* const>(&lesson.room, 1), next, visit);
 }
 
 // Whether a lesson's text for the fields, before a part's sets are added
 // for it, is more than nothing: two parts, or one that has a name. A
 // workbook cell leaves out the lessons that have none.
 bool hasText(const weekLesson& lesson, fieldSet fields);
+
+// The same for a lesson of the week layout in the week of that entity.
+bool hasWeekText(const weekLesson& lesson, fieldSet fields, weekKind kind, const namedObjects<std::string>* entity);
 
 // The week of one teacher, students set or room: days across, hours down,
 // with the names of the days and hours, and at each time either its
@@ -108,6 +175,15 @@ public:
     }
     // What a time without lessons is.
     freeKind freeAt(int day, int hourOfDay) const { return places[index(day, hourOfDay)].free; }
+
+    // A lesson over consecutive hours of a day, which the week layout shows
+    // as one cell: an hour continues the one before when both hold the
+    // same lessons, the same activities in the same order, each of them
+    // named by an Activity id. lessonRun is the number of hours from this
+    // one on, itself included, that hold its lessons so: 1 for a free
+    // time or a lesson without an id.
+    bool continuesLesson(int day, int hourOfDay) const;
+    int lessonRun(int day, int hourOfDay) const;
 
 private:
     friend class weekBuilder;

@@ -1,10 +1,17 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <csignal>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "export/exportCommandRules.h"
 #include "testSupport.h"
 #include "workbookReader.h"
 
@@ -86,6 +93,34 @@ TEST_F(cliExportTest, chosenFieldsAndOutput)
     EXPECT_FALSE(fs::exists(folder.file("school_Rooms.xlsx")));
 }
 
+// The week layout offers every field, the tag too, whether --layout comes
+// before or after --fields; the tables layout is the default.
+TEST_F(cliExportTest, theWeekLayoutAndItsFields)
+{
+    const std::string out = folder.file("out.xlsx");
+    commandResult r = run("rooms " + shellQuote(input) + " -o " + shellQuote(out) +
+                          " --fields subject,tag,students,teacher,rooms --layout week");
+    EXPECT_EQ(r.status, 0) << r.err;
+    const auto week = readWorkbook(out);
+    ASSERT_TRUE(week);
+    const sheetDump* room = week->sheet("Science block");
+    ASSERT_NE(room, nullptr);
+    ASSERT_GE(room->rows().size(), 2u);
+    EXPECT_EQ(room->rows()[1][1], "Physics Lab\n10A, 10B\nAnn") << "the tag beside the subject, the room left out";
+    ASSERT_EQ(run("rooms " + shellQuote(input) + " -o " + shellQuote(out) + " --layout week --fields tag").status, 0);
+    ASSERT_EQ(run("rooms " + shellQuote(input) + " -o " + shellQuote(out) + " --layout tables").status, 0);
+    const auto tables = readWorkbook(out);
+    ASSERT_TRUE(tables);
+    const std::string byDefault = folder.file("default.xlsx");
+    ASSERT_EQ(run("rooms " + shellQuote(input) + " -o " + shellQuote(byDefault)).status, 0);
+    const auto plain = readWorkbook(byDefault);
+    ASSERT_TRUE(plain);
+    EXPECT_EQ(tables->sheet("Science block")->rows(), plain->sheet("Science block")->rows());
+    EXPECT_NE(tables->sheet("Science block")->rows(), room->rows());
+    const commandResult bad = run("teachers " + shellQuote(input) + " --layout grid");
+    EXPECT_NE(bad.err.find("unknown layout \"grid\"; the layouts are tables and week"), std::string::npos) << bad.err;
+}
+
 TEST_F(cliExportTest, fontThroughTheFontRules)
 {
     const std::string out = folder.file("out.xlsx");
@@ -140,6 +175,11 @@ TEST_F(cliExportTest, usageErrors)
         "teachers " + file + " --font \"$(printf 'Ari\\nal')\" --size 12",
         "teachers " + file + " --font " + std::string(128, 'F') + " --size 12",
         "teachers " + file + " --colour red",
+        "teachers " + file + " --layout",
+        "teachers " + file + " --layout Week",
+        "teachers " + file + " --layout grid",
+        "teachers " + file + " --fields subject,tag",
+        "rooms " + file + " --fields rooms --layout tables",
     };
     for (const std::string& arguments : badArguments) {
         commandResult r = run(arguments);
@@ -196,6 +236,128 @@ TEST_F(cliExportTest, exportFailures)
     EXPECT_FALSE(fs::exists(folder.file("no")));
     EXPECT_EQ(entries(), (std::vector<std::string>{"null.xlsx", "plain_teachers.xml", "school_teachers.xml"}));
     EXPECT_TRUE(fs::is_symlink(folder.file("null.xlsx")));
+}
+
+// A school of many students sets, each taught every hour of the week by a
+// teacher of its own: an export of it runs long enough to be stopped.
+std::string manySetsXml(int sets)
+{
+    std::string xml = "<Teachers_Timetable>";
+    for (int set = 0; set < sets; ++set) {
+        xml += "<Teacher name=\"T" + std::to_string(set) + "\">";
+        for (const char* day : {"Mon", "Tue", "Wed", "Thu", "Fri"}) {
+            xml += std::string("<Day name=\"") + day + "\">";
+            for (int hour = 1; hour <= 10; ++hour)
+                xml += "<Hour name=\"" + std::to_string(hour) + "\"><Subject name=\"Subject " +
+                       std::to_string(hour) + "\"/><Students name=\"S" + std::to_string(set) +
+                       "\"/><Room name=\"R" + std::to_string(set) + "\"/></Hour>";
+            xml += "</Day>";
+        }
+        xml += "</Teacher>";
+    }
+    return xml + "</Teachers_Timetable>";
+}
+
+// The save's private folder in folder, or "".
+std::string unfinishedSaveIn(const std::string& folder)
+{
+    for (const auto& entry : fs::directory_iterator(folder))
+        if (entry.path().filename().string().rfind(".orvalis-unfinished-save-", 0) == 0)
+            return entry.path().string();
+    return {};
+}
+
+// SIGINT or SIGTERM stops an export of the command-line tool at once, and
+// its private folder goes with it: stopped while the sheets are written,
+// and while the package is.
+TEST_F(cliExportTest, aStoppedExportLeavesNoFolder)
+{
+    writeFile(input, manySetsXml(3000));
+    const struct {
+        int signalNumber;
+        bool whileThePackageIsWritten;
+    } cases[] = {{SIGINT, false}, {SIGTERM, false}, {SIGTERM, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(strsignal(c.signalNumber)) + (c.whileThePackageIsWritten ? ", package" : ", sheets"));
+        const std::string output = folder.file("school_Students.xlsx");
+        const pid_t child = ::fork();
+        if (child == 0) {
+            // As a shell starts a job in the foreground, whatever ran the test.
+            std::signal(SIGINT, SIG_DFL);
+            std::signal(SIGTERM, SIG_DFL);
+            const int null = ::open("/dev/null", O_WRONLY);
+            ::dup2(null, STDOUT_FILENO);
+            ::dup2(null, STDERR_FILENO);
+            ::execl(ORVALIS_CLI, ORVALIS_CLI, "export", "students", input.c_str(), "-o", output.c_str(), nullptr);
+            ::_exit(127);
+        }
+        std::string staging;
+        for (int tries = 0; tries < 60000; ++tries) {
+            staging = unfinishedSaveIn(folder.path());
+            std::error_code ignored;
+            if (!staging.empty() &&
+                (!c.whileThePackageIsWritten || fs::file_size(staging + "/workbook.xlsx", ignored) > 4096))
+                break;
+            staging.clear();
+            ::usleep(100);
+        }
+        ::kill(child, c.signalNumber);
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        ASSERT_FALSE(staging.empty()) << "the save began";
+        ASSERT_TRUE(WIFSIGNALED(status)) << "the export ended before the signal";
+        EXPECT_EQ(WTERMSIG(status), c.signalNumber);
+        EXPECT_EQ(entries(), (std::vector<std::string>{"school_teachers.xml"}));
+    }
+}
+
+// On a full disk the tool's message comes first, and libxlsxwriter's own
+// lines stand only in the cause, quoted after it.
+TEST_F(cliExportTest, aFullDiskSaysSoBeforeAnythingTheWriterPrints)
+{
+    const commandResult r = runCommand("bash -c " + shellQuote("trap '' XFSZ; ulimit -f 4; exec " +
+                                                               shellQuote(ORVALIS_CLI) + " export teachers " +
+                                                               shellQuote(input) + " -o " +
+                                                               shellQuote(folder.file("book.xlsx"))));
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.out, "");
+    const std::string first = std::string(exportErrorText) + "\nThe disk is full: File too large";
+    EXPECT_EQ(r.err.substr(0, first.size()), first) << r.err;
+    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 2) << r.err;
+    EXPECT_NE(r.err.find("; libxlsxwriter said: [ERROR]"), std::string::npos) << r.err;
+    EXPECT_EQ(entries(), (std::vector<std::string>{"school_teachers.xml"}));
+}
+
+// Names, paths and causes on either stream are written in the shell's
+// $'...' quoting where they hold what a terminal would act on: here a
+// teacher whose name sets the terminal's title and holds a NEL, in the
+// "does not belong" message on standard error and in stats on standard
+// output.
+TEST_F(cliExportTest, controlCharactersInMessagesAreQuoted)
+{
+    std::string content = readFile(input);
+    const std::string named = "<Teacher name=\"Ann\">";
+    ASSERT_NE(content.find(named), std::string::npos);
+    content.replace(content.find(named), named.size(), "<Teacher name=\"A&#27;]0;x&#7;n&#x85;n\">");
+    writeFile(input, content);
+    const std::string structure = shellQuote(fixturePath("structure/school/school_data_and_timetable.fet"));
+    const std::string name = "A\x1B]0;x\x07n\xC2\x85n";
+    const std::string quotedName = "A\\x1b]0;x\\x07n\\xc2\\x85n";
+
+    const commandResult exported =
+        run("teachers --structure " + structure + " " + shellQuote(input) + " -o " + shellQuote(folder.file("t.xlsx")));
+    EXPECT_EQ(exported.status, 0);
+    EXPECT_EQ(exported.err, "$'Only the school structure used: The data file does not belong to this timetable: hour "
+                            "08:00 of teacher " + quotedName + " on Monday is not in the data file\\'s Hours_List'\n");
+
+    const commandResult stats = runCommand(cli("stats --structure " + structure + " " + shellQuote(input)));
+    EXPECT_EQ(stats.status, 0);
+    EXPECT_NE(stats.out.find("$'" + quotedName + "'\t"), std::string::npos) << stats.out;
+    for (const std::string& text : {exported.err, stats.out}) {
+        EXPECT_EQ(text.find(name), std::string::npos);
+        EXPECT_EQ(text.find('\x1B'), std::string::npos);
+        EXPECT_EQ(text.find("\xC2\x85"), std::string::npos);
+    }
 }
 
 // The data file the structure was read from, beside the teachers file or

@@ -134,9 +134,52 @@ TEST(cliPageTest, writesThePageExactlyAndNothingForAnUnknownName)
     EXPECT_EQ(usage.status, 2);
 }
 
+// A listed name whose week is too large for a page says so, as the export
+// of that week does.
+TEST(cliPageTest, aWeekTooLargeSaysSo)
+{
+    const struct {
+        const char* arguments;
+        const char* fixture;
+    } cases[] = {
+        {"page students 5a ", "regressions/huge_shared_week.xml"},
+        {"page teacher A ", "regressions/huge_teacher_week.xml"},
+    };
+    for (const auto& c : cases) {
+        commandResult r = runCommand(cli(c.arguments + shellQuote(fixturePath(c.fixture))));
+        EXPECT_EQ(r.status, 1) << c.arguments;
+        EXPECT_EQ(r.out, "");
+        EXPECT_EQ(r.err, "A week is too large for a sheet\n");
+    }
+}
+
 // The pages as the command-line tool has always printed them, byte for
 // byte (tests/fixtures/expected/pages): the window marks names and adds its
 // style sheet on its own side, which changes none of this.
+// --layout week prints the page of the week layout, in the fields given or
+// those an export checks at first; the tables layout is the page as ever.
+TEST(cliPageTest, theWeekLayoutsPageWithItsFields)
+{
+    const std::string file = shellQuote(fixturePath("loader/fet_format.xml"));
+    const std::string name = shellQuote("Science block");
+    const commandResult week =
+        runCommand(cli("page room " + name + " " + file + " --layout week --fields subject,tag,students"));
+    EXPECT_EQ(week.status, 0) << week.err;
+    EXPECT_NE(week.out.find("<td>Physics Lab <br> 10A, 10B</td>"), std::string::npos) << week.out;
+    const commandResult byDefault = runCommand(cli("page room " + name + " " + file + " --layout week"));
+    EXPECT_NE(byDefault.out.find("<td>Physics <br> Ann</td>"), std::string::npos) << byDefault.out;
+    const commandResult tables = runCommand(cli("page room " + name + " " + file + " --layout tables"));
+    EXPECT_EQ(tables.out, runCommand(cli("page room " + name + " " + file)).out);
+    for (const std::string& arguments :
+         {"page room " + name + " " + file + " --layout grid", "page room " + name + " " + file + " --fields subject",
+          "page room " + name + " " + file + " --layout week --fields rooms,colour",
+          "page room " + name + " " + file + " --layout"}) {
+        const commandResult usage = runCommand(cli(arguments));
+        EXPECT_EQ(usage.status, 2) << arguments;
+        EXPECT_EQ(usage.out, "") << arguments;
+    }
+}
+
 TEST(cliPageTest, pagesStayByteForByte)
 {
     const struct {
@@ -168,6 +211,27 @@ TEST(cliPageTest, namesWithBlanksAndNonAsciiPassThroughTheArguments)
                                          shellQuote(fixturePath("fet/MSA_teachers.xml"))));
     EXPECT_EQ(greek.status, 0);
     EXPECT_NE(greek.out.find("<li>Total hours "), std::string::npos);
+}
+
+// The page is a document: to a file or a pipe it goes as it is, but on a
+// terminal it is text like any other and, holding a name with a NEL, is
+// written in the $'...' quoting (script gives the tool a terminal).
+TEST(cliPageTest, aPageOnATerminalIsQuotedWhereItHoldsALineBreak)
+{
+    tempFolder folder;
+    const std::string file = folder.file("nel_teachers.xml");
+    writeFile(file, "<Teachers_Timetable><Teacher name=\"T\"><Day name=\"Mon\"><Hour name=\"1\"><Students "
+                    "name=\"S&#x85;1\"/></Hour></Day></Teacher></Teachers_Timetable>");
+    const std::string command = cli("page teacher T " + shellQuote(file));
+    const commandResult piped = runCommand(command);
+    EXPECT_EQ(piped.status, 0);
+    EXPECT_EQ(piped.out.substr(0, 15), "<!DOCTYPE html>");
+    EXPECT_NE(piped.out.find("S\xC2\x85" "1"), std::string::npos);
+    const commandResult onTerminal = runCommand("script -qec " + shellQuote(command) + " /dev/null");
+    EXPECT_EQ(onTerminal.status, 0);
+    EXPECT_EQ(onTerminal.out.substr(0, 17), "$'<!DOCTYPE html>");
+    EXPECT_NE(onTerminal.out.find("S\\xc2\\x851"), std::string::npos);
+    EXPECT_EQ(onTerminal.out.find("\xC2\x85"), std::string::npos);
 }
 
 // A name with a control character would break list's lines; it is listed

@@ -13,9 +13,20 @@ TEST(exportCommandRulesTest, offeredAndDefaultFieldsPerKind)
     EXPECT_EQ(offeredFields(exportKind::teachers), 14u);
     EXPECT_EQ(offeredFields(exportKind::students), 13u);
     EXPECT_EQ(offeredFields(exportKind::rooms), 7u);
+    // The week layout: every field for every kind, the tag too.
+    for (const exportKind kind : {exportKind::teachers, exportKind::students, exportKind::rooms})
+        EXPECT_EQ(offeredFields(kind, sheetLayout::week), 31u);
     EXPECT_EQ(defaultCheckedFields(exportKind::teachers), unsigned(fieldStudents | fieldSubject));
     EXPECT_EQ(defaultCheckedFields(exportKind::students), unsigned(fieldTeacher | fieldSubject | fieldRooms));
     EXPECT_EQ(defaultCheckedFields(exportKind::rooms), unsigned(fieldTeacher | fieldSubject));
+}
+
+TEST(exportCommandRulesTest, layoutsByName)
+{
+    EXPECT_EQ(sheetLayoutNamed("tables"), sheetLayout::tables);
+    EXPECT_EQ(sheetLayoutNamed("week"), sheetLayout::week);
+    EXPECT_EQ(sheetLayoutNamed("Week"), std::nullopt);
+    EXPECT_EQ(sheetLayoutNamed(""), std::nullopt);
 }
 
 struct checkedCase {

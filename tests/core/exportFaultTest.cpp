@@ -2,6 +2,7 @@
 
 #include <csignal>
 #include <filesystem>
+#include <iterator>
 #include <string>
 
 #include <sys/resource.h>
@@ -10,6 +11,7 @@
 #include <unistd.h>
 
 #include "export/exportSheets.h"
+#include "export/processSettings.h"
 #include "export/writerFaults.h"
 #include "model/timeTable.h"
 #include "testSupport.h"
@@ -21,6 +23,12 @@ namespace fs = std::filesystem;
 
 // A timetable whose sheets are far larger than its compressed workbook:
 // one teacher with 1500 lessons a day over five days.
+// The descriptors this process has open.
+std::size_t openDescriptors()
+{
+    return static_cast<std::size_t>(std::distance(fs::directory_iterator("/proc/self/fd"), fs::directory_iterator()));
+}
+
 std::string bigTimetableXml()
 {
     std::string xml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Teachers_Timetable><Teacher name=\"Ann\">";
@@ -76,8 +84,11 @@ TEST_F(exportFaultTest, existingDestinationSurvivesAFailedExport)
     writeFile(path, "the previous workbook");
     const std::pair<writerOperation, coreResult> spoilers[] = {
         {writerOperation::package, {coreError::checkFailed, "not a zip archive"}},
-        {writerOperation::addSheet, {coreError::writerFailed, {}}},
-        {writerOperation::addCell, {coreError::writerFailed, {}}},
+        {writerOperation::largePackage,
+         {coreError::writerFailed, "its parts could pass the 4 GiB that a package without ZIP64 holds"}},
+        {writerOperation::addSheet, {coreError::writerFailed, "sheet \"Glenda\": the writer refused the sheet"}},
+        {writerOperation::addCell,
+         {coreError::writerFailed, "sheet \"All teachers\", cell B1: the writer refused the cell"}},
     };
     for (const auto& [operation, cause] : spoilers) {
         writerFaults::arm(operation, operation == writerOperation::addSheet ? 2 : 1);
@@ -91,6 +102,33 @@ TEST_F(exportFaultTest, existingDestinationSurvivesAFailedExport)
     EXPECT_EQ(exportRooms(*table, path, {fieldTeacher, std::nullopt}).error, coreError::nothingToExport)
         << "small-school has no rooms";
     EXPECT_EQ(readFile(path), "the previous workbook");
+}
+
+// An export that fails, before the package is written or at its writing,
+// leaves no descriptor open: the writer's temporary file of each sheet is
+// closed even where the writer is freed without writing the package.
+TEST_F(exportFaultTest, aFailedExportLeavesNoDescriptorOpen)
+{
+    const std::string path = folder.file("book.xlsx");
+    const struct {
+        writerOperation operation;
+        int failingCall;
+    } faults[] = {
+        {writerOperation::addSheet, 3},
+        {writerOperation::addCell, 40},
+        {writerOperation::largePackage, 1},
+        {writerOperation::package, 1},
+    };
+    const std::size_t before = openDescriptors();
+    for (const auto& fault : faults) {
+        writerFaults::arm(fault.operation, fault.failingCall);
+        EXPECT_FALSE(exportTo(path));
+        writerFaults::disarm();
+        EXPECT_EQ(openDescriptors(), before) << static_cast<int>(fault.operation);
+    }
+    ASSERT_TRUE(exportTo(path));
+    EXPECT_EQ(openDescriptors(), before);
+    EXPECT_TRUE(readWorkbook(path));
 }
 
 // The staged file is cut to half its size while the check reads it, once
@@ -142,6 +180,8 @@ TEST_F(exportFaultTest, successReplacesTheDestinationAndKeepsItsPermissions)
 // The export in a child process whose files may not grow past the limit,
 // as on a full disk: writes past it fail (SIGXFSZ is ignored). The
 // export's cause comes back as the child's exit status.
+// The export's cause in a child whose files may not grow past limit; the
+// export leaves no descriptor open (the child exits 254 if it does).
 coreError exportWithFileSizeLimit(const timeTable& table, const std::string& path, rlim_t limit)
 {
     const pid_t child = ::fork();
@@ -149,7 +189,9 @@ coreError exportWithFileSizeLimit(const timeTable& table, const std::string& pat
         std::signal(SIGXFSZ, SIG_IGN);
         const rlimit small{limit, limit};
         ::setrlimit(RLIMIT_FSIZE, &small);
-        ::_exit(static_cast<int>(exportTeachers(table, path, {fieldStudents | fieldSubject, std::nullopt}).error));
+        const std::size_t before = openDescriptors();
+        const coreError cause = exportTeachers(table, path, {fieldStudents | fieldSubject, std::nullopt}).error;
+        ::_exit(openDescriptors() == before ? static_cast<int>(cause) : 254);
     }
     int status = 0;
     ::waitpid(child, &status, 0);
@@ -181,9 +223,14 @@ limitedExport exportWithOpenFileLimit(const timeTable& table, const std::string&
         const rlimit limit{soft, hard};
         if (::setrlimit(RLIMIT_NOFILE, &limit) != 0)
             ::_exit(255);
+        // As the programs do first thing.
+        setUpProcess();
+        rlimit before{};
+        ::getrlimit(RLIMIT_NOFILE, &before);
         const coreError cause = exportTeachers(table, path, {fieldStudents, std::nullopt}).error;
         rlimit after{};
-        const bool kept = ::getrlimit(RLIMIT_NOFILE, &after) == 0 && after.rlim_cur == soft && after.rlim_max == hard;
+        const bool kept = ::getrlimit(RLIMIT_NOFILE, &after) == 0 && after.rlim_cur == before.rlim_cur &&
+                          after.rlim_cur == hard && after.rlim_max == hard;
         ::_exit(static_cast<int>(cause) * 2 + (kept ? 1 : 0));
     }
     int status = 0;
@@ -194,10 +241,10 @@ limitedExport exportWithOpenFileLimit(const timeTable& table, const std::string&
     return {static_cast<coreError>(WEXITSTATUS(status) / 2), WEXITSTATUS(status) % 2 == 1};
 }
 
-// The writer keeps a file open for each sheet until the save: the export
-// raises the soft limit on open files as far as it needs, and puts it back
-// after; where the hard limit does not allow that many, it is refused
-// before anything is written.
+// The writer keeps a file open for each sheet until the save: the programs
+// raise the soft limit on open files to the hard one at their start, and
+// the export changes no limit; where the limit does not allow that many,
+// it is refused before anything is written.
 TEST(exportOpenFilesTest, theExportMakesRoomForAnOpenFilePerSheet)
 {
     auto table = loadXmlText(teachersXml(600));
@@ -206,7 +253,7 @@ TEST(exportOpenFilesTest, theExportMakesRoomForAnOpenFilePerSheet)
     const std::string path = folder.file("book.xlsx");
     const limitedExport raised = exportWithOpenFileLimit(*table, path, 300, 2048);
     EXPECT_EQ(raised.cause, coreError::none);
-    EXPECT_TRUE(raised.limitKept) << "the soft limit is as it was after the export";
+    EXPECT_TRUE(raised.limitKept) << "the soft limit is the hard one, before the export and after";
     EXPECT_TRUE(readWorkbook(path));
     fs::remove(path);
     const limitedExport refused = exportWithOpenFileLimit(*table, path, 300, 800);

@@ -99,7 +99,7 @@ TEST(gridTest, cellTextKeepsTheSeparatorsOfEmptyNames)
     slot->subject = table.subjects.findOrAdd("");
     EXPECT_EQ(cellText(*slot, *owner, fieldSubject | fieldTeacher), " / Gialli");
     slot->students = table.students.findOrAdd("");
-    slot->extras = std::make_unique<hourExtras>(hourExtras{{table.students.findOrAdd("5b")}, {}});
+    slot->extras = std::make_unique<hourExtras>(hourExtras{{table.students.findOrAdd("5b")}, {}, {}});
     slot->room = table.rooms.findOrAdd("");
     EXPECT_EQ(cellText(*slot, *owner, fieldStudents | fieldSubject | fieldTeacher | fieldRooms), ", 5b /  / Gialli / ");
     EXPECT_EQ(cellText(*slot, *owner, fieldSubject | fieldRooms), " / ");

@@ -350,10 +350,12 @@ TEST_F(saveSafetyTest, withoutProcTheSaveSaysSo)
 }
 
 // A symbolic link is followed only where nobody but the saving user (or
-// root) can have made it: a link of the user's own, or one of the
-// folder's owner in a folder no one else may write. Any other link, as one
-// that the owner of the folder put there for root to follow, is refused,
-// and the link and the file it leads to stay as they were.
+// root) can have made it or put it there: a link of the user's own, or one
+// of the folder's owner, in a folder of the user's or root's that no one
+// else may write. Any other link, as one that the owner of the folder put
+// there for root to follow, or the user's own in a folder others may
+// write, is refused, and the link and the file it leads to stay as they
+// were.
 TEST_F(saveSafetyTest, aLinkIsFollowedOnlyWhereNobodyElseCanHaveMadeIt)
 {
     if (!isRoot())
@@ -376,11 +378,19 @@ TEST_F(saveSafetyTest, aLinkIsFollowedOnlyWhereNobodyElseCanHaveMadeIt)
          "the link belongs to another user"},
         {"root, another user's link in a sticky folder", root, root, 01777, otherUser, 0600,
          "the link belongs to another user"},
-        {"root, its own link in another user's folder", root, otherUser, 0755, root, 0600, nullptr},
+        {"root, its own link in its own folder", root, root, 0755, root, 0600, nullptr},
+        {"root, its own link in another user's folder", root, otherUser, 0755, root, 0600,
+         "the folder that holds it belongs to another user"},
+        {"root, its own link in a folder all may write", root, root, 0777, root, 0600,
+         "others may write the folder that holds it"},
         {"a user, root's link in root's folder", otherUser, root, 0755, root, 0640, nullptr},
         {"a user, root's link in a folder all may write", otherUser, root, 0777, root, 0640,
          "others may write the folder that holds it"},
-        {"a user, its own link in a sticky folder", otherUser, root, 01777, otherUser, 0640, nullptr},
+        {"a user, its own link in its own folder", otherUser, otherUser, 0755, otherUser, 0640, nullptr},
+        {"a user, its own link in a folder its group may write", otherUser, otherUser, 0775, otherUser, 0640,
+         "others may write the folder that holds it"},
+        {"a user, its own link in a sticky folder", otherUser, root, 01777, otherUser, 0640,
+         "others may write the folder that holds it"},
         {"a user, the link of a third user's folder", otherUser, thirdUser, 0755, thirdUser, 0640,
          "the link belongs to another user"},
     };
@@ -430,6 +440,78 @@ TEST_F(saveSafetyTest, aLinkIsFollowedOnlyWhereNobodyElseCanHaveMadeIt)
         EXPECT_EQ(fs::read_symlink(link), target);
         EXPECT_EQ(folderEntries(links), (std::vector<std::string>{"school_Teachers.xlsx"}));
         EXPECT_EQ(folderEntries(open), (std::vector<std::string>{"book.xlsx"}));
+    }
+}
+
+// Someone who may write the destination's folder renames a link the saver
+// made there long ago, to a file of the saver's elsewhere, to the
+// destination's name. The link is the saver's own, but the save follows
+// it no more than a stranger's: it refuses, and the file stays as it was.
+// Tried as root, in a folder of nobody's, and as nobody, in a folder a
+// third user may write.
+TEST_F(saveSafetyTest, aLinkRenamedByAnotherUserToTheDestinationIsRefused)
+{
+    if (!isRoot())
+        GTEST_SKIP() << "needs root to act as other users";
+    constexpr uid_t root = 0;
+    constexpr uid_t thirdUser = 1; // daemon
+    struct renameCase {
+        const char* label;
+        uid_t saver;
+        uid_t folderOwner;
+        mode_t folderMode;
+        uid_t renamer;
+    };
+    const renameCase cases[] = {
+        {"root, in a folder of another user's", root, otherUser, 0755, otherUser},
+        {"root, in its own folder that others may write", root, root, 0733, otherUser},
+        {"a user, in its own folder that others may write", otherUser, otherUser, 0777, thirdUser},
+    };
+    for (const renameCase& c : cases) {
+        SCOPED_TRACE(c.label);
+        tempFolder place;
+        ::chmod(place.path().c_str(), 0755);
+        const std::string own = place.file("own");
+        fs::create_directory(own);
+        ASSERT_EQ(::chown(own.c_str(), c.saver, 0), 0);
+        ASSERT_EQ(::chmod(own.c_str(), 0700), 0);
+        const std::string target = own + "/private";
+        writeFile(target, "the saver's own file");
+        ASSERT_EQ(::chown(target.c_str(), c.saver, 0), 0);
+        ASSERT_EQ(::chmod(target.c_str(), 0600), 0);
+        const std::string shared = place.file("shared");
+        fs::create_directory(shared);
+        ASSERT_EQ(::chown(shared.c_str(), c.folderOwner, 0), 0);
+        ASSERT_EQ(::chmod(shared.c_str(), c.folderMode), 0);
+        const std::string made = shared + "/an old link";
+        fs::create_symlink(target, made);
+        ASSERT_EQ(::lchown(made.c_str(), c.saver, 0), 0);
+        const std::string destination = shared + "/school_Teachers.xlsx";
+
+        const pid_t child = ::fork();
+        if (child == 0) {
+            if (::setuid(c.renamer) != 0)
+                ::_exit(255);
+            ::_exit(::rename(made.c_str(), destination.c_str()) == 0 ? 0 : 1);
+        }
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the other user renames the link";
+        struct stat link {};
+        ASSERT_EQ(::lstat(destination.c_str(), &link), 0);
+        ASSERT_TRUE(S_ISLNK(link.st_mode));
+        ASSERT_EQ(link.st_uid, c.saver);
+
+        coreResult saved;
+        if (c.saver == root)
+            saved = exportTo(destination);
+        else
+            saved.error = exportAsOtherUser(loaded, destination);
+        EXPECT_EQ(saved.error, coreError::unsafeLink) << saved.cause();
+        EXPECT_EQ(readFile(target), "the saver's own file");
+        EXPECT_EQ(modeOf(target) & 07777, 0600u);
+        EXPECT_EQ(fs::read_symlink(destination), target);
+        EXPECT_EQ(folderEntries(shared), (std::vector<std::string>{"school_Teachers.xlsx"}));
     }
 }
 

@@ -145,6 +145,8 @@ std::optional<workbookDump> readWorkbook(const std::string& path)
         sheetRead.page = pageOf(sheet["page"]);
         sheetRead.widths = sizesOf(sheet["widths"]);
         sheetRead.heights = sizesOf(sheet["heights"]);
+        for (const nlohmann::json& range : sheet["merged"])
+            sheetRead.merged.push_back(range.get<std::string>());
         dump.sheets.push_back(std::move(sheetRead));
     }
     // Whatever openpyxl forgives, the workbook must also pass the check the

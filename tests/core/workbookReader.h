@@ -54,6 +54,7 @@ struct sheetDump {
     pageDump page;
     std::map<int, double> widths;  // by column number from 1, the columns given a width
     std::map<int, double> heights; // by row number from 1, the rows given a height
+    std::vector<std::string> merged; // the merged ranges, as "D4:D5", sorted
 
     // The sheet as text rows from row 1 to the last row with a text; each
     // row as long as its last text, blank and missing cells as empty texts.

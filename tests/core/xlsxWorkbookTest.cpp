@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <filesystem>
 #include <string>
 
@@ -441,9 +443,60 @@ TEST(xlsxWorkbookTest, cellOutsideAnOpenRowFails)
     ASSERT_TRUE(book.addSheet("Rows"));
     writerSheet* sheet = book.currentSheet();
     EXPECT_EQ(sheet->addCell({"x", cellStyle::table}), coreError::writerFailed);
+    EXPECT_EQ(book.failure().cause(), "The workbook writer failed: sheet \"Rows\", no row begun");
     sheet->beginRow();
     sheet->endRow();
     EXPECT_EQ(sheet->addCell({"x", cellStyle::table}), coreError::writerFailed);
+    EXPECT_EQ(book.failure().cause(), "The workbook writer failed: sheet \"Rows\", no row begun") << "the first";
+}
+
+// A cell that cannot be stored names its sheet, as stored, and its cell;
+// the workbook gives the first such cause.
+TEST(xlsxWorkbookTest, aCellNotStoredNamesItsSheetAndCell)
+{
+    struct cellCase {
+        const char* label;
+        std::function<coreError(writerSheet&)> write;
+        const char* cause;
+    };
+    const cellCase cases[] = {
+        {"past the last column",
+         [](writerSheet& sheet) {
+             for (int column = 0; column < 16384; ++column)
+                 if (sheet.addCell({"", cellStyle::table}) != coreError::none)
+                     return coreError::writerFailed;
+             return sheet.addCell({"x", cellStyle::table});
+         },
+         "A week is too large for a sheet: sheet \"a_b\", cell XFE2: outside the 1,048,576 rows by 16,384 columns of "
+         "a sheet"},
+        {"a number past the last column",
+         [](writerSheet& sheet) {
+             for (int column = 0; column < 16384; ++column)
+                 sheet.addCell({"", cellStyle::plain});
+             return sheet.addNumber(1, cellStyle::number);
+         },
+         "A week is too large for a sheet: sheet \"a_b\", cell XFE2: outside the 1,048,576 rows by 16,384 columns of "
+         "a sheet"},
+        {"a text longer than a cell holds",
+         [](writerSheet& sheet) {
+             sheet.addCell({"first", cellStyle::plain});
+             return sheet.addCell({std::string(40000, 'n'), cellStyle::table});
+         },
+         "A cell text is longer than the 32,767 characters a cell holds: sheet \"a_b\", cell B2"},
+    };
+    for (const cellCase& c : cases) {
+        SCOPED_TRACE(c.label);
+        tempFolder folder;
+        xlsxWorkbook book = bookIn(folder);
+        ASSERT_TRUE(book.addSheet("a/b"));
+        writerSheet* sheet = book.currentSheet();
+        sheet->beginRow();
+        ASSERT_EQ(sheet->addCell({"row one", cellStyle::plain}), coreError::none);
+        sheet->beginRow();
+        EXPECT_NE(c.write(*sheet), coreError::none);
+        EXPECT_EQ(sheet->failure().cause(), c.cause);
+        EXPECT_EQ(book.failure().cause(), c.cause);
+    }
 }
 
 } // namespace

@@ -2,7 +2,7 @@
 """Prints what openpyxl reads from a workbook as JSON: every sheet in order
 with its title, its page set-up (orientation, fitting or scale, page header
 and footer, direction, frozen panes, print titles, page breaks), its column
-widths and row heights, and the cells that exist, each with its value, data
+widths and row heights, its merged ranges ("D4:D5"), and the cells that exist, each with its value, data
 type, font, alignment, borders and fill. Exits 1 with the reason on standard error
 when openpyxl cannot read the workbook.
 
@@ -131,7 +131,8 @@ def main():
         # Only the cells stored in the file, in row order.
         cells = [cell_of(cell) for _, cell in sorted(sheet._cells.items())]
         sheets.append({"title": sheet.title, "cells": cells, "page": page_of(sheet), "widths": widths_of(sheet),
-                       "heights": heights_of(sheet)})
+                       "heights": heights_of(sheet),
+                       "merged": sorted(str(merged) for merged in sheet.merged_cells.ranges)})
     if as_lines:
         print_lines(sheets)
     else:
