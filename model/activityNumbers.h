@@ -29,10 +29,7 @@ public:
             value = value * 10 + static_cast<std::uint64_t>(id[digits] - '0');
         if (id[digits] == '\0' && digits <= maxDigits && (digits == 1 || id[0] != '0'))
             return value + 1;
-        const auto [at, added] = others.try_emplace(id, firstOther + otherTexts.size());
-        if (added)
-            otherTexts.push_back(&at->first);
-        return at->second;
+        return ofOther(id);
     }
 
     // The id a number was given for.
@@ -46,6 +43,16 @@ public:
     }
 
 private:
+    // The number of an id that FET does not write, apart from of() so that
+    // the common id's reading stays small.
+    std::uint64_t ofOther(const char* id)
+    {
+        const auto [at, added] = others.try_emplace(id, firstOther + otherTexts.size());
+        if (added)
+            otherTexts.push_back(&at->first);
+        return at->second;
+    }
+
     static constexpr std::size_t maxDigits = 18; // below 10^18, well under firstOther
     static constexpr std::uint64_t firstOther = std::uint64_t{1} << 63;
 
