@@ -107,7 +107,7 @@ hourChild hourChildNamed(std::string_view element)
 // order. The name is looked at first: only a matching name needs the check
 // that the node is an element (a processing instruction can carry the same
 // name).
-void readHourContent(const pugi::xml_node& hourNode, hour& slot, hourReferences& lookups)
+void readHourContent(const pugi::xml_node& firstChild, hour& slot, hourReferences& lookups)
 {
     bool subjectSeen = false;
     bool roomSeen = false;
@@ -115,7 +115,7 @@ void readHourContent(const pugi::xml_node& hourNode, hour& slot, hourReferences&
     lookups.moreStudents.clear();
     lookups.realRooms.clear();
     lookups.tags.clear();
-    for (pugi::xml_node child = hourNode.first_child(); child; child = child.next_sibling()) {
+    for (pugi::xml_node child = firstChild; child; child = child.next_sibling()) {
         const hourChild kind = hourChildNamed(child.name());
         if (kind == hourChild::other || child.type() != pugi::node_element)
             continue;
@@ -171,8 +171,8 @@ void timeTable::loadTeachers(const pugi::xml_document& document)
             day->hours.reserve(hoursOfLastDay);
             for (pugi::xml_node h = d.first_child(); h; h = h.next_sibling()) {
                 hour* slot = day->addHour(nameOf(h));
-                if (h.first_child()) // a free hour has no content
-                    readHourContent(h, *slot, lookups);
+                if (const pugi::xml_node content = h.first_child()) // a free hour has none
+                    readHourContent(content, *slot, lookups);
             }
             hoursOfLastDay = day->hours.count();
         }
