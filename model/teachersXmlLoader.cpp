@@ -101,12 +101,12 @@ hourChild hourChildNamed(std::string_view element)
     return hourChild::other;
 }
 
-// The hour's content in one pass over its children instead of one search
-// per name: the first Subject, Room and Activity, every Students and every
-// Real_Room, and the names of every Activity_Tag, joined by ", " in file
-// order. The name is looked at first: only a matching name needs the check
-// that the node is an element (a processing instruction can carry the same
-// name).
+// The hour's content in one pass over its children, from its first child
+// on, instead of one search per name: the first Subject, Room and
+// Activity, every Students and every Real_Room, and the names of every
+// Activity_Tag, joined by ", " in file order. The name is looked at first:
+// only a matching name needs the check that the node is an element (a
+// processing instruction can carry the same name).
 void readHourContent(const pugi::xml_node& firstChild, hour& slot, hourReferences& lookups)
 {
     bool subjectSeen = false;
