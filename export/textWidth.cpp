@@ -5,65 +5,13 @@
 #include <limits>
 
 #include "export/cellLayout.h"
-#include "export/utf8Text.h"
+#include "views/utf8Decode.h"
 
 namespace {
-
-// The next code point of text from pos, advancing pos; a byte that does not
-// start a well-formed sequence stands for itself and advances by one.
-char32_t nextCode(std::string_view text, std::size_t& pos)
-{
-    const auto byte = [&](std::size_t i) { return static_cast<std::uint8_t>(text[i]); };
-    const std::uint8_t lead = byte(pos);
-    int length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
-    if (lead < 0x80 || pos + length > text.size()) {
-        ++pos;
-        return lead;
-    }
-    char32_t code = lead & (0x7F >> length);
-    for (int i = 1; i < length; ++i) {
-        const std::uint8_t next = byte(pos + i);
-        if ((next & 0xC0) != 0x80) {
-            ++pos;
-            return lead;
-        }
-        code = (code << 6) | (next & 0x3F);
-    }
-    pos += length;
-    return code;
-}
 
 int columnsOf(char32_t code)
 {
     return code < 0x20 ? 0 : code < 0x7F ? 1 : charColumns(code);
-}
-
-// The next character of text from pos, advancing pos. ASCII, nearly every
-// byte of a school's names, is taken as it is, without decoding.
-inline char32_t nextCharacter(std::string_view text, std::size_t& pos)
-{
-    const auto byte = static_cast<unsigned char>(text[pos]);
-    if (byte < 0x80) {
-        ++pos;
-        return byte;
-    }
-    return nextCode(text, pos);
-}
-
-// How many bytes from pos on are printable ASCII, each one column; looked
-// at a word at a time, where the first byte that is not tells where the
-// run ends. Bytes that the last word cannot hold are left to the caller.
-inline std::size_t printableRun(std::string_view text, std::size_t pos)
-{
-    const std::size_t start = pos;
-    while (pos + 8 <= text.size()) {
-        const std::uint64_t word = wordAt(text, pos);
-        const std::uint64_t stops = marksPastAscii(word) | marksBelow(word, 0x20) | marksOf(word, 0x7F);
-        if (stops != 0)
-            return pos - start + firstMarked(stops);
-        pos += 8;
-    }
-    return pos - start;
 }
 
 } // namespace
@@ -73,11 +21,6 @@ int textColumns(std::string_view utf8)
     int widest = 0;
     int line = 0;
     for (std::size_t pos = 0; pos < utf8.size();) {
-        if (const std::size_t run = printableRun(utf8, pos)) {
-            line += static_cast<int>(run);
-            pos += run;
-            continue;
-        }
         const auto byte = static_cast<unsigned char>(utf8[pos]);
         if (byte >= 0x20 && byte < 0x7F) {
             ++line;
@@ -87,7 +30,7 @@ int textColumns(std::string_view utf8)
             line = 0;
             ++pos;
         } else {
-            line += columnsOf(nextCharacter(utf8, pos));
+            line += columnsOf(nextCodePoint(utf8, pos));
         }
     }
     return std::max(widest, line);
@@ -142,7 +85,7 @@ int wrapText(std::string_view utf8, int columns, int& widest)
             widest = std::max(widest, line);
             line = 0;
         } else {
-            const int taken = columnsOf(nextCharacter(utf8, pos));
+            const int taken = columnsOf(nextCodePoint(utf8, pos));
             word += taken;
             line += taken;
         }
