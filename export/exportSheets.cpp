@@ -41,10 +41,10 @@ coreError writeTeacherTable(const timeTable& table, xlsxWorkbook& book, const te
     return writeTable(book, fillTeacherGrid(table, owner, grid, field), grid);
 }
 
-coreError writeFigures(xlsxWorkbook& book, const teacher& owner)
+coreError writeFigures(xlsxWorkbook& book, const timeTable& table, const teacher& owner)
 {
     teacherStats stats;
-    computeTeacherStats(owner, stats);
+    computeTeacherStats(owner, stats, table.school ? &*table.school : nullptr);
     return book.writeFigures(stats);
 }
 
@@ -154,7 +154,7 @@ coreError writeTeacherSheets(const timeTable& table, xlsxWorkbook& book, fieldSe
             failed = book.addEmptyRows() ? writeTeacherTable(table, book, *owner, grid, fields, fieldRooms)
                                          : coreError::writerFailed;
         if (failed == coreError::none)
-            failed = writeFigures(book, *owner);
+            failed = writeFigures(book, table, *owner);
         if (failed != coreError::none)
             return failed;
     }
