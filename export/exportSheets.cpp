@@ -135,8 +135,30 @@ coreResult exportWorkbook(const timeTable& table, const std::string& path, const
 
 } // namespace
 
+namespace {
+
+// The fields that some lesson of the timetable has: a sheet has no table
+// for a field none has (no rooms table in a school without rooms).
+fieldSet fieldsWithLessons(const timeTable& table, fieldSet fields)
+{
+    const struct {
+        fieldFlag field;
+        bool any;
+    } named[] = {{fieldTeacher, !table.teachers.empty()},
+                 {fieldStudents, !table.students.empty()},
+                 {fieldSubject, !table.subjects.empty()},
+                 {fieldRooms, !table.rooms.empty()}};
+    for (const auto& entry : named)
+        if (!entry.any)
+            fields &= ~static_cast<fieldSet>(entry.field);
+    return fields;
+}
+
+} // namespace
+
 coreError writeTeacherSheets(const timeTable& table, xlsxWorkbook& book, fieldSet fields)
 {
+    fields = fieldsWithLessons(table, fields);
     if (!book.addSheet("All teachers", sheetKind::summary))
         return coreError::writerFailed;
     if (const coreError failed = book.writeAllTeachers(table, fields); failed != coreError::none)
@@ -145,7 +167,6 @@ coreError writeTeacherSheets(const timeTable& table, xlsxWorkbook& book, fieldSe
     for (const auto& [name, owner] : table.teachers) {
         if (!book.addSheet(name))
             return coreError::writerFailed;
-        book.leaveRoomForFigures();
         coreError failed = writeTeacherTable(table, book, *owner, grid, fields, fieldStudents);
         if (failed == coreError::none)
             failed = book.addEmptyRows() ? writeTeacherTable(table, book, *owner, grid, fields, fieldSubject)
@@ -155,6 +176,8 @@ coreError writeTeacherSheets(const timeTable& table, xlsxWorkbook& book, fieldSe
                                          : coreError::writerFailed;
         if (failed == coreError::none)
             failed = writeFigures(book, table, *owner);
+        if (failed == coreError::none)
+            failed = book.endSheet();
         if (failed != coreError::none)
             return failed;
     }
@@ -163,6 +186,7 @@ coreError writeTeacherSheets(const timeTable& table, xlsxWorkbook& book, fieldSe
 
 coreError writeStudentSheets(const timeTable& table, xlsxWorkbook& book, fieldSet fields)
 {
+    fields = fieldsWithLessons(table, fields);
     // One walk over all teachers for every grid of the export (the grids are
     // those of fillStudentsGrid).
     const hourIndex index(table, hourIndex::key::students);
@@ -181,6 +205,8 @@ coreError writeStudentSheets(const timeTable& table, xlsxWorkbook& book, fieldSe
         if (failed == coreError::none)
             failed = book.addEmptyRows() ? writeStudentsTable(index, book, set, grid, fields, fieldRooms)
                                          : coreError::writerFailed;
+        if (failed == coreError::none)
+            failed = book.endSheet();
         if (failed != coreError::none)
             return failed;
     }
@@ -199,8 +225,10 @@ coreError writeRoomSheets(const timeTable& table, xlsxWorkbook& book, fieldSet f
     for (const auto& [name, room] : table.rooms) {
         if (!book.addSheet(name))
             return coreError::writerFailed;
-        if (const coreError failed = writeTable(book, index.fillGrid(room, grid, fields, lessonLayout::lines), grid);
-            failed != coreError::none)
+        coreError failed = writeTable(book, index.fillGrid(room, grid, fields, lessonLayout::lines), grid);
+        if (failed == coreError::none)
+            failed = book.endSheet();
+        if (failed != coreError::none)
             return failed;
     }
     return coreError::none;

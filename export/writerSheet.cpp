@@ -1,7 +1,6 @@
 #include "export/writerSheet.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <cstring>
 #include <string>
 
@@ -10,6 +9,7 @@
 #include "export/utf8Text.h"
 #include "export/workbookLimits.h"
 #include "export/writerFaults.h"
+#include "export/xlsxWorkbook.h"
 
 namespace {
 
@@ -52,8 +52,20 @@ lxw_format* sheetFormats::of(cellStyle style) const
 }
 
 writerSheet::writerSheet(lxw_worksheet* sheet, const sheetFormats& workbookFormats)
-    : worksheet(sheet), formats(workbookFormats), bytesBound(pageSetUpBytes), lineLimit(mostLines(formats.fontPoints))
+    : worksheet(sheet), formats(workbookFormats), bytesBound(pageSetUpBytes),
+      lineLimit(formats.measure != nullptr ? formats.measure->mostLines() : 1)
 {
+}
+
+void writerSheet::setColumnRoom(std::vector<double> room, double others)
+{
+    columnRoom = std::move(room);
+    otherRoom = others;
+}
+
+double writerSheet::roomOf(std::int64_t at) const
+{
+    return static_cast<std::size_t>(at) < columnRoom.size() ? columnRoom[static_cast<std::size_t>(at)] : otherRoom;
 }
 
 void writerSheet::beginRow()
@@ -63,6 +75,7 @@ void writerSheet::beginRow()
     column = 0;
     rowOpen = true;
     rowLines = 0;
+    givenHeight = 0;
 }
 
 void writerSheet::endRow()
@@ -70,9 +83,9 @@ void writerSheet::endRow()
     if (!rowOpen)
         return;
     rowOpen = false;
-    if (rowLines > 0 && worksheet != nullptr && row < sheetRows) {
+    if ((givenHeight > 0 || rowLines > 0) && worksheet != nullptr && row < sheetRows) {
         bytesBound += elementBytes;
-        const double height = rowHeightFor(rowLines, formats.fontPoints);
+        const double height = givenHeight > 0 ? givenHeight : formats.measure->rowPoints(rowLines);
         worksheet_set_row(worksheet, static_cast<lxw_row_t>(row), height, nullptr);
         rowPoints.push_back(height);
     } else {
@@ -107,30 +120,57 @@ void writerSheet::finish()
     if (worksheet == nullptr)
         return;
     endRow();
-    std::vector<double> widths(columnCharacters.size(), 0.0);
-    for (std::size_t at = 0; at < columnCharacters.size(); ++at)
-        widths[at] = columnWidthFor(columnCharacters[at], formats.fontPoints);
-    setWidths(widths);
+    // The summary's columns are as wide as their widest text, within the
+    // room they were given (or wider, for a crowded cell): a row's lines,
+    // counted in that room, stay what they are. An entity's columns are
+    // those the workbook laid out.
+    if (dayHours > 0) {
+        for (std::int64_t at = 0; at < usedColumns; ++at) {
+            const double text = static_cast<std::size_t>(at) < textPoints.size() ? textPoints[static_cast<std::size_t>(at)] : 0;
+            const double room = roomOf(at);
+            const double fitted = text > room ? text : std::min(pixelRoom(text), pixelRoomWithin(room));
+            if (static_cast<std::size_t>(at) >= columnRoom.size())
+                columnRoom.resize(static_cast<std::size_t>(at) + 1, otherRoom);
+            columnRoom[static_cast<std::size_t>(at)] = fitted;
+        }
+    }
+    std::vector<double> widths(static_cast<std::size_t>(usedColumns), 0.0);
+    for (std::size_t at = 0; at < widths.size(); ++at)
+        widths[at] = columnWidthFor(roomOf(static_cast<std::int64_t>(at)));
+    setWidths();
+    textPoints.clear();
     const std::vector<double> printed = printedWidths(widths);
     setUpPages(dayHours > 0 ? planSummaryPages(rowPoints, printed, dayHours, formats.fontPoints).plan
                             : planEntityPages(rowPoints, printed, tables, formats.fontPoints));
-    columnCharacters.clear();
     rowPoints.clear();
     tables.clear();
 }
 
-void writerSheet::setWidths(const std::vector<double>& widths)
+// The given columns one by one, the others after them in one range.
+void writerSheet::setWidths()
 {
-    for (std::size_t at = 0; at < widths.size(); ++at) {
-        if (widths[at] <= 0)
-            continue;
+    const auto set = [this](std::int64_t first, std::int64_t last, double room) {
+        const double width = columnWidthFor(room);
+        if (width <= 0 || first > last)
+            return;
         bytesBound += elementBytes;
-        worksheet_set_column(worksheet, static_cast<lxw_col_t>(at), static_cast<lxw_col_t>(at), widths[at], nullptr);
-    }
+        worksheet_set_column(worksheet, static_cast<lxw_col_t>(first), static_cast<lxw_col_t>(last), width, nullptr);
+    };
+    const std::int64_t given = std::min<std::int64_t>(static_cast<std::int64_t>(columnRoom.size()), usedColumns);
+    for (std::int64_t at = 0; at < given; ++at)
+        set(at, at, columnRoom[static_cast<std::size_t>(at)]);
+    set(given, std::min<std::int64_t>(usedColumns, sheetColumns) - 1, otherRoom);
 }
 
 void writerSheet::setUpPages(const pagePlan& plan)
 {
+    // Each sheet's pages are numbered from 1, with its own count, and the
+    // margins above and below leave the header and footer their room.
+    const double headerPoints = std::max(formats.fontPoints, defaultFontPoints);
+    const double margin = verticalMarginAt(plan.scale / 100.0, headerPoints);
+    worksheet_set_margins(worksheet, sideMargin, sideMargin, margin, margin);
+    worksheet_set_start_page(worksheet, 1);
+    worksheet_set_footer(worksheet, pageFooterText(static_cast<int>(formats.fontPoints), plan.pages).c_str());
     if (plan.onePage) {
         worksheet_fit_to_pages(worksheet, 1, 1);
         return;
@@ -159,23 +199,6 @@ void writerSheet::detach()
     rowOpen = false;
 }
 
-void writerSheet::noteExtent(std::int64_t at, const cellExtent& extent)
-{
-    if (static_cast<std::size_t>(at) >= columnCharacters.size())
-        columnCharacters.resize(static_cast<std::size_t>(at) + 1, 0.0);
-    if (extent.characters > columnCharacters[static_cast<std::size_t>(at)])
-        columnCharacters[static_cast<std::size_t>(at)] = extent.characters;
-    if (extent.lines > rowLines)
-        rowLines = extent.lines;
-}
-
-// A text that would take more lines than a row can be tall for gets a
-// wider column.
-cellExtent writerSheet::measure(std::int64_t at, std::string_view text, bool bold) const
-{
-    return measureCellWithin(text, bold, at == 0 ? maxColumnCharacters : columnCap, lineLimit, formats.fontPoints);
-}
-
 coreError writerSheet::addCell(const textCellRecord& cell)
 {
     if (worksheet == nullptr || !rowOpen)
@@ -186,7 +209,8 @@ coreError writerSheet::addCell(const textCellRecord& cell)
         if (cell.style == cellStyle::plain || cell.style == cellStyle::number || row >= sheetRows ||
             at >= sheetColumns)
             return coreError::none;
-        noteExtent(at, {0, 1});
+        usedColumns = std::max(usedColumns, at + 1);
+        rowLines = std::max(rowLines, 1);
         bytesBound += elementBytes;
         return worksheet_write_blank(worksheet, static_cast<lxw_row_t>(row), static_cast<lxw_col_t>(at),
                                      formats.of(cell.style)) == LXW_NO_ERROR
@@ -206,17 +230,25 @@ coreError writerSheet::addCell(const textCellRecord& cell)
     // is; the copies below are for the rest.
     std::size_t units = 0;
     const bool bold = cell.style == cellStyle::header;
+    usedColumns = std::max(usedColumns, at + 1);
+    const bool laidOut = givenHeight > 0 || (cell.style != cellStyle::table && cell.style != cellStyle::header);
     if (isWorkbookText(cell.value, units) && !holdsEscape(cell.value)) {
         if (units > maxCellUnits)
             return coreError::cellTooLong;
-        noteExtent(at, measure(at, cell.value, bold));
-        return writeText(at, cell.value.c_str(), cell.style);
+        if (laidOut) {
+            rowLines = std::max(rowLines, 1);
+            return writeText(at, cell.value.c_str(), cell.style);
+        }
+        return writeTable(at, cell.value, bold, cell.style);
     }
     const std::string text = workbookText(cell.value);
     if (utf16Length(text) > maxCellUnits)
         return coreError::cellTooLong;
-    noteExtent(at, measure(at, text, bold));
-    return writeText(at, withLiteralEscapes(text).c_str(), cell.style);
+    if (laidOut) {
+        rowLines = std::max(rowLines, 1);
+        return writeText(at, withLiteralEscapes(text).c_str(), cell.style);
+    }
+    return writeTable(at, text, bold, cell.style);
 }
 
 coreError writerSheet::addNumber(double value, cellStyle style)
@@ -226,14 +258,54 @@ coreError writerSheet::addNumber(double value, cellStyle style)
     const std::int64_t at = column++;
     if (row >= sheetRows || at >= sheetColumns)
         return coreError::weekTooLarge;
-    char digits[32];
-    std::snprintf(digits, sizeof digits, "%g", value);
-    noteExtent(at, measureCell(digits, style == cellStyle::header));
+    usedColumns = std::max(usedColumns, at + 1);
+    rowLines = std::max(rowLines, 1);
     bytesBound += elementBytes;
     return worksheet_write_number(worksheet, static_cast<lxw_row_t>(row), static_cast<lxw_col_t>(at), value,
                                   formats.of(style)) == LXW_NO_ERROR
                ? coreError::none
                : coreError::writerFailed;
+}
+
+// A table's text, its row as tall as its lines in its column; a text of
+// more lines than a row can be tall for shares its lines between its
+// lessons.
+coreError writerSheet::writeTable(std::int64_t at, const std::string& text, bool bold, cellStyle style)
+{
+    const cellMeasure& measure = *formats.measure;
+    const double room = roomOf(at);
+    const cellExtent extent = measure.measure(text, bold, room);
+    if (extent.lines <= lineLimit) {
+        noteText(at, extent.points, extent.lines);
+        return writeText(at, holdsEscape(text) ? withLiteralEscapes(text).c_str() : text.c_str(), style);
+    }
+    // Too many lines for a row: the column as wide as lets them fit, up to
+    // the widest a column can be; past that the lessons share lines.
+    const double widest = pixelRoomWithin(textRoomOf(maxColumnWidth));
+    if (measure.measure(text, bold, widest).lines <= lineLimit) {
+        double low = room;
+        double high = widest;
+        while (high - low > 1) {
+            const double middle = (low + high) / 2;
+            (measure.measure(text, bold, middle).lines <= lineLimit ? high : low) = middle;
+        }
+        noteText(at, pixelRoom(high), measure.measure(text, bold, high).lines);
+        return writeText(at, holdsEscape(text) ? withLiteralEscapes(text).c_str() : text.c_str(), style);
+    }
+    const std::string shared = sharedLines(text);
+    const cellExtent sharedExtent = measure.measure(shared, bold, room);
+    noteText(at, sharedExtent.points, std::min(sharedExtent.lines, lineLimit));
+    return writeText(at, withLiteralEscapes(shared).c_str(), style);
+}
+
+// A text of the column took that many points across and that many lines.
+void writerSheet::noteText(std::int64_t at, double points, int lines)
+{
+    if (static_cast<std::size_t>(at) >= textPoints.size())
+        textPoints.resize(static_cast<std::size_t>(at) + 1, 0.0);
+    double& widest = textPoints[static_cast<std::size_t>(at)];
+    widest = std::max(widest, points);
+    rowLines = std::max(rowLines, lines);
 }
 
 coreError writerSheet::writeText(std::int64_t at, const char* text, cellStyle style)

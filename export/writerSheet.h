@@ -31,16 +31,18 @@ struct sheetFormats {
     lxw_format* table = nullptr;  // thin borders all round, centred both ways, wrapped
     lxw_format* header = nullptr; // the same in bold
     double fontPoints = defaultFontPoints;
+    const cellMeasure* measure = nullptr; // the cells' font as it prints
 
     lxw_format* of(cellStyle style) const;
 };
 
 // One sheet of an xlsxWorkbook, written row by row and cell by cell from
-// the top left. Each column gets the width of its widest text and each row
-// the height of its tallest cell (cellLayout.h), and once written the sheet
-// is laid out on printed pages (pageLayout.h): an entity's sheet by its
-// tables, the summary by its days. The workbook owns it; it stops writing
-// once the workbook is saved.
+// the top left. Its columns have the widths the workbook gives them before
+// its rows (setColumnRoom), and each row the height of its tallest cell at
+// those widths (cellLayout.h) or the height given for it; once written the
+// sheet is laid out on printed pages (pageLayout.h): an entity's sheet by
+// its tables, the summary by its days. The workbook owns it; it stops
+// writing once the workbook is saved.
 class writerSheet {
 public:
     writerSheet(lxw_worksheet* worksheet, const sheetFormats& formats);
@@ -63,12 +65,14 @@ public:
     // Stores a number cell at the next column, likewise.
     coreError addNumber(double value, cellStyle style);
 
-    // The widest text, in characters, the columns after the first hold
-    // before they wrap (maxColumnCharacters until it is set); the first
-    // column, a table's header column, always holds maxColumnCharacters.
-    // A text that would take more lines than a row can be tall for
-    // widens its column as far as it needs.
-    void setColumnCap(double characters) { columnCap = characters; }
+    // The points of text each column holds on a line, from column A: the
+    // given ones, and `others` for the columns after them. A table's text
+    // that would take more lines than a row can be tall for shares its
+    // lines between its lessons (sharedLines).
+    void setColumnRoom(std::vector<double> room, double others);
+
+    // The open row is as tall as that, its texts laid out by the workbook.
+    void setRowHeight(double points) { givenHeight = points; }
 
     // The rows written next, up to endTable, make a table of that many
     // columns; extendTable adds the rows written since to the last table,
@@ -100,9 +104,10 @@ public:
 
 private:
     coreError writeText(std::int64_t at, const char* text, cellStyle style);
-    void noteExtent(std::int64_t at, const cellExtent& extent);
-    cellExtent measure(std::int64_t at, std::string_view text, bool bold) const;
-    void setWidths(const std::vector<double>& widths);
+    coreError writeTable(std::int64_t at, const std::string& text, bool bold, cellStyle style);
+    void noteText(std::int64_t at, double points, int lines);
+    double roomOf(std::int64_t at) const;
+    void setWidths();
     void setUpPages(const pagePlan& plan);
 
     lxw_worksheet* worksheet;
@@ -111,9 +116,12 @@ private:
     std::int64_t column = 0;
     bool rowOpen = false;
     int rowLines = 0; // 0: no cell in the open row
-    std::vector<double> columnCharacters;
+    double givenHeight = 0; // 0: none given for the open row
+    std::int64_t usedColumns = 0;
+    std::vector<double> columnRoom;
+    double otherRoom = 0;
+    std::vector<double> textPoints; // by column, the widest text written at its room
     std::uint64_t bytesBound;
-    double columnCap = maxColumnCharacters;
     std::vector<double> rowPoints;
     std::vector<tableSpan> tables;
     int dayHours = 0; // 0: an entity's sheet

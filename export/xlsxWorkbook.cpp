@@ -99,14 +99,13 @@ constexpr std::size_t maxHeaderUnits = 255;
 constexpr char32_t zeroWidthSpace = 0x200B;
 
 // Every page: landscape, the name above (the institution's beside it, when
-// known), "page / pages" below. The scale and page breaks follow once the
-// sheet is written (writerSheet::finish).
+// known). The scale, margins, page breaks and "page / pages" below follow
+// once the sheet is written (writerSheet::finish).
 void setUpPages(lxw_worksheet* worksheet, const std::string& title, const std::string& institution, sheetKind kind,
                 bool rightToLeft, int fontPoints)
 {
     worksheet_set_landscape(worksheet);
     worksheet_set_header(worksheet, pageHeaderText(title, institution, fontPoints).c_str());
-    worksheet_set_footer(worksheet, pageFooterText(fontPoints).c_str());
     if (rightToLeft)
         worksheet_right_to_left(worksheet);
     if (kind == sheetKind::entity)
@@ -203,9 +202,9 @@ void appendHeaderText(std::string& header, std::size_t& units, const std::string
 
 } // namespace
 
-std::string pageFooterText(int fontPoints)
+std::string pageFooterText(int fontPoints, long long pages)
 {
-    return "&C" + fontSizeCode(fontPoints) + "&P / &N";
+    return "&C" + fontSizeCode(fontPoints) + "&P / " + std::to_string(pages);
 }
 
 // The name goes first into the limit, the institution into what is left.
@@ -255,8 +254,14 @@ xlsxWorkbook::xlsxWorkbook(const std::string& destination, const sourceFiles& lo
         openResult = {coreError::writerFailed, lxw_strerror(LXW_ERROR_MEMORY_MALLOC_FAILED)};
         return;
     }
-    staged = std::move(target);
     makeFormats(font);
+    if (coreResult measured = openMeasure(); !measured) {
+        lxw_workbook_free(book);
+        book = nullptr;
+        openResult = std::move(measured);
+        return;
+    }
+    staged = std::move(target);
 }
 
 void xlsxWorkbook::makeFormats(const std::optional<exportFont>& font)
@@ -279,6 +284,32 @@ void xlsxWorkbook::makeFormats(const std::optional<exportFont>& font)
     formats.header = tableFormat(book, chosen, true);
 }
 
+// The cells' font as it prints, and whether a line of it fits a row and
+// a printed page; when not, the largest size that would.
+coreResult xlsxWorkbook::openMeasure()
+{
+    if (coreResult opened = cellMeasure::open(cellFont.name, cellFont.size, measure); !opened)
+        return opened;
+    formats.measure = &*measure;
+    const double size = cellFont.size;
+    const double line = measure->oneLinePoints();
+    const double em = size;
+    const auto fits = [&](double points) {
+        const double scale = floorPercent(points) / 100.0;
+        const double height = (line - 1) * points / size + 1;
+        return height <= maxRowPoints && height <= pageHeightAt(scale, std::max(points, defaultFontPoints)) &&
+               em * points / size + 2 <= pageWidthAt(scale);
+    };
+    if (fits(size))
+        return {};
+    int largest = static_cast<int>(size) - 1;
+    while (largest > 1 && !fits(largest))
+        --largest;
+    return {coreError::fontTooLarge, cellFont.name + " " + std::to_string(cellFont.size) +
+                                         " points; the largest size that fits is " + std::to_string(largest) +
+                                         " points"};
+}
+
 xlsxWorkbook::~xlsxWorkbook()
 {
     if (book != nullptr)
@@ -295,6 +326,8 @@ void xlsxWorkbook::release()
 
 bool xlsxWorkbook::addSheet(const std::string& title, sheetKind kind)
 {
+    if (holding && endSheet() != coreError::none)
+        return false;
     if (sheet != nullptr)
         sheet->finish();
     sheet = nullptr;
@@ -309,7 +342,9 @@ bool xlsxWorkbook::addSheet(const std::string& title, sheetKind kind)
         return false;
     titles.record(stored);
     setUpPages(worksheet, title, institution, kind, rightToLeft, cellFont.size);
-    headerReserve = 0;
+    holding = kind == sheetKind::entity;
+    heldRows.clear();
+    heldTables.clear();
     sheets.push_back(std::make_unique<writerSheet>(worksheet, formats));
     sheet = sheets.back().get();
     return true;
@@ -317,16 +352,26 @@ bool xlsxWorkbook::addSheet(const std::string& title, sheetKind kind)
 
 coreError xlsxWorkbook::writeGrid(const scheduleGrid& grid, int headerRows)
 {
-    if (sheet != nullptr && grid.rows > 0 && !sheet->printsByDays()) {
-        // An entity's table: the header column is as wide as its widest
-        // name (or the figures' labels); the other columns share what the
-        // page leaves.
-        double header = headerReserve;
-        for (int row = 0; row < grid.rows && grid.cols > 0; ++row)
-            header = std::max(header, measureCell(grid.at(row, 0), true).characters);
-        const double headerPoints = columnPoints(columnWidthFor(header, cellFont.size));
-        sheet->setColumnCap(columnCapFor(grid.cols - 1, headerPoints, cellFont.size));
-        sheet->beginTable(grid.cols);
+    if (holding && sheet != nullptr) {
+        if (grid.rows == 0)
+            return coreError::none;
+        // A sheet's first table stands at its top.
+        if (heldTables.empty())
+            heldRows.clear();
+        const int first = static_cast<int>(heldRows.size());
+        for (int row = 0; row < grid.rows; ++row) {
+            heldRow& cells = heldRows.emplace_back();
+            cells.reserve(static_cast<std::size_t>(grid.cols));
+            for (int col = 0; col < grid.cols; ++col) {
+                const std::string& text = grid.at(row, col);
+                // Told now, as a cell written at once tells it.
+                if (text.size() > maxCellUnits && (text.size() > 3 * maxCellUnits || utf16Length(workbookText(text)) > maxCellUnits))
+                    return coreError::cellTooLong;
+                cells.push_back({text, row < headerRows || col == 0 ? cellStyle::header : cellStyle::table});
+            }
+        }
+        heldTables.push_back({first, first + grid.rows - 1, grid.cols});
+        return coreError::none;
     }
     for (int row = 0; row < grid.rows; ++row) {
         if (sheet == nullptr)
@@ -340,21 +385,34 @@ coreError xlsxWorkbook::writeGrid(const scheduleGrid& grid, int headerRows)
         }
         sheet->endRow();
     }
-    if (sheet != nullptr)
-        sheet->endTable();
     return coreError::none;
 }
 
-void xlsxWorkbook::leaveRoomForFigures()
+void xlsxWorkbook::holdBlankRow()
 {
-    headerReserve = measureCell(minDaysLabel, false).characters;
+    heldRows.emplace_back();
+}
+
+void xlsxWorkbook::dropTrailingBlankRows()
+{
+    while (!heldRows.empty() && heldRows.back().empty() &&
+           (heldTables.empty() || static_cast<int>(heldRows.size()) - 1 > heldTables.back().lastRow))
+        heldRows.pop_back();
 }
 
 bool xlsxWorkbook::addEmptyRows()
 {
+    if (sheet == nullptr)
+        return false;
+    if (holding) {
+        // Two empty rows between two tables, never more.
+        if (!heldTables.empty() && !heldRows.back().empty()) {
+            holdBlankRow();
+            holdBlankRow();
+        }
+        return true;
+    }
     for (int row = 0; row < 2; ++row) {
-        if (sheet == nullptr)
-            return false;
         sheet->beginRow();
         sheet->endRow();
     }
@@ -365,33 +423,181 @@ coreError xlsxWorkbook::writeFigures(const teacherStats& stats)
 {
     if (sheet == nullptr)
         return coreError::writerFailed;
-    sheet->beginRow();
+    if (!holding)
+        return coreError::writerFailed;
+    dropTrailingBlankRows();
+    holdBlankRow();
     const auto figure = [this](const char* label, int value, const std::string& detail) {
-        sheet->beginRow();
-        coreError written = sheet->addCell({label, cellStyle::plain});
-        if (written == coreError::none)
-            written = sheet->addNumber(value, cellStyle::number);
-        if (written == coreError::none)
-            written = sheet->addCell({detail, cellStyle::plain});
-        sheet->endRow();
-        return written;
+        heldRow& cells = heldRows.emplace_back();
+        cells.push_back({label, cellStyle::plain});
+        cells.push_back({{}, cellStyle::number, true, static_cast<double>(value)});
+        cells.push_back({detail, cellStyle::plain});
     };
-    coreError written = figure("Total hours", stats.totalHours, {});
-    if (written == coreError::none)
-        written = figure("Hole hours", stats.holeHours, stats.holeText);
-    if (written == coreError::none && stats.minDaysBetween >= 0)
-        written = figure(minDaysLabel, stats.minDaysBetween, stats.minDaysSet);
-    if (written == coreError::none && stats.maxDaysBetween >= 0)
-        written = figure(maxDaysLabel, stats.maxDaysBetween, stats.maxDaysSet);
+    figure("Total hours", stats.totalHours, {});
+    figure("Hole hours", stats.holeHours, stats.holeText);
+    if (stats.minDaysBetween >= 0)
+        figure(minDaysLabel, stats.minDaysBetween, stats.minDaysSet);
+    if (stats.maxDaysBetween >= 0)
+        figure(maxDaysLabel, stats.maxDaysBetween, stats.maxDaysSet);
     // The figures print with the last table.
-    sheet->extendTable(3);
-    return written;
+    if (!heldTables.empty()) {
+        heldTables.back().lastRow = static_cast<int>(heldRows.size()) - 1;
+        heldTables.back().columns = std::max(heldTables.back().columns, 3);
+    } else {
+        heldTables.push_back({0, static_cast<int>(heldRows.size()) - 1, 3});
+    }
+    return coreError::none;
+}
+
+double xlsxWorkbook::textPoints(const std::string& text, bool bold) const
+{
+    return measure ? measure->textPoints(text, bold) : 0;
+}
+
+// The points of text a column of that many printed points holds.
+static double roomOfPrinted(double printed)
+{
+    return textRoomOf(widthForPoints(printed));
+}
+
+void xlsxWorkbook::setSummaryColumns(double namesPoints, int hours)
+{
+    if (sheet == nullptr)
+        return;
+    // The summary is written row by row as it goes.
+    holding = false;
+    const double size = cellFont.size;
+    const double names = std::min(pixelRoom(namesPoints), pixelRoomWithin(roomOfPrinted(headerColumnLimit(size))));
+    const double namesPrinted = columnPoints(columnWidthFor(names));
+    sheet->setColumnRoom({names}, pixelRoomWithin(roomOfPrinted(columnShareAt(hours, namesPrinted, size))));
+    sheet->printByDays(hours);
+}
+
+coreError xlsxWorkbook::endSheet()
+{
+    if (!holding)
+        return coreError::none;
+    holding = false;
+    if (sheet == nullptr)
+        return coreError::writerFailed;
+    dropTrailingBlankRows();
+    const cellMeasure& m = *measure;
+    const double size = cellFont.size;
+    const int most = m.mostLines();
+    const auto isTable = [](const heldCell& cell) {
+        return cell.style == cellStyle::table || cell.style == cellStyle::header;
+    };
+
+    // Columns first: the hours' column as wide as its widest line, up to
+    // a quarter of the page; the days share the rest evenly.
+    int columns = 0;
+    for (const tableSpan& table : heldTables)
+        columns = std::max(columns, table.columns);
+    std::vector<std::vector<double>> natural(heldRows.size());
+    double hoursNatural = 0;
+    double daysNatural = 0;
+    for (std::size_t row = 0; row < heldRows.size(); ++row) {
+        natural[row].assign(heldRows[row].size(), 0.0);
+        for (std::size_t col = 0; col < heldRows[row].size(); ++col) {
+            const heldCell& cell = heldRows[row][col];
+            if (!isTable(cell) || cell.text.empty())
+                continue;
+            const double points = m.textPoints(cell.text, cell.style == cellStyle::header);
+            natural[row][col] = points;
+            (col == 0 ? hoursNatural : daysNatural) = std::max(col == 0 ? hoursNatural : daysNatural, points);
+        }
+    }
+    // Widths of whole pixels: as wide as the text, within what the page gives.
+    const double hoursRoom = std::min(pixelRoom(hoursNatural), pixelRoomWithin(roomOfPrinted(headerColumnLimit(size))));
+    const double share = roomOfPrinted(columnShareAt(columns - 1, columnPoints(columnWidthFor(hoursRoom)), size));
+    std::vector<double> room(static_cast<std::size_t>(std::max(columns, 1)),
+                             std::min(pixelRoom(daysNatural), pixelRoomWithin(share)));
+    room[0] = hoursRoom;
+    const double widest = pixelRoomWithin(textRoomOf(maxColumnWidth));
+    const auto linesOf = [&](std::size_t row, std::size_t col, double width) {
+        const heldCell& cell = heldRows[row][col];
+        if (natural[row][col] <= width)
+            return 1 + static_cast<int>(std::count(cell.text.begin(), cell.text.end(), '\n'));
+        return m.measure(cell.text, cell.style == cellStyle::header, width).lines;
+    };
+    // A crowded cell widens its column as far as it needs, up to the widest
+    // a column can be; past that its lessons share lines.
+    for (std::size_t row = 0; row < heldRows.size(); ++row) {
+        for (std::size_t col = 0; col < heldRows[row].size() && col < room.size(); ++col) {
+            if (!isTable(heldRows[row][col]) || linesOf(row, col, room[col]) <= most)
+                continue;
+            if (linesOf(row, col, widest) > most) {
+                heldCell& cell = heldRows[row][col];
+                cell.text = sharedLines(cell.text);
+                natural[row][col] = m.textPoints(cell.text, cell.style == cellStyle::header);
+                if (linesOf(row, col, room[col]) <= most)
+                    continue;
+                if (linesOf(row, col, widest) > most) {
+                    room[col] = pixelRoomWithin(widest);
+                    continue;
+                }
+            }
+            double low = room[col];
+            double high = widest;
+            while (high - low > 1) {
+                const double middle = (low + high) / 2;
+                (linesOf(row, col, middle) <= most ? high : low) = middle;
+            }
+            room[col] = pixelRoom(high);
+        }
+    }
+    sheet->setColumnRoom(room, room.back());
+
+    // Then every row as tall as its lines at those widths.
+    std::size_t table = 0;
+    for (std::size_t row = 0; row < heldRows.size(); ++row) {
+        const int at = static_cast<int>(row);
+        if (table < heldTables.size() && heldTables[table].firstRow == at)
+            sheet->beginTable(heldTables[table].columns);
+        sheet->beginRow();
+        int lines = 0;
+        for (std::size_t col = 0; col < heldRows[row].size(); ++col) {
+            const heldCell& cell = heldRows[row][col];
+            lines = std::max(lines, isTable(cell) && col < room.size() ? std::min(linesOf(row, col, room[col]), most) : 1);
+        }
+        if (lines > 0)
+            sheet->setRowHeight(m.rowPoints(lines));
+        for (const heldCell& cell : heldRows[row]) {
+            coreError added = coreError::none;
+            if (cell.isNumber) {
+                added = sheet->addNumber(cell.number, cell.style);
+            } else {
+                textCell.value = cell.text;
+                textCell.style = cell.style;
+                added = sheet->addCell(textCell);
+            }
+            if (added != coreError::none)
+                return added;
+        }
+        sheet->endRow();
+        if (table < heldTables.size() && heldTables[table].lastRow == at) {
+            sheet->endTable();
+            ++table;
+        }
+    }
+    heldRows.clear();
+    heldTables.clear();
+    return coreError::none;
 }
 
 coreResult xlsxWorkbook::save()
 {
     if (book == nullptr)
         return openResult.ok() ? coreResult{coreError::writerFailed, "the workbook was saved before"} : openResult;
+    if (holding) {
+        if (const coreError written = endSheet(); written != coreError::none) {
+            lxw_workbook* dropped = book;
+            release();
+            lxw_workbook_free(dropped);
+            staged.reset();
+            return {written, {}};
+        }
+    }
     lxw_workbook* closing = book;
     const bool anySheet = sheet != nullptr;
     if (anySheet)

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "export/cellLayout.h"
 #include "export/exportOptions.h"
 #include "export/sheetTitleSet.h"
 #include "export/stagedFile.h"
@@ -39,9 +40,9 @@ enum class sheetKind { summary, entity };
 // written alike, stand before it, in what the name leaves of the 255. In
 // a font larger than the default the header takes the size of the cells'
 // font, so that it prints no smaller than they do; so does the footer,
-// "page / pages".
+// "page / pages", the sheet's own page and its own count of them.
 std::string pageHeaderText(const std::string& name, const std::string& institution = {}, int fontPoints = 11);
-std::string pageFooterText(int fontPoints = 11);
+std::string pageFooterText(int fontPoints, long long pages);
 
 // Whether the summary of a kind can be written, by its shape alone:
 // nothingToExport (no entity, an entity no hour uses, or no day or hour),
@@ -97,27 +98,38 @@ public:
 
     // Writes the grid as a table: each grid row as the next row of the
     // current sheet, grid column c in sheet column c + 1, its first
-    // headerRows rows and its first column in bold, its columns no wider
-    // than lets the table fit the width of a page at the smallest text
-    // allowed (columnCapFor). A grid of 0 rows
+    // headerRows rows and its first column in bold. A grid of 0 rows
     // writes nothing and succeeds; otherwise writerFailed without a
     // current sheet, or the cause of a cell that cannot be written
-    // (writerSheet::addCell).
+    // (writerSheet::addCell). An entity's sheet is written whole by
+    // endSheet, once its columns are known: they share what the page
+    // leaves beside the hours' column evenly, each as wide as the widest
+    // line of the sheet's tables up to that share, a column whose text
+    // would take more lines than a row can be tall for as wide as lets it
+    // fit; then each row is as tall as its lines at those widths.
     coreError writeGrid(const scheduleGrid& grid, int headerRows = 1);
 
-    // Two empty rows in the current sheet; false without one.
+    // Two empty rows in the current sheet; false without one. In an
+    // entity's sheet they stand only between two tables.
     bool addEmptyRows();
-
-    // The current sheet will end with a teacher's figures (writeFigures):
-    // its tables leave room for their labels in the header column, so that
-    // they fit the printed page as laid out.
-    void leaveRoomForFigures();
 
     // One empty row, then a teacher's figures in plain cells: "Total
     // hours", "Hole hours" with the hole sizes, and the shortest and
     // longest day distance with its students set where one was found;
-    // the figures as number cells in column B.
+    // the figures as number cells in column B. They size no column.
     coreError writeFigures(const teacherStats& stats);
+
+    // Writes the entity's sheet laid out (writeGrid); the cause of a cell
+    // that cannot be written.
+    coreError endSheet();
+
+    // The summary's columns: the names as wide as the widest (namesPoints
+    // of bold text) up to a quarter of the page, the hours' columns as
+    // wide as lets a day of `hours` fit the page beside them.
+    void setSummaryColumns(double namesPoints, int hours);
+
+    // The points of a text's widest line in the cells' font.
+    double textPoints(const std::string& text, bool bold) const;
 
     // Writes the package into the staged file (with ZIP64 sizes when its
     // parts could pass 4 GiB), checks that it is complete and renames it
@@ -146,6 +158,18 @@ public:
 private:
     void release();
     void makeFormats(const std::optional<exportFont>& font);
+    coreResult openMeasure();
+
+    // An entity's sheet, held until endSheet.
+    struct heldCell {
+        std::string text;
+        cellStyle style = cellStyle::plain;
+        bool isNumber = false;
+        double number = 0;
+    };
+    using heldRow = std::vector<heldCell>;
+    void holdBlankRow();
+    void dropTrailingBlankRows();
 
     coreResult openResult;
     std::unique_ptr<stagedFile> staged;
@@ -158,5 +182,8 @@ private:
     std::vector<std::unique_ptr<writerSheet>> sheets;
     writerSheet* sheet = nullptr;
     sheetTitleSet titles;
-    double headerReserve = 0; // characters the header column keeps for the figures' labels
+    std::optional<cellMeasure> measure;
+    bool holding = false; // the current sheet is an entity's, held until endSheet
+    std::vector<heldRow> heldRows;
+    std::vector<tableSpan> heldTables;
 };

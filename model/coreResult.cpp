@@ -35,6 +35,8 @@ const char* coreStrerror(coreError error)
     case coreError::procNotMounted: return "/proc is not mounted";
     case coreError::unsafeLink: return "The destination is a symbolic link that someone else may have made";
     case coreError::accessListNotKept: return "The destination's access control list cannot be kept";
+    case coreError::fontNotFound: return "The cells' font cannot be read to measure the texts";
+    case coreError::fontTooLarge: return "A line of a cell in this font is larger than a printed page";
     }
     return "Unknown error";
 }

@@ -1,0 +1,189 @@
+#include "export/cellLayout.h"
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+#include "export/textWidth.h"
+#include "views/utf8Decode.h"
+
+namespace {
+
+// Excel draws a wrapped line of Calibri 11 in 20 pixels (15 points) where
+// the font's own spacing is 13.4 points; LibreOffice keeps to the font's.
+// A row gets Excel's, and a point more.
+constexpr double excelLineFactor = 1.12;
+constexpr double rowMargin = 1;
+
+// A column of stored width w shows w digits of the default font and five
+// pixels more, less the cell's margins: Excel draws Calibri 11's digit in
+// 7 pixels (5.25 points), LibreOffice prints a unit at 5.55 points, and
+// text measured with the font's own advances (5.57 points for the digit)
+// fits both at 5.5 points a unit and a third of a unit to spare.
+constexpr double pointsPerUnit = 5.5;
+constexpr double spareUnits = 0.3;
+
+} // namespace
+
+cellMeasure::cellMeasure(std::shared_ptr<fontFace> regular, std::shared_ptr<fontFace> bold, double points)
+    : faces{std::move(regular), std::move(bold)}, size(points)
+{
+    for (int weight = 0; weight < 2; ++weight)
+        for (char32_t code = 0; code < 128; ++code)
+            ascii[weight][code] = faces[weight]->advance(code) * size;
+}
+
+coreResult cellMeasure::open(const std::string& family, double fontPoints, std::optional<cellMeasure>& measure)
+{
+    std::shared_ptr<fontFace> regular;
+    std::shared_ptr<fontFace> bold;
+    if (coreResult opened = fontFace::open(family, false, regular); !opened)
+        return opened;
+    if (coreResult opened = fontFace::open(family, true, bold); !opened)
+        return opened;
+    measure.emplace(cellMeasure(std::move(regular), std::move(bold), fontPoints));
+    return {};
+}
+
+double cellMeasure::advance(char32_t code, bool bold) const
+{
+    return code < 128 ? ascii[bold][code] : faces[bold]->advance(code) * size;
+}
+
+double cellMeasure::textPoints(std::string_view utf8, bool bold) const
+{
+    double widest = 0;
+    double line = 0;
+    for (std::size_t pos = 0; pos < utf8.size();) {
+        const char32_t code = nextCodePoint(utf8, pos);
+        if (code == U'\n') {
+            widest = std::max(widest, line);
+            line = 0;
+        } else {
+            line += advance(code, bold);
+        }
+    }
+    return std::max(widest, line);
+}
+
+cellExtent cellMeasure::measure(std::string_view utf8, bool bold, double width) const
+{
+    width = std::max(width, 1.0);
+    const double blank = advance(U' ', bold);
+    int lines = 1;
+    double used = 0;      // points of the current line
+    double widest = 0;
+    double word = 0;      // points of the word being read
+    std::size_t wordStart = 0;
+    bool blankBefore = false; // blanks stand between the line's words and this one
+    const auto newLine = [&] {
+        widest = std::max(widest, used);
+        ++lines;
+        used = 0;
+    };
+    const auto placeWord = [&](std::size_t wordEnd) {
+        if (word <= 0) {
+            return;
+        }
+        const double along = used > 0 ? used + (blankBefore ? blank : 0) + word : word;
+        if (along <= width) {
+            used = along;
+        } else {
+            if (used > 0)
+                newLine();
+            if (word <= width) {
+                used = word;
+            } else {
+                // Longer than a line: broken where each line is full.
+                for (std::size_t pos = wordStart; pos < wordEnd;) {
+                    const double taken = advance(nextCodePoint(utf8, pos), bold);
+                    if (used > 0 && used + taken > width)
+                        newLine();
+                    used += taken;
+                }
+            }
+        }
+        word = 0;
+        blankBefore = false;
+    };
+    for (std::size_t pos = 0; pos < utf8.size();) {
+        const std::size_t at = pos;
+        const char32_t code = nextCodePoint(utf8, pos);
+        if (code == U' ') {
+            placeWord(at);
+            blankBefore = used > 0;
+        } else if (code == U'\n') {
+            placeWord(at);
+            newLine();
+            blankBefore = false;
+        } else {
+            if (word == 0)
+                wordStart = at;
+            word += advance(code, bold);
+        }
+    }
+    placeWord(utf8.size());
+    widest = std::max(widest, used);
+    return {widest, lines};
+}
+
+double cellMeasure::linePoints() const
+{
+    return faces[0]->lineSpacing() * size;
+}
+
+double cellMeasure::rowPoints(int lines) const
+{
+    const double height = lines * linePoints() * excelLineFactor + rowMargin;
+    return std::min(height, maxRowPoints);
+}
+
+double cellMeasure::oneLinePoints() const
+{
+    return linePoints() * excelLineFactor + rowMargin;
+}
+
+int cellMeasure::mostLines() const
+{
+    int lines = 1;
+    while (lines * linePoints() * excelLineFactor + rowMargin <= maxRowPoints)
+        ++lines;
+    return std::max(1, lines - 1);
+}
+
+double columnWidthFor(double points)
+{
+    if (points <= 0)
+        return 0;
+    const double pixels = std::ceil((points / pointsPerUnit + spareUnits) * 7 - 1e-9);
+    return std::min(pixels / 7, maxColumnWidth);
+}
+
+double pixelRoom(double points)
+{
+    return points > 0 ? textRoomOf(columnWidthFor(points)) : 0;
+}
+
+double pixelRoomWithin(double points)
+{
+    const double pixels = std::floor((points / pointsPerUnit + spareUnits) * 7 + 1e-9);
+    return std::max(0.0, textRoomOf(std::min(pixels / 7, maxColumnWidth)));
+}
+
+double textRoomOf(double width)
+{
+    return std::max(0.0, (width - spareUnits) * pointsPerUnit);
+}
+
+std::string sharedLines(std::string_view text)
+{
+    std::string shared;
+    shared.reserve(text.size() + 16);
+    for (char byte : text) {
+        if (byte == '\n')
+            shared += " // ";
+        else
+            shared += byte;
+    }
+    return shared;
+}
