@@ -112,9 +112,9 @@ double headerRoom(double headerPoints)
     return std::max(0.45 * 72, 1.4 * headerPoints + 0.1 * 72);
 }
 
-double verticalMarginAt(double scale, double headerPoints)
+double verticalMargin(double headerPoints)
 {
-    return headerMargin + headerRoom(headerPoints) * scale / 72;
+    return headerMargin + headerRoom(headerPoints) / 72;
 }
 
 double pageWidthAt(double scale)

@@ -16,10 +16,10 @@ double pageHeightAt(double scale, double headerPoints = 11);
 
 // The room the page header (and the footer) takes between its margin and
 // the cells, in points of the sheet: 0.45 in up to 11 points, more for a
-// larger text. The top and bottom margins that give it that room at a
-// scale, in inches.
+// larger text; LibreOffice scales it with the sheet. The top and bottom
+// margins that give it that room, in inches.
 double headerRoom(double headerPoints);
-double verticalMarginAt(double scale, double headerPoints);
+double verticalMargin(double headerPoints);
 inline constexpr double headerMargin = 0.3;
 inline constexpr double sideMargin = 0.7;
 

@@ -167,7 +167,7 @@ void writerSheet::setUpPages(const pagePlan& plan)
     // Each sheet's pages are numbered from 1, with its own count, and the
     // margins above and below leave the header and footer their room.
     const double headerPoints = std::max(formats.fontPoints, defaultFontPoints);
-    const double margin = verticalMarginAt(plan.scale / 100.0, headerPoints);
+    const double margin = verticalMargin(headerPoints);
     worksheet_set_margins(worksheet, sideMargin, sideMargin, margin, margin);
     worksheet_set_start_page(worksheet, 1);
     worksheet_set_footer(worksheet, pageFooterText(static_cast<int>(formats.fontPoints), plan.pages).c_str());

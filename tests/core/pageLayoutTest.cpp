@@ -238,12 +238,13 @@ TEST(pageLayoutTest, theHeadersRoomGrowsWithItsText)
     EXPECT_DOUBLE_EQ(headerRoom(8), headerRoom(11));
     EXPECT_GT(headerRoom(36), 36 * 1.2);
     EXPECT_GT(headerRoom(72), headerRoom(36));
-    for (double scale : {1.0, 0.5})
-        for (double points : {11.0, 36.0, 72.0}) {
-            EXPECT_GE((verticalMarginAt(scale, points) - headerMargin) * 72, points * 1.2 * scale)
-                << "the header's text fits between its margin and the table at " << points;
+    EXPECT_DOUBLE_EQ(verticalMargin(11), 0.75) << "the applications' own margin for the default font";
+    for (double points : {11.0, 36.0, 72.0}) {
+        EXPECT_GE((verticalMargin(points) - headerMargin) * 72, points * 1.2)
+            << "the header's text fits between its margin and the table at " << points;
+        for (double scale : {1.0, 0.5})
             EXPECT_LE(pageHeightAt(scale, points), pageHeightAt(scale, 11));
-        }
+    }
 }
 
 TEST(pageLayoutTest, theSummaryBreaksBetweenDays)

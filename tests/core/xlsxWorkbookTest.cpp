@@ -517,3 +517,30 @@ TEST(xlsxWorkbookTest, cellOutsideAnOpenRowFails)
 }
 
 } // namespace
+
+namespace {
+
+// A font whose one line is taller than a row (409 points) can hold would
+// print every cell cut: it is refused before anything is written, with
+// the largest size that fits. Carlito's lines are 1.22 of its size, and a
+// row gives them Excel's 1.12 of that and a point.
+TEST(xlsxWorkbookTest, aFontTooLargeForARowIsRefusedWithTheLargestThatFits)
+{
+    for (const int size : {409, 299}) {
+        tempFolder folder;
+        xlsxWorkbook book(folder.file("book.xlsx"), {}, exportFont{"Carlito", size});
+        EXPECT_FALSE(book.ok()) << size;
+        const coreResult saved = book.save();
+        EXPECT_EQ(saved.error, coreError::fontTooLarge) << size;
+        EXPECT_NE(saved.detail.find("the largest size that fits is 298 points"), std::string::npos) << saved.cause();
+        EXPECT_FALSE(std::filesystem::exists(folder.file("book.xlsx")));
+    }
+    tempFolder folder;
+    xlsxWorkbook book(folder.file("book.xlsx"), {}, exportFont{"Carlito", 298});
+    ASSERT_TRUE(book.ok());
+    ASSERT_TRUE(book.addSheet("Large"));
+    ASSERT_EQ(book.writeGrid(gridOf({"hour\\day|Mon", "1|5A"})), coreError::none);
+    EXPECT_TRUE(book.save());
+}
+
+} // namespace
