@@ -45,6 +45,8 @@ lxw_format* sheetFormats::of(cellStyle style) const
         return header;
     case cellStyle::number:
         return number;
+    case cellStyle::label:
+        return label;
     case cellStyle::plain:
         break;
     }
@@ -121,14 +123,13 @@ void writerSheet::finish()
         return;
     endRow();
     // The summary's columns are as wide as their widest text, within the
-    // room they were given (or wider, for a crowded cell): a row's lines,
-    // counted in that room, stay what they are. An entity's columns are
-    // those the workbook laid out.
+    // room they were given: a row's lines, counted in that room, stay what
+    // they are. An entity's columns are those the workbook laid out.
     if (dayHours > 0) {
         for (std::int64_t at = 0; at < usedColumns; ++at) {
             const double text = static_cast<std::size_t>(at) < textPoints.size() ? textPoints[static_cast<std::size_t>(at)] : 0;
             const double room = roomOf(at);
-            const double fitted = text > room ? text : std::min(pixelRoom(text), pixelRoomWithin(room));
+            const double fitted = std::min(pixelRoom(text), pixelRoomWithin(room));
             if (static_cast<std::size_t>(at) >= columnRoom.size())
                 columnRoom.resize(static_cast<std::size_t>(at) + 1, otherRoom);
             columnRoom[static_cast<std::size_t>(at)] = fitted;
@@ -206,7 +207,8 @@ coreError writerSheet::addCell(const textCellRecord& cell)
     const std::int64_t at = column++;
     if (cell.value.empty()) {
         // Blanks past the sheet's edge hold nothing to lose.
-        if (cell.style == cellStyle::plain || cell.style == cellStyle::number || row >= sheetRows ||
+        if (cell.style == cellStyle::plain || cell.style == cellStyle::number || cell.style == cellStyle::label ||
+            row >= sheetRows ||
             at >= sheetColumns)
             return coreError::none;
         usedColumns = std::max(usedColumns, at + 1);
@@ -267,9 +269,9 @@ coreError writerSheet::addNumber(double value, cellStyle style)
                : coreError::writerFailed;
 }
 
-// A table's text, its row as tall as its lines in its column; a text of
-// more lines than a row can be tall for shares its lines between its
-// lessons.
+// A table's text of a sheet written as it goes (the summary), its row as
+// tall as its lines in its column's room; a text of more lines than a row
+// can be tall for shares its lines between its lessons.
 coreError writerSheet::writeTable(std::int64_t at, const std::string& text, bool bold, cellStyle style)
 {
     const cellMeasure& measure = *formats.measure;
@@ -279,19 +281,9 @@ coreError writerSheet::writeTable(std::int64_t at, const std::string& text, bool
         noteText(at, extent.points, extent.lines);
         return writeText(at, holdsEscape(text) ? withLiteralEscapes(text).c_str() : text.c_str(), style);
     }
-    // Too many lines for a row: the column as wide as lets them fit, up to
-    // the widest a column can be; past that the lessons share lines.
-    const double widest = pixelRoomWithin(textRoomOf(maxColumnWidth));
-    if (measure.measure(text, bold, widest).lines <= lineLimit) {
-        double low = room;
-        double high = widest;
-        while (high - low > 1) {
-            const double middle = (low + high) / 2;
-            (measure.measure(text, bold, middle).lines <= lineLimit ? high : low) = middle;
-        }
-        noteText(at, pixelRoom(high), measure.measure(text, bold, high).lines);
-        return writeText(at, holdsEscape(text) ? withLiteralEscapes(text).c_str() : text.c_str(), style);
-    }
+    // Too many lines for a row: the lessons share lines. Rows written
+    // before are as tall as their lines at this column's width, so the
+    // column does not grow for it.
     const std::string shared = sharedLines(text);
     const cellExtent sharedExtent = measure.measure(shared, bold, room);
     noteText(at, sharedExtent.points, std::min(sharedExtent.lines, lineLimit));

@@ -14,8 +14,9 @@ typedef struct lxw_format lxw_format;
 
 // What a cell is, which chooses its format: a cell of a table, a cell of
 // a table's header row or column, or a plain cell outside the tables, as
-// text or as a number set apart from the texts beside it.
-enum class cellStyle : std::uint8_t { plain, number, table, header };
+// text, as a label that wraps in its column, or as a number set apart
+// from the texts beside it.
+enum class cellStyle : std::uint8_t { plain, number, table, header, label };
 
 // A cell as it is handed to a sheet: its text and its style.
 struct textCellRecord {
@@ -28,6 +29,7 @@ struct textCellRecord {
 struct sheetFormats {
     lxw_format* plain = nullptr;  // the workbook's font; null: the default format
     lxw_format* number = nullptr; // the same, centred
+    lxw_format* label = nullptr;  // the same, wrapped
     lxw_format* table = nullptr;  // thin borders all round, centred both ways, wrapped
     lxw_format* header = nullptr; // the same in bold
     double fontPoints = defaultFontPoints;
@@ -66,9 +68,11 @@ public:
     coreError addNumber(double value, cellStyle style);
 
     // The points of text each column holds on a line, from column A: the
-    // given ones, and `others` for the columns after them. A table's text
-    // that would take more lines than a row can be tall for shares its
-    // lines between its lessons (sharedLines).
+    // given ones, and `others` for the columns after them. In a sheet
+    // written as it goes, a table's text that would take more lines than
+    // a row can be tall for shares its lines between its lessons
+    // (sharedLines), and each column is as wide as its widest text within
+    // its room.
     void setColumnRoom(std::vector<double> room, double others);
 
     // The open row is as tall as that, its texts laid out by the workbook.

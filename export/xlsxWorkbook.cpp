@@ -279,6 +279,10 @@ void xlsxWorkbook::makeFormats(const std::optional<exportFont>& font)
     formats.number = formatIn(book, chosen);
     if (formats.number != nullptr)
         format_set_align(formats.number, LXW_ALIGN_CENTER);
+    // A figure's label wraps in the hours' column, which it does not widen.
+    formats.label = formatIn(book, chosen);
+    if (formats.label != nullptr)
+        format_set_text_wrap(formats.label);
     formats.fontPoints = cellFont.size;
     formats.table = tableFormat(book, chosen, false);
     formats.header = tableFormat(book, chosen, true);
@@ -429,7 +433,7 @@ coreError xlsxWorkbook::writeFigures(const teacherStats& stats)
     holdBlankRow();
     const auto figure = [this](const char* label, int value, const std::string& detail) {
         heldRow& cells = heldRows.emplace_back();
-        cells.push_back({label, cellStyle::plain});
+        cells.push_back({label, cellStyle::label});
         cells.push_back({{}, cellStyle::number, true, static_cast<double>(value)});
         cells.push_back({detail, cellStyle::plain});
     };
@@ -558,7 +562,10 @@ coreError xlsxWorkbook::endSheet()
         int lines = 0;
         for (std::size_t col = 0; col < heldRows[row].size(); ++col) {
             const heldCell& cell = heldRows[row][col];
-            lines = std::max(lines, isTable(cell) && col < room.size() ? std::min(linesOf(row, col, room[col]), most) : 1);
+            if (cell.style == cellStyle::label && col < room.size())
+                lines = std::max(lines, std::min(m.measure(cell.text, false, room[col]).lines, most));
+            else
+                lines = std::max(lines, isTable(cell) && col < room.size() ? std::min(linesOf(row, col, room[col]), most) : 1);
         }
         if (lines > 0)
             sheet->setRowHeight(m.rowPoints(lines));

@@ -323,7 +323,7 @@ TEST_F(exportSheetsTest, everyCellInTheWorkbookFontTablesBorderedFiguresPlain)
                     EXPECT_TRUE(cell.fontName == shown.name && cell.fontSize == shown.size) << where;
                     if (cell.borders == none) {
                         EXPECT_TRUE(teacherSheet && cell.row > 13 && cell.col <= 3) << "a figure: " << where;
-                        EXPECT_EQ(cell.styled, font.has_value() || cell.col == 2) << where;
+                        EXPECT_EQ(cell.styled, font.has_value() || cell.col <= 2) << where;
                         continue;
                     }
                     EXPECT_EQ(cell.borders, thin) << where;

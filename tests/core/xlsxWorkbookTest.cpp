@@ -423,10 +423,19 @@ TEST(xlsxWorkbookTest, figuresStandUnderTheTablesAsNumbersInPlainCells)
             EXPECT_EQ(cell.fontSize, font.shown.size);
             if (cell.col == 2)
                 EXPECT_EQ(cell.horizontal, "center") << "numbers stand apart from the texts beside them";
+            else if (cell.col == 1)
+                EXPECT_TRUE(cell.wrap) << "a label wraps in its column: " << cell.value;
             else
                 EXPECT_EQ(cell.styled, font.chosen.has_value()) << "the default font is the default format";
         }
         EXPECT_LT(dump->sheets[0].widths.at(1), 12 * font.shown.size / 11.0) << "the labels size no column";
+        // A label's row is as tall as its lines in the hours' column.
+        std::optional<cellMeasure> measure;
+        ASSERT_TRUE(cellMeasure::open(font.shown.name, font.shown.size, measure));
+        const double room = textRoomOf(dump->sheets[0].widths.at(1) - 5.0 / 7);
+        const int lines = measure->measure("Min days between lessons", false, room).lines;
+        EXPECT_GT(lines, 1);
+        EXPECT_NEAR(dump->sheets[0].heights.at(6), measure->rowPoints(lines), 0.01);
     }
 }
 
