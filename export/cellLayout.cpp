@@ -9,11 +9,11 @@
 
 namespace {
 
-// Excel draws a wrapped line of Calibri 11 in 20 pixels (15 points) where
-// the font's own spacing is 13.4 points; LibreOffice keeps to the font's.
-// A row gets Excel's, and a point more.
-constexpr double excelLineFactor = 1.12;
-constexpr double rowMargin = 1;
+// LibreOffice sets lines at the font's own spacing (13.4 points for
+// Calibri 11); Excel's lines, drawn in whole pixels, take a little more.
+// A row gives each line a twentieth more and two points besides.
+constexpr double excelLineFactor = 1.05;
+constexpr double rowMargin = 2;
 
 // A column of stored width w shows w digits of the default font and five
 // pixels more, less the cell's margins: Excel draws Calibri 11's digit in

@@ -45,8 +45,6 @@ lxw_format* sheetFormats::of(cellStyle style) const
         return header;
     case cellStyle::number:
         return number;
-    case cellStyle::label:
-        return label;
     case cellStyle::plain:
         break;
     }
@@ -207,8 +205,7 @@ coreError writerSheet::addCell(const textCellRecord& cell)
     const std::int64_t at = column++;
     if (cell.value.empty()) {
         // Blanks past the sheet's edge hold nothing to lose.
-        if (cell.style == cellStyle::plain || cell.style == cellStyle::number || cell.style == cellStyle::label ||
-            row >= sheetRows ||
+        if (cell.style == cellStyle::plain || cell.style == cellStyle::number || row >= sheetRows ||
             at >= sheetColumns)
             return coreError::none;
         usedColumns = std::max(usedColumns, at + 1);

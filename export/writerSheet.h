@@ -14,9 +14,8 @@ typedef struct lxw_format lxw_format;
 
 // What a cell is, which chooses its format: a cell of a table, a cell of
 // a table's header row or column, or a plain cell outside the tables, as
-// text, as a label that wraps in its column, or as a number set apart
-// from the texts beside it.
-enum class cellStyle : std::uint8_t { plain, number, table, header, label };
+// text or as a number set apart from the texts beside it.
+enum class cellStyle : std::uint8_t { plain, number, table, header };
 
 // A cell as it is handed to a sheet: its text and its style.
 struct textCellRecord {
@@ -29,7 +28,6 @@ struct textCellRecord {
 struct sheetFormats {
     lxw_format* plain = nullptr;  // the workbook's font; null: the default format
     lxw_format* number = nullptr; // the same, centred
-    lxw_format* label = nullptr;  // the same, wrapped
     lxw_format* table = nullptr;  // thin borders all round, centred both ways, wrapped
     lxw_format* header = nullptr; // the same in bold
     double fontPoints = defaultFontPoints;

@@ -90,6 +90,9 @@ int roomProbeError(int descriptor)
     return 0;
 }
 
+// The most columns a figure's label runs on over.
+constexpr std::size_t maxColumnsForLabel = 16;
+
 // The labels of a teacher's figures; the day distances' are the longest.
 constexpr const char* minDaysLabel = "Min days between lessons";
 constexpr const char* maxDaysLabel = "Max days between lessons";
@@ -279,10 +282,6 @@ void xlsxWorkbook::makeFormats(const std::optional<exportFont>& font)
     formats.number = formatIn(book, chosen);
     if (formats.number != nullptr)
         format_set_align(formats.number, LXW_ALIGN_CENTER);
-    // A figure's label wraps in the hours' column, which it does not widen.
-    formats.label = formatIn(book, chosen);
-    if (formats.label != nullptr)
-        format_set_text_wrap(formats.label);
     formats.fontPoints = cellFont.size;
     formats.table = tableFormat(book, chosen, false);
     formats.header = tableFormat(book, chosen, true);
@@ -433,7 +432,7 @@ coreError xlsxWorkbook::writeFigures(const teacherStats& stats)
     holdBlankRow();
     const auto figure = [this](const char* label, int value, const std::string& detail) {
         heldRow& cells = heldRows.emplace_back();
-        cells.push_back({label, cellStyle::label});
+        cells.push_back({label, cellStyle::plain, false, 0, true});
         cells.push_back({{}, cellStyle::number, true, static_cast<double>(value)});
         cells.push_back({detail, cellStyle::plain});
     };
@@ -475,6 +474,28 @@ void xlsxWorkbook::setSummaryColumns(double namesPoints, int hours)
     const double namesPrinted = columnPoints(columnWidthFor(names));
     sheet->setColumnRoom({names}, pixelRoomWithin(roomOfPrinted(columnShareAt(hours, namesPrinted, size))));
     sheet->printByDays(hours);
+}
+
+// A figure's label stands in the hours' column and runs on over the
+// columns after it, which it does not widen: the numbers and what follows
+// them stand in the first column after the longest label of the sheet.
+void xlsxWorkbook::placeFigureNumbers(const std::vector<double>& room)
+{
+    double label = 0;
+    for (const heldRow& cells : heldRows)
+        if (!cells.empty() && cells.front().isLabel)
+            label = std::max(label, measure->textPoints(cells.front().text, false));
+    // A column without a width of its own has the default one.
+    const auto across = [&room](std::size_t column) {
+        const double given = column < room.size() ? room[column] : room.empty() ? 0 : room.back();
+        return given > 0 ? given : textRoomOf(defaultColumnWidth);
+    };
+    std::size_t column = 1;
+    for (double taken = across(0); taken < label && column < maxColumnsForLabel; ++column)
+        taken += across(column);
+    for (heldRow& cells : heldRows)
+        if (!cells.empty() && cells.front().isLabel)
+            cells.insert(cells.begin() + 1, column - 1, heldCell{{}, cellStyle::plain});
 }
 
 coreError xlsxWorkbook::endSheet()
@@ -551,6 +572,7 @@ coreError xlsxWorkbook::endSheet()
         }
     }
     sheet->setColumnRoom(room, room.back());
+    placeFigureNumbers(room);
 
     // Then every row as tall as its lines at those widths.
     std::size_t table = 0;
@@ -562,10 +584,7 @@ coreError xlsxWorkbook::endSheet()
         int lines = 0;
         for (std::size_t col = 0; col < heldRows[row].size(); ++col) {
             const heldCell& cell = heldRows[row][col];
-            if (cell.style == cellStyle::label && col < room.size())
-                lines = std::max(lines, std::min(m.measure(cell.text, false, room[col]).lines, most));
-            else
-                lines = std::max(lines, isTable(cell) && col < room.size() ? std::min(linesOf(row, col, room[col]), most) : 1);
+            lines = std::max(lines, isTable(cell) && col < room.size() ? std::min(linesOf(row, col, room[col]), most) : 1);
         }
         if (lines > 0)
             sheet->setRowHeight(m.rowPoints(lines));

@@ -116,7 +116,9 @@ public:
     // One empty row, then a teacher's figures in plain cells: "Total
     // hours", "Hole hours" with the hole sizes, and the shortest and
     // longest day distance with its students set where one was found;
-    // the figures as number cells in column B. They size no column.
+    // the figures as number cells in the first column after the longest
+    // label, which runs on over the empty cells before them. They size no
+    // column.
     coreError writeFigures(const teacherStats& stats);
 
     // Writes the entity's sheet laid out (writeGrid); the cause of a cell
@@ -166,10 +168,12 @@ private:
         cellStyle style = cellStyle::plain;
         bool isNumber = false;
         double number = 0;
+        bool isLabel = false; // a figure's label
     };
     using heldRow = std::vector<heldCell>;
     void holdBlankRow();
     void dropTrailingBlankRows();
+    void placeFigureNumbers(const std::vector<double>& room);
 
     coreResult openResult;
     std::unique_ptr<stagedFile> staged;

@@ -99,11 +99,9 @@ TEST_F(cliExportTest, fontThroughTheFontRules)
     ASSERT_TRUE(calibri);
     for (const cellDump& cell : calibri->sheets[1].cells) {
         EXPECT_TRUE(cell.fontName == "Calibri" && cell.fontSize == 11) << "Calibri 11 keeps the default font: " << cell.value;
-        // The figures under the tables are in the default format itself,
-        // their labels only wrapped.
+        // The figures under the tables are in the default format itself.
         if (cell.borders.front().empty() && cell.type == "s") {
-            EXPECT_EQ(cell.styled, cell.col == 1) << cell.value;
-            EXPECT_EQ(cell.wrap, cell.col == 1) << cell.value;
+            EXPECT_FALSE(cell.styled) << cell.value;
         }
     }
 }

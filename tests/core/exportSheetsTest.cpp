@@ -105,13 +105,13 @@ TEST_F(exportSheetsTest, teacherSummaryInDayBlocksAndSheetsWithTheirTables)
             << "day and hour names and the names column are bold: " << cell.row << "," << cell.col;
     EXPECT_EQ(dump->sheets[0].cells.size(), 4u * 7u) << "every cell of the summary's table";
 
-    EXPECT_EQ(dump->sheets[1].rows(),
+    EXPECT_EQ(figuresTogether(dump->sheets[1].rows()),
               tableRows({"hour\\day|Mon|Tue", "1|5A|5A", "2", "3|5B", "", "",   // students
                          "hour\\day|Mon|Tue", "1|Math|Math", "2", "3|Art", "", "", // subject
                          "hour\\day|Mon|Tue", "1|R1|R2", "2", "3", "",             // rooms
                          "Total hours|3", "Hole hours|1|1", "Min days between lessons|1|5A",
                          "Max days between lessons|1|5A"}));
-    EXPECT_EQ(dump->sheets[2].rows(),
+    EXPECT_EQ(figuresTogether(dump->sheets[2].rows()),
               tableRows({"hour\\day|Mon|Tue", "1||5B", "2|5A", "", "", "hour\\day|Mon|Tue", "1||Bio", "2|Bio", "", "",
                          "hour\\day|Mon|Tue", "1||R1", "2|R1", "", "Total hours|2", "Hole hours|0"}))
         << "no day distance without a students set on two days";
@@ -126,13 +126,13 @@ TEST_F(exportSheetsTest, tablesStandTwoEmptyRowsApart)
     ASSERT_TRUE(table);
     auto subjectAndRooms = exported(*table, exportTeachers, fieldSubject | fieldRooms);
     ASSERT_TRUE(subjectAndRooms);
-    EXPECT_EQ(subjectAndRooms->sheets[1].rows(),
+    EXPECT_EQ(figuresTogether(subjectAndRooms->sheets[1].rows()),
               tableRows({"hour\\day|Mon|Tue", "1|Math|Math", "2", "3|Art", "", "", "hour\\day|Mon|Tue",
                          "1|R1|R2", "2", "3", "", "Total hours|3", "Hole hours|1|1", "Min days between lessons|1|5A",
                          "Max days between lessons|1|5A"}));
     auto studentsAndRooms = exported(*table, exportTeachers, fieldStudents | fieldRooms);
     ASSERT_TRUE(studentsAndRooms);
-    EXPECT_EQ(studentsAndRooms->sheets[1].rows(),
+    EXPECT_EQ(figuresTogether(studentsAndRooms->sheets[1].rows()),
               tableRows({"hour\\day|Mon|Tue", "1|5A|5A", "2", "3|5B", "", "", "hour\\day|Mon|Tue", "1|R1|R2", "2",
                          "3", "", "Total hours|3", "Hole hours|1|1", "Min days between lessons|1|5A",
                          "Max days between lessons|1|5A"}));
@@ -148,7 +148,7 @@ TEST_F(exportSheetsTest, aFieldNoLessonHasWritesNoTable)
     ASSERT_TRUE(table->rooms.empty());
     auto teachers = exported(*table, exportTeachers, fieldStudents | fieldSubject | fieldRooms);
     ASSERT_TRUE(teachers);
-    const auto rows = teachers->sheets[1].rows();
+    const auto rows = figuresTogether(teachers->sheets[1].rows());
     EXPECT_EQ(std::count(rows.begin(), rows.end(), std::vector<std::string>{"hour\\day", "Mon"}), 2)
         << "the students and subject tables, no rooms table";
     EXPECT_EQ(rows.at(rows.size() - 3), std::vector<std::string>{}) << "one empty row before the figures";
@@ -170,7 +170,7 @@ TEST_F(exportSheetsTest, oneTeacherWithStudentsOnly)
     ASSERT_TRUE(dump);
     EXPECT_EQ(dump->titles(), (titles{"All teachers", "Solo"}));
     EXPECT_EQ(dump->sheets[0].rows(), tableRows({"|Mon", "|1", "Solo|7C"}));
-    EXPECT_EQ(dump->sheets[1].rows(),
+    EXPECT_EQ(figuresTogether(dump->sheets[1].rows()),
               tableRows({"hour\\day|Mon", "1|7C", "", "Total hours|1", "Hole hours|0"}))
         << "one empty row after the table, then the figures";
 }
@@ -185,7 +185,7 @@ TEST_F(exportSheetsTest, studentsSheetsHoldSubjectTeacherAndRoomTables)
     EXPECT_EQ(dump->sheets[0].rows(), tableRows({"|Mon|Mon|Mon|Tue|Tue|Tue", "|1|2|3|1|2|3",
                                                  "5A|Math / Ann / R1|Bio / Bob / R1||Math / Ann / R2",
                                                  "5B|||Art / Ann|Bio / Bob / R1"}));
-    EXPECT_EQ(dump->sheets[1].rows(),
+    EXPECT_EQ(figuresTogether(dump->sheets[1].rows()),
               tableRows({"hour\\day|Mon|Tue", "1|Math|Math", "2|Bio", "3", "", "",
                          "hour\\day|Mon|Tue", "1|Ann|Ann", "2|Bob", "3", "", "",
                          "hour\\day|Mon|Tue", "1|R1|R2", "2|R1", "3"}));
@@ -203,8 +203,8 @@ TEST_F(exportSheetsTest, roomSheetsHoldOneTableWithAllFields)
     EXPECT_EQ(dump->titles(), (titles{"All rooms", "R1", "R2"}));
     EXPECT_EQ(dump->sheets[0].rows(), tableRows({"|Mon|Mon|Mon|Tue|Tue|Tue", "|1|2|3|1|2|3", "R1|Math / Ann|Bio / Bob||Bio / Bob",
                                                  "R2||||Math / Ann"}));
-    EXPECT_EQ(dump->sheets[1].rows(), tableRows({"hour\\day|Mon|Tue", "1|Math / Ann|Bio / Bob", "2|Bio / Bob", "3"}));
-    EXPECT_EQ(dump->sheets[2].rows(), tableRows({"hour\\day|Mon|Tue", "1||Math / Ann", "2", "3"}));
+    EXPECT_EQ(figuresTogether(dump->sheets[1].rows()), tableRows({"hour\\day|Mon|Tue", "1|Math / Ann|Bio / Bob", "2|Bio / Bob", "3"}));
+    EXPECT_EQ(figuresTogether(dump->sheets[2].rows()), tableRows({"hour\\day|Mon|Tue", "1||Math / Ann", "2", "3"}));
 }
 
 // A room's sheet holds the cells of the room's summary row: it comes out as
@@ -322,8 +322,8 @@ TEST_F(exportSheetsTest, everyCellInTheWorkbookFontTablesBorderedFiguresPlain)
                     const std::string where = shown.name + " " + sheet.title + " " + cell.value;
                     EXPECT_TRUE(cell.fontName == shown.name && cell.fontSize == shown.size) << where;
                     if (cell.borders == none) {
-                        EXPECT_TRUE(teacherSheet && cell.row > 13 && cell.col <= 3) << "a figure: " << where;
-                        EXPECT_EQ(cell.styled, font.has_value() || cell.col <= 2) << where;
+                        EXPECT_TRUE(teacherSheet && cell.row > 13) << "a figure: " << where;
+                        EXPECT_EQ(cell.styled, font.has_value() || cell.type == "n") << where;
                         continue;
                     }
                     EXPECT_EQ(cell.borders, thin) << where;
@@ -632,7 +632,7 @@ TEST_P(fixtureExportTest, entitySheetsHoldTheGridsOfTheTimetable)
         // No rooms table where no lesson has a room.
         textRows expected = tablesWithGaps({students, table->rooms.empty() ? grid() : grid(rooms)});
         expected += figureRows(stats);
-        EXPECT_EQ(teachers->sheets[index++].rows(), expected) << name;
+        EXPECT_EQ(figuresTogether(teachers->sheets[index++].rows()), expected) << name;
     }
 
     ASSERT_TRUE(exportStudents(*table, folder.file("s.xlsx"), {fieldTeacher | fieldSubject | fieldRooms, std::nullopt}));

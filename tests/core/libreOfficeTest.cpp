@@ -150,7 +150,7 @@ TEST(libreOfficeTitlesTest, titlesAndHeadersKeepTheirLiteralEscapes)
         ASSERT_TRUE(fs::exists(csv)) << name;
         // The table, the empty row before the teacher's figures, and the
         // figures.
-        EXPECT_EQ(readCsv(csv), (textRows{{"hour\\day", "Mon"}, {"1", name}, {}, {"Total hours", "1"},
+        EXPECT_EQ(figuresTogether(readCsv(csv)), (textRows{{"hour\\day", "Mon"}, {"1", name}, {}, {"Total hours", "1"},
                                           {"Hole hours", "0"}}))
             << name;
     }

@@ -105,12 +105,12 @@ TEST(textWidthTest, rowsAreAsTallAsTheLinesAtTheirWidth)
         EXPECT_NEAR(measure->linePoints(), line, 1e-9);
         for (int lines : {1, 2, 7}) {
             const double height = measure->rowPoints(lines);
-            EXPECT_GE(height, lines * line * 1.1) << "room for Excel's lines, which are taller than the font's";
-            EXPECT_LE(height, lines * line * 1.2 + 1) << "no more than a small margin";
+            EXPECT_GE(height, lines * line * 1.05) << "room for Excel's lines, which are taller than the font's";
+            EXPECT_LE(height, lines * line * 1.05 + 2) << "no more than a small margin";
         }
         const int most = measure->mostLines();
         EXPECT_LE(measure->rowPoints(most), maxRowPoints);
-        EXPECT_GT(most * line * 1.12 + line * 1.12 + 1, maxRowPoints) << "one line more would not fit a row";
+        EXPECT_GT((most + 1) * line * 1.05 + 2, maxRowPoints) << "one line more would not fit a row";
     }
 }
 

@@ -409,33 +409,40 @@ TEST(xlsxWorkbookTest, figuresStandUnderTheTablesAsNumbersInPlainCells)
         ASSERT_EQ(book.writeFigures(none), coreError::none);
         auto dump = savedAndRead(book, folder);
         ASSERT_TRUE(dump);
-        EXPECT_EQ(dump->sheets[0].rows(), tableRows({"hour\\day|Mon", "1|5A", "", "Total hours|12",
-                                                     "Hole hours|3|2 + 1", "Min days between lessons|1|5A",
-                                                     "Max days between lessons|4|6B"}));
-        EXPECT_EQ(dump->sheets[1].rows(), tableRows({"", "Total hours|0", "Hole hours|0"}));
+        // The numbers stand in the first column after the longest label,
+        // which runs on over the empty cells before them.
+        int numbers = 0;
+        for (const cellDump& cell : dump->sheets[0].cells)
+            if (cell.type == "n")
+                numbers = numbers == 0 ? cell.col : numbers;
+        ASSERT_GT(numbers, 2) << "the label is longer than the narrow columns A and B";
+        std::optional<cellMeasure> measure;
+        ASSERT_TRUE(cellMeasure::open(font.shown.name, font.shown.size, measure));
+        double across = 0;
+        for (int col = 1; col < numbers; ++col)
+            across += textRoomOf(dump->sheets[0].widths.at(col) - 5.0 / 7);
+        EXPECT_GE(across, measure->textPoints("Max days between lessons", false));
+        const std::string gap(static_cast<std::size_t>(numbers - 2), '|');
+        EXPECT_EQ(dump->sheets[0].rows(), tableRows({"hour\\day|Mon", "1|5A", "", "Total hours|" + gap + "12",
+                                                     "Hole hours|" + gap + "3|2 + 1",
+                                                     "Min days between lessons|" + gap + "1|5A",
+                                                     "Max days between lessons|" + gap + "4|6B"}));
+        EXPECT_EQ(figuresTogether(dump->sheets[1].rows()), tableRows({"", "Total hours|0", "Hole hours|0"}))
+            << "a label of a sheet without a table runs on over empty columns of the default width";
         for (const cellDump& cell : dump->sheets[0].cells) {
             if (cell.row < 4)
                 continue;
-            EXPECT_EQ(cell.type, cell.col == 2 ? "n" : "s") << cell.value;
+            EXPECT_EQ(cell.type, cell.col == numbers ? "n" : "s") << cell.value;
             EXPECT_EQ(cell.borders, (std::vector<std::string>(4, ""))) << cell.value;
             EXPECT_FALSE(cell.bold);
             EXPECT_EQ(cell.fontName, font.shown.name);
             EXPECT_EQ(cell.fontSize, font.shown.size);
-            if (cell.col == 2)
+            if (cell.col == numbers)
                 EXPECT_EQ(cell.horizontal, "center") << "numbers stand apart from the texts beside them";
-            else if (cell.col == 1)
-                EXPECT_TRUE(cell.wrap) << "a label wraps in its column: " << cell.value;
             else
                 EXPECT_EQ(cell.styled, font.chosen.has_value()) << "the default font is the default format";
         }
         EXPECT_LT(dump->sheets[0].widths.at(1), 12 * font.shown.size / 11.0) << "the labels size no column";
-        // A label's row is as tall as its lines in the hours' column.
-        std::optional<cellMeasure> measure;
-        ASSERT_TRUE(cellMeasure::open(font.shown.name, font.shown.size, measure));
-        const double room = textRoomOf(dump->sheets[0].widths.at(1) - 5.0 / 7);
-        const int lines = measure->measure("Min days between lessons", false, room).lines;
-        EXPECT_GT(lines, 1);
-        EXPECT_NEAR(dump->sheets[0].heights.at(6), measure->rowPoints(lines), 0.01);
     }
 }
 
@@ -532,20 +539,20 @@ namespace {
 // A font whose one line is taller than a row (409 points) can hold would
 // print every cell cut: it is refused before anything is written, with
 // the largest size that fits. Carlito's lines are 1.22 of its size, and a
-// row gives them Excel's 1.12 of that and a point.
+// row gives them a twentieth more and two points.
 TEST(xlsxWorkbookTest, aFontTooLargeForARowIsRefusedWithTheLargestThatFits)
 {
-    for (const int size : {409, 299}) {
+    for (const int size : {409, 318}) {
         tempFolder folder;
         xlsxWorkbook book(folder.file("book.xlsx"), {}, exportFont{"Carlito", size});
         EXPECT_FALSE(book.ok()) << size;
         const coreResult saved = book.save();
         EXPECT_EQ(saved.error, coreError::fontTooLarge) << size;
-        EXPECT_NE(saved.detail.find("the largest size that fits is 298 points"), std::string::npos) << saved.cause();
+        EXPECT_NE(saved.detail.find("the largest size that fits is 317 points"), std::string::npos) << saved.cause();
         EXPECT_FALSE(std::filesystem::exists(folder.file("book.xlsx")));
     }
     tempFolder folder;
-    xlsxWorkbook book(folder.file("book.xlsx"), {}, exportFont{"Carlito", 298});
+    xlsxWorkbook book(folder.file("book.xlsx"), {}, exportFont{"Carlito", 317});
     ASSERT_TRUE(book.ok());
     ASSERT_TRUE(book.addSheet("Large"));
     ASSERT_EQ(book.writeGrid(gridOf({"hour\\day|Mon", "1|5A"})), coreError::none);
