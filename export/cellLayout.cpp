@@ -4,6 +4,7 @@
 #include <cmath>
 #include <utility>
 
+#include "export/pageLayout.h"
 #include "export/textWidth.h"
 #include "views/utf8Decode.h"
 
@@ -186,4 +187,102 @@ std::string sharedLines(std::string_view text)
             shared += byte;
     }
     return shared;
+}
+
+namespace {
+
+// The points of text a column of that many printed points holds.
+double roomOfPrinted(double printed)
+{
+    return textRoomOf(widthForPoints(printed));
+}
+
+// The most columns a figure's label runs on over.
+constexpr std::size_t maxColumnsForLabel = 16;
+
+} // namespace
+
+entitySizes layOutEntitySheet(const cellMeasure& m, heldTexts& rows, int columns)
+{
+    entitySizes sizes;
+    const double size = m.fontPoints();
+    const int most = m.mostLines();
+    const auto inTable = [](const heldText& cell) {
+        return cell.role == textRole::table || cell.role == textRole::header;
+    };
+    std::vector<std::vector<double>> natural(rows.size());
+    double hoursNatural = 0;
+    double daysNatural = 0;
+    for (std::size_t row = 0; row < rows.size(); ++row) {
+        natural[row].assign(rows[row].size(), 0.0);
+        for (std::size_t col = 0; col < rows[row].size(); ++col) {
+            const heldText& cell = rows[row][col];
+            if (!inTable(cell) || cell.text.empty())
+                continue;
+            const double points = m.textPoints(cell.text, cell.role == textRole::header);
+            natural[row][col] = points;
+            double& widest = col == 0 ? hoursNatural : daysNatural;
+            widest = std::max(widest, points);
+        }
+    }
+    const double hoursRoom =
+        std::min(pixelRoom(hoursNatural), pixelRoomWithin(roomOfPrinted(headerColumnLimit(size))));
+    const double share = roomOfPrinted(columnShareAt(columns - 1, columnPoints(columnWidthFor(hoursRoom)), size));
+    std::vector<double>& room = sizes.room;
+    room.assign(static_cast<std::size_t>(std::max(columns, 1)), std::min(pixelRoom(daysNatural), pixelRoomWithin(share)));
+    room[0] = hoursRoom;
+    const double widest = pixelRoomWithin(textRoomOf(maxColumnWidth));
+    const auto linesOf = [&](std::size_t row, std::size_t col, double width) {
+        const heldText& cell = rows[row][col];
+        if (natural[row][col] <= width)
+            return 1 + static_cast<int>(std::count(cell.text.begin(), cell.text.end(), '\n'));
+        return m.measure(cell.text, cell.role == textRole::header, width).lines;
+    };
+    for (std::size_t row = 0; row < rows.size(); ++row) {
+        for (std::size_t col = 0; col < rows[row].size() && col < room.size(); ++col) {
+            if (!inTable(rows[row][col]) || linesOf(row, col, room[col]) <= most)
+                continue;
+            if (linesOf(row, col, widest) > most) {
+                heldText& cell = rows[row][col];
+                cell.text = sharedLines(cell.text);
+                natural[row][col] = m.textPoints(cell.text, cell.role == textRole::header);
+                if (linesOf(row, col, room[col]) <= most)
+                    continue;
+                if (linesOf(row, col, widest) > most) {
+                    room[col] = widest;
+                    continue;
+                }
+            }
+            double low = room[col];
+            double high = widest;
+            while (high - low > 1) {
+                const double middle = (low + high) / 2;
+                (linesOf(row, col, middle) <= most ? high : low) = middle;
+            }
+            room[col] = pixelRoom(high);
+        }
+    }
+
+    double label = 0;
+    sizes.lines.assign(rows.size(), 0);
+    for (std::size_t row = 0; row < rows.size(); ++row) {
+        int lines = 0;
+        for (std::size_t col = 0; col < rows[row].size(); ++col) {
+            const heldText& cell = rows[row][col];
+            if (cell.role == textRole::label)
+                label = std::max(label, m.textPoints(cell.text, false));
+            lines = std::max(lines, inTable(cell) && col < room.size() ? std::min(linesOf(row, col, room[col]), most) : 1);
+        }
+        sizes.lines[row] = lines;
+    }
+    // A column without a width of its own has the default one.
+    const auto across = [&room](std::size_t column) {
+        const double given = column < room.size() ? room[column] : room.back();
+        return given > 0 ? given : textRoomOf(defaultColumnWidth);
+    };
+    std::size_t column = 1;
+    for (double taken = across(0); taken < label && column < maxColumnsForLabel; ++column)
+        taken += across(column);
+    sizes.figureColumn = column;
+    return sizes;
 }

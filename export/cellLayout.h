@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -84,3 +85,39 @@ double pixelRoomWithin(double points);
 // The lines of a crowded cell shared between its lessons: the lessons,
 // one a line in the text, joined by " // " so that they wrap together.
 std::string sharedLines(std::string_view text);
+
+// A cell of an entity's sheet held until the sheet is laid out: its text
+// and what it is, a table's cell, one of its header row or column (bold),
+// a teacher's figure's label or anything else; style, number and isNumber
+// are the writer's, kept as given.
+enum class textRole : std::uint8_t { other, table, header, label };
+struct heldText {
+    std::string text;
+    textRole role = textRole::other;
+    std::uint8_t style = 0;
+    bool isNumber = false;
+    double number = 0;
+};
+using heldTexts = std::vector<std::vector<heldText>>;
+
+// How an entity's sheet is laid out: the points of text each column
+// holds (from column A; those past them hold the last), the lines of each
+// row (0: a row without a cell), and the column the figures' numbers
+// stand in, after the longest label, which runs on over the empty cells
+// before it.
+struct entitySizes {
+    std::vector<double> room;
+    std::vector<int> lines;
+    std::size_t figureColumn = 1;
+};
+
+// Lays out an entity's sheet whose tables are `columns` wide. Columns
+// first: the hours' column as wide as its widest line up to a quarter of
+// the page at the floor, the days sharing what the page leaves evenly, as
+// wide as the widest line up to that share, all in whole pixels. A cell
+// that would take more lines than a row can be tall for widens its column
+// as far as it needs, up to the widest a column can be; past that its
+// lessons share lines (its text is changed in rows). Then every row takes
+// the lines of its tallest cell at those widths. The figures' labels size
+// no column.
+entitySizes layOutEntitySheet(const cellMeasure& measure, heldTexts& rows, int columns);

@@ -90,9 +90,6 @@ int roomProbeError(int descriptor)
     return 0;
 }
 
-// The most columns a figure's label runs on over.
-constexpr std::size_t maxColumnsForLabel = 16;
-
 // The labels of a teacher's figures; the day distances' are the longest.
 constexpr const char* minDaysLabel = "Min days between lessons";
 constexpr const char* maxDaysLabel = "Max days between lessons";
@@ -370,7 +367,9 @@ coreError xlsxWorkbook::writeGrid(const scheduleGrid& grid, int headerRows)
                 // Told now, as a cell written at once tells it.
                 if (text.size() > maxCellUnits && (text.size() > 3 * maxCellUnits || utf16Length(workbookText(text)) > maxCellUnits))
                     return coreError::cellTooLong;
-                cells.push_back({text, row < headerRows || col == 0 ? cellStyle::header : cellStyle::table});
+                const bool header = row < headerRows || col == 0;
+                cells.push_back({text, header ? textRole::header : textRole::table,
+                                 static_cast<std::uint8_t>(header ? cellStyle::header : cellStyle::table)});
             }
         }
         heldTables.push_back({first, first + grid.rows - 1, grid.cols});
@@ -432,9 +431,9 @@ coreError xlsxWorkbook::writeFigures(const teacherStats& stats)
     holdBlankRow();
     const auto figure = [this](const char* label, int value, const std::string& detail) {
         heldRow& cells = heldRows.emplace_back();
-        cells.push_back({label, cellStyle::plain, false, 0, true});
-        cells.push_back({{}, cellStyle::number, true, static_cast<double>(value)});
-        cells.push_back({detail, cellStyle::plain});
+        cells.push_back({label, textRole::label, static_cast<std::uint8_t>(cellStyle::plain)});
+        cells.push_back({{}, textRole::other, static_cast<std::uint8_t>(cellStyle::number), true, static_cast<double>(value)});
+        cells.push_back({detail, textRole::other, static_cast<std::uint8_t>(cellStyle::plain)});
     };
     figure("Total hours", stats.totalHours, {});
     figure("Hole hours", stats.holeHours, stats.holeText);
@@ -458,10 +457,12 @@ double xlsxWorkbook::textPoints(const std::string& text, bool bold) const
 }
 
 // The points of text a column of that many printed points holds.
-static double roomOfPrinted(double printed)
+namespace {
+double roomOfPrinted(double printed)
 {
     return textRoomOf(widthForPoints(printed));
 }
+} // namespace
 
 void xlsxWorkbook::setSummaryColumns(double namesPoints, int hours)
 {
@@ -478,26 +479,8 @@ void xlsxWorkbook::setSummaryColumns(double namesPoints, int hours)
 
 // A figure's label stands in the hours' column and runs on over the
 // columns after it, which it does not widen: the numbers and what follows
-// them stand in the first column after the longest label of the sheet.
-void xlsxWorkbook::placeFigureNumbers(const std::vector<double>& room)
-{
-    double label = 0;
-    for (const heldRow& cells : heldRows)
-        if (!cells.empty() && cells.front().isLabel)
-            label = std::max(label, measure->textPoints(cells.front().text, false));
-    // A column without a width of its own has the default one.
-    const auto across = [&room](std::size_t column) {
-        const double given = column < room.size() ? room[column] : room.empty() ? 0 : room.back();
-        return given > 0 ? given : textRoomOf(defaultColumnWidth);
-    };
-    std::size_t column = 1;
-    for (double taken = across(0); taken < label && column < maxColumnsForLabel; ++column)
-        taken += across(column);
-    for (heldRow& cells : heldRows)
-        if (!cells.empty() && cells.front().isLabel)
-            cells.insert(cells.begin() + 1, column - 1, heldCell{{}, cellStyle::plain});
-}
-
+// them stand in the first column after the longest label of the sheet
+// (layOutEntitySheet).
 coreError xlsxWorkbook::endSheet()
 {
     if (!holding)
@@ -506,99 +489,35 @@ coreError xlsxWorkbook::endSheet()
     if (sheet == nullptr)
         return coreError::writerFailed;
     dropTrailingBlankRows();
-    const cellMeasure& m = *measure;
-    const double size = cellFont.size;
-    const int most = m.mostLines();
-    const auto isTable = [](const heldCell& cell) {
-        return cell.style == cellStyle::table || cell.style == cellStyle::header;
-    };
-
-    // Columns first: the hours' column as wide as its widest line, up to
-    // a quarter of the page; the days share the rest evenly.
     int columns = 0;
     for (const tableSpan& table : heldTables)
         columns = std::max(columns, table.columns);
-    std::vector<std::vector<double>> natural(heldRows.size());
-    double hoursNatural = 0;
-    double daysNatural = 0;
-    for (std::size_t row = 0; row < heldRows.size(); ++row) {
-        natural[row].assign(heldRows[row].size(), 0.0);
-        for (std::size_t col = 0; col < heldRows[row].size(); ++col) {
-            const heldCell& cell = heldRows[row][col];
-            if (!isTable(cell) || cell.text.empty())
-                continue;
-            const double points = m.textPoints(cell.text, cell.style == cellStyle::header);
-            natural[row][col] = points;
-            (col == 0 ? hoursNatural : daysNatural) = std::max(col == 0 ? hoursNatural : daysNatural, points);
-        }
-    }
-    // Widths of whole pixels: as wide as the text, within what the page gives.
-    const double hoursRoom = std::min(pixelRoom(hoursNatural), pixelRoomWithin(roomOfPrinted(headerColumnLimit(size))));
-    const double share = roomOfPrinted(columnShareAt(columns - 1, columnPoints(columnWidthFor(hoursRoom)), size));
-    std::vector<double> room(static_cast<std::size_t>(std::max(columns, 1)),
-                             std::min(pixelRoom(daysNatural), pixelRoomWithin(share)));
-    room[0] = hoursRoom;
-    const double widest = pixelRoomWithin(textRoomOf(maxColumnWidth));
-    const auto linesOf = [&](std::size_t row, std::size_t col, double width) {
-        const heldCell& cell = heldRows[row][col];
-        if (natural[row][col] <= width)
-            return 1 + static_cast<int>(std::count(cell.text.begin(), cell.text.end(), '\n'));
-        return m.measure(cell.text, cell.style == cellStyle::header, width).lines;
-    };
-    // A crowded cell widens its column as far as it needs, up to the widest
-    // a column can be; past that its lessons share lines.
-    for (std::size_t row = 0; row < heldRows.size(); ++row) {
-        for (std::size_t col = 0; col < heldRows[row].size() && col < room.size(); ++col) {
-            if (!isTable(heldRows[row][col]) || linesOf(row, col, room[col]) <= most)
-                continue;
-            if (linesOf(row, col, widest) > most) {
-                heldCell& cell = heldRows[row][col];
-                cell.text = sharedLines(cell.text);
-                natural[row][col] = m.textPoints(cell.text, cell.style == cellStyle::header);
-                if (linesOf(row, col, room[col]) <= most)
-                    continue;
-                if (linesOf(row, col, widest) > most) {
-                    room[col] = pixelRoomWithin(widest);
-                    continue;
-                }
-            }
-            double low = room[col];
-            double high = widest;
-            while (high - low > 1) {
-                const double middle = (low + high) / 2;
-                (linesOf(row, col, middle) <= most ? high : low) = middle;
-            }
-            room[col] = pixelRoom(high);
-        }
-    }
-    sheet->setColumnRoom(room, room.back());
-    placeFigureNumbers(room);
-
-    // Then every row as tall as its lines at those widths.
+    const entitySizes sizes = layOutEntitySheet(*measure, heldRows, columns);
+    sheet->setColumnRoom(sizes.room, sizes.room.back());
     std::size_t table = 0;
     for (std::size_t row = 0; row < heldRows.size(); ++row) {
         const int at = static_cast<int>(row);
         if (table < heldTables.size() && heldTables[table].firstRow == at)
             sheet->beginTable(heldTables[table].columns);
         sheet->beginRow();
-        int lines = 0;
-        for (std::size_t col = 0; col < heldRows[row].size(); ++col) {
-            const heldCell& cell = heldRows[row][col];
-            lines = std::max(lines, isTable(cell) && col < room.size() ? std::min(linesOf(row, col, room[col]), most) : 1);
-        }
-        if (lines > 0)
-            sheet->setRowHeight(m.rowPoints(lines));
-        for (const heldCell& cell : heldRows[row]) {
+        if (sizes.lines[row] > 0)
+            sheet->setRowHeight(measure->rowPoints(sizes.lines[row]));
+        for (const heldText& cell : heldRows[row]) {
+            const auto style = static_cast<cellStyle>(cell.style);
             coreError added = coreError::none;
             if (cell.isNumber) {
-                added = sheet->addNumber(cell.number, cell.style);
+                added = sheet->addNumber(cell.number, style);
             } else {
                 textCell.value = cell.text;
-                textCell.style = cell.style;
+                textCell.style = style;
                 added = sheet->addCell(textCell);
             }
             if (added != coreError::none)
                 return added;
+            // The label runs on over empty cells to the figures' column.
+            for (std::size_t skip = 1; cell.role == textRole::label && skip < sizes.figureColumn; ++skip)
+                if (const coreError skipped = sheet->addCell({{}, cellStyle::plain}); skipped != coreError::none)
+                    return skipped;
         }
         sheet->endRow();
         if (table < heldTables.size() && heldTables[table].lastRow == at) {

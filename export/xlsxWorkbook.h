@@ -163,17 +163,9 @@ private:
     coreResult openMeasure();
 
     // An entity's sheet, held until endSheet.
-    struct heldCell {
-        std::string text;
-        cellStyle style = cellStyle::plain;
-        bool isNumber = false;
-        double number = 0;
-        bool isLabel = false; // a figure's label
-    };
-    using heldRow = std::vector<heldCell>;
+    using heldRow = std::vector<heldText>;
     void holdBlankRow();
     void dropTrailingBlankRows();
-    void placeFigureNumbers(const std::vector<double>& room);
 
     coreResult openResult;
     std::unique_ptr<stagedFile> staged;
@@ -188,6 +180,6 @@ private:
     sheetTitleSet titles;
     std::optional<cellMeasure> measure;
     bool holding = false; // the current sheet is an entity's, held until endSheet
-    std::vector<heldRow> heldRows;
+    heldTexts heldRows;
     std::vector<tableSpan> heldTables;
 };
