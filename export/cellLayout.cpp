@@ -10,11 +10,12 @@
 
 namespace {
 
-// LibreOffice sets lines at the font's own spacing (13.4 points for
-// Calibri 11); Excel's lines, drawn in whole pixels, take a little more.
-// A row gives each line a twentieth more and two points besides.
+// LibreOffice sets a cell's lines at the font's ascent and descent (11
+// points for Carlito 11) and gives a row under three points more; Excel's
+// lines, drawn in whole pixels, take a little more. A row gives each line
+// a twentieth more and three points besides.
 constexpr double excelLineFactor = 1.05;
-constexpr double rowMargin = 2;
+constexpr double rowMargin = 3;
 
 // A column of stored width w shows w digits of the default font and five
 // pixels more, less the cell's margins: Excel draws Calibri 11's digit in
@@ -23,6 +24,16 @@ constexpr double rowMargin = 2;
 // fits both at 5.5 points a unit and a third of a unit to spare.
 constexpr double pointsPerUnit = 5.5;
 constexpr double spareUnits = 0.3;
+
+// Whether a line may break before the byte at pos, after a hyphen or a
+// slash: not before a digit, a blank or the end.
+bool breaksAfter(std::string_view text, std::size_t pos)
+{
+    if (pos >= text.size())
+        return false;
+    const auto next = static_cast<unsigned char>(text[pos]);
+    return next != ' ' && next != '\n' && !(next >= '0' && next <= '9');
+}
 
 } // namespace
 
@@ -113,6 +124,11 @@ cellExtent cellMeasure::measure(std::string_view utf8, bool bold, double width) 
         if (code == U' ') {
             placeWord(at);
             blankBefore = used > 0;
+        } else if ((code == U'-' || code == U'/') && word > 0 && breaksAfter(utf8, pos)) {
+            // A line may break after a hyphen or a slash inside a word, as
+            // LibreOffice breaks lines: the rest of the word goes on from it.
+            word += advance(code, bold);
+            placeWord(pos);
         } else if (code == U'\n') {
             placeWord(at);
             newLine();

@@ -86,8 +86,10 @@ coreResult fontFace::open(const std::string& family, bool bold, std::shared_ptr<
     }
     made->requested = family;
     made->bold = bold;
-    if (made->face->height > 0)
-        made->spacing = static_cast<double>(made->face->height) / made->face->units_per_EM;
+    // LibreOffice sets the lines of a cell at the font's ascent and descent,
+    // without the line gap.
+    if (made->face->ascender - made->face->descender > 0)
+        made->spacing = static_cast<double>(made->face->ascender - made->face->descender) / made->face->units_per_EM;
     made->basic.assign(0x10000, -1.0f);
     opened.emplace(key, made);
     face = std::move(made);

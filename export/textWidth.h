@@ -31,7 +31,8 @@ public:
 
     double advance(char32_t code);
 
-    // The distance from one line to the next, in ems.
+    // The distance from one line to the next in a cell, in ems: the
+    // font's ascent and descent.
     double lineSpacing() const { return spacing; }
 
     // The font file that prints the text, and the family it is of.

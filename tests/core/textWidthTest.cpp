@@ -12,8 +12,9 @@
 
 namespace {
 
-// Advances and line spacings in font units of 2048 to the em, as the font
-// files of Debian 12 hold them (Carlito 1.103, DejaVu Sans 2.37).
+// Advances and line spacings (ascent and descent) in font units of 2048
+// to the em, as the font files of Debian 12 hold them (Carlito 1.103,
+// DejaVu Sans 2.37).
 struct fontCase {
     const char* family;
     const char* file; // the file fontconfig must choose
@@ -25,7 +26,7 @@ struct fontCase {
 };
 
 const fontCase fonts[] = {
-    {"Carlito", "Carlito-Regular.ttf", 1038, 463, 981, 1751, 2500},
+    {"Carlito", "Carlito-Regular.ttf", 1038, 463, 981, 1751, 2048},
     {"DejaVu Sans", "DejaVuSans.ttf", 1303, 651, 1255, 1767, 2384},
 };
 
@@ -106,11 +107,11 @@ TEST(textWidthTest, rowsAreAsTallAsTheLinesAtTheirWidth)
         for (int lines : {1, 2, 7}) {
             const double height = measure->rowPoints(lines);
             EXPECT_GE(height, lines * line * 1.05) << "room for Excel's lines, which are taller than the font's";
-            EXPECT_LE(height, lines * line * 1.05 + 2) << "no more than a small margin";
+            EXPECT_LE(height, lines * line * 1.05 + 3) << "no more than a small margin";
         }
         const int most = measure->mostLines();
         EXPECT_LE(measure->rowPoints(most), maxRowPoints);
-        EXPECT_GT((most + 1) * line * 1.05 + 2, maxRowPoints) << "one line more would not fit a row";
+        EXPECT_GT((most + 1) * line * 1.05 + 3, maxRowPoints) << "one line more would not fit a row";
     }
 }
 

@@ -358,13 +358,13 @@ TEST(xlsxWorkbookTest, aCrowdedCellLosesNoLesson)
         }
         return text;
     };
-    const std::string longSubject = repeated("Physics and chemistry ", 8);
+    const std::string longSubject = repeated("Physics and chemistry ", 10);
     const struct {
         const char* what;
         std::string text;
         bool shared;
     } cases[] = {
-        {"ten long lessons", lessons(10, longSubject), false},
+        {"fourteen long lessons", lessons(14, longSubject), false},
         {"44 lessons", lessons(44, "Maths"), true},
         {"400 lessons", lessons(400, "Maths"), true},
     };
@@ -538,21 +538,21 @@ namespace {
 
 // A font whose one line is taller than a row (409 points) can hold would
 // print every cell cut: it is refused before anything is written, with
-// the largest size that fits. Carlito's lines are 1.22 of its size, and a
-// row gives them a twentieth more and two points.
+// the largest size that fits. Carlito's lines are its size, and a row
+// gives them a twentieth more and three points.
 TEST(xlsxWorkbookTest, aFontTooLargeForARowIsRefusedWithTheLargestThatFits)
 {
-    for (const int size : {409, 318}) {
+    for (const int size : {409, 387}) {
         tempFolder folder;
         xlsxWorkbook book(folder.file("book.xlsx"), {}, exportFont{"Carlito", size});
         EXPECT_FALSE(book.ok()) << size;
         const coreResult saved = book.save();
         EXPECT_EQ(saved.error, coreError::fontTooLarge) << size;
-        EXPECT_NE(saved.detail.find("the largest size that fits is 317 points"), std::string::npos) << saved.cause();
+        EXPECT_NE(saved.detail.find("the largest size that fits is 386 points"), std::string::npos) << saved.cause();
         EXPECT_FALSE(std::filesystem::exists(folder.file("book.xlsx")));
     }
     tempFolder folder;
-    xlsxWorkbook book(folder.file("book.xlsx"), {}, exportFont{"Carlito", 317});
+    xlsxWorkbook book(folder.file("book.xlsx"), {}, exportFont{"Carlito", 386});
     ASSERT_TRUE(book.ok());
     ASSERT_TRUE(book.addSheet("Large"));
     ASSERT_EQ(book.writeGrid(gridOf({"hour\\day|Mon", "1|5A"})), coreError::none);
