@@ -11,11 +11,10 @@
 namespace {
 
 // LibreOffice sets a cell's lines at the font's ascent and descent (11
-// points for Carlito 11) and gives a row under three points more; Excel's
-// lines, drawn in whole pixels, take a little more. A row gives each line
-// a twentieth more and three points besides.
-constexpr double excelLineFactor = 1.05;
-constexpr double rowMargin = 3;
+// points for Carlito 11) and gives a row 2.8 points more; a row gets that
+// and a little more, for Excel's lines, which it draws in whole pixels.
+constexpr double excelLineFactor = 1.0;
+constexpr double rowMargin = 3.5;
 
 // A column of stored width w shows w digits of the default font and five
 // pixels more, less the cell's margins: Excel draws Calibri 11's digit in
@@ -301,4 +300,13 @@ entitySizes layOutEntitySheet(const cellMeasure& m, heldTexts& rows, int columns
         taken += across(column);
     sizes.figureColumn = column;
     return sizes;
+}
+
+summaryRooms summaryColumnRooms(double namesPoints, int hours, double fontPoints)
+{
+    summaryRooms rooms;
+    rooms.names = std::min(pixelRoom(namesPoints), pixelRoomWithin(roomOfPrinted(headerColumnLimit(fontPoints))));
+    const double namesPrinted = columnPoints(columnWidthFor(rooms.names));
+    rooms.hours = pixelRoomWithin(roomOfPrinted(columnShareAt(hours, namesPrinted, fontPoints)));
+    return rooms;
 }

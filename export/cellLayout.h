@@ -121,3 +121,13 @@ struct entitySizes {
 // the lines of its tallest cell at those widths. The figures' labels size
 // no column.
 entitySizes layOutEntitySheet(const cellMeasure& measure, heldTexts& rows, int columns);
+
+// The summary's columns: the points of text its names column holds (as
+// wide as the widest name, namesPoints, up to a quarter of the page at the
+// floor) and each hour's column (as wide as lets a day of `hours` fit the
+// page beside the names), in whole pixels.
+struct summaryRooms {
+    double names = 0;
+    double hours = 0;
+};
+summaryRooms summaryColumnRooms(double namesPoints, int hours, double fontPoints);

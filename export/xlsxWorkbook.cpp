@@ -456,13 +456,6 @@ double xlsxWorkbook::textPoints(const std::string& text, bool bold) const
     return measure ? measure->textPoints(text, bold) : 0;
 }
 
-// The points of text a column of that many printed points holds.
-namespace {
-double roomOfPrinted(double printed)
-{
-    return textRoomOf(widthForPoints(printed));
-}
-} // namespace
 
 void xlsxWorkbook::setSummaryColumns(double namesPoints, int hours)
 {
@@ -470,10 +463,8 @@ void xlsxWorkbook::setSummaryColumns(double namesPoints, int hours)
         return;
     // The summary is written row by row as it goes.
     holding = false;
-    const double size = cellFont.size;
-    const double names = std::min(pixelRoom(namesPoints), pixelRoomWithin(roomOfPrinted(headerColumnLimit(size))));
-    const double namesPrinted = columnPoints(columnWidthFor(names));
-    sheet->setColumnRoom({names}, pixelRoomWithin(roomOfPrinted(columnShareAt(hours, namesPrinted, size))));
+    const summaryRooms rooms = summaryColumnRooms(namesPoints, hours, cellFont.size);
+    sheet->setColumnRoom({rooms.names}, rooms.hours);
     sheet->printByDays(hours);
 }
 

@@ -106,12 +106,12 @@ TEST(textWidthTest, rowsAreAsTallAsTheLinesAtTheirWidth)
         EXPECT_NEAR(measure->linePoints(), line, 1e-9);
         for (int lines : {1, 2, 7}) {
             const double height = measure->rowPoints(lines);
-            EXPECT_GE(height, lines * line * 1.05) << "room for Excel's lines, which are taller than the font's";
-            EXPECT_LE(height, lines * line * 1.05 + 3) << "no more than a small margin";
+            EXPECT_GE(height, lines * line + 3) << "the lines and LibreOffice's margin";
+            EXPECT_LE(height, lines * line + 4) << "no more than a small margin";
         }
         const int most = measure->mostLines();
         EXPECT_LE(measure->rowPoints(most), maxRowPoints);
-        EXPECT_GT((most + 1) * line * 1.05 + 3, maxRowPoints) << "one line more would not fit a row";
+        EXPECT_GT((most + 1) * line + 4, maxRowPoints) << "one line more would not fit a row";
     }
 }
 

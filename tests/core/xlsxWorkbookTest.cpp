@@ -539,20 +539,20 @@ namespace {
 // A font whose one line is taller than a row (409 points) can hold would
 // print every cell cut: it is refused before anything is written, with
 // the largest size that fits. Carlito's lines are its size, and a row
-// gives them a twentieth more and three points.
+// gives them three and a half points more.
 TEST(xlsxWorkbookTest, aFontTooLargeForARowIsRefusedWithTheLargestThatFits)
 {
-    for (const int size : {409, 387}) {
+    for (const int size : {409, 406}) {
         tempFolder folder;
         xlsxWorkbook book(folder.file("book.xlsx"), {}, exportFont{"Carlito", size});
         EXPECT_FALSE(book.ok()) << size;
         const coreResult saved = book.save();
         EXPECT_EQ(saved.error, coreError::fontTooLarge) << size;
-        EXPECT_NE(saved.detail.find("the largest size that fits is 386 points"), std::string::npos) << saved.cause();
+        EXPECT_NE(saved.detail.find("the largest size that fits is 405 points"), std::string::npos) << saved.cause();
         EXPECT_FALSE(std::filesystem::exists(folder.file("book.xlsx")));
     }
     tempFolder folder;
-    xlsxWorkbook book(folder.file("book.xlsx"), {}, exportFont{"Carlito", 386});
+    xlsxWorkbook book(folder.file("book.xlsx"), {}, exportFont{"Carlito", 405});
     ASSERT_TRUE(book.ok());
     ASSERT_TRUE(book.addSheet("Large"));
     ASSERT_EQ(book.writeGrid(gridOf({"hour\\day|Mon", "1|5A"})), coreError::none);
