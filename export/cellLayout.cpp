@@ -225,46 +225,57 @@ entitySizes layOutEntitySheet(const cellMeasure& m, heldTexts& rows, int columns
     const auto inTable = [](const heldText& cell) {
         return cell.role == textRole::table || cell.role == textRole::header;
     };
-    std::vector<std::vector<double>> natural(rows.size());
-    double hoursNatural = 0;
-    double daysNatural = 0;
-    for (std::size_t row = 0; row < rows.size(); ++row) {
-        natural[row].assign(rows[row].size(), 0.0);
-        for (std::size_t col = 0; col < rows[row].size(); ++col) {
-            const heldText& cell = rows[row][col];
-            if (!inTable(cell) || cell.text.empty())
-                continue;
-            const double points = m.textPoints(cell.text, cell.role == textRole::header);
-            natural[row][col] = points;
-            double& widest = col == 0 ? hoursNatural : daysNatural;
-            widest = std::max(widest, points);
-        }
-    }
-    const double hoursRoom =
-        std::min(pixelRoom(hoursNatural), pixelRoomWithin(roomOfPrinted(headerColumnLimit(size))));
-    const double share = roomOfPrinted(columnShareAt(columns - 1, columnPoints(columnWidthFor(hoursRoom)), size));
-    std::vector<double>& room = sizes.room;
-    room.assign(static_cast<std::size_t>(std::max(columns, 1)), std::min(pixelRoom(daysNatural), pixelRoomWithin(share)));
-    room[0] = hoursRoom;
-    const double widest = pixelRoomWithin(textRoomOf(maxColumnWidth));
-    const auto linesOf = [&](std::size_t row, std::size_t col, double width) {
-        const heldText& cell = rows[row][col];
-        if (natural[row][col] <= width)
-            return 1 + static_cast<int>(std::count(cell.text.begin(), cell.text.end(), '\n'));
-        return m.measure(cell.text, cell.role == textRole::header, width).lines;
-    };
-    for (std::size_t row = 0; row < rows.size(); ++row) {
-        for (std::size_t col = 0; col < rows[row].size() && col < room.size(); ++col) {
-            if (!inTable(rows[row][col]) || linesOf(row, col, room[col]) <= most)
-                continue;
-            if (linesOf(row, col, widest) > most) {
-                heldText& cell = rows[row][col];
-                cell.text = sharedLines(cell.text);
-                natural[row][col] = m.textPoints(cell.text, cell.role == textRole::header);
-                if (linesOf(row, col, room[col]) <= most)
+    const std::size_t count = static_cast<std::size_t>(std::max(columns, 1));
+    // Each table's cell set once in the widest room its column may have:
+    // a column as wide as the widest line so set, or wider, sets every text
+    // on the same lines, so that the lines stay what they are.
+    std::vector<std::vector<int>> lines(rows.size());
+    const auto setAll = [&](std::size_t first, std::size_t last, double width, double& widest) {
+        for (std::size_t row = 0; row < rows.size(); ++row) {
+            lines[row].resize(rows[row].size(), 1);
+            for (std::size_t col = first; col < rows[row].size() && col <= last; ++col) {
+                const heldText& cell = rows[row][col];
+                if (!inTable(cell) || cell.text.empty())
                     continue;
-                if (linesOf(row, col, widest) > most) {
-                    room[col] = widest;
+                const cellExtent extent = m.measure(cell.text, cell.role == textRole::header, width);
+                lines[row][col] = extent.lines;
+                widest = std::max(widest, extent.points);
+            }
+        }
+    };
+    const double hoursLimit = pixelRoomWithin(roomOfPrinted(headerColumnLimit(size)));
+    double hoursWidest = 0;
+    setAll(0, 0, hoursLimit, hoursWidest);
+    const double hoursRoom = std::min(pixelRoom(hoursWidest), hoursLimit);
+    const double share = roomOfPrinted(columnShareAt(columns - 1, columnPoints(columnWidthFor(hoursRoom)), size));
+    const double dayLimit = pixelRoomWithin(share);
+    double daysWidest = 0;
+    setAll(1, count - 1, dayLimit, daysWidest);
+    std::vector<double>& room = sizes.room;
+    room.assign(count, std::min(pixelRoom(daysWidest), dayLimit));
+    room[0] = hoursRoom;
+
+    // A cell of more lines than a row can be tall for widens its column as
+    // far as it needs, up to the widest a column can be; past that its
+    // lessons share lines.
+    const double widest = pixelRoomWithin(textRoomOf(maxColumnWidth));
+    std::vector<bool> widened(count, false);
+    for (std::size_t row = 0; row < rows.size(); ++row) {
+        for (std::size_t col = 0; col < rows[row].size() && col < count; ++col) {
+            heldText& cell = rows[row][col];
+            if (!inTable(cell) || lines[row][col] <= most)
+                continue;
+            const bool bold = cell.role == textRole::header;
+            const auto linesAt = [&](double width) { return m.measure(cell.text, bold, width).lines; };
+            if (linesAt(widest) > most) {
+                cell.text = sharedLines(cell.text);
+                if (linesAt(room[col]) <= most) {
+                    lines[row][col] = linesAt(room[col]);
+                    continue;
+                }
+                if (linesAt(widest) > most) {
+                    room[col] = std::max(room[col], widest);
+                    widened[col] = true;
                     continue;
                 }
             }
@@ -272,23 +283,29 @@ entitySizes layOutEntitySheet(const cellMeasure& m, heldTexts& rows, int columns
             double high = widest;
             while (high - low > 1) {
                 const double middle = (low + high) / 2;
-                (linesOf(row, col, middle) <= most ? high : low) = middle;
+                (linesAt(middle) <= most ? high : low) = middle;
             }
-            room[col] = pixelRoom(high);
+            room[col] = std::max(room[col], pixelRoom(high));
+            widened[col] = true;
         }
     }
+    // The texts of a widened column, set again in its width.
+    for (std::size_t row = 0; row < rows.size(); ++row)
+        for (std::size_t col = 0; col < rows[row].size() && col < count; ++col)
+            if (widened[col] && inTable(rows[row][col]) && !rows[row][col].text.empty())
+                lines[row][col] = m.measure(rows[row][col].text, rows[row][col].role == textRole::header, room[col]).lines;
 
     double label = 0;
     sizes.lines.assign(rows.size(), 0);
     for (std::size_t row = 0; row < rows.size(); ++row) {
-        int lines = 0;
+        int tallest = 0;
         for (std::size_t col = 0; col < rows[row].size(); ++col) {
             const heldText& cell = rows[row][col];
             if (cell.role == textRole::label)
                 label = std::max(label, m.textPoints(cell.text, false));
-            lines = std::max(lines, inTable(cell) && col < room.size() ? std::min(linesOf(row, col, room[col]), most) : 1);
+            tallest = std::max(tallest, inTable(cell) && col < count ? std::min(lines[row][col], most) : 1);
         }
-        sizes.lines[row] = lines;
+        sizes.lines[row] = tallest;
     }
     // A column without a width of its own has the default one.
     const auto across = [&room](std::size_t column) {
