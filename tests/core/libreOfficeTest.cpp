@@ -318,12 +318,17 @@ TEST_P(libreOfficePrintTest, printsEverySheetAtTheFloorOnThePagesItPlans)
     ASSERT_FALSE(reference.empty());
     EXPECT_LE(static_cast<double>(pages.size()), 1.2 * static_cast<double>(reference.size()))
         << pages.size() << " pages against LibreOffice's own " << reference.size();
+    // The sheets print alike on A4 and on Letter: one that fits one page
+    // on both at 8 points or more prints on one page.
     const std::vector<printedPage> fitted = printedCopy("onePage");
+    const std::vector<printedPage> fittedA4 = printedCopy("onePageA4");
     ASSERT_EQ(fitted.size(), dump->sheets.size());
+    ASSERT_EQ(fittedA4.size(), dump->sheets.size());
     for (std::size_t sheet = 1; sheet < dump->sheets.size(); ++sheet) {
-        if (fitted[sheet].smallest >= 8.0 - 0.005) {
+        const double smallest = std::min(fitted[sheet].smallest, fittedA4[sheet].smallest);
+        if (smallest >= 8.0 - 0.005) {
             EXPECT_EQ(plannedPages(dump->sheets[sheet].page), 1u)
-                << names[sheet - 1] << " fits one page at " << fitted[sheet].smallest << " points";
+                << names[sheet - 1] << " fits one page at " << smallest << " points";
         }
     }
 

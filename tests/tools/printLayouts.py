@@ -3,13 +3,15 @@
 
     printLayouts.py reference IN.xlsx OUT.pdf PROFILE_DIR
     printLayouts.py onePage IN.xlsx OUT.pdf PROFILE_DIR
+    printLayouts.py onePageA4 IN.xlsx OUT.pdf PROFILE_DIR
 
 reference: the same sheets at the same widths, scale and column breaks,
 without their row heights and manual row breaks: LibreOffice sets each
 row's height to its text (its optimal height, which it does not work out
 on loading a workbook) and breaks the rows itself; printed to OUT.pdf.
-onePage: that, with every sheet fitted to one page. LibreOffice runs in
-a profile of its own in PROFILE_DIR."""
+onePage: that, with every sheet fitted to one page, on the paper
+LibreOffice chooses; onePageA4 the same on A4. LibreOffice runs in a
+profile of its own in PROFILE_DIR."""
 import os
 import re
 import subprocess
@@ -22,7 +24,7 @@ import uno
 from com.sun.star.beans import PropertyValue
 
 
-def without_row_layout(sheet, one_page):
+def without_row_layout(sheet, one_page, a4):
     sheet = re.sub(r'(<row [^>]*?) ht="[^"]*"', r"\1", sheet)
     sheet = sheet.replace(' customHeight="1"', "")
     sheet = re.sub(r"<rowBreaks[^>]*>.*?</rowBreaks>", "", sheet, flags=re.S)
@@ -30,16 +32,16 @@ def without_row_layout(sheet, one_page):
         sheet = re.sub(r"<colBreaks[^>]*>.*?</colBreaks>", "", sheet, flags=re.S)
         sheet = re.sub(r"<sheetPr>.*?</sheetPr>", "", sheet, flags=re.S)
         sheet = sheet.replace("<dimension ", '<sheetPr><pageSetUpPr fitToPage="1"/></sheetPr><dimension ', 1)
-        sheet = re.sub(r'<pageSetup( scale="[^"]*")?', "<pageSetup", sheet)
+        sheet = re.sub(r'<pageSetup( scale="[^"]*")?', '<pageSetup paperSize="9"' if a4 else "<pageSetup", sheet)
     return sheet
 
 
-def copy_workbook(source, target, one_page):
+def copy_workbook(source, target, one_page, a4):
     with zipfile.ZipFile(source) as given, zipfile.ZipFile(target, "w", zipfile.ZIP_DEFLATED) as copy:
         for item in given.infolist():
             data = given.read(item.filename)
             if item.filename.startswith("xl/worksheets/sheet"):
-                data = without_row_layout(data.decode("utf-8"), one_page).encode("utf-8")
+                data = without_row_layout(data.decode("utf-8"), one_page, a4).encode("utf-8")
             copy.writestr(item, data)
 
 
@@ -89,7 +91,7 @@ def main():
     mode, source, pdf, profile = sys.argv[1:5]
     with tempfile.TemporaryDirectory() as folder:
         copy = os.path.join(folder, "layout.xlsx")
-        copy_workbook(source, copy, mode == "onePage")
+        copy_workbook(source, copy, mode.startswith("onePage"), mode == "onePageA4")
         print_with_office(copy, pdf, profile)
 
 
