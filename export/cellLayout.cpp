@@ -63,15 +63,29 @@ double cellMeasure::advance(char32_t code, bool bold) const
 
 double cellMeasure::textPoints(std::string_view utf8, bool bold) const
 {
+    int lines = 1;
+    return lineWidths(utf8, bold, lines);
+}
+
+// The points of the widest line, and the number of lines, unwrapped.
+double cellMeasure::lineWidths(std::string_view utf8, bool bold, int& lines) const
+{
+    const std::array<double, 128>& table = ascii[bold];
     double widest = 0;
     double line = 0;
+    lines = 1;
     for (std::size_t pos = 0; pos < utf8.size();) {
-        const char32_t code = nextCodePoint(utf8, pos);
-        if (code == U'\n') {
+        const auto byte = static_cast<unsigned char>(utf8[pos]);
+        if (byte == '\n') {
             widest = std::max(widest, line);
             line = 0;
+            ++lines;
+            ++pos;
+        } else if (byte < 0x80) {
+            line += table[byte];
+            ++pos;
         } else {
-            line += advance(code, bold);
+            line += advance(nextCodePoint(utf8, pos), bold);
         }
     }
     return std::max(widest, line);
@@ -80,6 +94,11 @@ double cellMeasure::textPoints(std::string_view utf8, bool bold) const
 cellExtent cellMeasure::measure(std::string_view utf8, bool bold, double width) const
 {
     width = std::max(width, 1.0);
+    // Most texts fit their column unwrapped.
+    int unwrapped = 1;
+    const double natural = lineWidths(utf8, bold, unwrapped);
+    if (natural <= width)
+        return {natural, unwrapped};
     const double blank = advance(U' ', bold);
     int lines = 1;
     double used = 0;      // points of the current line
