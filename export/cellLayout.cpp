@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <utility>
 
 #include "export/pageLayout.h"
@@ -64,17 +65,18 @@ double cellMeasure::advance(char32_t code, bool bold) const
 double cellMeasure::textPoints(std::string_view utf8, bool bold) const
 {
     int lines = 1;
-    return lineWidths(utf8, bold, lines);
+    return lineWidths(utf8, bold, lines, std::numeric_limits<double>::infinity());
 }
 
-// The points of the widest line, and the number of lines, unwrapped.
-double cellMeasure::lineWidths(std::string_view utf8, bool bold, int& lines) const
+// The points of the widest line, and the number of lines, unwrapped; a
+// result past `most` as soon as a line is wider than that.
+double cellMeasure::lineWidths(std::string_view utf8, bool bold, int& lines, double most) const
 {
     const std::array<double, 128>& table = ascii[bold];
     double widest = 0;
     double line = 0;
     lines = 1;
-    for (std::size_t pos = 0; pos < utf8.size();) {
+    for (std::size_t pos = 0; pos < utf8.size() && line <= most;) {
         const auto byte = static_cast<unsigned char>(utf8[pos]);
         if (byte == '\n') {
             widest = std::max(widest, line);
@@ -96,7 +98,7 @@ cellExtent cellMeasure::measure(std::string_view utf8, bool bold, double width) 
     width = std::max(width, 1.0);
     // Most texts fit their column unwrapped.
     int unwrapped = 1;
-    const double natural = lineWidths(utf8, bold, unwrapped);
+    const double natural = lineWidths(utf8, bold, unwrapped, width);
     if (natural <= width)
         return {natural, unwrapped};
     const double blank = advance(U' ', bold);

@@ -10,12 +10,35 @@
 
 namespace {
 
+// fontconfig's configuration and fonts, loaded once for the program and
+// given back at its end.
+class fontConfiguration {
+public:
+    fontConfiguration() : config(FcInitLoadConfigAndFonts()) {}
+    ~fontConfiguration()
+    {
+        if (config != nullptr)
+            FcConfigDestroy(config);
+    }
+    fontConfiguration(const fontConfiguration&) = delete;
+    fontConfiguration& operator=(const fontConfiguration&) = delete;
+
+    FcConfig* config;
+};
+
+FcConfig* configuration()
+{
+    static fontConfiguration loaded;
+    return loaded.config;
+}
+
 // The file and face index fontconfig chooses for the family and weight,
 // covering the code point when one is given.
 bool matchFont(const std::string& family, bool bold, const char32_t* covering, std::string& file, int& index,
                std::string& matchedFamily)
 {
-    if (FcInit() == FcFalse)
+    FcConfig* config = configuration();
+    if (config == nullptr)
         return false;
     FcPattern* pattern = FcPatternCreate();
     if (pattern == nullptr)
@@ -29,10 +52,10 @@ bool matchFont(const std::string& family, bool bold, const char32_t* covering, s
         FcCharSetAddChar(characters, *covering);
         FcPatternAddCharSet(pattern, FC_CHARSET, characters);
     }
-    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+    FcConfigSubstitute(config, pattern, FcMatchPattern);
     FcDefaultSubstitute(pattern);
     FcResult result = FcResultNoMatch;
-    FcPattern* match = FcFontMatch(nullptr, pattern, &result);
+    FcPattern* match = FcFontMatch(config, pattern, &result);
     bool found = false;
     if (match != nullptr) {
         FcChar8* path = nullptr;
@@ -79,11 +102,12 @@ coreResult fontFace::open(const std::string& family, bool bold, std::shared_ptr<
         made->library = nullptr;
         return {coreError::fontNotFound, "FreeType cannot start"};
     }
-    if (FT_New_Face(made->library, made->fileName.c_str(), index, &made->face) != 0 ||
-        made->face->units_per_EM == 0) {
+    if (FT_New_Face(made->library, made->fileName.c_str(), index, &made->face) != 0) {
         made->face = nullptr;
         return {coreError::fontNotFound, "FreeType cannot read " + made->fileName + " for \"" + family + "\""};
     }
+    if (made->face->units_per_EM == 0)
+        return {coreError::fontNotFound, "FreeType cannot read " + made->fileName + " for \"" + family + "\""};
     made->requested = family;
     made->bold = bold;
     // LibreOffice sets the lines of a cell at the font's ascent and descent,
@@ -144,8 +168,12 @@ FT_Face fontFace::fallbackFor(char32_t code)
     auto found = fallbacks.find(file);
     if (found == fallbacks.end()) {
         FT_Face opened = nullptr;
-        if (FT_New_Face(library, file.c_str(), index, &opened) != 0 || opened->units_per_EM == 0)
+        if (FT_New_Face(library, file.c_str(), index, &opened) != 0) {
             opened = nullptr;
+        } else if (opened->units_per_EM == 0) {
+            FT_Done_Face(opened);
+            opened = nullptr;
+        }
         found = fallbacks.emplace(file, opened).first;
     }
     FT_Face other = found->second;
