@@ -138,8 +138,19 @@ cellExtent cellMeasure::measure(std::string_view utf8, bool bold, double width) 
         word = 0;
         blankBefore = false;
     };
+    const std::array<double, 128>& table = ascii[bold];
     for (std::size_t pos = 0; pos < utf8.size();) {
         const std::size_t at = pos;
+        const auto byte = static_cast<unsigned char>(utf8[pos]);
+        // Letters, digits and the marks that neither end a word nor break
+        // a line, nearly every byte of a school's names.
+        if (byte < 0x80 && byte != ' ' && byte != '\n' && byte != '-' && byte != '/') {
+            if (word == 0)
+                wordStart = at;
+            word += table[byte];
+            ++pos;
+            continue;
+        }
         const char32_t code = nextCodePoint(utf8, pos);
         if (code == U' ') {
             placeWord(at);
