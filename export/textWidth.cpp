@@ -4,17 +4,48 @@
 #include <utility>
 
 #include <fontconfig/fontconfig.h>
+#if defined(__SANITIZE_ADDRESS__)
+#define ORVALIS_LEAK_CHECKER 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define ORVALIS_LEAK_CHECKER 1
+#endif
+#endif
+#ifdef ORVALIS_LEAK_CHECKER
+#include <sanitizer/lsan_interface.h>
+#endif
 #include <ft2build.h>
 #include FT_FREETYPE_H
 #include FT_ADVANCES_H
 
 namespace {
 
+// fontconfig keeps some of its pointers as offsets, which the sanitizers'
+// leak checker cannot follow while the program runs: what fontconfig
+// allocates is not checked (it is given back at the end).
+class fontconfigAllocations {
+public:
+#ifdef ORVALIS_LEAK_CHECKER
+    fontconfigAllocations() { __lsan_disable(); }
+    ~fontconfigAllocations() { __lsan_enable(); }
+#else
+    fontconfigAllocations() {}
+#endif
+    fontconfigAllocations(const fontconfigAllocations&) = delete;
+    fontconfigAllocations& operator=(const fontconfigAllocations&) = delete;
+};
+
+FcConfig* loadConfiguration()
+{
+    const fontconfigAllocations unchecked;
+    return FcInitLoadConfigAndFonts();
+}
+
 // fontconfig's configuration and fonts, loaded once for the program and
 // given back at its end.
 class fontConfiguration {
 public:
-    fontConfiguration() : config(FcInitLoadConfigAndFonts()) {}
+    fontConfiguration() : config(loadConfiguration()) {}
     ~fontConfiguration()
     {
         if (config != nullptr)
@@ -40,6 +71,7 @@ bool matchFont(const std::string& family, bool bold, const char32_t* covering, s
     FcConfig* config = configuration();
     if (config == nullptr)
         return false;
+    const fontconfigAllocations unchecked;
     FcPattern* pattern = FcPatternCreate();
     if (pattern == nullptr)
         return false;
