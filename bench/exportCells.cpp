@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <functional>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -26,95 +27,101 @@ using entityName = const namedObjects<std::string>*;
 // Builds the grid of one entity with a field set; false when it has none.
 using gridBuilder = std::function<bool(const std::string& name, fieldSet fields, scheduleGrid& grid)>;
 
-// The sheets as the export lays them out in the default font: each row
-// with the height of its tallest cell, each sheet's columns as wide as
-// their widest texts up to the cap that lets a table (or a summary's day)
-// fit a printed page, and each sheet laid out on pages: an entity's sheet
+// The sheets as the export lays them out in the default font, measured
+// with the same fonts: an entity's sheet held whole and laid out by
+// layOutEntitySheet; the summary written row by row, each cell's lines
+// counted in its column's room (a crowded one sharing its lines), each
+// row as tall as its tallest cell, and each column as wide as its widest
+// text within its room; each sheet laid out on pages: an entity's sheet
 // by its tables, the summary by days.
 class dumpedSheet {
 public:
-    dumpedSheet(cellDumpWriter& target, bool rightToLeft, std::string institution)
-        : out(target), flags(rightToLeft ? 2 : 0), institutionName(std::move(institution))
+    dumpedSheet(cellDumpWriter& target, bool rightToLeft, std::string institution, const cellMeasure& fonts)
+        : out(target), flags(rightToLeft ? 2 : 0), institutionName(std::move(institution)), measure(fonts)
     {
     }
 
-    // A summary prints by days of that many hours; its columns are capped
-    // for them beside its names.
-    void sheet(const std::string& title, int summaryHours = 0, double namesCharacters = 0)
+    // A summary prints by days of that many hours; its columns share a
+    // day's page beside its names.
+    void sheet(const std::string& title, int summaryHours = 0, double namesPoints = 0)
     {
         finishSheet();
         dayHours = summaryHours;
         out.sheet(title, static_cast<std::uint8_t>(flags | (summaryHours > 0 ? 1 : 0)),
                   pageHeaderText(title, institutionName));
-        cap = maxColumnCharacters;
         if (summaryHours > 0)
-            cap = columnCapFor(summaryHours, columnPoints(columnWidthFor(namesCharacters, defaultFontPoints)),
-                               defaultFontPoints);
-        headerReserve = 0;
-    }
-
-    // A teacher's sheet, whose tables leave room for the figures' labels.
-    void leaveRoomForFigures() { headerReserve = measureCell("Min days between lessons", false).characters; }
-
-    void row(const std::vector<std::string>& texts, const std::vector<cellStyle>& styles)
-    {
-        int lines = 0;
-        for (std::size_t c = 0; c < texts.size(); ++c) {
-            const bool inTable = styles[c] == cellStyle::table || styles[c] == cellStyle::header;
-            if (texts[c].empty()) {
-                lines = std::max(lines, inTable ? 1 : 0);
-                continue;
-            }
-            const cellExtent extent = measureCellWithin(texts[c], styles[c] == cellStyle::header,
-                                                        c == 0 ? maxColumnCharacters : cap,
-                                                        mostLines(defaultFontPoints), defaultFontPoints);
-            if (c >= characters.size())
-                characters.resize(c + 1, 0.0);
-            characters[c] = std::max(characters[c], extent.characters);
-            lines = std::max(lines, extent.lines);
-        }
-        const double height = lines > 0 ? rowHeightFor(lines, defaultFontPoints) : 0;
-        rowPoints.push_back(height > 0 ? height : defaultRowPoints);
-        out.beginRow(static_cast<std::uint32_t>(texts.size()), height);
-        for (std::size_t c = 0; c < texts.size(); ++c)
-            out.cell(texts[c], static_cast<std::uint8_t>(styles[c]));
+            rooms = summaryColumnRooms(namesPoints, summaryHours, defaultFontPoints);
     }
 
     void grid(const scheduleGrid& grid, int headerRows)
     {
-        if (dayHours == 0 && grid.rows > 0) {
-            double header = headerReserve;
-            for (int r = 0; r < grid.rows && grid.cols > 0; ++r)
-                header = std::max(header, measureCell(grid.at(r, 0), true).characters);
-            cap = columnCapFor(grid.cols - 1, columnPoints(columnWidthFor(header, defaultFontPoints)),
-                               defaultFontPoints);
-            const int first = static_cast<int>(rowPoints.size());
+        if (dayHours == 0) {
+            if (grid.rows == 0)
+                return;
+            if (tables.empty())
+                held.clear();
+            const int first = static_cast<int>(held.size());
+            for (int r = 0; r < grid.rows; ++r) {
+                std::vector<heldText>& row = held.emplace_back();
+                for (int c = 0; c < grid.cols; ++c) {
+                    const bool header = r < headerRows || c == 0;
+                    row.push_back({grid.at(r, c), header ? textRole::header : textRole::table,
+                                   static_cast<std::uint8_t>(header ? cellStyle::header : cellStyle::table)});
+                }
+            }
             tables.push_back({first, first + grid.rows - 1, grid.cols});
+            return;
         }
         std::vector<std::string> texts(static_cast<std::size_t>(grid.cols));
-        std::vector<cellStyle> styles(texts.size());
         for (int r = 0; r < grid.rows; ++r) {
+            int lines = 0;
             for (int c = 0; c < grid.cols; ++c) {
+                const bool bold = r < headerRows || c == 0;
                 texts[c] = grid.at(r, c);
-                styles[c] = r < headerRows || c == 0 ? cellStyle::header : cellStyle::table;
+                if (texts[c].empty()) {
+                    lines = std::max(lines, 1);
+                    continue;
+                }
+                const double room = c == 0 ? rooms.names : rooms.hours;
+                cellExtent extent = measure.measure(texts[c], bold, room);
+                if (extent.lines > measure.mostLines()) {
+                    texts[c] = sharedLines(texts[c]);
+                    extent = measure.measure(texts[c], bold, room);
+                    extent.lines = std::min(extent.lines, measure.mostLines());
+                }
+                if (static_cast<std::size_t>(c) >= textPoints.size())
+                    textPoints.resize(static_cast<std::size_t>(c) + 1, 0.0);
+                textPoints[c] = std::max(textPoints[c], extent.points);
+                lines = std::max(lines, extent.lines);
             }
-            row(texts, styles);
+            const double height = measure.rowPoints(lines);
+            rowPoints.push_back(height);
+            out.beginRow(static_cast<std::uint32_t>(texts.size()), height);
+            for (int c = 0; c < grid.cols; ++c)
+                out.cell(texts[c], static_cast<std::uint8_t>(r < headerRows || c == 0 ? cellStyle::header : cellStyle::table));
+            columns = std::max(columns, grid.cols);
         }
     }
 
-    void emptyRows(int count)
+    // Two empty rows between two tables.
+    void emptyRows()
     {
-        for (int i = 0; i < count; ++i)
-            row({}, {});
+        if (!tables.empty() && !held.back().empty())
+            held.resize(held.size() + 2);
     }
 
     void figures(const teacherStats& stats)
     {
-        emptyRows(1);
+        while (!held.empty() && held.back().empty() &&
+               (tables.empty() || static_cast<int>(held.size()) - 1 > tables.back().lastRow))
+            held.pop_back();
+        held.emplace_back();
         const auto figure = [this](const char* label, int value, const std::string& detail) {
             char digits[32];
             std::snprintf(digits, sizeof digits, "%d", value);
-            row({label, digits, detail}, {cellStyle::plain, cellStyle::number, cellStyle::plain});
+            held.push_back({{label, textRole::label, static_cast<std::uint8_t>(cellStyle::plain)},
+                            {digits, textRole::other, static_cast<std::uint8_t>(cellStyle::number)},
+                            {detail, textRole::other, static_cast<std::uint8_t>(cellStyle::plain)}});
         };
         figure("Total hours", stats.totalHours, {});
         figure("Hole hours", stats.holeHours, stats.holeText);
@@ -124,43 +131,77 @@ public:
             figure("Max days between lessons", stats.maxDaysBetween, stats.maxDaysSet);
         // The figures print with the last table.
         if (!tables.empty()) {
-            tables.back().lastRow = static_cast<int>(rowPoints.size()) - 1;
+            tables.back().lastRow = static_cast<int>(held.size()) - 1;
             tables.back().columns = std::max(tables.back().columns, 3);
+        } else {
+            tables.push_back({0, static_cast<int>(held.size()) - 1, 3});
         }
     }
 
     void finishSheet()
     {
-        if (characters.empty() && rowPoints.empty())
-            return;
         std::vector<double> widths;
-        for (double count : characters)
-            widths.push_back(columnWidthFor(count, defaultFontPoints));
+        if (dayHours > 0) {
+            for (int c = 0; c < columns; ++c) {
+                const double text = static_cast<std::size_t>(c) < textPoints.size() ? textPoints[c] : 0;
+                widths.push_back(columnWidthFor(std::min(pixelRoom(text), pixelRoomWithin(c == 0 ? rooms.names : rooms.hours))));
+            }
+        } else {
+            while (!held.empty() && held.back().empty())
+                held.pop_back();
+            if (held.empty() && tables.empty())
+                return;
+            int tableColumns = 0;
+            for (const tableSpan& table : tables)
+                tableColumns = std::max(tableColumns, table.columns);
+            const entitySizes sizes = layOutEntitySheet(measure, held, tableColumns);
+            std::size_t used = 0;
+            for (std::size_t r = 0; r < held.size(); ++r) {
+                const double height = sizes.lines[r] > 0 ? measure.rowPoints(sizes.lines[r]) : 0;
+                rowPoints.push_back(height > 0 ? height : defaultRowPoints);
+                std::vector<std::pair<std::string, std::uint8_t>> cells;
+                for (const heldText& cell : held[r]) {
+                    cells.emplace_back(cell.text, cell.style);
+                    for (std::size_t skip = 1; cell.role == textRole::label && skip < sizes.figureColumn; ++skip)
+                        cells.emplace_back(std::string(), static_cast<std::uint8_t>(cellStyle::plain));
+                }
+                used = std::max(used, cells.size());
+                out.beginRow(static_cast<std::uint32_t>(cells.size()), height);
+                for (const auto& [text, style] : cells)
+                    out.cell(text, style);
+            }
+            for (std::size_t c = 0; c < used; ++c)
+                widths.push_back(columnWidthFor(c < sizes.room.size() ? sizes.room[c] : sizes.room.back()));
+        }
         out.widths(widths);
-        const std::vector<double> columns = printedWidths(widths);
-        out.pages(dayHours > 0 ? planSummaryPages(rowPoints, columns, dayHours, defaultFontPoints).plan
-                               : planEntityPages(rowPoints, columns, tables, defaultFontPoints));
-        characters.clear();
+        const std::vector<double> printed = printedWidths(widths);
+        out.pages(dayHours > 0 ? planSummaryPages(rowPoints, printed, dayHours, defaultFontPoints).plan
+                               : planEntityPages(rowPoints, printed, tables, defaultFontPoints));
+        held.clear();
+        textPoints.clear();
         rowPoints.clear();
         tables.clear();
+        columns = 0;
     }
 
 private:
     cellDumpWriter& out;
     int flags;
     std::string institutionName;
+    const cellMeasure& measure;
     int dayHours = 0;
-    double cap = maxColumnCharacters;
-    double headerReserve = 0;
-    std::vector<double> characters;
+    summaryRooms rooms;
+    heldTexts held;
+    std::vector<double> textPoints;
     std::vector<double> rowPoints;
     std::vector<tableSpan> tables;
+    int columns = 0;
 };
 
 // One row per entity: its name, then for every day block the hours of that
 // day; the first entity's grid gives the day and hour names.
 bool dumpSummary(const std::string& title, const std::vector<std::string>& names, const gridBuilder& build,
-                 fieldSet fields, dumpedSheet& out)
+                 fieldSet fields, dumpedSheet& out, const cellMeasure& measure)
 {
     if (names.empty())
         return false;
@@ -175,10 +216,10 @@ bool dumpSummary(const std::string& title, const std::vector<std::string>& names
     }
     if (maxDays == 0 || maxHours == 0)
         return false;
-    double namesCharacters = 0;
+    double namesPoints = 0;
     for (const std::string& name : names)
-        namesCharacters = std::max(namesCharacters, measureCell(name, true).characters);
-    out.sheet(title, maxHours, namesCharacters);
+        namesPoints = std::max(namesPoints, measure.textPoints(name, true));
+    out.sheet(title, maxHours, namesPoints);
     scheduleGrid summary;
     summary.rows = static_cast<int>(names.size()) + 2;
     summary.cols = maxHours * maxDays + 1;
@@ -223,8 +264,6 @@ bool dumpEntitySheets(const std::vector<std::string>& names, const gridBuilder& 
     scheduleGrid grid;
     for (const std::string& name : names) {
         out.sheet(name);
-        if (teachers != nullptr)
-            out.leaveRoomForFigures();
         if (tableFields.empty()) {
             if (!build(name, fields, grid))
                 return false;
@@ -233,7 +272,7 @@ bool dumpEntitySheets(const std::vector<std::string>& names, const gridBuilder& 
         }
         for (std::size_t t = 0; t < tableFields.size(); ++t) {
             if (t > 0)
-                out.emptyRows(2);
+                out.emptyRows();
             if (!(fields & tableFields[t]))
                 continue;
             if (!build(name, tableFields[t], grid))
@@ -242,7 +281,8 @@ bool dumpEntitySheets(const std::vector<std::string>& names, const gridBuilder& 
         }
         if (teachers != nullptr) {
             teacherStats stats;
-            computeTeacherStats(*teachers->findTeacher(name), stats);
+            computeTeacherStats(*teachers->findTeacher(name), stats,
+                                teachers->school ? &*teachers->school : nullptr);
             out.figures(stats);
         }
     }
@@ -254,7 +294,15 @@ bool dumpEntitySheets(const std::vector<std::string>& names, const gridBuilder& 
 
 bool dumpExportCells(const timeTable& table, exportKind kind, fieldSet fields, cellDumpWriter& dump)
 {
-    dumpedSheet out(dump, hasRightToLeftDays(table), table.school ? table.school->institution : std::string());
+    std::optional<cellMeasure> measure;
+    if (!cellMeasure::open("Calibri", defaultFontPoints, measure))
+        return false;
+    // No table for a field no lesson has.
+    if (table.rooms.empty())
+        fields &= ~static_cast<fieldSet>(fieldRooms);
+    if (table.subjects.empty())
+        fields &= ~static_cast<fieldSet>(fieldSubject);
+    dumpedSheet out(dump, hasRightToLeftDays(table), table.school ? table.school->institution : std::string(), *measure);
     // The cells' texts as the export makes them: the weeks of its builder,
     // written by its own weekCells.
     const weekKind weeksOf = kind == exportKind::teachers   ? weekKind::teachers
@@ -270,13 +318,13 @@ bool dumpExportCells(const timeTable& table, exportKind kind, fieldSet fields, c
     };
     if (kind == exportKind::teachers) {
         const std::vector<std::string> names = keysOf(table.teachers);
-        return dumpSummary("All teachers", names, build, fields, out) &&
+        return dumpSummary("All teachers", names, build, fields, out, *measure) &&
                dumpEntitySheets(names, build, {fieldStudents, fieldSubject, fieldRooms}, fields, out, &table);
     }
     const bool students = kind == exportKind::students;
     const auto& map = students ? table.students : table.rooms;
     const std::vector<std::string> names = keysOf(map);
-    if (!dumpSummary(students ? "All students" : "All rooms", names, build, fields, out))
+    if (!dumpSummary(students ? "All students" : "All rooms", names, build, fields, out, *measure))
         return false;
     if (students)
         return dumpEntitySheets(names, build, {fieldSubject, fieldTeacher, fieldRooms}, fields, out);

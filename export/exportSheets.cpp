@@ -58,10 +58,10 @@ coreError writeWeekTable(xlsxWorkbook& book, const week& shown, scheduleGrid& gr
     return book.writeGrid(grid, 1, &spans.rowSpans);
 }
 
-coreError writeFigures(xlsxWorkbook& book, const teacher& owner)
+coreError writeFigures(xlsxWorkbook& book, const timeTable& table, const teacher& owner)
 {
     teacherStats stats;
-    computeTeacherStats(owner, stats);
+    computeTeacherStats(owner, stats, table.school ? &*table.school : nullptr);
     return book.writeFigures(stats);
 }
 
@@ -128,10 +128,32 @@ coreResult exportWorkbook(const timeTable& table, const std::string& path, const
 
 } // namespace
 
+namespace {
+
+// The fields that some lesson of the timetable has: a sheet has no table
+// for a field none has (no rooms table in a school without rooms).
+fieldSet fieldsWithLessons(const timeTable& table, fieldSet fields)
+{
+    const struct {
+        fieldFlag field;
+        bool any;
+    } named[] = {{fieldTeacher, !table.teachers.empty()},
+                 {fieldStudents, !table.students.empty()},
+                 {fieldSubject, !table.subjects.empty()},
+                 {fieldRooms, !table.rooms.empty()}};
+    for (const auto& entry : named)
+        if (!entry.any)
+            fields &= ~static_cast<fieldSet>(entry.field);
+    return fields;
+}
+
+} // namespace
+
 // A sheet's tables follow the summary, which has already built every week
 // of the export once: a week that cannot be built now is one too large.
 coreError writeTeacherSheets(const timeTable& table, xlsxWorkbook& book, fieldSet fields, sheetLayout layout)
 {
+    fields = fieldsWithLessons(table, fields);
     const weekBuilder weeks(table, weekKind::teachers);
     if (!book.addSheet(_("All teachers"), sheetKind::summary))
         return coreError::writerFailed;
@@ -142,13 +164,14 @@ coreError writeTeacherSheets(const timeTable& table, xlsxWorkbook& book, fieldSe
     for (const auto& [name, owner] : table.teachers) {
         if (!book.addSheet(name))
             return coreError::writerFailed;
-        book.leaveRoomForFigures();
         if (!weeks.build(owner, shown))
             return coreError::weekTooLarge;
         if (layout == sheetLayout::week) {
             coreError failed = writeWeekTable(book, shown, grid, fields, weekKind::teachers, owner);
             if (failed == coreError::none)
-                failed = writeFigures(book, *owner);
+                failed = writeFigures(book, table, *owner);
+            if (failed == coreError::none)
+                failed = book.endSheet();
             if (failed != coreError::none)
                 return failed;
             continue;
@@ -159,7 +182,9 @@ coreError writeTeacherSheets(const timeTable& table, xlsxWorkbook& book, fieldSe
         if (failed == coreError::none)
             failed = book.addEmptyRows() ? writeTable(book, shown, grid, fields, fieldRooms) : coreError::writerFailed;
         if (failed == coreError::none)
-            failed = writeFigures(book, *owner);
+            failed = writeFigures(book, table, *owner);
+        if (failed == coreError::none)
+            failed = book.endSheet();
         if (failed != coreError::none)
             return failed;
     }
@@ -168,6 +193,7 @@ coreError writeTeacherSheets(const timeTable& table, xlsxWorkbook& book, fieldSe
 
 coreError writeStudentSheets(const timeTable& table, xlsxWorkbook& book, fieldSet fields, sheetLayout layout)
 {
+    fields = fieldsWithLessons(table, fields);
     const weekBuilder weeks(table, weekKind::students);
     if (!book.addSheet(_("All students"), sheetKind::summary))
         return coreError::writerFailed;
@@ -181,8 +207,10 @@ coreError writeStudentSheets(const timeTable& table, xlsxWorkbook& book, fieldSe
         if (!weeks.build(set, shown))
             return coreError::weekTooLarge;
         if (layout == sheetLayout::week) {
-            if (const coreError failed = writeWeekTable(book, shown, grid, fields, weekKind::students, set);
-                failed != coreError::none)
+            coreError failed = writeWeekTable(book, shown, grid, fields, weekKind::students, set);
+            if (failed == coreError::none)
+                failed = book.endSheet();
+            if (failed != coreError::none)
                 return failed;
             continue;
         }
@@ -191,6 +219,8 @@ coreError writeStudentSheets(const timeTable& table, xlsxWorkbook& book, fieldSe
             failed = book.addEmptyRows() ? writeTable(book, shown, grid, fields, fieldTeacher) : coreError::writerFailed;
         if (failed == coreError::none)
             failed = book.addEmptyRows() ? writeTable(book, shown, grid, fields, fieldRooms) : coreError::writerFailed;
+        if (failed == coreError::none)
+            failed = book.endSheet();
         if (failed != coreError::none)
             return failed;
     }
@@ -212,13 +242,18 @@ coreError writeRoomSheets(const timeTable& table, xlsxWorkbook& book, fieldSet f
         if (!weeks.build(room, shown))
             return coreError::weekTooLarge;
         if (layout == sheetLayout::week) {
-            if (const coreError failed = writeWeekTable(book, shown, grid, fields, weekKind::rooms, room);
-                failed != coreError::none)
+            coreError failed = writeWeekTable(book, shown, grid, fields, weekKind::rooms, room);
+            if (failed == coreError::none)
+                failed = book.endSheet();
+            if (failed != coreError::none)
                 return failed;
             continue;
         }
         weekCells(shown, fields, grid);
-        if (const coreError failed = book.writeGrid(grid); failed != coreError::none)
+        coreError failed = book.writeGrid(grid);
+        if (failed == coreError::none)
+            failed = book.endSheet();
+        if (failed != coreError::none)
             return failed;
     }
     return coreError::none;

@@ -4,8 +4,6 @@
 #include <cmath>
 #include <numeric>
 
-#include "export/cellLayout.h"
-
 namespace {
 
 // LibreOffice prints a column of stored width w (libxlsxwriter stores the
@@ -14,14 +12,12 @@ namespace {
 constexpr double pointsPerWidthUnit = 5.55;
 constexpr double widthPadding = 5.0 / 7.0;
 
-// Landscape Letter's width and A4's height, the margins at the sides and
-// the header's and footer's distance from the edge, and the room they
-// take at 100 %, in points.
+// Landscape Letter's width and A4's height, and the margins at the sides
+// and the header's and footer's distance from the edge, in points.
 constexpr double paperWidth = 11.0 * 72;
 constexpr double paperHeight = 8.27 * 72;
-constexpr double sideMargins = 2 * 0.7 * 72;
-constexpr double headerFooterMargins = 2 * 0.3 * 72;
-constexpr double headerFooterRoom = 2 * 0.45 * 72;
+constexpr double sideMargins = 2 * sideMargin * 72;
+constexpr double headerFooterMargins = 2 * headerMargin * 72;
 constexpr double spare = 0.99;
 
 double sum(const std::vector<double>& sizes, int from, int to)
@@ -67,43 +63,76 @@ bool breakColumnsByBlocks(const std::vector<double>& columns, int block, double 
     return split;
 }
 
-// Page breaks before rows from `first` on where a page is full, with
-// `repeated` points of rows printed again at the top of each page; gives
-// how many pages the rows take.
-int breakRows(const std::vector<double>& rows, int first, double repeated, double pageHeight,
-              std::vector<int>& breaks)
+// The pages the rows take, each holding at most `most` points (the first
+// firstRoom, the others room), filled in turn; the breaks when asked for.
+int fillPages(const std::vector<double>& rows, int first, int end, double firstRoom, double room, double most,
+              std::vector<int>* breaks, double& last)
 {
-    const double room = pageHeight - repeated;
     int pages = 1;
     double used = 0;
-    for (int row = first; row < static_cast<int>(rows.size()); ++row) {
-        if (used > 0 && used + rows[row] > room) {
-            breaks.push_back(row);
+    double limit = std::min(firstRoom, most);
+    for (int row = first; row < end; ++row) {
+        if (used > 0 && used + rows[row] > limit) {
+            if (breaks != nullptr)
+                breaks->push_back(row);
             ++pages;
             used = 0;
+            limit = std::min(room, most);
         }
         used += rows[row];
     }
+    last = used;
     return pages;
 }
 
 } // namespace
+
+double balancedBreaks(const std::vector<double>& rows, int first, int end, double firstRoom, double room,
+                      std::vector<int>& breaks)
+{
+    double last = 0;
+    const double most = std::max(firstRoom, room);
+    const int pages = fillPages(rows, first, end, firstRoom, room, most, nullptr, last);
+    // The smallest most a page may hold that still takes no more pages.
+    double low = sum(rows, first, end) / pages;
+    double high = most;
+    for (int step = 0; step < 40 && high - low > 0.01; ++step) {
+        const double middle = (low + high) / 2;
+        if (fillPages(rows, first, end, firstRoom, room, middle, nullptr, last) <= pages)
+            high = middle;
+        else
+            low = middle;
+    }
+    fillPages(rows, first, end, firstRoom, room, high, &breaks, last);
+    return last;
+}
+
+double headerRoom(double headerPoints)
+{
+    return std::max(0.45 * 72, 1.4 * headerPoints + 0.1 * 72);
+}
+
+double verticalMargin(double headerPoints)
+{
+    return headerMargin + headerRoom(headerPoints) / 72;
+}
 
 double pageWidthAt(double scale)
 {
     return (paperWidth - sideMargins) / scale * spare;
 }
 
-double pageHeightAt(double scale)
+double pageHeightAt(double scale, double headerPoints)
 {
-    return ((paperHeight - headerFooterMargins) / scale - headerFooterRoom) * spare;
+    return ((paperHeight - headerFooterMargins) / scale - 2 * headerRoom(headerPoints)) * spare;
 }
 
-double fittingScale(double width, double height)
+double fittingScale(double width, double height, double headerPoints)
 {
     const double across = width > 0 ? (paperWidth - sideMargins) * spare / width : 1.0;
-    const double down =
-        height > 0 ? (paperHeight - headerFooterMargins) / (height / spare + headerFooterRoom) : 1.0;
+    const double down = height > 0 ? (paperHeight - headerFooterMargins) /
+                                          (height / spare + 2 * headerRoom(headerPoints))
+                                    : 1.0;
     return std::min({1.0, across, down});
 }
 
@@ -113,7 +142,8 @@ int floorPercent(double fontPoints)
         return 100;
     // LibreOffice prints text at 73 % a little smaller than 73 % of its
     // size (11 points as 7.99): a tenth of a point to spare.
-    return std::min(100, static_cast<int>(std::ceil(100 * (floorPoints + 0.1) / fontPoints - 1e-9)));
+    const int percent = static_cast<int>(std::ceil(100 * (floorPoints + 0.1) / fontPoints - 1e-9));
+    return std::clamp(percent, smallestPercent, 100);
 }
 
 double columnPoints(double width)
@@ -121,83 +151,139 @@ double columnPoints(double width)
     return width > 0 ? (width + widthPadding) * pointsPerWidthUnit : 0;
 }
 
-double columnCapFor(int columns, double headerPoints, double fontPoints)
+double widthForPoints(double points)
 {
-    if (columns < 1)
-        return maxColumnCharacters;
-    const double pageWidth = pageWidthAt(floorPercent(fontPoints) / 100.0);
-    const double columnWidth = (pageWidth - headerPoints) / columns / pointsPerWidthUnit - widthPadding;
-    const double characters = charactersForWidth(columnWidth, fontPoints);
-    return std::clamp(std::floor(characters), minColumnCharacters, static_cast<double>(maxColumnCharacters));
+    return std::max(0.0, points / pointsPerWidthUnit - widthPadding);
 }
 
-pagePlan planEntityPages(const std::vector<double>& rowPoints, const std::vector<double>& columnPoints,
-                         const std::vector<tableSpan>& tables, double fontPoints)
+double columnShareAt(int columns, double headerPoints, double fontPoints)
+{
+    const double pageWidth = pageWidthAt(floorPercent(fontPoints) / 100.0);
+    return std::max(0.0, (pageWidth - headerPoints) / std::max(columns, 1));
+}
+
+double headerColumnLimit(double fontPoints)
+{
+    return pageWidthAt(floorPercent(fontPoints) / 100.0) / 4;
+}
+
+namespace {
+
+// The rows from first to end (exclusive) in pieces that a page break
+// does not cut: a row, or the rows of merged cells that overlap, unless
+// they are taller than `room`. Gives each piece's points and first row.
+void keptTogether(const std::vector<double>& rowPoints, int first, int end, const std::vector<int>& reach,
+                  double room, std::vector<double>& points, std::vector<int>& starts)
+{
+    for (int row = first; row < end;) {
+        int last = row;
+        for (int inside = row; inside <= last && inside < end; ++inside)
+            last = std::max(last, std::min(reach[static_cast<std::size_t>(inside)], end - 1));
+        const double height = sum(rowPoints, row, last + 1);
+        if (height <= room) {
+            points.push_back(height);
+            starts.push_back(row);
+        } else {
+            for (int at = row; at <= last; ++at) {
+                points.push_back(rowPoints[static_cast<std::size_t>(at)]);
+                starts.push_back(at);
+            }
+        }
+        row = last + 1;
+    }
+}
+
+// The tables packed onto pages at one scale (planEntityPages); reach gives
+// for each row the last row merged with it.
+pagePlan packTables(const std::vector<double>& rowPoints, const std::vector<double>& columnPoints,
+                    const std::vector<tableSpan>& tables, double fontPoints, int percent,
+                    const std::vector<int>& reach)
 {
     pagePlan plan;
-    const double width = sum(columnPoints, 0, static_cast<int>(columnPoints.size()));
-    const double height = sum(rowPoints, 0, static_cast<int>(rowPoints.size()));
-    const int lowest = floorPercent(fontPoints);
-    const double fits = fittingScale(width, height);
-    if (fits * 100 >= lowest || tables.empty()) {
-        plan.onePage = true;
-        return plan;
-    }
-    // One scale for the sheet: the largest that fits each table on a page.
-    double scale = 1.0;
-    for (const tableSpan& table : tables) {
-        scale = std::min(scale, fittingScale(sum(columnPoints, 0, table.columns),
-                                             sum(rowPoints, table.firstRow, table.lastRow + 1)));
-    }
-    plan.scale = std::clamp(static_cast<int>(std::floor(scale * 100 + 1e-9)), lowest, 100);
-    const double pageWidth = pageWidthAt(plan.scale / 100.0);
-    const double pageHeight = pageHeightAt(plan.scale / 100.0);
+    plan.scale = percent;
+    const double pageWidth = pageWidthAt(percent / 100.0);
+    const double pageHeight = pageHeightAt(percent / 100.0, fontPoints);
 
     // Columns: whole tables are as wide as the widest; broken where a page is full.
     int widest = 0;
     for (const tableSpan& table : tables)
         widest = std::max(widest, table.columns);
-    const std::vector<double> used(columnPoints.begin(), columnPoints.begin() + std::min<std::size_t>(widest, columnPoints.size()));
+    const std::vector<double> used(columnPoints.begin(),
+                                   columnPoints.begin() + std::min<std::size_t>(widest, columnPoints.size()));
     if (sum(used, 0, widest) > pageWidth) {
         breakColumnsByBlocks(used, 1, pageWidth, plan.columnBreaks);
         plan.repeatFirstColumn = true;
     }
 
-    // Rows: each table on a new page, and where a page is full. The rows
-    // between tables end the page before, or when they do not fit there
-    // begin the next one, never making a page of their own.
-    // Where a table goes over several pages, the first table's header row
-    // (the day names, which every table of the sheet shares) is printed
-    // again at the top of every page.
-    const tableSpan& first = tables.front();
-    const bool sameDays = std::all_of(tables.begin(), tables.end(),
-                                      [&first](const tableSpan& table) { return table.columns == first.columns; });
-    const bool tall = std::any_of(tables.begin(), tables.end(), [&](const tableSpan& table) {
-        return sum(rowPoints, table.firstRow, table.lastRow + 1) > pageHeight;
-    });
-    plan.repeatFirstRow = first.firstRow == 0 && sameDays && tall;
+    const int rowCount = static_cast<int>(rowPoints.size());
+    plan.repeatFirstRow = tables.size() == 1 && tables.front().firstRow == 0 &&
+                          sum(rowPoints, 0, tables.front().lastRow + 1) > pageHeight;
     const double repeated = plan.repeatFirstRow ? rowPoints[0] : 0;
-    const auto tableAt = [&tables](int row) -> const tableSpan* {
-        for (const tableSpan& table : tables)
-            if (row >= table.firstRow && row <= table.lastRow)
-                return &table;
-        return nullptr;
-    };
-    double usedHeight = 0;
-    int rowsOnPage = 0;
-    bool content = false; // a table's row on the page so far
-    for (int row = 0; row < static_cast<int>(rowPoints.size()); ++row) {
-        const tableSpan* table = tableAt(row);
-        const bool starts = table != nullptr && table->firstRow == row && table != &first;
-        if ((starts && content) || (rowsOnPage > 0 && usedHeight + rowPoints[row] > pageHeight)) {
-            plan.rowBreaks.push_back(row);
-            usedHeight = repeated;
-            rowsOnPage = 0;
-            content = false;
+    long long rowPages = 1;
+    double onPage = 0; // points on the current page
+    int end = 0;       // the row after the last one placed
+    for (const tableSpan& table : tables) {
+        const int first = std::clamp(table.firstRow, end, rowCount);
+        const int last = std::clamp(table.lastRow + 1, first, rowCount);
+        const double gap = sum(rowPoints, end, first);
+        const double height = sum(rowPoints, first, last);
+        if (onPage > 0 && onPage + gap + height > pageHeight) {
+            // The rows between the tables end the page before as far as
+            // they fit there; the rest begin the next one.
+            int at = end;
+            while (at < first && onPage + rowPoints[at] <= pageHeight)
+                onPage += rowPoints[at++];
+            plan.rowBreaks.push_back(at);
+            ++rowPages;
+            onPage = sum(rowPoints, at, first);
+        } else {
+            onPage += gap;
         }
-        usedHeight += rowPoints[row];
-        ++rowsOnPage;
-        content = content || table != nullptr;
+        if (onPage + height <= pageHeight) {
+            onPage += height;
+        } else {
+            std::vector<double> pieces;
+            std::vector<int> starts;
+            keptTogether(rowPoints, first, last, reach, pageHeight - repeated, pieces, starts);
+            std::vector<int> breaks;
+            onPage = balancedBreaks(pieces, 0, static_cast<int>(pieces.size()), pageHeight - onPage,
+                                    pageHeight - repeated, breaks);
+            for (int piece : breaks)
+                plan.rowBreaks.push_back(starts[static_cast<std::size_t>(piece)]);
+            rowPages += static_cast<long long>(breaks.size());
+        }
+        end = last;
+    }
+    plan.pages = rowPages * static_cast<long long>(plan.columnBreaks.size() + 1);
+    return plan;
+}
+
+} // namespace
+
+pagePlan planEntityPages(const std::vector<double>& rowPoints, const std::vector<double>& columnPoints,
+                         const std::vector<tableSpan>& tables, double fontPoints, const std::vector<rowRange>& merged)
+{
+    pagePlan plan;
+    const double width = sum(columnPoints, 0, static_cast<int>(columnPoints.size()));
+    const double height = sum(rowPoints, 0, static_cast<int>(rowPoints.size()));
+    const int lowest = floorPercent(fontPoints);
+    const double fits = fittingScale(width, height, fontPoints);
+    if (fits * 100 >= lowest || tables.empty()) {
+        plan.onePage = true;
+        plan.scale = std::clamp(static_cast<int>(std::floor(fits * 100 + 1e-9)), lowest, 100);
+        return plan;
+    }
+    // The last row of the rows merged with each row.
+    std::vector<int> reach(rowPoints.size());
+    std::iota(reach.begin(), reach.end(), 0);
+    for (const auto& [firstRow, lastRow] : merged)
+        for (int row = std::max(firstRow, 0); row <= lastRow && row < static_cast<int>(reach.size()); ++row)
+            reach[static_cast<std::size_t>(row)] = std::max(reach[static_cast<std::size_t>(row)], lastRow);
+    plan = packTables(rowPoints, columnPoints, tables, fontPoints, 100, reach);
+    for (int percent = 99; percent >= lowest; --percent) {
+        pagePlan smaller = packTables(rowPoints, columnPoints, tables, fontPoints, percent, reach);
+        if (smaller.pages < plan.pages)
+            plan = std::move(smaller);
     }
     return plan;
 }
@@ -210,20 +296,25 @@ summaryPages planSummaryPages(const std::vector<double>& rowPoints, const std::v
         summaryPages found;
         found.plan.scale = percent;
         const double pageWidth = pageWidthAt(percent / 100.0);
-        const double pageHeight = pageHeightAt(percent / 100.0);
+        const double pageHeight = pageHeightAt(percent / 100.0, fontPoints);
         found.splitsDays = breakColumnsByBlocks(columnPoints, std::max(hours, 1), pageWidth, found.plan.columnBreaks);
-        found.pages = static_cast<long long>(found.plan.columnBreaks.size() + 1) *
-                      breakRows(rowPoints, 2, repeated, pageHeight, found.plan.rowBreaks);
+        const int rows = static_cast<int>(rowPoints.size());
+        const std::size_t before = found.plan.rowBreaks.size();
+        if (rows > 2)
+            balancedBreaks(rowPoints, 2, rows, pageHeight - repeated, pageHeight - repeated, found.plan.rowBreaks);
+        const long long rowPages = static_cast<long long>(found.plan.rowBreaks.size() - before) + 1;
+        found.pages = static_cast<long long>(found.plan.columnBreaks.size() + 1) * rowPages;
+        found.plan.pages = found.pages;
         return found;
     };
     const int lowest = floorPercent(fontPoints);
-    summaryPages atFloor = at(lowest);
-    for (int percent = 100; percent > lowest; --percent) {
+    summaryPages best = at(lowest);
+    for (int percent = lowest + 1; percent <= 100; ++percent) {
         summaryPages larger = at(percent);
-        if (larger.pages <= atFloor.pages && (!larger.splitsDays || atFloor.splitsDays))
-            return larger;
+        if (larger.pages <= best.pages && (!larger.splitsDays || best.splitsDays))
+            best = std::move(larger);
     }
-    return atFloor;
+    return best;
 }
 
 std::vector<double> printedWidths(const std::vector<double>& widths)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <utility>
 #include <vector>
 
 // How the sheets of a workbook print. The paper is the printer's: the
@@ -7,29 +8,42 @@
 // cells print on is the narrower (Letter's) and the lower (A4's) of the
 // two, less the margins the sheets keep: 0.7 in on either side, and above
 // and below the 0.3 in of the page header and footer and the header's or
-// footer's own room, 0.45 in at 100 %, which LibreOffice scales with the
-// sheet. Sizes are in points of the sheet, at 100 %; a page at a smaller
-// scale holds more of them. A hundredth is kept to spare for the
-// applications' rounding.
-double pageWidthAt(double scale);  // scale: 1 for 100 %
-double pageHeightAt(double scale);
+// footer's own room (headerRoom), which scales with the sheet. Sizes are
+// in points of the sheet, at 100 %; a page at a smaller scale holds more
+// of them. A hundredth is kept to spare for the applications' rounding.
+// headerPoints is the size of the header's and footer's text.
+double pageWidthAt(double scale); // scale: 1 for 100 %
+double pageHeightAt(double scale, double headerPoints = 11);
+
+// The room the page header (and the footer) takes between its margin and
+// the cells, in points of the sheet: 0.45 in up to 11 points, more for a
+// larger text; LibreOffice scales it with the sheet. The top and bottom
+// margins that give it that room, in inches.
+double headerRoom(double headerPoints);
+double verticalMargin(double headerPoints);
+inline constexpr double headerMargin = 0.3;
+inline constexpr double sideMargin = 0.7;
 
 // The largest scale, up to 1, at which a block of that width and height
 // fits one page.
-double fittingScale(double width, double height);
+double fittingScale(double width, double height, double headerPoints = 11);
 
 // The smallest text a printed page may have: 8 points, or the sheet's own
 // font size when that is smaller.
 inline constexpr double floorPoints = 8;
 
 // The smallest scale, in whole percent, at which text of fontPoints prints
-// at or above the floor (100 for a font of the floor's size or smaller).
+// at or above the floor (100 for a font of the floor's size or smaller),
+// and never under the 10 % that the applications print at least.
+inline constexpr int smallestPercent = 10;
 int floorPercent(double fontPoints);
 
 // The points a column of that width (in the units the workbook stores)
 // takes on a page at 100 %, as wide as LibreOffice prints it, which prints
-// columns a little wider than Excel does.
+// columns a little wider than Excel does; and the width of a column that
+// prints in that many points.
 double columnPoints(double width);
+double widthForPoints(double points);
 
 // The height of a row, and the width of a column, that have none of their own.
 inline constexpr double defaultRowPoints = 15;
@@ -38,12 +52,12 @@ inline constexpr double defaultColumnWidth = 8.43;
 // The points of columns of those widths (0: a column without a width of its own).
 std::vector<double> printedWidths(const std::vector<double>& widths);
 
-// The most characters of the sheet's font a column of a table may be wide
-// so that `columns` such columns beside a header column of headerPoints
-// fit the width of a page at the floor: from minColumnCharacters to
-// maxColumnCharacters (cellLayout.h).
-inline constexpr double minColumnCharacters = 6;
-double columnCapFor(int columns, double headerPoints, double fontPoints);
+// The widest a column may print so that `columns` such columns beside a
+// header column of headerPoints fit the width of a page at the floor, in
+// points at 100 %; and the widest a names or hours column may print: a
+// quarter of that page.
+double columnShareAt(int columns, double headerPoints, double fontPoints);
+double headerColumnLimit(double fontPoints);
 
 // The rows of one table of a sheet (from 0, inclusive) and how many
 // columns it has from column A.
@@ -55,7 +69,7 @@ struct tableSpan {
 
 // How a sheet prints: fitted to one page, or at a scale with page breaks
 // before the given rows and columns (from 0), its first row or column
-// printed again on every page.
+// printed again on every page; and how many pages that takes.
 struct pagePlan {
     bool onePage = false;
     int scale = 100;
@@ -63,30 +77,37 @@ struct pagePlan {
     std::vector<int> columnBreaks;
     bool repeatFirstRow = false;
     bool repeatFirstColumn = false;
+    long long pages = 1;
 
     bool operator==(const pagePlan&) const = default;
 };
 
 // An entity's sheet of rows and columns of those sizes, holding those
 // tables (a teacher's figures counted with the last). It prints on one page
-// when it fits one at the floor. Otherwise each table starts a page, at the
-// largest scale at which every table fits a page but never below the floor;
-// a table that still does not fit goes over as many pages as it needs,
-// broken between its rows and between its columns, a sheet whose tables
-// all have the same days then printing the first table's header row (the
-// day names) again on every page, and any sheet broken between columns its
-// header column.
+// when it fits one at the floor. Otherwise its tables are packed onto
+// pages whole, as many on a page as fit, at the scale from 100 % down to
+// the floor that takes the fewest pages (the largest of those); the pages
+// break only between tables. A table taller than a page starts a page and
+// goes over as many as it needs, its rows spread evenly over them, so that
+// no page holds a lone row while the one before is full; a table wider
+// than a page is broken between columns, its header column printed on
+// every page. The day names (the first row) print again on every page
+// only in a sheet of one table, where every page after the first goes on
+// with it. The rows of each merged cell (first and last, from 0) go on one
+// page together, unless they are taller than a page.
+using rowRange = std::pair<int, int>;
 pagePlan planEntityPages(const std::vector<double>& rowPoints, const std::vector<double>& columnPoints,
-                         const std::vector<tableSpan>& tables, double fontPoints);
+                         const std::vector<tableSpan>& tables, double fontPoints,
+                         const std::vector<rowRange>& merged = {});
 
 // The summary: a column of names, then blocks of `hours` columns, one per
 // day; its first two rows and its names column print on every page. The
 // pages break between days, so that each page holds whole days, unless a
-// day alone is wider than a page; the rows break where a page is full.
-// Both kinds of break are set in the sheet, so that every application
-// prints the same pages. It
-// prints at the largest scale, from the floor up, that takes no more pages
-// than the floor does and splits no day the floor keeps whole.
+// day alone is wider than a page; the rows break where a page is full,
+// evenly over the pages they take. Both kinds of break are set in the
+// sheet, so that every application prints the same pages. It prints at
+// the scale, from the floor up, that takes the fewest pages and splits no
+// day the floor keeps whole, the largest of those.
 struct summaryPages {
     pagePlan plan;
     long long pages = 0;
@@ -94,3 +115,10 @@ struct summaryPages {
 };
 summaryPages planSummaryPages(const std::vector<double>& rowPoints, const std::vector<double>& columnPoints, int hours,
                               double fontPoints);
+
+// Breaks before rows so that the rows from first to end (exclusive) go
+// over `pages` pages as evenly as rows allow, none holding more than
+// room (the first page firstRoom): the smallest most that a page holds.
+// Gives the breaks in order and the points the last page holds.
+double balancedBreaks(const std::vector<double>& rows, int first, int end, double firstRoom, double room,
+                      std::vector<int>& breaks);

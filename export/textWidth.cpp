@@ -1,274 +1,217 @@
 #include "export/textWidth.h"
 
-#include <algorithm>
-#include <cstdint>
-#include <limits>
+#include <map>
+#include <utility>
 
-#include "export/cellLayout.h"
-#include "export/utf8Text.h"
+#include <fontconfig/fontconfig.h>
+#if defined(__SANITIZE_ADDRESS__)
+#define ORVALIS_LEAK_CHECKER 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define ORVALIS_LEAK_CHECKER 1
+#endif
+#endif
+#ifdef ORVALIS_LEAK_CHECKER
+#include <sanitizer/lsan_interface.h>
+#endif
+#include <ft2build.h>
+#include FT_FREETYPE_H
+#include FT_ADVANCES_H
 
-namespace {
-
-// The next code point of text from pos, advancing pos; a byte that does not
-// start a well-formed sequence stands for itself and advances by one.
-char32_t nextCode(std::string_view text, std::size_t& pos)
-{
-    const auto byte = [&](std::size_t i) { return static_cast<std::uint8_t>(text[i]); };
-    const std::uint8_t lead = byte(pos);
-    int length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
-    if (lead < 0x80 || pos + length > text.size()) {
-        ++pos;
-        return lead;
-    }
-    char32_t code = lead & (0x7F >> length);
-    for (int i = 1; i < length; ++i) {
-        const std::uint8_t next = byte(pos + i);
-        if ((next & 0xC0) != 0x80) {
-            ++pos;
-            return lead;
-        }
-        code = (code << 6) | (next & 0x3F);
-    }
-    pos += length;
-    return code;
-}
-
-int columnsOf(char32_t code)
-{
-    return code < 0x20 ? 0 : code < 0x7F ? 1 : charColumns(code);
-}
-
-// The next character of text from pos, advancing pos. ASCII, nearly every
-// byte of a school's names, is taken as it is, without decoding.
-inline char32_t nextCharacter(std::string_view text, std::size_t& pos)
-{
-    const auto byte = static_cast<unsigned char>(text[pos]);
-    if (byte < 0x80) {
-        ++pos;
-        return byte;
-    }
-    return nextCode(text, pos);
-}
-
-// How many bytes from pos on are printable ASCII, each one column; looked
-// at a word at a time, where the first byte that is not tells where the
-// run ends. Bytes that the last word cannot hold are left to the caller.
-inline std::size_t printableRun(std::string_view text, std::size_t pos)
-{
-    const std::size_t start = pos;
-    while (pos + 8 <= text.size()) {
-        const std::uint64_t word = wordAt(text, pos);
-        const std::uint64_t stops = marksPastAscii(word) | marksBelow(word, 0x20) | marksOf(word, 0x7F);
-        if (stops != 0)
-            return pos - start + firstMarked(stops);
-        pos += 8;
-    }
-    return pos - start;
-}
-
-} // namespace
-
-int textColumns(std::string_view utf8)
-{
-    int widest = 0;
-    int line = 0;
-    for (std::size_t pos = 0; pos < utf8.size();) {
-        if (const std::size_t run = printableRun(utf8, pos)) {
-            line += static_cast<int>(run);
-            pos += run;
-            continue;
-        }
-        const auto byte = static_cast<unsigned char>(utf8[pos]);
-        if (byte >= 0x20 && byte < 0x7F) {
-            ++line;
-            ++pos;
-        } else if (byte == '\n') {
-            widest = std::max(widest, line);
-            line = 0;
-            ++pos;
-        } else {
-            line += columnsOf(nextCharacter(utf8, pos));
-        }
-    }
-    return std::max(widest, line);
-}
+#include "model/ownWords.h"
 
 namespace {
 
-// The lines of the text wrapped at `columns` columns (wrappedLines), and
-// in widest the columns of its widest line (textColumns), in one pass.
-int wrapText(std::string_view utf8, int columns, int& widest)
-{
-    if (columns < 1)
-        columns = 1;
-    int lines = 1;
-    int used = 0; // columns taken on the current line
-    int word = 0; // columns of the word being read, not yet placed
-    int line = 0; // columns of the current line of the text, unwrapped
-    widest = 0;
-    const auto placeWord = [&] {
-        if (word == 0)
-            return;
-        if (used > 0 && used + word > columns) {
-            ++lines;
-            used = 0;
-        }
-        // A word longer than a line fills whole lines of its own.
-        if (word > columns) {
-            lines += (word - 1) / columns;
-            word = (word - 1) % columns + 1;
-        }
-        used += word;
-        word = 0;
-    };
-    for (std::size_t pos = 0; pos < utf8.size();) {
-        const auto byte = static_cast<unsigned char>(utf8[pos]);
-        if (byte > 0x20 && byte < 0x7F) {
-            ++word;
-            ++line;
-            ++pos;
-        } else if (byte == ' ') {
-            ++pos;
-            ++line;
-            placeWord();
-            // A blank at the end of a line is swallowed by the break.
-            if (used > 0 && used < columns)
-                ++used;
-        } else if (byte == '\n') {
-            ++pos;
-            placeWord();
-            ++lines;
-            used = 0;
-            widest = std::max(widest, line);
-            line = 0;
-        } else {
-            const int taken = columnsOf(nextCharacter(utf8, pos));
-            word += taken;
-            line += taken;
-        }
-    }
-    placeWord();
-    widest = std::max(widest, line);
-    return lines;
-}
-
-} // namespace
-
-int wrappedLines(std::string_view utf8, int columns)
-{
-    int widest = 0;
-    return wrapText(utf8, columns, widest);
-}
-
-namespace {
-
-// Against the default font's digit, which is the unit of column widths, an
-// average character of a proportional font (capitals and wide letters
-// included) and bold text take a little more.
-constexpr double characterWidth = 1.2;
-constexpr double boldWidth = 1.1;
-// Cell margins and borders, in column width units.
-constexpr double cellPadding = 2;
-// The default row of Calibri 11 is 15 points; rows of several lines get
-// room for fonts with taller lines, which stand in for a missing font.
-constexpr double lineHeight = 15.0 / 11.0;
-constexpr double extraPerLine = 0.1;
-// The largest row height and column width a sheet can store.
-constexpr double maxRowHeight = 409;
-constexpr double maxColumnWidth = 255;
-
-} // namespace
-
-namespace {
-
-// The lines a text takes in a column of wrapAt columns, and the columns of
-// its widest line, counted line by line: a line of no more bytes than the
-// column holds columns takes one line, counted a word of plain ASCII at a
-// time (textColumns); only a longer one is wrapped. Stops once past `most`
-// lines, telling how many bytes it read.
-struct lineCount {
-    int lines = 0;
-    int widest = 0;
-    std::size_t read = 0;
+// fontconfig keeps some of its pointers as offsets, which the sanitizers'
+// leak checker cannot follow while the program runs: what fontconfig
+// allocates is not checked (it is given back at the end).
+class fontconfigAllocations {
+public:
+#ifdef ORVALIS_LEAK_CHECKER
+    fontconfigAllocations() { __lsan_disable(); }
+    ~fontconfigAllocations() { __lsan_enable(); }
+#else
+    fontconfigAllocations() {}
+#endif
+    fontconfigAllocations(const fontconfigAllocations&) = delete;
+    fontconfigAllocations& operator=(const fontconfigAllocations&) = delete;
 };
 
-lineCount countLines(std::string_view utf8, int wrapAt, int most)
+FcConfig* loadConfiguration()
 {
-    lineCount count;
-    for (std::size_t start = 0;;) {
-        const std::size_t end = std::min(utf8.find('\n', start), utf8.size());
-        const std::string_view line = utf8.substr(start, end - start);
-        int columns = 0;
-        if (line.size() <= static_cast<std::size_t>(wrapAt)) {
-            columns = textColumns(line);
-            ++count.lines;
-        } else {
-            count.lines += wrapText(line, wrapAt, columns);
-        }
-        count.widest = std::max(count.widest, columns);
-        count.read = end;
-        if (end == utf8.size() || count.lines > most)
-            return count;
-        start = end + 1;
+    const fontconfigAllocations unchecked;
+    return FcInitLoadConfigAndFonts();
+}
+
+// fontconfig's configuration and fonts, loaded once for the program and
+// given back at its end.
+class fontConfiguration {
+public:
+    fontConfiguration() : config(loadConfiguration()) {}
+    ~fontConfiguration()
+    {
+        if (config != nullptr)
+            FcConfigDestroy(config);
     }
+    fontConfiguration(const fontConfiguration&) = delete;
+    fontConfiguration& operator=(const fontConfiguration&) = delete;
+
+    FcConfig* config;
+};
+
+FcConfig* configuration()
+{
+    static fontConfiguration loaded;
+    return loaded.config;
+}
+
+// The file and face index fontconfig chooses for the family and weight,
+// covering the code point when one is given.
+bool matchFont(const std::string& family, bool bold, const char32_t* covering, std::string& file, int& index,
+               std::string& matchedFamily)
+{
+    FcConfig* config = configuration();
+    if (config == nullptr)
+        return false;
+    const fontconfigAllocations unchecked;
+    FcPattern* pattern = FcPatternCreate();
+    if (pattern == nullptr)
+        return false;
+    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
+    FcPatternAddInteger(pattern, FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
+    FcPatternAddInteger(pattern, FC_SLANT, FC_SLANT_ROMAN);
+    FcCharSet* characters = nullptr;
+    if (covering != nullptr) {
+        characters = FcCharSetCreate();
+        FcCharSetAddChar(characters, *covering);
+        FcPatternAddCharSet(pattern, FC_CHARSET, characters);
+    }
+    FcConfigSubstitute(config, pattern, FcMatchPattern);
+    FcDefaultSubstitute(pattern);
+    FcResult result = FcResultNoMatch;
+    FcPattern* match = FcFontMatch(config, pattern, &result);
+    bool found = false;
+    if (match != nullptr) {
+        FcChar8* path = nullptr;
+        FcChar8* name = nullptr;
+        if (FcPatternGetString(match, FC_FILE, 0, &path) == FcResultMatch && path != nullptr) {
+            file = reinterpret_cast<const char*>(path);
+            if (FcPatternGetInteger(match, FC_INDEX, 0, &index) != FcResultMatch)
+                index = 0;
+            if (FcPatternGetString(match, FC_FAMILY, 0, &name) == FcResultMatch && name != nullptr)
+                matchedFamily = reinterpret_cast<const char*>(name);
+            found = true;
+        }
+        FcPatternDestroy(match);
+    }
+    if (characters != nullptr)
+        FcCharSetDestroy(characters);
+    FcPatternDestroy(pattern);
+    return found;
+}
+
+double unscaledAdvance(FT_Face face, FT_UInt glyph)
+{
+    FT_Fixed advance = 0;
+    if (FT_Get_Advance(face, glyph, FT_LOAD_NO_SCALE, &advance) != 0 || face->units_per_EM == 0)
+        return 0;
+    return static_cast<double>(advance) / face->units_per_EM;
 }
 
 } // namespace
 
-cellExtent measureCell(std::string_view utf8, bool bold, double cap)
+coreResult fontFace::open(const std::string& family, bool bold, std::shared_ptr<fontFace>& face)
 {
-    const double factor = bold ? boldWidth : 1.0;
-    const lineCount count = countLines(utf8, static_cast<int>(cap / factor), std::numeric_limits<int>::max());
-    const double characters = count.widest * factor;
-    return {characters <= cap ? characters : cap, count.lines};
-}
-
-double columnWidthFor(double characters, double fontPoints)
-{
-    if (characters <= 0)
-        return 0;
-    const double width = characters * characterWidth * fontPoints / defaultFontPoints + cellPadding;
-    return width < maxColumnWidth ? width : maxColumnWidth;
-}
-
-int mostLines(double fontPoints)
-{
-    int lines = 1;
-    while (rowHeightFor(lines + 1, fontPoints) < maxRowHeight)
-        ++lines;
-    return lines;
-}
-
-cellExtent measureCellWithin(std::string_view utf8, bool bold, double cap, int lines, double fontPoints)
-{
-    const double factor = bold ? boldWidth : 1.0;
-    // Wider by as much as the text has more lines than a row holds (judged
-    // from what was read before it had too many), and a tenth more for
-    // lines its words do not fill, or a quarter at least; up to the widest
-    // column a sheet stores, where the text is counted to its end.
-    const double widest = charactersForWidth(maxColumnWidth, fontPoints);
-    lineCount count = countLines(utf8, static_cast<int>(cap / factor), lines);
-    while (count.lines > lines) {
-        if (cap >= widest) {
-            count = countLines(utf8, static_cast<int>(cap / factor), std::numeric_limits<int>::max());
-            break;
-        }
-        const double expected = count.lines * static_cast<double>(utf8.size()) / std::max<std::size_t>(count.read, 1);
-        cap = std::min(std::max(cap * 1.25, cap * expected / lines * 1.1), widest);
-        count = countLines(utf8, static_cast<int>(cap / factor), lines);
+    static std::map<std::pair<std::string, bool>, std::shared_ptr<fontFace>> opened;
+    const auto key = std::make_pair(family, bold);
+    if (const auto found = opened.find(key); found != opened.end()) {
+        face = found->second;
+        return {};
     }
-    const double characters = count.widest * factor;
-    return {characters <= cap ? characters : cap, count.lines};
+    std::shared_ptr<fontFace> made(new fontFace);
+    int index = 0;
+    if (!matchFont(family, bold, nullptr, made->fileName, index, made->familyName))
+        return {coreError::fontNotFound, filledText(_("fontconfig finds no font for \"%s\""), {family})};
+    if (FT_Init_FreeType(&made->library) != 0) {
+        made->library = nullptr;
+        return {coreError::fontNotFound, _("FreeType cannot start")};
+    }
+    if (FT_New_Face(made->library, made->fileName.c_str(), index, &made->face) != 0) {
+        made->face = nullptr;
+        return {coreError::fontNotFound,
+                filledText(_("FreeType cannot read %1$s for \"%2$s\""), {made->fileName, family})};
+    }
+    if (made->face->units_per_EM == 0)
+        return {coreError::fontNotFound,
+                filledText(_("FreeType cannot read %1$s for \"%2$s\""), {made->fileName, family})};
+    made->requested = family;
+    made->bold = bold;
+    // LibreOffice sets the lines of a cell at the font's ascent and descent,
+    // without the line gap.
+    if (made->face->ascender - made->face->descender > 0)
+        made->spacing = static_cast<double>(made->face->ascender - made->face->descender) / made->face->units_per_EM;
+    made->basic.assign(0x10000, -1.0f);
+    opened.emplace(key, made);
+    face = std::move(made);
+    return {};
 }
 
-double charactersForWidth(double width, double fontPoints)
+fontFace::~fontFace()
 {
-    return (width - cellPadding) / (characterWidth * fontPoints / defaultFontPoints);
+    for (auto& [file, fallback] : fallbacks)
+        if (fallback != nullptr)
+            FT_Done_Face(fallback);
+    if (face != nullptr)
+        FT_Done_Face(face);
+    if (library != nullptr)
+        FT_Done_FreeType(library);
 }
 
-double rowHeightFor(int lines, double fontPoints)
+double fontFace::advance(char32_t code)
 {
-    const double perLine = lineHeight * fontPoints * (lines > 1 ? 1 + extraPerLine : 1.0);
-    const double height = perLine * lines;
-    return height < maxRowHeight ? height : maxRowHeight;
+    if (code < basic.size()) {
+        float& known = basic[code];
+        if (known < 0)
+            known = static_cast<float>(readAdvance(code));
+        return known;
+    }
+    const auto found = beyond.find(code);
+    if (found != beyond.end())
+        return found->second;
+    return beyond.emplace(code, static_cast<float>(readAdvance(code))).first->second;
+}
+
+double fontFace::readAdvance(char32_t code)
+{
+    if (code < 0x20 || code == 0x7F || code == 0xAD)
+        return 0;
+    if (const FT_UInt glyph = FT_Get_Char_Index(face, code); glyph != 0)
+        return unscaledAdvance(face, glyph);
+    if (FT_Face other = fallbackFor(code); other != nullptr)
+        return unscaledAdvance(other, FT_Get_Char_Index(other, code));
+    return unscaledAdvance(face, 0);
+}
+
+// The face of the font fontconfig offers for a character this one lacks,
+// or null when that font lacks it too.
+FT_Face fontFace::fallbackFor(char32_t code)
+{
+    std::string file;
+    std::string family;
+    int index = 0;
+    if (!matchFont(requested, bold, &code, file, index, family) || file == fileName)
+        return nullptr;
+    auto found = fallbacks.find(file);
+    if (found == fallbacks.end()) {
+        FT_Face opened = nullptr;
+        if (FT_New_Face(library, file.c_str(), index, &opened) != 0) {
+            opened = nullptr;
+        } else if (opened->units_per_EM == 0) {
+            FT_Done_Face(opened);
+            opened = nullptr;
+        }
+        found = fallbacks.emplace(file, opened).first;
+    }
+    FT_Face other = found->second;
+    return other != nullptr && FT_Get_Char_Index(other, code) != 0 ? other : nullptr;
 }

@@ -1,24 +1,59 @@
 #pragma once
 
-#include <string_view>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
 
-// How much room a cell text takes where a spreadsheet shows it, counted in
-// characters of the cell's font: most characters take one column, East
-// Asian wide and fullwidth ones (CJK) two, combining marks and format
-// characters none. No font is read; proportional fonts are allowed for
-// where the widths become column widths (cellLayout.h).
+#include "model/coreResult.h"
 
-// The Unicode version the table was made from.
-extern const char* charWidthVersion;
+typedef struct FT_FaceRec_* FT_Face;
+typedef struct FT_LibraryRec_* FT_Library;
 
-// 0, 1 or 2; code points past U+10FFFF count one.
-int charColumns(char32_t code);
+// A face of the font a workbook's cells print in: the file fontconfig
+// chooses for the family and weight (Carlito for Calibri, say), with each
+// character's advance as FreeType reads it from the font, in ems. A
+// character the font lacks takes the advance of the font fontconfig
+// offers for it, as applications fall back to another font for a script
+// the chosen one lacks; one that no font has, the advance of the font's
+// box for a missing character. Control characters and the soft hyphen
+// take no room. Each code point is looked up once.
+class fontFace {
+public:
+    // The face of that family, bold or not, opened once for the program;
+    // fontNotFound naming the family when fontconfig finds no font for it
+    // or FreeType cannot read the font it finds.
+    static coreResult open(const std::string& family, bool bold, std::shared_ptr<fontFace>& face);
 
-// The columns of the widest line of a UTF-8 text; lines end at "\n".
-// Bytes that are not UTF-8 count one column each.
-int textColumns(std::string_view utf8);
+    fontFace(const fontFace&) = delete;
+    fontFace& operator=(const fontFace&) = delete;
+    ~fontFace();
 
-// The lines the text takes in a cell that holds `columns` columns per
-// line, wrapped as spreadsheets wrap: at blanks where it can, inside a word
-// longer than a line where it must, and at every "\n". At least 1.
-int wrappedLines(std::string_view utf8, int columns);
+    double advance(char32_t code);
+
+    // The distance from one line to the next in a cell, in ems: the
+    // font's ascent and descent.
+    double lineSpacing() const { return spacing; }
+
+    // The font file that prints the text, and the family it is of.
+    const std::string& file() const { return fileName; }
+    const std::string& family() const { return familyName; }
+
+private:
+    fontFace() = default;
+    double readAdvance(char32_t code);
+    FT_Face fallbackFor(char32_t code);
+
+    FT_Library library = nullptr;
+    FT_Face face = nullptr;
+    std::string fileName;
+    std::string familyName;
+    std::string requested;
+    bool bold = false;
+    double spacing = 1.2;
+    // The advances of the Basic Multilingual Plane by code point, negative
+    // until read, and the rest by code point.
+    std::vector<float> basic;
+    std::unordered_map<char32_t, float> beyond;
+    std::unordered_map<std::string, FT_Face> fallbacks; // by file
+};

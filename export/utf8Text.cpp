@@ -4,76 +4,9 @@
 
 namespace {
 
-// The range the second byte of a sequence must lie in, by lead byte; the
-// narrowed ranges exclude overlong forms, surrogates and values past
-// U+10FFFF. Later bytes are always 0x80..0xBF.
-struct leadInfo {
-    int length = 0; // 0: the byte cannot start a character
-    unsigned char secondLow = 0x80;
-    unsigned char secondHigh = 0xBF;
-};
-
-leadInfo leadOf(unsigned char lead)
-{
-    if (lead < 0x80)
-        return {1};
-    if (lead >= 0xC2 && lead <= 0xDF)
-        return {2};
-    if (lead == 0xE0)
-        return {3, 0xA0, 0xBF};
-    if (lead == 0xED)
-        return {3, 0x80, 0x9F};
-    if (lead >= 0xE1 && lead <= 0xEF)
-        return {3};
-    if (lead == 0xF0)
-        return {4, 0x90, 0xBF};
-    if (lead == 0xF4)
-        return {4, 0x80, 0x8F};
-    if (lead >= 0xF1 && lead <= 0xF3)
-        return {4};
-    return {};
-}
-
 bool allowedInXml(char32_t code)
 {
     return code != 0 && code != 0xFFFE && code != 0xFFFF;
-}
-
-char32_t codeOf(std::string_view bytes, std::size_t start, int length)
-{
-    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(bytes[start + i]); };
-    switch (length) {
-    case 1:
-        return byte(0);
-    case 2:
-        return (char32_t(byte(0) & 0x1F) << 6) | (byte(1) & 0x3F);
-    case 3:
-        return (char32_t(byte(0) & 0x0F) << 12) | (char32_t(byte(1) & 0x3F) << 6) | (byte(2) & 0x3F);
-    default:
-        return (char32_t(byte(0) & 0x07) << 18) | (char32_t(byte(1) & 0x3F) << 12) |
-               (char32_t(byte(2) & 0x3F) << 6) | (byte(3) & 0x3F);
-    }
-}
-
-// Length of the well-formed sequence at start, or 0 with the length of the
-// maximal ill-formed subpart (at least 1) in badLength.
-int sequenceAt(std::string_view bytes, std::size_t start, int& badLength)
-{
-    const leadInfo lead = leadOf(static_cast<unsigned char>(bytes[start]));
-    badLength = 1;
-    if (lead.length == 0)
-        return 0;
-    for (int i = 1; i < lead.length; ++i) {
-        if (start + i >= bytes.size())
-            return 0;
-        const auto next = static_cast<unsigned char>(bytes[start + i]);
-        const unsigned char low = i == 1 ? lead.secondLow : 0x80;
-        const unsigned char high = i == 1 ? lead.secondHigh : 0xBF;
-        if (next < low || next > high)
-            return 0;
-        badLength = i + 1;
-    }
-    return lead.length;
 }
 
 } // namespace
@@ -103,20 +36,14 @@ std::string workbookText(std::string_view bytes)
     text.reserve(bytes.size());
     std::size_t at = 0;
     while (at < bytes.size()) {
-        int badLength = 0;
-        const int length = sequenceAt(bytes, at, badLength);
-        if (length == 0) {
-            // The next sequence may start inside the bad subpart's end,
-            // so only the subpart itself is consumed.
-            appendUtf8(text, replacementCharacter);
-            at += badLength;
-            continue;
-        }
-        if (allowedInXml(codeOf(bytes, at, length)))
-            text.append(bytes.substr(at, length));
+        // The next sequence may start inside a bad subpart's end, so only
+        // the subpart itself is consumed.
+        const decodedCharacter found = decodeAt(bytes, at);
+        if (found.valid && allowedInXml(found.code))
+            text.append(bytes.substr(at, static_cast<std::size_t>(found.length)));
         else
             appendUtf8(text, replacementCharacter);
-        at += length;
+        at += static_cast<std::size_t>(found.length);
     }
     return text;
 }
@@ -126,16 +53,6 @@ bool isWorkbookText(std::string_view bytes, std::size_t& units)
     std::size_t counted = 0;
     std::size_t at = 0;
     while (at < bytes.size()) {
-        // ASCII without a NUL, a word at a time: each byte is one unit.
-        if (at + 8 <= bytes.size()) {
-            const std::uint64_t word = wordAt(bytes, at);
-            const std::uint64_t stops = marksPastAscii(word) | marksBelow(word, 1);
-            const std::size_t plain = stops == 0 ? 8 : firstMarked(stops);
-            counted += plain;
-            at += plain;
-            if (plain == 8)
-                continue;
-        }
         const auto lead = static_cast<unsigned char>(bytes[at]);
         if (lead < 0x80) {
             // Most cell text is ASCII: one byte, one unit, only NUL refused.
@@ -145,15 +62,11 @@ bool isWorkbookText(std::string_view bytes, std::size_t& units)
             ++at;
             continue;
         }
-        int badLength = 0;
-        const int length = sequenceAt(bytes, at, badLength);
-        if (length == 0)
+        const decodedCharacter found = decodeAt(bytes, at);
+        if (!found.valid || !allowedInXml(found.code))
             return false;
-        const char32_t code = codeOf(bytes, at, length);
-        if (!allowedInXml(code))
-            return false;
-        counted += utf16Units(code);
-        at += length;
+        counted += utf16Units(found.code);
+        at += static_cast<std::size_t>(found.length);
     }
     units = counted;
     return true;
@@ -163,17 +76,8 @@ std::u32string decodeUtf8(std::string_view text)
 {
     std::u32string codes;
     std::size_t at = 0;
-    while (at < text.size()) {
-        int badLength = 0;
-        const int length = sequenceAt(text, at, badLength);
-        if (length == 0) {
-            codes += replacementCharacter;
-            at += badLength;
-            continue;
-        }
-        codes += codeOf(text, at, length);
-        at += length;
-    }
+    while (at < text.size())
+        codes += nextCodePoint(text, at);
     return codes;
 }
 

@@ -1,11 +1,10 @@
 #pragma once
 
-#include <bit>
 #include <cstddef>
-#include <cstdint>
-#include <cstring>
 #include <string>
 #include <string_view>
+
+#include "views/utf8Decode.h"
 
 // Text as it may go into a workbook part: valid UTF-8 holding only
 // characters that XML allows. Each maximal ill-formed subsequence (a byte
@@ -20,47 +19,8 @@ std::string workbookText(std::string_view bytes);
 // (utf16Length). Cell texts are nearly always such text.
 bool isWorkbookText(std::string_view bytes, std::size_t& units);
 
-// Scans that take plain ASCII eight bytes at a time. A word holds eight
-// bytes of text, the first in its lowest byte; a mark is the high bit of
-// a byte. Marks are exact up to and including the first marked byte, which
-// is all that the scans use.
-inline std::uint64_t wordAt(std::string_view text, std::size_t at) // at + 8 <= text.size()
-{
-    std::uint64_t word = 0;
-    std::memcpy(&word, text.data() + at, sizeof word);
-    if constexpr (std::endian::native == std::endian::big)
-        word = __builtin_bswap64(word);
-    return word;
-}
-
-inline constexpr std::uint64_t everyByte = 0x0101010101010101;
-inline constexpr std::uint64_t highBits = everyByte * 0x80;
-
-// The bytes below limit (at most 0x80).
-inline std::uint64_t marksBelow(std::uint64_t word, unsigned limit)
-{
-    return (word - everyByte * limit) & ~word & highBits;
-}
-
-// The bytes equal to byte.
-inline std::uint64_t marksOf(std::uint64_t word, unsigned char byte)
-{
-    return marksBelow(word ^ (everyByte * byte), 1);
-}
-
-// The bytes past ASCII.
-inline std::uint64_t marksPastAscii(std::uint64_t word)
-{
-    return word & highBits;
-}
-
-// The position in its word of the first marked byte; marks is not 0.
-inline std::size_t firstMarked(std::uint64_t marks)
-{
-    return static_cast<std::size_t>(std::countr_zero(marks)) / 8;
-}
-
-// Decodes valid UTF-8 (as workbookText returns it) to code points.
+// Decodes UTF-8 to code points, each maximal ill-formed subsequence as
+// one U+FFFD.
 std::u32string decodeUtf8(std::string_view text);
 
 // Appends the UTF-8 form of one code point.
@@ -92,5 +52,3 @@ std::string withLiteralEscapes(std::string_view text);
 
 // Whether the text holds such a sequence.
 bool holdsEscape(std::string_view text);
-
-inline constexpr char32_t replacementCharacter = 0xFFFD;

@@ -1,7 +1,6 @@
 #include "export/writerSheet.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <cstring>
 #include <string>
 #include <utility>
@@ -11,6 +10,7 @@
 #include "export/utf8Text.h"
 #include "export/workbookLimits.h"
 #include "export/writerFaults.h"
+#include "export/xlsxWorkbook.h"
 #include "model/ownWords.h"
 
 namespace {
@@ -46,63 +46,6 @@ std::string cellReference(std::int64_t row, std::int64_t column)
     return letters + std::to_string(row + 1);
 }
 
-// A page break inside a merged cell would print its text on one page and
-// the rest of its rows empty on the next. A sheet with merged cells (the
-// week layout's, of one table) is paged again as the plan pages it, a page
-// full row after row at the plan's scale, but with the rows of a merged
-// cell kept together: a cell that no longer fits the page begins the next
-// one, and only one taller than a page is broken inside.
-void keepMergedCellsWhole(pagePlan& plan, const std::vector<double>& rowPoints,
-                          const std::vector<std::pair<std::int64_t, std::int64_t>>& merged)
-{
-    if (plan.onePage || plan.rowBreaks.empty() || merged.empty())
-        return;
-    const auto rows = static_cast<std::int64_t>(rowPoints.size());
-    // The last row of the rows merged with each row, directly or through
-    // another cell of the same rows.
-    std::vector<std::int64_t> reach(rowPoints.size());
-    for (std::int64_t row = 0; row < rows; ++row)
-        reach[static_cast<std::size_t>(row)] = row;
-    for (const auto& [first, last] : merged)
-        for (std::int64_t row = first; row <= last && row < rows; ++row)
-            reach[static_cast<std::size_t>(row)] = std::max(reach[static_cast<std::size_t>(row)], std::min(last, rows - 1));
-    const double pageHeight = pageHeightAt(plan.scale / 100.0);
-    const double repeated = plan.repeatFirstRow ? rowPoints.front() : 0;
-    std::vector<int> breaks;
-    double used = 0;
-    bool rowsOnPage = false;
-    const auto newPage = [&](std::int64_t row) {
-        breaks.push_back(static_cast<int>(row));
-        used = repeated;
-        rowsOnPage = false;
-    };
-    for (std::int64_t row = 0; row < rows;) {
-        std::int64_t end = reach[static_cast<std::size_t>(row)];
-        for (std::int64_t inside = row; inside <= end; ++inside)
-            end = std::max(end, reach[static_cast<std::size_t>(inside)]);
-        double height = 0;
-        for (std::int64_t at = row; at <= end; ++at)
-            height += rowPoints[static_cast<std::size_t>(at)];
-        if (rowsOnPage && used + height > pageHeight)
-            newPage(row);
-        if (used + height <= pageHeight) {
-            used += height;
-            rowsOnPage = true;
-            row = end + 1;
-            continue;
-        }
-        // Taller than a page: broken between its rows where a page is full.
-        for (std::int64_t at = row; at <= end; ++at) {
-            if (rowsOnPage && used + rowPoints[static_cast<std::size_t>(at)] > pageHeight)
-                newPage(at);
-            used += rowPoints[static_cast<std::size_t>(at)];
-            rowsOnPage = true;
-        }
-        row = end + 1;
-    }
-    plan.rowBreaks = std::move(breaks);
-}
-
 } // namespace
 
 lxw_format* sheetFormats::of(cellStyle style) const
@@ -121,22 +64,38 @@ lxw_format* sheetFormats::of(cellStyle style) const
 }
 
 writerSheet::writerSheet(lxw_worksheet* sheet, const sheetFormats& workbookFormats, std::string sheetTitle)
-    : worksheet(sheet), formats(workbookFormats), bytesBound(pageSetUpBytes), lineLimit(mostLines(formats.fontPoints)),
-      title(std::move(sheetTitle))
+    : worksheet(sheet), formats(workbookFormats), bytesBound(pageSetUpBytes),
+      lineLimit(formats.measure != nullptr ? formats.measure->mostLines() : 1), title(std::move(sheetTitle))
 {
 }
 
 coreError writerSheet::fail(coreError error, std::int64_t at, const std::string& why)
 {
+    return failAt(error, rowOpen ? row : -1, at, why);
+}
+
+coreError writerSheet::failAt(coreError error, std::int64_t atRow, std::int64_t at, const std::string& why)
+{
     if (failed.ok()) {
-        std::string detail = row >= 0 && rowOpen
-                                 ? filledText(_("sheet \"%1$s\", cell %2$s"), {title, cellReference(row, at)})
+        std::string detail = atRow >= 0
+                                 ? filledText(_("sheet \"%1$s\", cell %2$s"), {title, cellReference(atRow, at)})
                                  : filledText(_("sheet \"%s\", no row begun"), {title});
         if (!why.empty())
             detail += ": " + why;
         failed = {error, detail};
     }
     return error;
+}
+
+void writerSheet::setColumnRoom(std::vector<double> room, double others)
+{
+    columnRoom = std::move(room);
+    otherRoom = others;
+}
+
+double writerSheet::roomOf(std::int64_t at) const
+{
+    return static_cast<std::size_t>(at) < columnRoom.size() ? columnRoom[static_cast<std::size_t>(at)] : otherRoom;
 }
 
 void writerSheet::beginRow()
@@ -146,6 +105,7 @@ void writerSheet::beginRow()
     column = 0;
     rowOpen = true;
     rowLines = 0;
+    givenHeight = 0;
     for (const downMerge& merge : merges)
         if (merge.firstRow < row && row <= merge.lastRow)
             rowLines = std::max(rowLines, merge.linesPerRow);
@@ -168,13 +128,13 @@ void writerSheet::endRow()
             worksheet_merge_range(worksheet, static_cast<lxw_row_t>(merge->firstRow),
                                   static_cast<lxw_col_t>(merge->column), static_cast<lxw_row_t>(merge->lastRow),
                                   static_cast<lxw_col_t>(merge->column), "", formats.of(merge->style));
-            mergedRows.emplace_back(merge->firstRow, merge->lastRow);
+            mergedRows.emplace_back(static_cast<int>(merge->firstRow), static_cast<int>(merge->lastRow));
         }
         merge = merges.erase(merge);
     }
-    if (rowLines > 0 && worksheet != nullptr && row < sheetRows) {
+    if ((givenHeight > 0 || rowLines > 0) && worksheet != nullptr && row < sheetRows) {
         bytesBound += elementBytes;
-        const double height = rowHeightFor(rowLines, formats.fontPoints);
+        const double height = givenHeight > 0 ? givenHeight : formats.measure->rowPoints(rowLines);
         worksheet_set_row(worksheet, static_cast<lxw_row_t>(row), height, nullptr);
         rowPoints.push_back(height);
     } else {
@@ -209,34 +169,58 @@ void writerSheet::finish()
     if (worksheet == nullptr)
         return;
     endRow();
-    std::vector<double> widths(columnCharacters.size(), 0.0);
-    for (std::size_t at = 0; at < columnCharacters.size(); ++at)
-        widths[at] = columnWidthFor(columnCharacters[at], formats.fontPoints);
-    setWidths(widths);
+    // The summary's columns are as wide as their widest text, within the
+    // room they were given: a row's lines, counted in that room, stay what
+    // they are. An entity's columns are those the workbook laid out.
+    if (dayHours > 0) {
+        for (std::int64_t at = 0; at < usedColumns; ++at) {
+            const double text = static_cast<std::size_t>(at) < textPoints.size() ? textPoints[static_cast<std::size_t>(at)] : 0;
+            const double room = roomOf(at);
+            const double fitted = std::min(pixelRoom(text), pixelRoomWithin(room));
+            if (static_cast<std::size_t>(at) >= columnRoom.size())
+                columnRoom.resize(static_cast<std::size_t>(at) + 1, otherRoom);
+            columnRoom[static_cast<std::size_t>(at)] = fitted;
+        }
+    }
+    std::vector<double> widths(static_cast<std::size_t>(usedColumns), 0.0);
+    for (std::size_t at = 0; at < widths.size(); ++at)
+        widths[at] = columnWidthFor(roomOf(static_cast<std::int64_t>(at)));
+    setWidths();
+    textPoints.clear();
     const std::vector<double> printed = printedWidths(widths);
-    pagePlan plan = dayHours > 0 ? planSummaryPages(rowPoints, printed, dayHours, formats.fontPoints).plan
-                                 : planEntityPages(rowPoints, printed, tables, formats.fontPoints);
-    keepMergedCellsWhole(plan, rowPoints, mergedRows);
-    setUpPages(plan);
-    columnCharacters.clear();
+    setUpPages(dayHours > 0 ? planSummaryPages(rowPoints, printed, dayHours, formats.fontPoints).plan
+                            : planEntityPages(rowPoints, printed, tables, formats.fontPoints, mergedRows));
     rowPoints.clear();
     tables.clear();
     merges.clear();
     mergedRows.clear();
 }
 
-void writerSheet::setWidths(const std::vector<double>& widths)
+// The given columns one by one, the others after them in one range.
+void writerSheet::setWidths()
 {
-    for (std::size_t at = 0; at < widths.size(); ++at) {
-        if (widths[at] <= 0)
-            continue;
+    const auto set = [this](std::int64_t first, std::int64_t last, double room) {
+        const double width = columnWidthFor(room);
+        if (width <= 0 || first > last)
+            return;
         bytesBound += elementBytes;
-        worksheet_set_column(worksheet, static_cast<lxw_col_t>(at), static_cast<lxw_col_t>(at), widths[at], nullptr);
-    }
+        worksheet_set_column(worksheet, static_cast<lxw_col_t>(first), static_cast<lxw_col_t>(last), width, nullptr);
+    };
+    const std::int64_t given = std::min<std::int64_t>(static_cast<std::int64_t>(columnRoom.size()), usedColumns);
+    for (std::int64_t at = 0; at < given; ++at)
+        set(at, at, columnRoom[static_cast<std::size_t>(at)]);
+    set(given, std::min<std::int64_t>(usedColumns, sheetColumns) - 1, otherRoom);
 }
 
 void writerSheet::setUpPages(const pagePlan& plan)
 {
+    // Each sheet's pages are numbered from 1, with its own count, and the
+    // margins above and below leave the header and footer their room.
+    const double headerPoints = std::max(formats.fontPoints, defaultFontPoints);
+    const double margin = verticalMargin(headerPoints);
+    worksheet_set_margins(worksheet, sideMargin, sideMargin, margin, margin);
+    worksheet_set_start_page(worksheet, 1);
+    worksheet_set_footer(worksheet, pageFooterText(static_cast<int>(formats.fontPoints), plan.pages).c_str());
     if (plan.onePage) {
         worksheet_fit_to_pages(worksheet, 1, 1);
         return;
@@ -265,34 +249,6 @@ void writerSheet::detach()
     rowOpen = false;
 }
 
-void writerSheet::noteExtent(std::int64_t at, const cellExtent& extent)
-{
-    if (static_cast<std::size_t>(at) >= columnCharacters.size())
-        columnCharacters.resize(static_cast<std::size_t>(at) + 1, 0.0);
-    if (extent.characters > columnCharacters[static_cast<std::size_t>(at)])
-        columnCharacters[static_cast<std::size_t>(at)] = extent.characters;
-    if (extent.lines > rowLines)
-        rowLines = extent.lines;
-}
-
-// A merged cell's lines are shared out among its rows.
-cellExtent writerSheet::spread(std::int64_t at, cellExtent extent, const textCellRecord& cell)
-{
-    if (cell.rows <= 1)
-        return extent;
-    const int perRow = (extent.lines + cell.rows - 1) / cell.rows;
-    merges.push_back({at, row, row + cell.rows - 1, perRow, cell.style});
-    extent.lines = perRow;
-    return extent;
-}
-
-// A text that would take more lines than a row can be tall for gets a
-// wider column.
-cellExtent writerSheet::measure(std::int64_t at, std::string_view text, bool bold) const
-{
-    return measureCellWithin(text, bold, at == 0 ? maxColumnCharacters : columnCap, lineLimit, formats.fontPoints);
-}
-
 coreError writerSheet::addCell(const textCellRecord& cell)
 {
     if (worksheet == nullptr)
@@ -305,7 +261,9 @@ coreError writerSheet::addCell(const textCellRecord& cell)
         if (cell.style == cellStyle::plain || cell.style == cellStyle::number || row >= sheetRows ||
             at >= sheetColumns)
             return coreError::none;
-        noteExtent(at, spread(at, {0, 1}, cell));
+        usedColumns = std::max(usedColumns, at + 1);
+        rowLines = std::max(rowLines, 1);
+        noteMerge(at, 1, cell);
         bytesBound += elementBytes;
         const lxw_error written = worksheet_write_blank(worksheet, static_cast<lxw_row_t>(row),
                                                         static_cast<lxw_col_t>(at), formats.of(cell.style));
@@ -324,17 +282,27 @@ coreError writerSheet::addCell(const textCellRecord& cell)
     // is; the copies below are for the rest.
     std::size_t units = 0;
     const bool bold = cell.style == cellStyle::header;
+    usedColumns = std::max(usedColumns, at + 1);
+    const bool laidOut = givenHeight > 0 || (cell.style != cellStyle::table && cell.style != cellStyle::header);
     if (isWorkbookText(cell.value, units) && !holdsEscape(cell.value)) {
         if (units > maxCellUnits)
             return fail(coreError::cellTooLong, at);
-        noteExtent(at, spread(at, measure(at, cell.value, bold), cell));
-        return writeText(at, cell.value.c_str(), cell.style);
+        if (laidOut) {
+            rowLines = std::max(rowLines, 1);
+            noteMerge(at, 1, cell);
+            return writeText(at, cell.value.c_str(), cell.style);
+        }
+        return writeTable(at, cell.value, bold, cell);
     }
     const std::string text = workbookText(cell.value);
     if (utf16Length(text) > maxCellUnits)
         return fail(coreError::cellTooLong, at);
-    noteExtent(at, spread(at, measure(at, text, bold), cell));
-    return writeText(at, withLiteralEscapes(text).c_str(), cell.style);
+    if (laidOut) {
+        rowLines = std::max(rowLines, 1);
+        noteMerge(at, 1, cell);
+        return writeText(at, withLiteralEscapes(text).c_str(), cell.style);
+    }
+    return writeTable(at, text, bold, cell);
 }
 
 coreError writerSheet::addNumber(double value, cellStyle style)
@@ -346,13 +314,55 @@ coreError writerSheet::addNumber(double value, cellStyle style)
     const std::int64_t at = column++;
     if (row >= sheetRows || at >= sheetColumns)
         return fail(coreError::weekTooLarge, at, _("outside the 1,048,576 rows by 16,384 columns of a sheet"));
-    char digits[32];
-    std::snprintf(digits, sizeof digits, "%g", value);
-    noteExtent(at, measureCell(digits, style == cellStyle::header));
+    usedColumns = std::max(usedColumns, at + 1);
+    rowLines = std::max(rowLines, 1);
     bytesBound += elementBytes;
     const lxw_error written = worksheet_write_number(worksheet, static_cast<lxw_row_t>(row),
                                                      static_cast<lxw_col_t>(at), value, formats.of(style));
     return written == LXW_NO_ERROR ? coreError::none : fail(coreError::writerFailed, at, lxw_strerror(written));
+}
+
+// A table's text of a sheet written as it goes (the summary), its row as
+// tall as its lines in its column's room; a text of more lines than a row
+// can be tall for shares its lines between its lessons.
+coreError writerSheet::writeTable(std::int64_t at, const std::string& text, bool bold, const textCellRecord& cell)
+{
+    const cellStyle style = cell.style;
+    const cellMeasure& measure = *formats.measure;
+    const double room = roomOf(at);
+    const cellExtent extent = measure.measure(text, bold, room);
+    if (extent.lines <= lineLimit) {
+        noteText(at, extent.points, noteMerge(at, extent.lines, cell));
+        return writeText(at, holdsEscape(text) ? withLiteralEscapes(text).c_str() : text.c_str(), style);
+    }
+    // Too many lines for a row: the lessons share lines. Rows written
+    // before are as tall as their lines at this column's width, so the
+    // column does not grow for it.
+    const std::string shared = sharedLines(text);
+    const cellExtent sharedExtent = measure.measure(shared, bold, room);
+    noteText(at, sharedExtent.points, noteMerge(at, std::min(sharedExtent.lines, lineLimit), cell));
+    return writeText(at, withLiteralEscapes(shared).c_str(), style);
+}
+
+// A text of the column took that many points across and that many lines.
+void writerSheet::noteText(std::int64_t at, double points, int lines)
+{
+    if (static_cast<std::size_t>(at) >= textPoints.size())
+        textPoints.resize(static_cast<std::size_t>(at) + 1, 0.0);
+    double& widest = textPoints[static_cast<std::size_t>(at)];
+    widest = std::max(widest, points);
+    rowLines = std::max(rowLines, lines);
+}
+
+// A cell of more than one row is merged down once its last row is written,
+// its lines shared out among its rows: the lines its own row takes.
+int writerSheet::noteMerge(std::int64_t at, int lines, const textCellRecord& cell)
+{
+    if (cell.rows <= 1)
+        return lines;
+    const int perRow = (lines + cell.rows - 1) / cell.rows;
+    merges.push_back({at, row, row + cell.rows - 1, perRow, cell.style});
+    return perRow;
 }
 
 coreError writerSheet::writeText(std::int64_t at, const char* text, cellStyle style)

@@ -34,16 +34,18 @@ struct sheetFormats {
     lxw_format* table = nullptr;  // thin borders all round, centred both ways, wrapped
     lxw_format* header = nullptr; // the same in bold
     double fontPoints = defaultFontPoints;
+    const cellMeasure* measure = nullptr; // the cells' font as it prints
 
     lxw_format* of(cellStyle style) const;
 };
 
 // One sheet of an xlsxWorkbook, written row by row and cell by cell from
-// the top left. Each column gets the width of its widest text and each row
-// the height of its tallest cell (cellLayout.h), and once written the sheet
-// is laid out on printed pages (pageLayout.h): an entity's sheet by its
-// tables, the summary by its days. The workbook owns it; it stops writing
-// once the workbook is saved.
+// the top left. Its columns have the widths the workbook gives them before
+// its rows (setColumnRoom), and each row the height of its tallest cell at
+// those widths (cellLayout.h) or the height given for it; once written the
+// sheet is laid out on printed pages (pageLayout.h): an entity's sheet by
+// its tables, the summary by its days. The workbook owns it; it stops
+// writing once the workbook is saved.
 class writerSheet {
 public:
     // The sheet of that title, as the workbook stores it.
@@ -66,17 +68,23 @@ public:
 
     // A cell of more than one row is merged with the cells of its column in
     // the rows below it (which the caller writes empty) once the last of
-    // them is written; its lines are shared out among its rows' heights.
+    // them is written. In a sheet written as it goes its lines are shared
+    // out among its rows' heights; its rows print on one page together
+    // unless they are taller than a page (planEntityPages).
 
     // Stores a number cell at the next column, likewise.
     coreError addNumber(double value, cellStyle style);
 
-    // The widest text, in characters, the columns after the first hold
-    // before they wrap (maxColumnCharacters until it is set); the first
-    // column, a table's header column, always holds maxColumnCharacters.
-    // A text that would take more lines than a row can be tall for
-    // widens its column as far as it needs.
-    void setColumnCap(double characters) { columnCap = characters; }
+    // The points of text each column holds on a line, from column A: the
+    // given ones, and `others` for the columns after them. In a sheet
+    // written as it goes, a table's text that would take more lines than
+    // a row can be tall for shares its lines between its lessons
+    // (sharedLines), and each column is as wide as its widest text within
+    // its room.
+    void setColumnRoom(std::vector<double> room, double others);
+
+    // The open row is as tall as that, its texts laid out by the workbook.
+    void setRowHeight(double points) { givenHeight = points; }
 
     // The rows written next, up to endTable, make a table of that many
     // columns; extendTable adds the rows written since to the last table,
@@ -116,14 +124,19 @@ public:
     // was stored.
     const coreResult& failure() const { return failed; }
 
+    // Records the cause of the cell at that row and column (from 0) as
+    // failure() gives it, when none is recorded yet; gives the cause back.
+    coreError failAt(coreError error, std::int64_t row, std::int64_t column, const std::string& why = {});
+
 private:
     coreError writeText(std::int64_t at, const char* text, cellStyle style);
     coreError fail(coreError error, std::int64_t at, const std::string& why = {});
-    void noteExtent(std::int64_t at, const cellExtent& extent);
-    cellExtent measure(std::int64_t at, std::string_view text, bool bold) const;
-    void setWidths(const std::vector<double>& widths);
+    coreError writeTable(std::int64_t at, const std::string& text, bool bold, const textCellRecord& cell);
+    int noteMerge(std::int64_t at, int lines, const textCellRecord& cell);
+    void noteText(std::int64_t at, double points, int lines);
+    double roomOf(std::int64_t at) const;
+    void setWidths();
     void setUpPages(const pagePlan& plan);
-    cellExtent spread(std::int64_t at, cellExtent extent, const textCellRecord& cell);
 
     lxw_worksheet* worksheet;
     const sheetFormats& formats;
@@ -131,9 +144,12 @@ private:
     std::int64_t column = 0;
     bool rowOpen = false;
     int rowLines = 0; // 0: no cell in the open row
-    std::vector<double> columnCharacters;
+    double givenHeight = 0; // 0: none given for the open row
+    std::int64_t usedColumns = 0;
+    std::vector<double> columnRoom;
+    double otherRoom = 0;
+    std::vector<double> textPoints; // by column, the widest text written at its room
     std::uint64_t bytesBound;
-    double columnCap = maxColumnCharacters;
     std::vector<double> rowPoints;
     std::vector<tableSpan> tables;
     int dayHours = 0; // 0: an entity's sheet
@@ -150,5 +166,5 @@ private:
     };
     std::vector<downMerge> merges;
     // The rows of the merged cells written, from first to last.
-    std::vector<std::pair<std::int64_t, std::int64_t>> mergedRows;
+    std::vector<rowRange> mergedRows;
 };

@@ -116,14 +116,13 @@ constexpr std::size_t maxHeaderUnits = 255;
 constexpr char32_t zeroWidthSpace = 0x200B;
 
 // Every page: landscape, the name above (the institution's beside it, when
-// known), "page / pages" below. The scale and page breaks follow once the
-// sheet is written (writerSheet::finish).
+// known). The scale, margins, page breaks and "page / pages" below follow
+// once the sheet is written (writerSheet::finish).
 void setUpPages(lxw_worksheet* worksheet, const std::string& title, const std::string& institution, sheetKind kind,
                 bool rightToLeft, int fontPoints)
 {
     worksheet_set_landscape(worksheet);
     worksheet_set_header(worksheet, pageHeaderText(title, institution, fontPoints).c_str());
-    worksheet_set_footer(worksheet, pageFooterText(fontPoints).c_str());
     if (rightToLeft)
         worksheet_right_to_left(worksheet);
     if (kind == sheetKind::entity)
@@ -368,11 +367,11 @@ coreResult xlsxWorkbook::withWriterMessages(coreResult cause) const
     return cause;
 }
 
-std::string pageFooterText(int fontPoints)
+std::string pageFooterText(int fontPoints, long long pages)
 {
     // Translators: the footer of every printed page: &P is the page's number,
-    // &N the number of pages; write && for an "&" of your own.
-    return "&C" + fontSizeCode(fontPoints) + _("&P / &N");
+    // %s the number of the sheet's pages; write && for an "&" of your own.
+    return "&C" + fontSizeCode(fontPoints) + filledText(_("&P / %s"), {std::to_string(pages)});
 }
 
 // The name goes first into the limit, the institution into what is left.
@@ -414,8 +413,14 @@ xlsxWorkbook::xlsxWorkbook(const std::string& destination, const sourceFiles& lo
         openResult = withWriterMessages({coreError::writerFailed, lxw_strerror(LXW_ERROR_MEMORY_MALLOC_FAILED)});
         return;
     }
-    staged = std::move(target);
     makeFormats(font);
+    if (coreResult measured = openMeasure(); !measured) {
+        lxw_workbook_free(book);
+        book = nullptr;
+        openResult = std::move(measured);
+        return;
+    }
+    staged = std::move(target);
 }
 
 void xlsxWorkbook::makeFormats(const std::optional<exportFont>& font)
@@ -436,6 +441,32 @@ void xlsxWorkbook::makeFormats(const std::optional<exportFont>& font)
     formats.fontPoints = cellFont.size;
     formats.table = tableFormat(book, chosen, false);
     formats.header = tableFormat(book, chosen, true);
+}
+
+// The cells' font as it prints, and whether a line of it fits a row and
+// a printed page; when not, the largest size that would.
+coreResult xlsxWorkbook::openMeasure()
+{
+    if (coreResult opened = cellMeasure::open(cellFont.name, cellFont.size, measure); !opened)
+        return opened;
+    formats.measure = &*measure;
+    const double size = cellFont.size;
+    const double line = measure->oneLinePoints();
+    const double em = size;
+    const auto fits = [&](double points) {
+        const double scale = floorPercent(points) / 100.0;
+        const double height = (line - 1) * points / size + 1;
+        return height <= maxRowPoints && height <= pageHeightAt(scale, std::max(points, defaultFontPoints)) &&
+               em * points / size + 2 <= pageWidthAt(scale);
+    };
+    if (fits(size))
+        return {};
+    int largest = static_cast<int>(size) - 1;
+    while (largest > 1 && !fits(largest))
+        --largest;
+    return {coreError::fontTooLarge,
+            filledText(_("%1$s %2$s points; the largest size that fits is %3$s points"),
+                       {cellFont.name, std::to_string(cellFont.size), std::to_string(largest)})};
 }
 
 xlsxWorkbook::~xlsxWorkbook()
@@ -466,6 +497,12 @@ void xlsxWorkbook::release()
 
 coreResult xlsxWorkbook::addSheet(const std::string& title, sheetKind kind)
 {
+    if (holding) {
+        if (const coreError written = endSheet(); written != coreError::none) {
+            const coreResult cause = failure();
+            return cause.ok() ? coreResult{written, {}} : cause;
+        }
+    }
     if (sheet != nullptr)
         sheet->finish();
     sheet = nullptr;
@@ -500,7 +537,9 @@ coreResult xlsxWorkbook::addSheet(const std::string& title, sheetKind kind)
     }
     titles.record(stored);
     setUpPages(worksheet, title, institution, kind, rightToLeft, cellFont.size);
-    headerReserve = 0;
+    holding = kind == sheetKind::entity;
+    heldRows.clear();
+    heldTables.clear();
     sheets.push_back(std::make_unique<writerSheet>(worksheet, formats, stored));
     sheet = sheets.back().get();
     return {};
@@ -518,16 +557,32 @@ coreResult xlsxWorkbook::failure() const
 
 coreError xlsxWorkbook::writeGrid(const scheduleGrid& grid, int headerRows, const std::vector<int>* rowSpans)
 {
-    if (sheet != nullptr && grid.rows > 0 && !sheet->printsByDays()) {
-        // An entity's table: the header column is as wide as its widest
-        // name (or the figures' labels); the other columns share what the
-        // page leaves.
-        double header = headerReserve;
-        for (int row = 0; row < grid.rows && grid.cols > 0; ++row)
-            header = std::max(header, measureCell(grid.at(row, 0), true).characters);
-        const double headerPoints = columnPoints(columnWidthFor(header, cellFont.size));
-        sheet->setColumnCap(columnCapFor(grid.cols - 1, headerPoints, cellFont.size));
-        sheet->beginTable(grid.cols);
+    if (holding && sheet != nullptr) {
+        if (grid.rows == 0)
+            return coreError::none;
+        // A sheet's first table stands at its top.
+        if (heldTables.empty())
+            heldRows.clear();
+        const int first = static_cast<int>(heldRows.size());
+        for (int row = 0; row < grid.rows; ++row) {
+            heldRow& cells = heldRows.emplace_back();
+            cells.reserve(static_cast<std::size_t>(grid.cols));
+            for (int col = 0; col < grid.cols; ++col) {
+                const std::string& text = grid.at(row, col);
+                // Told now, as a cell written at once tells it.
+                if (text.size() > maxCellUnits && (text.size() > 3 * maxCellUnits || utf16Length(workbookText(text)) > maxCellUnits))
+                    return sheet->failAt(coreError::cellTooLong, static_cast<std::int64_t>(heldRows.size()) - 1, col);
+                const bool header = row < headerRows || col == 0;
+                const int spans = rowSpans != nullptr
+                                      ? std::max(1, (*rowSpans)[static_cast<std::size_t>(row) * grid.cols + col])
+                                      : 1;
+                cells.push_back({text, header ? textRole::header : textRole::table,
+                                 static_cast<std::uint8_t>(header ? cellStyle::header : cellStyle::table), false, 0,
+                                 spans});
+            }
+        }
+        heldTables.push_back({first, first + grid.rows - 1, grid.cols});
+        return coreError::none;
     }
     for (int row = 0; row < grid.rows; ++row) {
         if (sheet == nullptr) {
@@ -547,22 +602,34 @@ coreError xlsxWorkbook::writeGrid(const scheduleGrid& grid, int headerRows, cons
         }
         sheet->endRow();
     }
-    if (sheet != nullptr)
-        sheet->endTable();
     return coreError::none;
 }
 
-void xlsxWorkbook::leaveRoomForFigures()
+void xlsxWorkbook::holdBlankRow()
 {
-    for (const char* label : {_("Total hours"), _("Hole hours"), _(minDaysLabel), _(maxDaysLabel)})
-        headerReserve = std::max(headerReserve, measureCell(label, false).characters);
+    heldRows.emplace_back();
+}
+
+void xlsxWorkbook::dropTrailingBlankRows()
+{
+    while (!heldRows.empty() && heldRows.back().empty() &&
+           (heldTables.empty() || static_cast<int>(heldRows.size()) - 1 > heldTables.back().lastRow))
+        heldRows.pop_back();
 }
 
 bool xlsxWorkbook::addEmptyRows()
 {
+    if (sheet == nullptr)
+        return false;
+    if (holding) {
+        // Two empty rows between two tables, never more.
+        if (!heldTables.empty() && !heldRows.back().empty()) {
+            holdBlankRow();
+            holdBlankRow();
+        }
+        return true;
+    }
     for (int row = 0; row < 2; ++row) {
-        if (sheet == nullptr)
-            return false;
         sheet->beginRow();
         sheet->endRow();
     }
@@ -573,33 +640,118 @@ coreError xlsxWorkbook::writeFigures(const teacherStats& stats)
 {
     if (sheet == nullptr)
         return coreError::writerFailed;
-    sheet->beginRow();
+    if (!holding)
+        return coreError::writerFailed;
+    dropTrailingBlankRows();
+    holdBlankRow();
     const auto figure = [this](const char* label, int value, const std::string& detail) {
-        sheet->beginRow();
-        coreError written = sheet->addCell({label, cellStyle::plain});
-        if (written == coreError::none)
-            written = sheet->addNumber(value, cellStyle::number);
-        if (written == coreError::none)
-            written = sheet->addCell({detail, cellStyle::plain});
-        sheet->endRow();
-        return written;
+        heldRow& cells = heldRows.emplace_back();
+        cells.push_back({label, textRole::label, static_cast<std::uint8_t>(cellStyle::plain)});
+        cells.push_back({{}, textRole::other, static_cast<std::uint8_t>(cellStyle::number), true, static_cast<double>(value)});
+        cells.push_back({detail, textRole::other, static_cast<std::uint8_t>(cellStyle::plain)});
     };
-    coreError written = figure(_("Total hours"), stats.totalHours, {});
-    if (written == coreError::none)
-        written = figure(_("Hole hours"), stats.holeHours, stats.holeText);
-    if (written == coreError::none && stats.minDaysBetween >= 0)
-        written = figure(_(minDaysLabel), stats.minDaysBetween, stats.minDaysSet);
-    if (written == coreError::none && stats.maxDaysBetween >= 0)
-        written = figure(_(maxDaysLabel), stats.maxDaysBetween, stats.maxDaysSet);
+    figure(_("Total hours"), stats.totalHours, {});
+    figure(_("Hole hours"), stats.holeHours, stats.holeText);
+    if (stats.minDaysBetween >= 0)
+        figure(_(minDaysLabel), stats.minDaysBetween, stats.minDaysSet);
+    if (stats.maxDaysBetween >= 0)
+        figure(_(maxDaysLabel), stats.maxDaysBetween, stats.maxDaysSet);
     // The figures print with the last table.
-    sheet->extendTable(3);
-    return written;
+    if (!heldTables.empty()) {
+        heldTables.back().lastRow = static_cast<int>(heldRows.size()) - 1;
+        heldTables.back().columns = std::max(heldTables.back().columns, 3);
+    } else {
+        heldTables.push_back({0, static_cast<int>(heldRows.size()) - 1, 3});
+    }
+    return coreError::none;
+}
+
+double xlsxWorkbook::textPoints(const std::string& text, bool bold) const
+{
+    return measure ? measure->textPoints(text, bold) : 0;
+}
+
+
+void xlsxWorkbook::setSummaryColumns(double namesPoints, int hours)
+{
+    if (sheet == nullptr)
+        return;
+    // The summary is written row by row as it goes.
+    holding = false;
+    const summaryRooms rooms = summaryColumnRooms(namesPoints, hours, cellFont.size);
+    sheet->setColumnRoom({rooms.names}, rooms.hours);
+    sheet->printByDays(hours);
+}
+
+// A figure's label stands in the hours' column and runs on over the
+// columns after it, which it does not widen: the numbers and what follows
+// them stand in the first column after the longest label of the sheet
+// (layOutEntitySheet).
+coreError xlsxWorkbook::endSheet()
+{
+    if (!holding)
+        return coreError::none;
+    holding = false;
+    if (sheet == nullptr)
+        return coreError::writerFailed;
+    dropTrailingBlankRows();
+    int columns = 0;
+    for (const tableSpan& table : heldTables)
+        columns = std::max(columns, table.columns);
+    const entitySizes sizes = layOutEntitySheet(*measure, heldRows, columns);
+    sheet->setColumnRoom(sizes.room, sizes.room.back());
+    std::size_t table = 0;
+    for (std::size_t row = 0; row < heldRows.size(); ++row) {
+        const int at = static_cast<int>(row);
+        if (table < heldTables.size() && heldTables[table].firstRow == at)
+            sheet->beginTable(heldTables[table].columns);
+        sheet->beginRow();
+        if (sizes.lines[row] > 0)
+            sheet->setRowHeight(measure->rowPoints(sizes.lines[row]));
+        for (const heldText& cell : heldRows[row]) {
+            const auto style = static_cast<cellStyle>(cell.style);
+            coreError added = coreError::none;
+            if (cell.isNumber) {
+                added = sheet->addNumber(cell.number, style);
+            } else {
+                textCell.value = cell.text;
+                textCell.style = style;
+                textCell.rows = cell.rows;
+                added = sheet->addCell(textCell);
+            }
+            if (added != coreError::none)
+                return added;
+            // The label runs on over empty cells to the figures' column.
+            for (std::size_t skip = 1; cell.role == textRole::label && skip < sizes.figureColumn; ++skip)
+                if (const coreError skipped = sheet->addCell({{}, cellStyle::plain}); skipped != coreError::none)
+                    return skipped;
+        }
+        sheet->endRow();
+        if (table < heldTables.size() && heldTables[table].lastRow == at) {
+            sheet->endTable();
+            ++table;
+        }
+    }
+    heldRows.clear();
+    heldTables.clear();
+    return coreError::none;
 }
 
 coreResult xlsxWorkbook::save()
 {
     if (book == nullptr)
         return openResult.ok() ? coreResult{coreError::writerFailed, _("the workbook was saved before")} : openResult;
+    if (holding) {
+        if (const coreError written = endSheet(); written != coreError::none) {
+            const coreResult cause = failure();
+            lxw_workbook* dropped = book;
+            temporaryFiles(worksheets()).close();
+            release();
+            lxw_workbook_free(dropped);
+            staged.reset();
+            return cause.ok() ? coreResult{written, {}} : cause;
+        }
+    }
     lxw_workbook* closing = book;
     const bool anySheet = sheet != nullptr;
     if (anySheet)

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "export/cellLayout.h"
 #include "export/exportOptions.h"
 #include "export/sheetTitleSet.h"
 #include "export/stagedFile.h"
@@ -40,9 +41,9 @@ enum class sheetKind { summary, entity };
 // written alike, stand before it, in what the name leaves of the 255. In
 // a font larger than the default the header takes the size of the cells'
 // font, so that it prints no smaller than they do; so does the footer,
-// "page / pages".
+// "page / pages", the sheet's own page and its own count of them.
 std::string pageHeaderText(const std::string& name, const std::string& institution = {}, int fontPoints = 11);
-std::string pageFooterText(int fontPoints = 11);
+std::string pageFooterText(int fontPoints, long long pages);
 
 // Whether the summary of a kind can be written, by the spans of its weeks
 // alone (weeks is the builder of that kind): nothingToExport (no entity,
@@ -105,29 +106,43 @@ public:
 
     // Writes the grid as a table: each grid row as the next row of the
     // current sheet, grid column c in sheet column c + 1, its first
-    // headerRows rows and its first column in bold, its columns no wider
-    // than lets the table fit the width of a page at the smallest text
-    // allowed (columnCapFor). A grid of 0 rows
+    // headerRows rows and its first column in bold. A grid of 0 rows
     // writes nothing and succeeds; otherwise writerFailed without a
     // current sheet, or the cause of a cell that cannot be written
     // (writerSheet::addCell). With rowSpans (one for each of the grid's
     // cells), a cell of n > 1 is merged with the n - 1 cells below it,
-    // whose texts are left empty.
+    // whose texts are left empty. An entity's sheet is written whole by
+    // endSheet, once its columns are known: they share what the page
+    // leaves beside the hours' column evenly, each as wide as the widest
+    // line of the sheet's tables up to that share, a column whose text
+    // would take more lines than a row can be tall for as wide as lets it
+    // fit; then each row is as tall as its lines at those widths, a merged
+    // cell's lines shared among its rows.
     coreError writeGrid(const scheduleGrid& grid, int headerRows = 1, const std::vector<int>* rowSpans = nullptr);
 
-    // Two empty rows in the current sheet; false without one.
+    // Two empty rows in the current sheet; false without one. In an
+    // entity's sheet they stand only between two tables.
     bool addEmptyRows();
-
-    // The current sheet will end with a teacher's figures (writeFigures):
-    // its tables leave room for their labels in the header column, so that
-    // they fit the printed page as laid out.
-    void leaveRoomForFigures();
 
     // One empty row, then a teacher's figures in plain cells: "Total
     // hours", "Hole hours" with the hole sizes, and the shortest and
     // longest day distance with its students set where one was found;
-    // the figures as number cells in column B.
+    // the figures as number cells in the first column after the longest
+    // label, which runs on over the empty cells before them. They size no
+    // column.
     coreError writeFigures(const teacherStats& stats);
+
+    // Writes the entity's sheet laid out (writeGrid); the cause of a cell
+    // that cannot be written.
+    coreError endSheet();
+
+    // The summary's columns: the names as wide as the widest (namesPoints
+    // of bold text) up to a quarter of the page, the hours' columns as
+    // wide as lets a day of `hours` fit the page beside them.
+    void setSummaryColumns(double namesPoints, int hours);
+
+    // The points of a text's widest line in the cells' font.
+    double textPoints(const std::string& text, bool bold) const;
 
     // Writes the package into the staged file, checks that it is complete
     // and renames it over the destination. The package has no ZIP64 sizes:
@@ -157,6 +172,13 @@ private:
     void makeFormats(const std::optional<exportFont>& font);
     // The cause with what the writer printed meanwhile, if anything.
     coreResult withWriterMessages(coreResult cause) const;
+
+    coreResult openMeasure();
+
+    // An entity's sheet, held until endSheet.
+    using heldRow = std::vector<heldText>;
+    void holdBlankRow();
+    void dropTrailingBlankRows();
 
     // libxlsxwriter prints its own errors on standard error, before the
     // program could tell its message; around each of its calls that can,
@@ -194,5 +216,8 @@ private:
     coreResult failed;
     writerSheet* sheet = nullptr;
     sheetTitleSet titles;
-    double headerReserve = 0; // characters the header column keeps for the figures' labels
+    std::optional<cellMeasure> measure;
+    bool holding = false; // the current sheet is an entity's, held until endSheet
+    heldTexts heldRows;
+    std::vector<tableSpan> heldTables;
 };

@@ -4,9 +4,7 @@
 #include <climits>
 #include <cstdint>
 
-#include "export/cellLayout.h"
 #include "export/exportSheets.h"
-#include "export/pageLayout.h"
 #include "export/workbookLimits.h"
 #include "export/xlsxWorkbook.h"
 #include "model/timeTable.h"
@@ -103,10 +101,8 @@ coreError writeSummary(xlsxWorkbook& book, const summaryLayout& layout, const fe
     // page beside the names.
     double names = 0;
     for (const auto& entry : entities)
-        names = std::max(names, measureCell(entry.first, true).characters);
-    const int fontPoints = book.font().size;
-    sheet->setColumnCap(columnCapFor(layout.maxHours, columnPoints(columnWidthFor(names, fontPoints)), fontPoints));
-    sheet->printByDays(layout.maxHours);
+        names = std::max(names, book.textPoints(entry.first, true));
+    book.setSummaryColumns(names, layout.maxHours);
     scheduleGrid grid;
     textCellRecord cell;
     bool first = true;

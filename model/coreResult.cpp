@@ -37,6 +37,8 @@ const char* coreStrerror(coreError error)
     case coreError::procNotMounted: return _("/proc is not mounted");
     case coreError::unsafeLink: return _("The destination is a symbolic link that someone else may have made");
     case coreError::accessListNotKept: return _("The destination's access control list cannot be kept");
+    case coreError::fontNotFound: return _("The cells' font cannot be read to measure the texts");
+    case coreError::fontTooLarge: return _("A line of a cell in this font is larger than a printed page");
     }
     return _("Unknown error");
 }

@@ -32,6 +32,8 @@ enum class coreError {
     procNotMounted,
     unsafeLink,
     accessListNotKept,
+    fontNotFound,
+    fontTooLarge,
 };
 
 const char* coreStrerror(coreError error);

@@ -69,7 +69,8 @@ set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION education)
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${ORVALIS_PACKAGE_MAINTAINER}")
-# Libraries as the binaries need them; beside them the fonts: Carlito stands
+# Libraries as the binaries need them (FreeType and fontconfig, which
+# measure the texts as they print, among them); beside them the fonts: Carlito stands
 # in for Calibri, the workbooks' and the window's default font, and
 # Liberation for the common Office fonts a school may choose.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)

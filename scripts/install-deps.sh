@@ -12,6 +12,7 @@ set -eu
 RUN_PACKAGES="
 build-essential cmake ninja-build pkg-config
 libpugixml-dev libxlsxwriter-dev libminizip-dev zlib1g-dev libdeflate-dev libacl1-dev libcups2-dev
+libfreetype-dev libfontconfig-dev fonts-crosextra-carlito
 qt6-base-dev qt6-webengine-dev libqt6svg6
 gettext qt6-translations-l10n
 "

@@ -49,7 +49,7 @@ printf '%s\n' "$description" | sed -n '2,$p' | grep -q 'orvalis-cli' || fail "th
 ! printf '%s\n' "$description" | sed -n '2,$p' | grep -qx ' \.' || fail "the description has more than one paragraph"
 # The fonts and Qt's SVG plugin by hand, the libraries from the binaries.
 depends=$(field Depends | tr ',' '\n' | sed 's/([^)]*)//; s/^ *//; s/ *$//')
-for need in fonts-crosextra-carlito fonts-liberation libqt6svg6 libpugixml1v5 libminizip1 libdeflate0 libacl1 libqt6webenginewidgets6 libc6; do
+for need in fonts-crosextra-carlito fonts-liberation libqt6svg6 libpugixml1v5 libminizip1 libdeflate0 libacl1 libfreetype6 libfontconfig1 libqt6webenginewidgets6 libc6; do
     grep -qx "$need" <<<"$depends" || fail "Depends lacks $need: $(field Depends)"
 done
 grep -q '^libxlsxwriter' <<<"$depends" || fail "Depends lacks libxlsxwriter: $(field Depends)"

@@ -54,16 +54,34 @@ std::unordered_map<const namedObjects<std::string>*, setDays> daysOfEachSet(cons
 // list are the nearest earlier and later days with that set. The walk goes
 // forward, so each list is walked once, and the whole takes time in the
 // number of the teacher's hours.
-void computeTeacherStats(const teacher& owner, teacherStats& stats)
+void computeTeacherStats(const teacher& owner, teacherStats& stats, const schoolWeek* school)
 {
+    const std::vector<weekSlot>* unavailable = school ? &school->unavailableOf(&owner) : nullptr;
+    // Whether the free hour at those positions (from 0) is one the teacher
+    // is not expected to teach in.
+    const auto excused = [school, unavailable](std::size_t dayAt, std::size_t hourAt) {
+        if (school == nullptr || hourAt >= school->hours.size() || dayAt >= school->days.size())
+            return false;
+        const weekSlot slot = school->slot(dayAt, hourAt);
+        return holdsTime(school->breaks, slot) || holdsTime(*unavailable, slot);
+    };
+    const auto addGap = [&stats](int gap) {
+        if (!stats.holeText.empty())
+            stats.holeText += " + ";
+        stats.holeText += std::to_string(gap);
+        stats.holeHours += gap;
+    };
     stats.totalHours = 0;
     stats.holeHours = 0;
     stats.minDaysBetween = -1;
     stats.maxDaysBetween = -1;
     auto days = daysOfEachSet(owner);
     int dayPosition = 1;
+    std::vector<int> gaps; // the holes since the day's last busy hour
     for (const teacherDay* day : owner.days) {
-        int lastBusy = 0; // 0: no busy hour yet today
+        bool busyBefore = false;
+        int run = 0; // free hours since the last busy hour or break
+        gaps.clear();
         int hourPosition = 1;
         for (const hour* slot : day->hours) {
             if (slot->students) {
@@ -77,15 +95,23 @@ void computeTeacherStats(const teacher& owner, teacherStats& stats)
                     noteDistance(at + 1 < set.positions.size() ? set.positions[at + 1] - dayPosition : -1,
                                  students->name, stats);
                 });
-                if (lastBusy > 0 && hourPosition - lastBusy > 1) {
-                    int gap = hourPosition - lastBusy - 1;
-                    if (!stats.holeText.empty())
-                        stats.holeText += " + ";
-                    stats.holeText += std::to_string(gap);
-                    stats.holeHours += gap;
+                if (busyBefore) {
+                    if (run > 0)
+                        gaps.push_back(run);
+                    for (int gap : gaps)
+                        addGap(gap);
                 }
+                gaps.clear();
+                run = 0;
+                busyBefore = true;
                 ++stats.totalHours;
-                lastBusy = hourPosition;
+            } else if (busyBefore) {
+                if (!excused(static_cast<std::size_t>(dayPosition - 1), static_cast<std::size_t>(hourPosition - 1))) {
+                    ++run;
+                } else if (run > 0) {
+                    gaps.push_back(run);
+                    run = 0;
+                }
             }
             ++hourPosition;
         }
@@ -98,6 +124,6 @@ bool teacherStatistics(const timeTable& table, const std::string& name, teacherS
     const teacher* found = table.findTeacher(name);
     if (found == nullptr)
         return false;
-    computeTeacherStats(*found, stats);
+    computeTeacherStats(*found, stats, table.school ? &*table.school : nullptr);
     return true;
 }

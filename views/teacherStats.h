@@ -6,6 +6,7 @@
 
 class teacher;
 class timeTable;
+struct schoolWeek;
 
 // The figures listed under a teacher's page.
 struct teacherStats {
@@ -19,9 +20,14 @@ struct teacherStats {
 };
 
 // Fills the figures of one teacher. The set names are written only when the
-// matching distance is found; holeText is appended to.
-void computeTeacherStats(const teacher& owner, teacherStats& stats);
+// matching distance is found; holeText is appended to. With the school's
+// week (a data file that belongs) a free hour that is one of its breaks or
+// one of the teacher's not-available hours is no hole hour, and it ends
+// the hole before it: "1 + 1" for a free hour, a break and a free hour
+// between two lessons.
+void computeTeacherStats(const teacher& owner, teacherStats& stats, const schoolWeek* school = nullptr);
 
-// The figures of the teacher of that exact name; false, stats untouched,
-// when there is no such teacher.
+// The figures of the teacher of that exact name, with the timetable's
+// school week when it has one; false, stats untouched, when there is no
+// such teacher.
 bool teacherStatistics(const timeTable& table, const std::string& name, teacherStats& stats);

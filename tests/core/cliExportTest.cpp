@@ -4,6 +4,7 @@
 #include <csignal>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -139,6 +140,24 @@ TEST_F(cliExportTest, fontThroughTheFontRules)
             EXPECT_FALSE(cell.styled) << cell.value;
         }
     }
+}
+
+// Without a font to measure the texts with (fontconfig knows none), the
+// export fails naming the cause, and writes nothing.
+TEST_F(cliExportTest, noFontToMeasureWithIsACause)
+{
+    const std::string config = folder.file("fonts.conf");
+    {
+        std::ofstream file(config);
+        file << "<?xml version=\"1.0\"?>\n<fontconfig></fontconfig>\n";
+    }
+    const std::string out = folder.file("out.xlsx");
+    const commandResult r = runCommand("FONTCONFIG_FILE=" + shellQuote(config) + " " +
+                                       cli("export teachers " + shellQuote(input) + " -o " + shellQuote(out)));
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "Error exporting data\nThe cells' font cannot be read to measure the texts: fontconfig finds no "
+                     "font for \"Calibri\"\n");
+    EXPECT_FALSE(fs::exists(out));
 }
 
 TEST_F(cliExportTest, noFieldSelected)

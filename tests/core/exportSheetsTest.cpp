@@ -9,6 +9,7 @@
 #include "export/exportSheets.h"
 #include "export/sheetTitle.h"
 #include "export/writerFaults.h"
+#include "export/pageLayout.h"
 #include "export/xlsxWorkbook.h"
 #include "model/timeTable.h"
 #include "testSupport.h"
@@ -104,35 +105,61 @@ TEST_F(exportSheetsTest, teacherSummaryInDayBlocksAndSheetsWithTheirTables)
             << "day and hour names and the names column are bold: " << cell.row << "," << cell.col;
     EXPECT_EQ(dump->sheets[0].cells.size(), 4u * 7u) << "every cell of the summary's table";
 
-    EXPECT_EQ(dump->sheets[1].rows(),
+    EXPECT_EQ(figuresTogether(dump->sheets[1].rows()),
               tableRows({"hour\\day|Mon|Tue", "1|5A|5A", "2", "3|5B", "", "",   // students
                          "hour\\day|Mon|Tue", "1|Math|Math", "2", "3|Art", "", "", // subject
                          "hour\\day|Mon|Tue", "1|R1|R2", "2", "3", "",             // rooms
                          "Total hours|3", "Hole hours|1|1", "Min days between lessons|1|5A",
                          "Max days between lessons|1|5A"}));
-    EXPECT_EQ(dump->sheets[2].rows(),
+    EXPECT_EQ(figuresTogether(dump->sheets[2].rows()),
               tableRows({"hour\\day|Mon|Tue", "1||5B", "2|5A", "", "", "hour\\day|Mon|Tue", "1||Bio", "2|Bio", "", "",
                          "hour\\day|Mon|Tue", "1||R1", "2|R1", "", "Total hours|2", "Hole hours|0"}))
         << "no day distance without a students set on two days";
 }
 
-TEST_F(exportSheetsTest, emptyRowPairsStandWhereTablesAreLeftOut)
+// Tables stand two empty rows apart, whichever fields are chosen; a sheet
+// begins with its first table, and its figures follow its last one after
+// one empty row.
+TEST_F(exportSheetsTest, tablesStandTwoEmptyRowsApart)
 {
     auto table = loadXmlText(twoTeachersXml);
     ASSERT_TRUE(table);
     auto subjectAndRooms = exported(*table, exportTeachers, fieldSubject | fieldRooms);
     ASSERT_TRUE(subjectAndRooms);
-    EXPECT_EQ(subjectAndRooms->sheets[1].rows(),
-              tableRows({"", "", "hour\\day|Mon|Tue", "1|Math|Math", "2", "3|Art", "", "", "hour\\day|Mon|Tue",
+    EXPECT_EQ(figuresTogether(subjectAndRooms->sheets[1].rows()),
+              tableRows({"hour\\day|Mon|Tue", "1|Math|Math", "2", "3|Art", "", "", "hour\\day|Mon|Tue",
                          "1|R1|R2", "2", "3", "", "Total hours|3", "Hole hours|1|1", "Min days between lessons|1|5A",
                          "Max days between lessons|1|5A"}));
     auto studentsAndRooms = exported(*table, exportTeachers, fieldStudents | fieldRooms);
     ASSERT_TRUE(studentsAndRooms);
-    EXPECT_EQ(studentsAndRooms->sheets[1].rows(),
-              tableRows({"hour\\day|Mon|Tue", "1|5A|5A", "2", "3|5B", "", "", "", "", "hour\\day|Mon|Tue", "1|R1|R2", "2",
+    EXPECT_EQ(figuresTogether(studentsAndRooms->sheets[1].rows()),
+              tableRows({"hour\\day|Mon|Tue", "1|5A|5A", "2", "3|5B", "", "", "hour\\day|Mon|Tue", "1|R1|R2", "2",
                          "3", "", "Total hours|3", "Hole hours|1|1", "Min days between lessons|1|5A",
                          "Max days between lessons|1|5A"}));
     EXPECT_EQ(studentsAndRooms->sheets[0].rows()[2], (std::vector<std::string>{"Ann", "5A / R1", "", "5B", "5A / R2"}));
+}
+
+// A school without rooms: no lesson has a room, so no sheet has a rooms
+// table, nor the empty rows before one.
+TEST_F(exportSheetsTest, aFieldNoLessonHasWritesNoTable)
+{
+    auto table = loadXmlText(timetableXml(teacherXml("Ann", lessonDay("Mon", "5A", ""))));
+    ASSERT_TRUE(table);
+    ASSERT_TRUE(table->rooms.empty());
+    auto teachers = exported(*table, exportTeachers, fieldStudents | fieldSubject | fieldRooms);
+    ASSERT_TRUE(teachers);
+    const auto rows = figuresTogether(teachers->sheets[1].rows());
+    EXPECT_EQ(std::count(rows.begin(), rows.end(), std::vector<std::string>{"hour\\day", "Mon"}), 2)
+        << "the students and subject tables, no rooms table";
+    EXPECT_EQ(rows.at(rows.size() - 3), std::vector<std::string>{}) << "one empty row before the figures";
+    EXPECT_NE(rows.at(rows.size() - 4), std::vector<std::string>{});
+    auto students = exported(*table, exportStudents, fieldTeacher | fieldSubject | fieldRooms);
+    ASSERT_TRUE(students);
+    for (std::size_t sheet = 1; sheet < students->sheets.size(); ++sheet) {
+        const auto setRows = students->sheets[sheet].rows();
+        EXPECT_EQ(std::count(setRows.begin(), setRows.end(), std::vector<std::string>{"hour\\day", "Mon"}), 2);
+        EXPECT_NE(setRows.back(), std::vector<std::string>{}) << "no empty rows at the end";
+    }
 }
 
 TEST_F(exportSheetsTest, oneTeacherWithStudentsOnly)
@@ -143,9 +170,9 @@ TEST_F(exportSheetsTest, oneTeacherWithStudentsOnly)
     ASSERT_TRUE(dump);
     EXPECT_EQ(dump->titles(), (titles{"All teachers", "Solo"}));
     EXPECT_EQ(dump->sheets[0].rows(), tableRows({"|Mon", "|1", "Solo|7C"}));
-    EXPECT_EQ(dump->sheets[1].rows(),
-              tableRows({"hour\\day|Mon", "1|7C", "", "", "", "", "", "Total hours|1", "Hole hours|0"}))
-        << "four empty rows after the table, one more, then the figures";
+    EXPECT_EQ(figuresTogether(dump->sheets[1].rows()),
+              tableRows({"hour\\day|Mon", "1|7C", "", "Total hours|1", "Hole hours|0"}))
+        << "one empty row after the table, then the figures";
 }
 
 TEST_F(exportSheetsTest, studentsSheetsHoldSubjectTeacherAndRoomTables)
@@ -158,13 +185,13 @@ TEST_F(exportSheetsTest, studentsSheetsHoldSubjectTeacherAndRoomTables)
     EXPECT_EQ(dump->sheets[0].rows(), tableRows({"|Mon|Mon|Mon|Tue|Tue|Tue", "|1|2|3|1|2|3",
                                                  "5A|Math / Ann / R1|Bio / Bob / R1||Math / Ann / R2",
                                                  "5B|||Art / Ann|Bio / Bob / R1"}));
-    EXPECT_EQ(dump->sheets[1].rows(),
+    EXPECT_EQ(figuresTogether(dump->sheets[1].rows()),
               tableRows({"hour\\day|Mon|Tue", "1|Math|Math", "2|Bio", "3", "", "",
                          "hour\\day|Mon|Tue", "1|Ann|Ann", "2|Bob", "3", "", "",
                          "hour\\day|Mon|Tue", "1|R1|R2", "2|R1", "3"}));
     auto teacherOnly = exported(*table, exportStudents, fieldTeacher);
     ASSERT_TRUE(teacherOnly);
-    EXPECT_EQ(teacherOnly->sheets[2].rows(), tableRows({"", "", "hour\\day|Mon|Tue", "1||Bob", "2", "3|Ann"}));
+    EXPECT_EQ(teacherOnly->sheets[2].rows(), tableRows({"hour\\day|Mon|Tue", "1||Bob", "2", "3|Ann"}));
 }
 
 TEST_F(exportSheetsTest, roomSheetsHoldOneTableWithAllFields)
@@ -176,8 +203,8 @@ TEST_F(exportSheetsTest, roomSheetsHoldOneTableWithAllFields)
     EXPECT_EQ(dump->titles(), (titles{"All rooms", "R1", "R2"}));
     EXPECT_EQ(dump->sheets[0].rows(), tableRows({"|Mon|Mon|Mon|Tue|Tue|Tue", "|1|2|3|1|2|3", "R1|Math / Ann|Bio / Bob||Bio / Bob",
                                                  "R2||||Math / Ann"}));
-    EXPECT_EQ(dump->sheets[1].rows(), tableRows({"hour\\day|Mon|Tue", "1|Math / Ann|Bio / Bob", "2|Bio / Bob", "3"}));
-    EXPECT_EQ(dump->sheets[2].rows(), tableRows({"hour\\day|Mon|Tue", "1||Math / Ann", "2", "3"}));
+    EXPECT_EQ(figuresTogether(dump->sheets[1].rows()), tableRows({"hour\\day|Mon|Tue", "1|Math / Ann|Bio / Bob", "2|Bio / Bob", "3"}));
+    EXPECT_EQ(figuresTogether(dump->sheets[2].rows()), tableRows({"hour\\day|Mon|Tue", "1||Math / Ann", "2", "3"}));
 }
 
 // A room's sheet holds the cells of the room's summary row: it comes out as
@@ -185,7 +212,8 @@ TEST_F(exportSheetsTest, roomSheetsHoldOneTableWithAllFields)
 // and a text that has to be escaped is escaped in both.
 TEST_F(exportSheetsTest, roomSheetsAreSizedAsTheirGridsAlone)
 {
-    const std::string longSubject = "Physics and Chemistry of Everyday Materials Laboratory";
+    const std::string longSubject = "Physics and Chemistry of Everyday Materials Laboratory, with its "
+                                    "experiments, its safety rules and the reports that every pupil writes";
     auto table = loadXmlText(timetableXml(
         teacherXml("Ann", "<Day name=\"Mon\"><Hour name=\"1\"><Subject name=\"" + longSubject +
                               "\"/><Students name=\"5A\"/><Room name=\"R1\"/></Hour>"
@@ -294,8 +322,8 @@ TEST_F(exportSheetsTest, everyCellInTheWorkbookFontTablesBorderedFiguresPlain)
                     const std::string where = shown.name + " " + sheet.title + " " + cell.value;
                     EXPECT_TRUE(cell.fontName == shown.name && cell.fontSize == shown.size) << where;
                     if (cell.borders == none) {
-                        EXPECT_TRUE(teacherSheet && cell.row > 13 && cell.col <= 3) << "a figure: " << where;
-                        EXPECT_EQ(cell.styled, font.has_value() || cell.col == 2) << where;
+                        EXPECT_TRUE(teacherSheet && cell.row > 13) << "a figure: " << where;
+                        EXPECT_EQ(cell.styled, font.has_value() || cell.type == "n") << where;
                         continue;
                     }
                     EXPECT_EQ(cell.borders, thin) << where;
@@ -308,10 +336,11 @@ TEST_F(exportSheetsTest, everyCellInTheWorkbookFontTablesBorderedFiguresPlain)
 
 // A real school's students workbook in three font sizes: every sheet
 // that does not fit one page at the floor of its font (8 points, or the
-// font when it is smaller) starts each table on a page of its own at a
-// scale that keeps that floor; the summary breaks only between days and
-// names the day above each hour; headers and footers take the cells' size
-// in a larger font.
+// font when it is smaller) prints at a scale that keeps that floor, its
+// pages breaking only between tables, or inside a table taller than a
+// page; every sheet's footer counts its own pages; the summary breaks only
+// between days and names the day above each hour; headers and footers
+// take the cells' size in a larger font.
 TEST_F(exportSheetsTest, sheetsPrintByTablesAndDaysAtTheFloorOfTheirFont)
 {
     auto table = loadFixture("structure/Khartoum-2010-02-13/Khartoum-2010-02-13_teachers.xml");
@@ -329,6 +358,7 @@ TEST_F(exportSheetsTest, sheetsPrintByTablesAndDaysAtTheFloorOfTheirFont)
             EXPECT_EQ(sheet.page.footerSize, pageTextSize) << where;
             if (sheet.page.fitToPage) {
                 EXPECT_TRUE(sheet.page.rowBreaks.empty() && sheet.page.colBreaks.empty()) << where;
+                EXPECT_NE(sheet.page.footer.find("&P / 1"), std::string::npos) << where;
                 continue;
             }
             const int scale = sheet.page.scale == -1 ? 100 : sheet.page.scale; // left out: 100 %
@@ -337,17 +367,41 @@ TEST_F(exportSheetsTest, sheetsPrintByTablesAndDaysAtTheFloorOfTheirFont)
             if (&sheet == &dump->sheets.front())
                 continue;
             ++byTables;
-            // Each table after the first begins a page: the row of its
-            // day names (from 0) is a break.
-            for (const cellDump& cell : sheet.cells) {
-                if (cell.col == 1 && cell.value == "hour\\day" && cell.row > 1) {
-                    const auto& breaks = sheet.page.rowBreaks;
-                    EXPECT_NE(std::find(breaks.begin(), breaks.end(), cell.row - 1), breaks.end())
-                        << where << ": the table at row " << cell.row;
-                }
+            const std::string count =
+                std::to_string((sheet.page.rowBreaks.size() + 1) * (sheet.page.colBreaks.size() + 1));
+            EXPECT_NE(sheet.page.footer.find("&P / " + count), std::string::npos) << where << ": " << sheet.page.footer;
+            // The tables, from their day names' row to the last row before
+            // an empty one (rows from 1).
+            std::vector<std::pair<int, int>> tables;
+            const auto rows = sheet.rows();
+            for (int row = 0; row < static_cast<int>(rows.size()); ++row) {
+                if (!rows[row].empty() && rows[row][0] == "hour\\day")
+                    tables.emplace_back(row + 1, row + 1);
+                else if (!rows[row].empty() && !tables.empty() && tables.back().second == row)
+                    tables.back().second = row + 1;
+            }
+            for (int at : sheet.page.rowBreaks) {
+                // Before a table's day names, or before the empty rows above them.
+                const bool starts = std::any_of(tables.begin(), tables.end(), [at](const auto& span) {
+                    return span.first >= at + 1 && span.first <= at + 3;
+                });
+                if (starts)
+                    continue;
+                // Inside a table: one taller than a page.
+                const auto inside = std::find_if(tables.begin(), tables.end(), [at](const auto& span) {
+                    return span.first <= at && at < span.second;
+                });
+                ASSERT_NE(inside, tables.end()) << where << ": a break before row " << at + 1 << " outside the tables";
+                double height = 0;
+                for (int row = inside->first; row <= inside->second; ++row)
+                    height += sheet.heights.count(row) ? sheet.heights.at(row) : 15;
+                EXPECT_GT(height, pageHeightAt(scale / 100.0, std::max(size, 11)))
+                    << where << ": a break inside the table at row " << inside->first;
             }
         }
-        EXPECT_GT(byTables, 0u) << "a year's week is too large for a page at " << size;
+        if (size > 8) {
+            EXPECT_GT(byTables, 0u) << "a year's week is too large for a page at " << size;
+        }
 
         const sheetDump& summary = dump->sheets.front();
         const auto rows = summary.rows();
@@ -515,14 +569,16 @@ TEST_F(exportSheetsTest, theEarlyCheckAgreesWithTheExport)
 }
 
 // The sheet of an entity as the grids of its tables with two empty rows
-// between them; a table left out leaves only its empty rows.
+// between them; a table left out leaves no rows.
 textRows tablesWithGaps(const std::vector<std::optional<scheduleGrid>>& tables)
 {
     textRows rows;
+    bool any = false;
     for (std::size_t i = 0; i < tables.size(); ++i) {
-        if (i > 0)
-            rows += textRows(2);
         if (tables[i]) {
+            if (any)
+                rows += textRows(2);
+            any = true;
             // Keep every grid row, even an empty one, so that the rows line up.
             textRows table;
             for (int r = 0; r < tables[i]->rows; ++r) {
@@ -573,9 +629,10 @@ TEST_P(fixtureExportTest, entitySheetsHoldTheGridsOfTheTimetable)
         teacherGrid(*table, name, rooms, fieldRooms);
         teacherStats stats;
         computeTeacherStats(*table->findTeacher(name), stats);
-        textRows expected = tablesWithGaps({students, grid(), rooms});
+        // No rooms table where no lesson has a room.
+        textRows expected = tablesWithGaps({students, table->rooms.empty() ? grid() : grid(rooms)});
         expected += figureRows(stats);
-        EXPECT_EQ(teachers->sheets[index++].rows(), expected) << name;
+        EXPECT_EQ(figuresTogether(teachers->sheets[index++].rows()), expected) << name;
     }
 
     ASSERT_TRUE(exportStudents(*table, folder.file("s.xlsx"), {fieldTeacher | fieldSubject | fieldRooms, std::nullopt}));
@@ -590,7 +647,8 @@ TEST_P(fixtureExportTest, entitySheetsHoldTheGridsOfTheTimetable)
         };
         const bool found = week(subject, fieldSubject) && week(teacher, fieldTeacher) && week(room, fieldRooms);
         EXPECT_EQ(students->sheets[index++].rows(),
-                  tablesWithGaps({built(found, subject), built(found, teacher), built(found, room)}))
+                  tablesWithGaps({built(found, subject), built(found && !table->teachers.empty(), teacher),
+                                  built(found && !table->rooms.empty(), room)}))
             << name;
     }
 

@@ -278,7 +278,12 @@ TEST(cliLanguageTest, arabicWorkbookRunsRightToLeft)
     EXPECT_EQ(book->sheets[1].title, "Dr. Daniel Thabo");
     for (const sheetDump& sheet : book->sheets) {
         EXPECT_TRUE(sheet.page.rightToLeft) << sheet.title;
-        EXPECT_EQ(sheet.page.footer, "صفحة &P من &N") << sheet.title;
+        // The sheet's own page and its own count of them.
+        const std::string page = "صفحة &P من ";
+        ASSERT_EQ(sheet.page.footer.substr(0, page.size()), page) << sheet.title;
+        const std::string count = sheet.page.footer.substr(page.size());
+        EXPECT_TRUE(!count.empty() && count.find_first_not_of("0123456789") == std::string::npos)
+            << sheet.title << ": " << sheet.page.footer;
     }
     const std::vector<std::vector<std::string>> rows = book->sheets[1].rows();
     ASSERT_FALSE(rows.empty());

@@ -148,9 +148,9 @@ TEST(libreOfficeTitlesTest, titlesAndHeadersKeepTheirLiteralEscapes)
         const std::string& name = names[at];
         const std::string csv = converted + "/book-" + titles[at] + ".csv";
         ASSERT_TRUE(fs::exists(csv)) << name;
-        // The table, the empty rows of the two tables left out and the one
-        // before the teacher's figures, and the figures.
-        EXPECT_EQ(readCsv(csv), (textRows{{"hour\\day", "Mon"}, {"1", name}, {}, {}, {}, {}, {}, {"Total hours", "1"},
+        // The table, the empty row before the teacher's figures, and the
+        // figures.
+        EXPECT_EQ(figuresTogether(readCsv(csv)), (textRows{{"hour\\day", "Mon"}, {"1", name}, {}, {"Total hours", "1"},
                                           {"Hole hours", "0"}}))
             << name;
     }
@@ -236,9 +236,10 @@ class libreOfficePrintTest : public ::testing::TestWithParam<const char*> {};
 
 // A real school with its data file, printed by LibreOffice as a school
 // prints it: every page's text at 8 points or more, every page headed with
-// its sheet's name, each sheet on exactly the pages the workbook plans for
-// it (LibreOffice adds no page of its own, so nothing outgrows a page), and
-// every text of a sheet's cells on its pages.
+// its sheet's name and numbered within its sheet, each sheet on exactly
+// the pages the workbook plans for it (LibreOffice adds no page of its
+// own, so nothing outgrows a page), every text of a sheet's cells on its
+// pages, and no more pages than LibreOffice's own layout takes by much.
 TEST_P(libreOfficePrintTest, printsEverySheetAtTheFloorOnThePagesItPlans)
 {
     auto table = loadFixture("structure/Khartoum-2010-02-13/Khartoum-2010-02-13_teachers.xml");
@@ -287,9 +288,10 @@ TEST_P(libreOfficePrintTest, printsEverySheetAtTheFloorOnThePagesItPlans)
             EXPECT_TRUE(printed.header.size() >= name.size() &&
                         printed.header.compare(printed.header.size() - name.size(), name.size(), name) == 0)
                 << "page " << page + 1 << " of " << name << " is headed " << printed.header;
-            EXPECT_NE(printed.text.find(withoutBlanks(std::to_string(page + 1) + " / " + std::to_string(planned))),
+            // Each sheet's pages are numbered from 1, with its own count.
+            EXPECT_NE(printed.text.find(withoutBlanks(std::to_string(page - at + 1) + " / " + std::to_string(count))),
                       std::string::npos)
-                << "the footer of page " << page + 1;
+                << "the footer of page " << page + 1 << ", page " << page - at + 1 << " of " << name;
             text += printed.text;
         }
         for (const cellDump& cell : dumped.cells) {
@@ -298,6 +300,38 @@ TEST_P(libreOfficePrintTest, printsEverySheetAtTheFloorOnThePagesItPlans)
         }
         at += count;
     }
+    // Against LibreOffice's own layout of the same sheets (the same widths,
+    // scale and column breaks, its own row heights and row breaks), at
+    // most a fifth more pages, the room that keeping tables whole takes;
+    // and every sheet that LibreOffice prints on one page at 8 points or
+    // more when fitted to one page prints on one page.
+    const auto printedCopy = [&](const char* mode) {
+        const std::string copy = folder.file(std::string(mode) + ".pdf");
+        const commandResult made =
+            runCommand("timeout 600 /usr/bin/python3 " + shellQuote(ORVALIS_TEST_TOOLS "/printLayouts.py") + " " +
+                       mode + " " + shellQuote(workbook) + " " + shellQuote(copy) + " " +
+                       shellQuote(folder.file(std::string("profile-") + mode)));
+        EXPECT_EQ(made.status, 0) << made.err;
+        return readPrintedPages(copy);
+    };
+    const std::vector<printedPage> reference = printedCopy("reference");
+    ASSERT_FALSE(reference.empty());
+    EXPECT_LE(static_cast<double>(pages.size()), 1.2 * static_cast<double>(reference.size()))
+        << pages.size() << " pages against LibreOffice's own " << reference.size();
+    // The sheets print alike on A4 and on Letter: one that fits one page
+    // on both at 8 points or more prints on one page.
+    const std::vector<printedPage> fitted = printedCopy("onePage");
+    const std::vector<printedPage> fittedA4 = printedCopy("onePageA4");
+    ASSERT_EQ(fitted.size(), dump->sheets.size());
+    ASSERT_EQ(fittedA4.size(), dump->sheets.size());
+    for (std::size_t sheet = 1; sheet < dump->sheets.size(); ++sheet) {
+        const double smallest = std::min(fitted[sheet].smallest, fittedA4[sheet].smallest);
+        if (smallest >= 8.0 - 0.005) {
+            EXPECT_EQ(plannedPages(dump->sheets[sheet].page), 1u)
+                << names[sheet - 1] << " fits one page at " << smallest << " points";
+        }
+    }
+
     // The school's years hold too much for a page at 8 points; the summary
     // needs a page per day at least.
     if (kind == "students") {

@@ -1,9 +1,11 @@
 // How sheets are laid out on printed pages: the smallest text allowed, a
-// sheet on one page when it fits there, else a page per table and a table
-// over as many pages as it needs; the summary by whole days.
+// sheet on one page when it fits there, else its tables packed whole onto
+// the fewest pages and a table over as many pages as it needs, its rows
+// spread evenly; the summary by whole days.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <numeric>
 #include <vector>
 
@@ -51,6 +53,7 @@ void expectEveryPageHolds(const pagePlan& plan, const std::vector<double>& rows,
 
 TEST(pageLayoutTest, theFloorIsEightPointsOrTheFontItself)
 {
+    EXPECT_EQ(floorPercent(200), smallestPercent) << "no application prints smaller than 10 %";
     for (double font : {5.0, 6.0, 8.0, 9.0, 10.0, 11.0, 12.0, 14.0, 20.0, 36.0}) {
         const int percent = floorPercent(font);
         const double floor = std::min(floorPoints, font);
@@ -76,30 +79,79 @@ TEST(pageLayoutTest, aSheetThatFitsAtTheFloorPrintsOnOnePage)
     EXPECT_TRUE(plan.columnBreaks.empty());
 }
 
-TEST(pageLayoutTest, aLargerSheetStartsEachTableOnANewPage)
+// The pages of a plan's rows: from each break (or the start) to the next.
+int rowsOnPage(const pagePlan& plan, std::size_t page, int rowCount)
 {
-    // Three tables of nine rows, two empty rows between them: each fits a
-    // page, all three do not.
-    std::vector<double> rows;
-    std::vector<tableSpan> tables;
-    for (int table = 0; table < 3; ++table) {
-        if (table > 0)
-            rows.insert(rows.end(), 2, defaultRowPoints);
-        const int first = static_cast<int>(rows.size());
-        rows.insert(rows.end(), 9, 45);
-        tables.push_back({first, first + 8, 6});
+    const auto pages = stretches(plan.rowBreaks, 0, rowCount);
+    return pages.at(page).second - pages.at(page).first;
+}
+
+// Two and three tables of nine rows, two empty rows between them, with
+// rows of that height: the tables go onto pages whole, as many on a page
+// as fit, on the fewest pages at the largest scale that gives them.
+TEST(pageLayoutTest, tablesArePackedWholeOntoTheFewestPages)
+{
+    struct packCase {
+        const char* what;
+        int tables;
+        double rowPoints;
+        long long pages;
+        std::vector<int> firstOnPage; // the tables that begin a page after the first
+    };
+    for (const packCase& c : {packCase{"two that do not fit one page", 2, 50, 2, {1}},
+                              packCase{"three, two of them on a page", 3, 28, 2, {2}},
+                              packCase{"three, each on a page", 3, 60, 3, {1, 2}}}) {
+        std::vector<double> rows;
+        std::vector<tableSpan> tables;
+        for (int table = 0; table < c.tables; ++table) {
+            if (table > 0)
+                rows.insert(rows.end(), 2, defaultRowPoints);
+            const int first = static_cast<int>(rows.size());
+            rows.insert(rows.end(), 9, c.rowPoints);
+            tables.push_back({first, first + 8, 6});
+        }
+        const std::vector<double> columns = sizes(6, 100);
+        const pagePlan plan = planEntityPages(rows, columns, tables, 11);
+        EXPECT_FALSE(plan.onePage) << c.what;
+        // A break stands before the table, or between the empty rows above
+        // it where they do not fit the page before.
+        ASSERT_EQ(plan.rowBreaks.size(), c.firstOnPage.size()) << c.what;
+        for (std::size_t at = 0; at < c.firstOnPage.size(); ++at) {
+            const int first = tables[static_cast<std::size_t>(c.firstOnPage[at])].firstRow;
+            EXPECT_TRUE(plan.rowBreaks[at] <= first && plan.rowBreaks[at] >= first - 2)
+                << c.what << ": breaks only between tables, not at " << plan.rowBreaks[at];
+        }
+        EXPECT_EQ(plan.pages, c.pages) << c.what;
+        EXPECT_TRUE(plan.columnBreaks.empty()) << c.what;
+        EXPECT_FALSE(plan.repeatFirstRow) << c.what << ": each page begins with a table's own day names";
+        EXPECT_GE(plan.scale, floorPercent(11)) << c.what;
+        EXPECT_LE(plan.scale, 100) << c.what;
+        expectEveryPageHolds(plan, rows, columns, 0, 1, 0, 0);
+        if (plan.scale < 100) {
+            // One percent larger, the same tables would take more pages:
+            // a table goes to the next page with the empty rows above it
+            // that the page before has no room for.
+            const double page = pageHeightAt((plan.scale + 1) / 100.0);
+            int pages = 1;
+            double used = 0;
+            for (const tableSpan& table : tables) {
+                const double height = sum(rows, table.firstRow, table.lastRow + 1);
+                double gap = table.firstRow > 0 ? 2 * defaultRowPoints : 0;
+                if (used > 0 && used + gap + height > page) {
+                    ++pages;
+                    while (gap > 0 && used + defaultRowPoints <= page) {
+                        used += defaultRowPoints;
+                        gap -= defaultRowPoints;
+                    }
+                    used = 0;
+                }
+                used += gap + height;
+                if (used > page)
+                    ++pages; // a table taller than a page takes two at least
+            }
+            EXPECT_GT(pages, c.pages) << c.what << ": the scale is the largest that gives the fewest pages";
+        }
     }
-    const std::vector<double> columns = sizes(6, 120);
-    const pagePlan plan = planEntityPages(rows, columns, tables, 11);
-    EXPECT_FALSE(plan.onePage);
-    EXPECT_EQ(plan.rowBreaks, (std::vector<int>{tables[1].firstRow, tables[2].firstRow}));
-    EXPECT_TRUE(plan.columnBreaks.empty());
-    EXPECT_GE(plan.scale, floorPercent(11));
-    EXPECT_LE(plan.scale, 100);
-    for (const tableSpan& table : tables)
-        EXPECT_LE(sum(rows, table.firstRow, table.lastRow + 1), pageHeightAt(plan.scale / 100.0));
-    EXPECT_GT(sum(rows, tables[0].firstRow, tables[1].lastRow + 1), pageHeightAt(plan.scale / 100.0))
-        << "the scale is as large as lets each table fit, no larger";
 }
 
 TEST(pageLayoutTest, aTableLargerThanAPageGoesOverPagesAtTheFloor)
@@ -117,32 +169,82 @@ TEST(pageLayoutTest, aTableLargerThanAPageGoesOverPagesAtTheFloor)
         const std::vector<double> columns = sizes(large.columns, large.columnPoints);
         const pagePlan plan = planEntityPages(rows, columns, {{0, large.rows - 1, large.columns}}, 11);
         EXPECT_FALSE(plan.onePage) << large.what;
-        EXPECT_EQ(plan.scale, floorPercent(11)) << large.what;
+        EXPECT_GE(plan.scale, floorPercent(11)) << large.what;
         const bool taller = sum(rows, 0, large.rows) > pageHeightAt(plan.scale / 100.0);
         const bool wider = sum(columns, 0, large.columns) > pageWidthAt(plan.scale / 100.0);
         EXPECT_EQ(!plan.rowBreaks.empty(), taller) << large.what;
         EXPECT_EQ(!plan.columnBreaks.empty(), wider) << large.what;
         EXPECT_EQ(plan.repeatFirstRow, taller) << large.what << ": the day names on every page";
         EXPECT_EQ(plan.repeatFirstColumn, wider) << large.what << ": the hour names on every page";
+        EXPECT_EQ(plan.pages, static_cast<long long>((plan.rowBreaks.size() + 1) * (plan.columnBreaks.size() + 1)));
         expectEveryPageHolds(plan, rows, columns, 0, 1, plan.repeatFirstRow ? rows[0] : 0,
                              plan.repeatFirstColumn ? columns[0] : 0);
     }
 }
 
+// A table a row taller than a page: filled page by page its last page
+// would hold that row alone; its rows go evenly over the two pages.
+TEST(pageLayoutTest, aTallTablesRowsSpreadEvenlyWithoutALoneRow)
+{
+    for (int extra : {1, 2}) {
+        const double rowHeight = 20;
+        const int perPage = static_cast<int>(pageHeightAt(floorPercent(11) / 100.0) / rowHeight);
+        const int count = perPage + extra;
+        const std::vector<double> rows = sizes(count, rowHeight);
+        const std::vector<double> columns = sizes(6, 120);
+        const pagePlan plan = planEntityPages(rows, columns, {{0, count - 1, 6}}, 11);
+        ASSERT_EQ(plan.rowBreaks.size(), 1u) << extra;
+        EXPECT_LE(std::abs(rowsOnPage(plan, 0, count) - rowsOnPage(plan, 1, count)), 1) << extra;
+        expectEveryPageHolds(plan, rows, columns, 0, 1, rows[0], 0);
+
+        std::vector<int> breaks;
+        const double last = balancedBreaks(rows, 0, count, perPage * rowHeight, perPage * rowHeight, breaks);
+        ASSERT_EQ(breaks.size(), 1u);
+        EXPECT_GE(count - breaks[0], count / 2) << "the last page holds half the rows";
+        EXPECT_DOUBLE_EQ(last, (count - breaks[0]) * rowHeight);
+    }
+    // A table that starts below another one begins a page of its own and
+    // goes on over the fewest pages.
+    std::vector<double> rows = sizes(9, 30);
+    rows.insert(rows.end(), 2, defaultRowPoints);
+    rows.insert(rows.end(), 60, 30);
+    const pagePlan plan = planEntityPages(rows, sizes(6, 120), {{0, 8, 6}, {11, 70, 6}}, 11);
+    ASSERT_FALSE(plan.rowBreaks.empty());
+    EXPECT_FALSE(plan.repeatFirstRow) << "the first table's day names would stand above the second's";
+    for (std::size_t page = 1; page < plan.rowBreaks.size() + 1; ++page)
+        EXPECT_GE(rowsOnPage(plan, page, static_cast<int>(rows.size())), 2) << "no lone row on page " << page + 1;
+}
+
 TEST(pageLayoutTest, theFontDecidesHowFarASheetShrinks)
 {
-    // The same large table in 14 and in 6 points: at 14 it shrinks to
-    // what keeps 8 points, at 6 not at all.
+    // The same large table in 14 and in 6 points: at 14 it shrinks at
+    // most to what keeps 8 points, at 6 not at all.
     const std::vector<double> rows = sizes(40, 60);
     const std::vector<double> columns = sizes(6, 120);
     const pagePlan at14 = planEntityPages(rows, columns, {{0, 39, 6}}, 14);
-    EXPECT_EQ(at14.scale, floorPercent(14));
+    EXPECT_GE(at14.scale, floorPercent(14));
     EXPECT_GE(14.0 * at14.scale / 100, floorPoints);
     EXPECT_LT(at14.scale, floorPercent(11));
     const pagePlan at6 = planEntityPages(rows, columns, {{0, 39, 6}}, 6);
     EXPECT_EQ(at6.scale, 100);
     EXPECT_FALSE(at6.rowBreaks.empty());
     expectEveryPageHolds(at6, rows, columns, 0, 1, rows[0], 0);
+}
+
+// The margins above and below grow with the header's and footer's text,
+// so that a large one never touches the table.
+TEST(pageLayoutTest, theHeadersRoomGrowsWithItsText)
+{
+    EXPECT_DOUBLE_EQ(headerRoom(8), headerRoom(11));
+    EXPECT_GT(headerRoom(36), 36 * 1.2);
+    EXPECT_GT(headerRoom(72), headerRoom(36));
+    EXPECT_DOUBLE_EQ(verticalMargin(11), 0.75) << "the applications' own margin for the default font";
+    for (double points : {11.0, 36.0, 72.0}) {
+        EXPECT_GE((verticalMargin(points) - headerMargin) * 72, points * 1.2)
+            << "the header's text fits between its margin and the table at " << points;
+        for (double scale : {1.0, 0.5})
+            EXPECT_LE(pageHeightAt(scale, points), pageHeightAt(scale, 11));
+    }
 }
 
 TEST(pageLayoutTest, theSummaryBreaksBetweenDays)

@@ -6,6 +6,8 @@
 
 #include "model/timeTable.h"
 #include "testSupport.h"
+#include "model/teachersXmlLoader.h"
+#include "views/fetStatistics.h"
 #include "views/teacherStats.h"
 
 namespace {
@@ -231,6 +233,83 @@ TEST(statsTest, aLongWeekOfLongDays)
     EXPECT_EQ(stats.minDaysSet, "a");
     EXPECT_EQ(stats.maxDaysBetween, 128);
     EXPECT_EQ(stats.maxDaysSet, "a");
+}
+
+// With the school's week of a data file that belongs, a break ('-') or an
+// hour the teacher is not available ('~') between two lessons is no hole
+// hour and ends the hole before it; without the school the same free
+// hours are holes as before. Every day has six hours.
+TEST(statsTest, breaksAndUnavailableHoursAreNoHoles)
+{
+    const struct {
+        const char* title;
+        std::vector<std::string> week;
+        int holeHours;
+        const char* holeText;
+        int holeHoursWithout;
+        const char* holeTextWithout;
+    } cases[] = {
+        {"a break between two lessons", {"a-a..."}, 0, "", 1, "1"},
+        {"free, break, free", {"a.-.a."}, 2, "1 + 1", 3, "3"},
+        {"not available, then free", {"a~.a.."}, 1, "1", 2, "2"},
+        {"a break before the first lesson and after the last", {"-a.a-."}, 1, "1", 1, "1"},
+        {"a break on the second day", {"a..a..", "a-.-.a"}, 4, "2 + 1 + 1", 6, "2 + 4"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.title);
+        std::vector<std::string> plain = c.week;
+        for (std::string& day : plain)
+            for (char& slot : day)
+                if (slot == '-' || slot == '~')
+                    slot = '.';
+        auto table = weekOf(plain);
+        ASSERT_TRUE(table);
+        teacherStats without;
+        ASSERT_TRUE(teacherStatistics(*table, "T", without));
+        EXPECT_EQ(without.holeHours, c.holeHoursWithout);
+        EXPECT_EQ(without.holeText, c.holeTextWithout);
+
+        schoolWeek school;
+        school.days.assign(c.week.size(), "d");
+        school.hours.assign(6, "h");
+        const teacher* owner = table->findTeacher("T");
+        for (std::size_t day = 0; day < c.week.size(); ++day)
+            for (std::size_t at = 0; at < 6; ++at) {
+                if (c.week[day][at] == '-')
+                    school.breaks.push_back(school.slot(day, at));
+                if (c.week[day][at] == '~')
+                    school.teacherUnavailable[owner].push_back(school.slot(day, at));
+            }
+        table->school = school;
+        teacherStats with;
+        ASSERT_TRUE(teacherStatistics(*table, "T", with));
+        EXPECT_EQ(with.holeHours, c.holeHours);
+        EXPECT_EQ(with.holeText, c.holeText);
+        EXPECT_EQ(with.totalHours, without.totalHours);
+    }
+}
+
+// FET's own examples with their data files: where a teacher's hours with
+// an Activity are exactly those with a students set, the hole hours are
+// FET's gaps, breaks and not-available hours left out alike.
+TEST(statsTest, holeHoursWithTheSchoolAreFetsGaps)
+{
+    int compared = 0;
+    for (const char* name : {"ET2012-2013-S1", "ErnstJagerCSY2016T2a", "Horario_ISJ", "KalengaPSY2017T1d",
+                             "Khartoum-2010-02-13", "Khoi-chieu"}) {
+        const loadedTimeTable loaded =
+            loadTeachersFile(fixturePath(std::string("structure/") + name + "/" + name + "_teachers.xml"));
+        ASSERT_TRUE(loaded.table) << name;
+        ASSERT_TRUE(loaded.table->school) << name;
+        for (const fetStatisticsRow& row : fetTeacherStatistics(*loaded.table).rows) {
+            teacherStats stats;
+            if (!teacherStatistics(*loaded.table, row.name, stats) || stats.totalHours != row.hoursPerWeek)
+                continue;
+            EXPECT_EQ(stats.holeHours, row.gaps) << name << ": " << row.name;
+            ++compared;
+        }
+    }
+    EXPECT_GT(compared, 100);
 }
 
 TEST(statsTest, unknownTeacherGivesNoFigures)

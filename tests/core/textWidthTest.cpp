@@ -1,181 +1,147 @@
-// How many columns a cell text takes, and on how many lines it wraps.
+// How much room a cell text takes as it prints: each character's advance
+// from the font that prints it, lines wrapped at blanks, rows as tall as
+// their lines.
 #include <gtest/gtest.h>
 
-#include <random>
+#include <cmath>
+#include <optional>
 #include <string>
-#include <utility>
-#include <vector>
 
 #include "export/cellLayout.h"
 #include "export/textWidth.h"
 
 namespace {
 
-TEST(textWidthTest, charactersTakeTheColumnsTheyShowIn)
+// Advances and line spacings (ascent and descent) in font units of 2048
+// to the em, as the font files of Debian 12 hold them (Carlito 1.103,
+// DejaVu Sans 2.37).
+struct fontCase {
+    const char* family;
+    const char* file; // the file fontconfig must choose
+    double digit;
+    double blank;
+    double a;
+    double capitalM;
+    double spacing;
+};
+
+const fontCase fonts[] = {
+    {"Carlito", "Carlito-Regular.ttf", 1038, 463, 981, 1751, 2048},
+    {"DejaVu Sans", "DejaVuSans.ttf", 1303, 651, 1255, 1767, 2384},
+};
+
+std::optional<cellMeasure> open(const fontCase& font, double points)
 {
-    struct widthCase {
-        const char* label;
-        std::string text;
-        int columns;
-    };
-    const widthCase cases[] = {
-        {"ASCII", "Room 12", 7},
-        {"empty", "", 0},
-        {"accented, precomposed", "Jos\xC3\xA9", 4},
-        {"accent as a combining mark", "Jose\xCC\x81", 4},
-        {"Greek", "\xCE\x94\xCE\xB5\xCF\x85", 3},
-        {"Arabic", "\xD8\xA7\xD9\x84\xD8\xA3\xD8\xAD\xD8\xAF", 5},
-        {"CJK ideographs", "\xE6\x95\xB0\xE5\xAD\xA6", 4},
-        {"Hangul syllables", "\xEC\x88\x98\xED\x95\x99", 4},
-        {"fullwidth Latin", "\xEF\xBC\xA1\xEF\xBC\xA2", 4},
-        {"halfwidth katakana", "\xEF\xBD\xB1", 1},
-        {"emoji outside the basic plane", "\xF0\x9F\x98\x80", 2},
-        {"zero width joiner and soft hyphen", "a\xE2\x80\x8D" "b\xC2\xAD", 2},
-        {"the widest line counts", "abc\nabcdef\nab", 6},
-        {"bytes that are not UTF-8 count one each", "\xFF\xC3", 2},
-    };
-    for (const widthCase& entry : cases)
-        EXPECT_EQ(textColumns(entry.text), entry.columns) << entry.label;
-    // Latin letters, soft hyphen, combining marks and their edges, CJK, and
-    // the end of Unicode.
-    const std::pair<char32_t, int> codes[] = {{0x00, 1},   {0xAC, 1},  {0xAD, 0},     {0xAE, 1},    {0xE9, 1},
-                                              {0x2FF, 1}, {0x300, 0}, {0x36F, 0},    {0x370, 1},   {0x4E00, 2},
-                                              {0x10FFFF, 1}, {0x110000, 1}};
-    for (const auto& [code, columns] : codes)
-        EXPECT_EQ(charColumns(code), columns) << std::hex << static_cast<unsigned>(code);
-    EXPECT_STRNE(charWidthVersion, "unknown");
+    std::optional<cellMeasure> measure;
+    const coreResult opened = cellMeasure::open(font.family, points, measure);
+    EXPECT_TRUE(opened) << opened.cause();
+    return measure;
 }
 
-// Runs of printable ASCII are counted a word of eight bytes at a time; a
-// character of another width is counted wherever it falls in such a word.
-TEST(textWidthTest, aCharacterOfAnotherWidthCountsWhereverItStands)
+TEST(textWidthTest, calibriPrintsInCarlitoWithItsMetrics)
 {
-    struct placedCase {
-        const char* label;
-        std::string character;
-        int columns;
-    };
-    const placedCase cases[] = {
-        {"wide", "\xE6\x95\xB0", 2},
-        {"combining", "\xCC\x81", 0},
-        {"control", "\x01", 0},
-        {"DEL", "\x7F", 1},
-        {"accented", "\xC3\xA9", 1},
-    };
-    for (const placedCase& c : cases)
-        for (int at = 0; at <= 17; ++at) {
-            const std::string text = std::string(at, 'a') + c.character + std::string(24 - at, ' ');
-            EXPECT_EQ(textColumns(text), 24 + c.columns) << c.label << " at " << at;
-            EXPECT_EQ(textColumns(text + "\n" + std::string(30, 'x')), 30) << c.label << " at " << at;
+    std::shared_ptr<fontFace> face;
+    ASSERT_TRUE(fontFace::open("Calibri", false, face));
+    EXPECT_EQ(face->family(), "Carlito");
+    EXPECT_NE(face->file().find("Carlito-Regular"), std::string::npos) << face->file();
+    std::shared_ptr<fontFace> bold;
+    ASSERT_TRUE(fontFace::open("Calibri", true, bold));
+    EXPECT_NE(bold->file().find("Carlito-Bold"), std::string::npos) << bold->file();
+    EXPECT_GT(bold->advance(U'a'), face->advance(U'a'));
+}
+
+TEST(textWidthTest, aTextIsAsWideAsTheAdvancesOfItsCharacters)
+{
+    for (const fontCase& font : fonts) {
+        SCOPED_TRACE(font.family);
+        std::shared_ptr<fontFace> face;
+        ASSERT_TRUE(fontFace::open(font.family, false, face));
+        ASSERT_NE(face->file().find(font.file), std::string::npos) << face->file();
+        EXPECT_DOUBLE_EQ(face->lineSpacing(), font.spacing / 2048);
+        for (double points : {11.0, 14.0}) {
+            const std::optional<cellMeasure> measure = open(font, points);
+            ASSERT_TRUE(measure);
+            const double em = points / 2048;
+            EXPECT_NEAR(measure->textPoints("10", false), 2 * font.digit * em, 1e-3);
+            EXPECT_NEAR(measure->textPoints("a M", false), (font.a + font.blank + font.capitalM) * em, 1e-3);
+            EXPECT_NEAR(measure->textPoints("aa\naMa\na", false), (2 * font.a + font.capitalM) * em, 1e-3)
+                << "the widest line counts";
+            EXPECT_DOUBLE_EQ(measure->textPoints("", false), 0);
+            EXPECT_GT(measure->textPoints("aaa", true), measure->textPoints("aaa", false)) << "bold is wider";
+            EXPECT_DOUBLE_EQ(measure->textPoints("a\xC2\xAD" "a", false), measure->textPoints("aa", false))
+                << "a soft hyphen takes no room";
         }
-}
-
-TEST(textWidthTest, textsWrapAtBlanksAndInsideWordsLongerThanALine)
-{
-    struct wrapCase {
-        std::string text;
-        int columns;
-        int lines;
-    };
-    const wrapCase cases[] = {
-        {"", 10, 1},
-        {"short", 10, 1},
-        {"exactly 10", 10, 1},
-        {"two words", 5, 2},
-        {"Math / Ann / R1", 6, 3},           // "Math /", "Ann /", "R1"
-        {"Math / Ann / R1", 10, 2},          // "Math / Ann", "/ R1"
-        {"abcdefghijklmnopqrstuvwxy", 10, 3}, // one word over three lines
-        {"ab abcdefghijklmnopqrst", 10, 3},   // "ab", then the word over two lines
-        {"a\nb\nc", 10, 3},
-        {"\xE6\x95\xB0\xE5\xAD\xA6\xE6\x95\xB0\xE5\xAD\xA6", 4, 2}, // wide characters take two columns
-    };
-    for (const wrapCase& entry : cases)
-        EXPECT_EQ(wrappedLines(entry.text, entry.columns), entry.lines) << entry.text << " in " << entry.columns;
-}
-
-// The wrapping rule worked out word by word, as a spreadsheet wraps: a
-// word that does not fit after the words before it starts a new line, a
-// blank after a word takes a column unless the line is full, blanks
-// before a line's first word take none, and a word longer than a line
-// fills whole lines of its own.
-int wrappedByWords(const std::string& text, int columns)
-{
-    int lines = 1;
-    int used = 0;
-    std::size_t at = 0;
-    while (at <= text.size()) {
-        const std::size_t end = std::min(text.find(' ', at), text.size());
-        int word = textColumns(text.substr(at, end - at));
-        if (word > 0) {
-            if (used > 0 && used + word > columns) {
-                ++lines;
-                used = 0;
-            }
-            if (word > columns) {
-                lines += (word - 1) / columns;
-                word = (word - 1) % columns + 1;
-            }
-            used += word;
-        }
-        if (end == text.size())
-            break;
-        if (used > 0 && used < columns)
-            ++used;
-        at = end + 1;
-    }
-    return lines;
-}
-
-// Plain ASCII is wrapped a line at a time rather than word by word, other
-// text word by word; both give the rule's lines, blanks in runs, words
-// longer than a line and lines of one column included.
-TEST(textWidthTest, wrappingFollowsTheRuleForAnyMixOfWordsAndBlanks)
-{
-    std::mt19937 random(24);
-    // Plain ASCII first, then two-byte Latin letters (a word of twelve
-    // among them), a soft hyphen, which takes no column, and a wide
-    // character, which takes two.
-    const std::vector<std::string> pieces{"a", "bc", "def", "ghijklmnop", "abcdefghijklmnopqrstuvwx", " ", "  ",
-                                          "\xC3\xA9t\xC3\xA9", "\xC5\x82\xC3\xB3" "d\xC5\xBA",
-                                          "\xC3\x9F\xC3\x9F\xC3\x9F\xC3\x9F\xC3\x9F\xC3\x9F\xC3\x9F\xC3\x9F\xC3\x9F\xC3\x9F\xC3\x9F\xC3\x9F",
-                                          "a\xC2\xAD" "b", "\xE6\x95\xB0"};
-    const std::size_t plainPieces = 7;
-    for (int round = 0; round < 6000; ++round) {
-        const bool plain = round % 3 == 0;
-        std::string text;
-        const int count = static_cast<int>(random() % 12);
-        for (int piece = 0; piece < count; ++piece) {
-            const std::size_t pick = random() % (plain ? plainPieces : pieces.size());
-            text += pieces[pick];
-            if (random() % 2 == 0)
-                text += ' ';
-        }
-        const int columns = 1 + static_cast<int>(random() % 30);
-        EXPECT_EQ(wrappedLines(text, columns), wrappedByWords(text, columns)) << "\"" << text << "\" in " << columns;
     }
 }
 
-TEST(textWidthTest, longTextsAreCappedAndWrapped)
+TEST(textWidthTest, rowsAreAsTallAsTheLinesAtTheirWidth)
 {
-    const cellExtent shortText = measureCell("Physics", false);
-    EXPECT_EQ(shortText.characters, 7);
-    EXPECT_EQ(shortText.lines, 1);
-    EXPECT_GT(measureCell("Physics", true).characters, 7) << "bold text is wider";
-    std::string longText;
-    for (int i = 0; i < 10; ++i)
-        longText += "Physics / ";
-    const cellExtent capped = measureCell(longText, false);
-    EXPECT_EQ(capped.characters, maxColumnCharacters);
-    EXPECT_EQ(capped.lines, wrappedLines(longText, maxColumnCharacters));
-    EXPECT_GE(capped.lines, 3);
-    static_assert(maxColumnCharacters >= 30 && maxColumnCharacters <= 60);
+    for (const fontCase& font : fonts) {
+        SCOPED_TRACE(font.family);
+        const std::optional<cellMeasure> measure = open(font, 11);
+        ASSERT_TRUE(measure);
+        const double em = 11.0 / 2048;
+        const double word = 4 * font.a * em;   // "aaaa"
+        const double pair = word * 2 + font.blank * em; // "aaaa aaaa"
+        const struct {
+            const char* text;
+            double width;
+            int lines;
+            double widest;
+        } cases[] = {
+            {"aaaa aaaa", pair, 1, pair},
+            {"aaaa aaaa", pair - 0.01, 2, word},
+            {"aaaa aaaa aaaa", pair + 1, 2, pair},
+            {"aaaa aaaa\naaaa", pair, 2, pair},
+            {"aaaaaaaa", word + 0.01, 2, word}, // a word longer than the line is broken
+            {"aaaa  aaaa", word, 2, word},      // the blanks at a break take no line
+            {"", 10, 1, 0},
+        };
+        for (const auto& c : cases) {
+            const cellExtent extent = measure->measure(c.text, false, c.width);
+            EXPECT_EQ(extent.lines, c.lines) << c.text << " in " << c.width;
+            EXPECT_NEAR(extent.points, c.widest, 1e-3) << c.text << " in " << c.width;
+        }
+        const double line = font.spacing * em;
+        EXPECT_NEAR(measure->linePoints(), line, 1e-9);
+        for (int lines : {1, 2, 7}) {
+            const double height = measure->rowPoints(lines);
+            EXPECT_GE(height, lines * line + 3) << "the lines and LibreOffice's margin";
+            EXPECT_LE(height, lines * line + 4) << "no more than a small margin";
+        }
+        const int most = measure->mostLines();
+        EXPECT_LE(measure->rowPoints(most), maxRowPoints);
+        EXPECT_GT((most + 1) * line + 4, maxRowPoints) << "one line more would not fit a row";
+    }
+}
 
-    EXPECT_EQ(columnWidthFor(0, 11), 0);
-    EXPECT_GT(columnWidthFor(10, 11), 10);
-    EXPECT_NEAR(columnWidthFor(10, 22) - 2, 2 * (columnWidthFor(10, 11) - 2), 0.01) << "widths grow with the font";
-    EXPECT_NEAR(rowHeightFor(1, 11), 15, 1e-9);
-    EXPECT_GE(rowHeightFor(3, 11), 45);
-    EXPECT_EQ(rowHeightFor(1000, 11), 409) << "the tallest row a sheet holds";
+// Carlito has no Arabic letters: they take the advances of the font
+// fontconfig offers for them, not the box of a missing character.
+TEST(textWidthTest, aCharacterTheFontLacksTakesTheAdvanceOfItsFallback)
+{
+    std::shared_ptr<fontFace> face;
+    ASSERT_TRUE(fontFace::open("Carlito", false, face));
+    std::shared_ptr<fontFace> dejaVu;
+    ASSERT_TRUE(fontFace::open("DejaVu Sans", false, dejaVu));
+    const double alef = face->advance(0x0627);
+    EXPECT_GT(alef, 0);
+    EXPECT_NE(alef, face->advance(0x10FFFF)) << "a missing character's box";
+    EXPECT_DOUBLE_EQ(face->advance(0x0627), alef) << "read once, the same after";
+    EXPECT_DOUBLE_EQ(face->advance(U'\n'), 0);
+}
+
+TEST(textWidthTest, crowdedCellsShareTheirLinesBetweenTheirLessons)
+{
+    EXPECT_EQ(sharedLines("5A / Maths\n5B / Art\n5C"), "5A / Maths // 5B / Art // 5C");
+    EXPECT_EQ(sharedLines("alone"), "alone");
+    EXPECT_DOUBLE_EQ(columnWidthFor(0), 0);
+    for (double points : {10.0, 55.0, 300.0}) {
+        const double width = columnWidthFor(points);
+        EXPECT_NEAR(width * 7, std::round(width * 7), 1e-9) << "whole pixels";
+        EXPECT_GE(textRoomOf(width), points);
+        EXPECT_LT(textRoomOf(width), points + 1) << "less than a pixel more";
+        EXPECT_DOUBLE_EQ(pixelRoom(points), textRoomOf(width));
+    }
 }
 
 } // namespace

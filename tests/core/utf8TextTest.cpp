@@ -64,9 +64,8 @@ TEST(utf8TextTest, utf16LengthCountsSurrogatePairsAsTwo)
     EXPECT_EQ(prefixWithinUnits(U"ab\U0001F600c", 4), U"ab\U0001F600");
 }
 
-// Plain ASCII is taken a word of eight bytes at a time: a character that
-// needs a closer look is found wherever it falls in such a word, and
-// whatever follows it is read on.
+// A character that needs a closer look is found wherever it falls among
+// plain ASCII, and whatever follows it is read on.
 TEST(utf8TextTest, isWorkbookTextFindsACharacterAtEveryPlaceOfAWord)
 {
     struct placedCase {

@@ -113,7 +113,7 @@ TEST(weekLayoutTest, everySheetOneTableAndTheDoubleLessonOneMergedCell)
         ASSERT_TRUE(dump);
         const sheetDump* sheet = dump->sheet(c.sheet);
         ASSERT_NE(sheet, nullptr) << c.sheet;
-        EXPECT_EQ(sheet->rows(), tableRows(c.rows)) << c.sheet;
+        EXPECT_EQ(figuresTogether(sheet->rows()), tableRows(c.rows)) << c.sheet;
         EXPECT_EQ(sheet->merged, c.merged) << c.sheet;
         for (const std::string& range : c.merged) {
             const cellDump* below = sheet->cellAt(3, 2);

@@ -163,13 +163,20 @@ TEST(wholeSchoolTest, theWeeksShowTheLessonsWithoutATeacherBreaksAndUnavailableH
     ASSERT_TRUE(studentsGrid(table, "5A", grid, fieldStudents | fieldRooms));
     EXPECT_EQ(grid.at(1, 2), "5A / Gym");
 
-    // Orvalis's own figures stay counted from the lessons: Ben's free
-    // Monday 3 and 4 between his lessons are two hole hours.
+    // Ben's free Monday 3 and 4 between his lessons are the school's break
+    // and an hour he is not available: no hole hours with the data file,
+    // two without it.
     teacherStats ben;
     ASSERT_TRUE(teacherStatistics(table, "Ben", ben));
     EXPECT_EQ(ben.totalHours, 3);
-    EXPECT_EQ(ben.holeHours, 2);
-    EXPECT_EQ(ben.holeText, "2");
+    EXPECT_EQ(ben.holeHours, 0);
+    EXPECT_EQ(ben.holeText, "");
+    const loadedTimeTable alone = loadTeachersFile(fixturePath(wholeTeachers), {structureSource::none, {}});
+    ASSERT_TRUE(alone.table);
+    teacherStats benAlone;
+    ASSERT_TRUE(teacherStatistics(*alone.table, "Ben", benAlone));
+    EXPECT_EQ(benAlone.holeHours, 2);
+    EXPECT_EQ(benAlone.holeText, "2");
 }
 
 TEST(wholeSchoolTest, pagesShowTheLabelsAndWorkbooksNameTheInstitution)
@@ -182,7 +189,7 @@ TEST(wholeSchoolTest, pagesShowTheLabelsAndWorkbooksNameTheInstitution)
         EXPECT_NE(page->find(cell), std::string::npos) << cell;
     const std::optional<std::string> teacherPage = schedulePageText(*loaded.table, pageView::teachers, "Ben");
     ASSERT_TRUE(teacherPage);
-    EXPECT_NE(teacherPage->find("<li>Num hole hours 2 ( 2 )</li>"), std::string::npos);
+    EXPECT_NE(teacherPage->find("<li>Num hole hours 0 (  )</li>"), std::string::npos) << *teacherPage;
 
     tempFolder folder;
     const std::string path = folder.file("students.xlsx");

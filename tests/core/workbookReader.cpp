@@ -1,5 +1,8 @@
 #include "workbookReader.h"
 
+#include <algorithm>
+#include <iterator>
+
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
@@ -82,6 +85,21 @@ std::map<int, double> sizesOf(const nlohmann::json& sizes)
 }
 
 } // namespace
+
+textRows figuresTogether(textRows rows)
+{
+    for (std::vector<std::string>& row : rows) {
+        static const char* const labels[] = {"Total hours", "Hole hours", "Min days between lessons",
+                                             "Max days between lessons"};
+        if (row.size() < 2 || std::find(std::begin(labels), std::end(labels), row.front()) == std::end(labels))
+            continue;
+        auto end = row.begin() + 1;
+        while (end != row.end() && end->empty())
+            ++end;
+        row.erase(row.begin() + 1, end);
+    }
+    return rows;
+}
 
 std::vector<std::vector<std::string>> sheetDump::rows() const
 {

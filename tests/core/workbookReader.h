@@ -88,6 +88,10 @@ textRows tableRows(const std::vector<std::string>& lines);
 // and without empty rows at the end.
 textRows trimmed(textRows rows);
 
+// Rows with a teacher's figures next to their labels: the empty cells a
+// label runs on over, between it and its number, left out.
+textRows figuresTogether(textRows rows);
+
 // A grid's rows, trimmed, as the sheet rows it should become.
 textRows gridRows(const scheduleGrid& grid);
 

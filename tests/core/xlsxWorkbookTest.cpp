@@ -6,6 +6,7 @@
 #include <string>
 
 #include "export/writerFaults.h"
+#include "export/cellLayout.h"
 #include "export/xlsxWorkbook.h"
 #include "views/teacherStats.h"
 #include "testSupport.h"
@@ -278,7 +279,7 @@ TEST(xlsxWorkbookTest, sheetsPrintLandscapeWithTheirNameAndPageNumbers)
         const pageDump& entity = dump->sheets[1].page;
         for (const pageDump* page : {&summary, &entity}) {
             EXPECT_EQ(page->orientation, "landscape");
-            EXPECT_EQ(page->footer, "&P / &N");
+            EXPECT_EQ(page->footer, "&P / 1") << "each sheet counts its own pages";
             EXPECT_EQ(page->rightToLeft, rightToLeft);
         }
         EXPECT_EQ(summary.header, "All rooms");
@@ -295,34 +296,103 @@ TEST(xlsxWorkbookTest, sheetsPrintLandscapeWithTheirNameAndPageNumbers)
     }
 }
 
-TEST(xlsxWorkbookTest, columnsFitTheirTextsAndRowsTheirLines)
+// The width a column was given, from the width the workbook stores: five
+// pixels of seven more, to a whole pixel.
+double givenWidth(double stored)
 {
-    const std::string wide = "\xE6\x95\xB0\xE5\xAD\xA6"; // two CJK characters, four columns
-    const std::string longText = repeated("Physics / ", 12) + "Lab";
+    return stored - 5.0 / 7;
+}
+
+// An entity's day columns share the page evenly, as wide as the widest
+// line up to their share; each row is as tall as its lines at that width.
+TEST(xlsxWorkbookTest, dayColumnsShareThePageAndRowsHoldTheirLines)
+{
+    const std::string longText = repeated("Physics / ", 40) + "Lab";
     for (const fontCase& font : {fontCases[0], fontCases[1]}) {
+        for (const bool crowded : {false, true}) {
+            tempFolder folder;
+            xlsxWorkbook book(folder.file("book.xlsx"), {}, font.chosen);
+            ASSERT_TRUE(book.addSheet("Widths"));
+            const std::string wed = crowded ? longText : "abcdefgh";
+            ASSERT_EQ(book.writeGrid(gridOf({"hour\\day|Mon|Tue|Wed", "1|abcd|ab|" + wed, "2|||a"})),
+                      coreError::none);
+            ASSERT_EQ(book.endSheet(), coreError::none);
+            auto dump = savedAndRead(book, folder);
+            ASSERT_TRUE(dump);
+            const sheetDump& sheet = dump->sheets.front();
+            std::optional<cellMeasure> measure;
+            ASSERT_TRUE(cellMeasure::open(font.shown.name, font.shown.size, measure));
+            ASSERT_EQ(sheet.widths.size(), 4u) << font.label;
+            EXPECT_DOUBLE_EQ(sheet.widths.at(2), sheet.widths.at(3)) << "evenly";
+            EXPECT_DOUBLE_EQ(sheet.widths.at(2), sheet.widths.at(4)) << "evenly";
+            if (!crowded) {
+                EXPECT_NEAR(givenWidth(sheet.widths.at(2)), columnWidthFor(measure->textPoints("abcdefgh", false)), 1.0 / 7)
+                    << "as wide as the widest line";
+                for (int row : {1, 2, 3})
+                    EXPECT_NEAR(sheet.heights.at(row), measure->rowPoints(1), 0.01) << "a row of one line";
+            } else {
+                EXPECT_LT(sheet.widths.at(2), columnWidthFor(measure->textPoints(longText, false)))
+                    << "narrower than the long line: it wraps";
+                const int lines = measure->measure(longText, false, textRoomOf(givenWidth(sheet.widths.at(4)))).lines;
+                EXPECT_GT(lines, 2);
+                EXPECT_NEAR(sheet.heights.at(2), measure->rowPoints(lines), 0.01) << "every line of it";
+                EXPECT_NEAR(sheet.heights.at(3), measure->rowPoints(1), 0.01);
+            }
+        }
+    }
+}
+
+// A cell of more lines than the tallest row holds widens its column
+// first; where its lessons alone are more lines than that, or past the
+// widest column, its lessons share lines, so that all of them stand in
+// the row.
+TEST(xlsxWorkbookTest, aCrowdedCellLosesNoLesson)
+{
+    const auto lessons = [](int count, const std::string& subject) {
+        std::string text;
+        for (int lesson = 0; lesson < count; ++lesson) {
+            if (lesson > 0)
+                text += '\n';
+            text += "Set ";
+            text += std::to_string(lesson);
+            text += " / ";
+            text += subject;
+        }
+        return text;
+    };
+    const std::string longSubject = repeated("Physics and chemistry ", 10);
+    const struct {
+        const char* what;
+        std::string text;
+        bool shared;
+    } cases[] = {
+        {"fourteen long lessons", lessons(14, longSubject), false},
+        {"44 lessons", lessons(44, "Maths"), true},
+        {"400 lessons", lessons(400, "Maths"), true},
+    };
+    std::optional<cellMeasure> measure;
+    ASSERT_TRUE(cellMeasure::open("Calibri", 11, measure));
+    for (const auto& c : cases) {
         tempFolder folder;
-        xlsxWorkbook book(folder.file("book.xlsx"), {}, font.chosen);
-        ASSERT_TRUE(book.addSheet("Widths"));
-        ASSERT_EQ(book.writeGrid(gridOf({"hour\\day|Mon|Tue|Wed|Thu", "1|abcd|" + wide + "|abcdefgh|" + longText,
-                                         "2|||a|"})),
-                  coreError::none);
+        xlsxWorkbook book(folder.file("book.xlsx"));
+        ASSERT_TRUE(book.addSheet("Crowded"));
+        scheduleGrid grid = gridOf({"hour\\day|Mon|Tue", "1|x|y"});
+        grid.at(1, 1) = c.text;
+        ASSERT_EQ(book.writeGrid(grid), coreError::none);
+        ASSERT_EQ(book.endSheet(), coreError::none);
         auto dump = savedAndRead(book, folder);
         ASSERT_TRUE(dump);
         const sheetDump& sheet = dump->sheets.front();
-        const double scale = font.shown.size / 11.0;
-        ASSERT_EQ(sheet.widths.size(), 5u) << font.label;
-        EXPECT_NEAR(sheet.widths.at(3), sheet.widths.at(2), 0.5) << "a wide character counts two";
-        EXPECT_GT(sheet.widths.at(4), sheet.widths.at(2) + 4 * scale) << "eight characters against four";
-        EXPECT_GE(sheet.widths.at(2), 4 * scale) << "room for four characters";
-        // The long text wraps in a column of at most the cap.
-        EXPECT_GE(sheet.widths.at(5), 30 * scale);
-        EXPECT_LE(sheet.widths.at(5), 60 * 1.3 * scale + 2);
-        EXPECT_LT(sheet.widths.at(5), static_cast<double>(longText.size()) * scale);
-        // Its row holds every line: 123 characters in lines of at most the cap.
-        const int lines = static_cast<int>(sheet.heights.at(2) / (15 * scale));
-        EXPECT_GE(lines, 3) << font.label;
-        EXPECT_NEAR(sheet.heights.at(1), 15 * scale, 0.5) << "a row of one line";
-        EXPECT_NEAR(sheet.heights.at(3), 15 * scale, 0.5);
+        const std::string stored = sheet.rows().at(1).at(1);
+        const int lines = measure->measure(stored, false, textRoomOf(givenWidth(sheet.widths.at(2)))).lines;
+        EXPECT_LE(lines, measure->mostLines()) << c.what << ": every line stands in the row";
+        EXPECT_NEAR(sheet.heights.at(2), measure->rowPoints(lines), 0.01) << c.what;
+        EXPECT_EQ(stored, c.shared ? sharedLines(c.text) : c.text) << c.what;
+        if (!c.shared) {
+            EXPECT_GT(measure->measure(c.text, false, textRoomOf(givenWidth(sheet.widths.at(3)))).lines,
+                      measure->mostLines())
+                << c.what << ": the column was widened";
+        }
     }
 }
 
@@ -341,24 +411,40 @@ TEST(xlsxWorkbookTest, figuresStandUnderTheTablesAsNumbersInPlainCells)
         ASSERT_EQ(book.writeFigures(none), coreError::none);
         auto dump = savedAndRead(book, folder);
         ASSERT_TRUE(dump);
-        EXPECT_EQ(dump->sheets[0].rows(), tableRows({"hour\\day|Mon", "1|5A", "", "", "", "Total hours|12",
-                                                     "Hole hours|3|2 + 1", "Min days between lessons|1|5A",
-                                                     "Max days between lessons|4|6B"}));
-        EXPECT_EQ(dump->sheets[1].rows(), tableRows({"", "Total hours|0", "Hole hours|0"}));
+        // The numbers stand in the first column after the longest label,
+        // which runs on over the empty cells before them.
+        int numbers = 0;
+        for (const cellDump& cell : dump->sheets[0].cells)
+            if (cell.type == "n")
+                numbers = numbers == 0 ? cell.col : numbers;
+        ASSERT_GT(numbers, 2) << "the label is longer than the narrow columns A and B";
+        std::optional<cellMeasure> measure;
+        ASSERT_TRUE(cellMeasure::open(font.shown.name, font.shown.size, measure));
+        double across = 0;
+        for (int col = 1; col < numbers; ++col)
+            across += textRoomOf(dump->sheets[0].widths.at(col) - 5.0 / 7);
+        EXPECT_GE(across, measure->textPoints("Max days between lessons", false));
+        const std::string gap(static_cast<std::size_t>(numbers - 2), '|');
+        EXPECT_EQ(dump->sheets[0].rows(), tableRows({"hour\\day|Mon", "1|5A", "", "Total hours|" + gap + "12",
+                                                     "Hole hours|" + gap + "3|2 + 1",
+                                                     "Min days between lessons|" + gap + "1|5A",
+                                                     "Max days between lessons|" + gap + "4|6B"}));
+        EXPECT_EQ(figuresTogether(dump->sheets[1].rows()), tableRows({"", "Total hours|0", "Hole hours|0"}))
+            << "a label of a sheet without a table runs on over empty columns of the default width";
         for (const cellDump& cell : dump->sheets[0].cells) {
-            if (cell.row < 6)
+            if (cell.row < 4)
                 continue;
-            EXPECT_EQ(cell.type, cell.col == 2 ? "n" : "s") << cell.value;
+            EXPECT_EQ(cell.type, cell.col == numbers ? "n" : "s") << cell.value;
             EXPECT_EQ(cell.borders, (std::vector<std::string>(4, ""))) << cell.value;
             EXPECT_FALSE(cell.bold);
             EXPECT_EQ(cell.fontName, font.shown.name);
             EXPECT_EQ(cell.fontSize, font.shown.size);
-            if (cell.col == 2)
+            if (cell.col == numbers)
                 EXPECT_EQ(cell.horizontal, "center") << "numbers stand apart from the texts beside them";
             else
                 EXPECT_EQ(cell.styled, font.chosen.has_value()) << "the default font is the default format";
         }
-        EXPECT_GE(dump->sheets[0].widths.at(1), 24 * font.shown.size / 11.0) << "the longest label fits";
+        EXPECT_LT(dump->sheets[0].widths.at(1), 12 * font.shown.size / 11.0) << "the labels size no column";
     }
 }
 
@@ -497,6 +583,33 @@ TEST(xlsxWorkbookTest, aCellNotStoredNamesItsSheetAndCell)
         EXPECT_EQ(sheet->failure().cause(), c.cause);
         EXPECT_EQ(book.failure().cause(), c.cause);
     }
+}
+
+} // namespace
+
+namespace {
+
+// A font whose one line is taller than a row (409 points) can hold would
+// print every cell cut: it is refused before anything is written, with
+// the largest size that fits. Carlito's lines are its size, and a row
+// gives them three and a half points more.
+TEST(xlsxWorkbookTest, aFontTooLargeForARowIsRefusedWithTheLargestThatFits)
+{
+    for (const int size : {409, 406}) {
+        tempFolder folder;
+        xlsxWorkbook book(folder.file("book.xlsx"), {}, exportFont{"Carlito", size});
+        EXPECT_FALSE(book.ok()) << size;
+        const coreResult saved = book.save();
+        EXPECT_EQ(saved.error, coreError::fontTooLarge) << size;
+        EXPECT_NE(saved.detail.find("the largest size that fits is 405 points"), std::string::npos) << saved.cause();
+        EXPECT_FALSE(std::filesystem::exists(folder.file("book.xlsx")));
+    }
+    tempFolder folder;
+    xlsxWorkbook book(folder.file("book.xlsx"), {}, exportFont{"Carlito", 405});
+    ASSERT_TRUE(book.ok());
+    ASSERT_TRUE(book.addSheet("Large"));
+    ASSERT_EQ(book.writeGrid(gridOf({"hour\\day|Mon", "1|5A"})), coreError::none);
+    EXPECT_TRUE(book.save());
 }
 
 } // namespace
