@@ -21,7 +21,6 @@
 
 namespace {
 
-using entityName = const namedObjects<std::string>*;
 
 // Builds the grid of one entity with a field set; false when it has none.
 using gridBuilder = std::function<bool(const std::string& name, fieldSet fields, scheduleGrid& grid)>;

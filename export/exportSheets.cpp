@@ -51,7 +51,7 @@ coreError writeTable(xlsxWorkbook& book, const week& shown, scheduleGrid& grid, 
 
 // Writes the week as the one table of the week layout.
 coreError writeWeekTable(xlsxWorkbook& book, const week& shown, scheduleGrid& grid, fieldSet fields, weekKind kind,
-                         const namedObjects<std::string>* entity)
+                         nameRef entity)
 {
     weekLayoutGrid spans;
     weekLayoutCells(shown, fields, kind, entity, grid, spans);

@@ -36,12 +36,12 @@ bool endsWith(const std::string& text, const std::string& tail)
 // Whether one of the teacher's hours stands in the week of a students set
 // (one of its sets shares a member with it) or of a room (its room or one
 // of its real rooms).
-bool teaches(const timeTable& table, const teacher& owner, pageView view, const namedObjects<std::string>* entity)
+bool teaches(const timeTable& table, const teacher& owner, pageView view, nameRef entity)
 {
-    const std::vector<const namedObjects<std::string>*> sharing =
-        view == pageView::students ? table.namedSetsSharingWith(entity) : std::vector<const namedObjects<std::string>*>{entity};
+    const std::vector<nameRef> sharing =
+        view == pageView::students ? table.namedSetsSharingWith(entity) : std::vector<nameRef>{entity};
     bool found = false;
-    const auto match = [&](const namedObjects<std::string>* named) {
+    const auto match = [&](nameRef named) {
         found = found || std::find(sharing.begin(), sharing.end(), named) != sharing.end();
     };
     for (const teacherDay* day : owner.days) {
@@ -67,7 +67,7 @@ bool gridFits(const timeTable& table, pageView view, const std::string& name)
     // With the school's week every students set's and room's week spans it.
     if (table.school)
         return gridShapeFits(table.school->hours.size() + 1LL, table.school->days.size() + 1LL);
-    const namedObjects<std::string>* entity = view == pageView::students ? table.students.find(name) : table.rooms.find(name);
+    nameRef entity = view == pageView::students ? table.students.find(name) : table.rooms.find(name);
     long long days = 0;
     long long hours = 0;
     for (const auto& [teacherName, owner] : table.teachers) {

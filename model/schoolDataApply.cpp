@@ -9,8 +9,8 @@ namespace {
 
 void addLessonsWithoutTeacher(timeTable& table, schoolData& data)
 {
-    std::vector<hour::nameRef> furtherStudents;
-    std::vector<hour::nameRef> furtherRooms;
+    std::vector<nameRef> furtherStudents;
+    std::vector<nameRef> furtherRooms;
     table.lessonsWithoutTeacher.reserve(data.lessonsWithoutTeacher.size());
     for (placedLessonWithoutTeacher& lesson : data.lessonsWithoutTeacher) {
         lessonWithoutTeacher& placed = table.lessonsWithoutTeacher.emplace_back(
@@ -21,7 +21,7 @@ void addLessonsWithoutTeacher(timeTable& table, schoolData& data)
         furtherStudents.clear();
         furtherRooms.clear();
         for (const std::string& name : lesson.students) {
-            hour::nameRef set = table.students.findOrAdd(name);
+            nameRef set = table.students.findOrAdd(name);
             if (slot.students == nullptr)
                 slot.students = set;
             else
@@ -58,7 +58,7 @@ void applySchoolWeek(timeTable& table, schoolData data)
         if (const teacher* owner = table.findTeacher(entry.name))
             add(week.teacherUnavailable[owner], entry.times);
     for (const unavailableTimes& entry : data.roomsUnavailable)
-        if (const namedObjects<std::string>* room = table.rooms.find(entry.name))
+        if (nameRef room = table.rooms.find(entry.name))
             add(week.roomUnavailable[room], entry.times);
     if (table.structure) {
         // Each set's times once, however many constraints repeat them; each

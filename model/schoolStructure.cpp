@@ -137,8 +137,8 @@ schoolStructure readSchoolStructure(const pugi::xml_node& studentsList)
 void applySchoolStructure(timeTable& table, schoolStructure structure)
 {
     using setId = schoolStructure::setId;
-    std::vector<namedObjects<std::string>*> entryOf(structure.size(), nullptr);
-    std::vector<std::vector<namedObjects<std::string>*>> namedHolders(structure.size());
+    std::vector<nameRef> entryOf(structure.size(), nullptr);
+    std::vector<std::vector<nameRef>> namedHolders(structure.size());
     for (const auto& [name, set] : table.students) {
         if (const std::optional<setId> id = structure.find(name)) {
             entryOf[*id] = set;

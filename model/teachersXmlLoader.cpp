@@ -59,7 +59,7 @@ const char* nameOf(const pugi::xml_node& node)
     return node.attribute("name").value();
 }
 
-using nameList = std::vector<namedObjects<std::string>*>;
+using nameList = std::vector<nameRef>;
 
 // What the loader keeps from hour to hour: the name look-ups, the numbers
 // of activity ids, and the lists an hour's further sets and real rooms are
@@ -114,7 +114,7 @@ void readHourContent(const pugi::xml_node& hourNode, hour& slot, hourReferences&
         if (kind == hourChild::other || child.type() != pugi::node_element)
             continue;
         if (kind == hourChild::students) {
-            namedObjects<std::string>* set = lookups.students.findOrAdd(nameOf(child));
+            nameRef set = lookups.students.findOrAdd(nameOf(child));
             if (slot.students == nullptr)
                 slot.students = set;
             else if (set != slot.students)

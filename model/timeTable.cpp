@@ -16,15 +16,15 @@ teacher* timeTable::findTeacher(const std::string& name) const
     return teachers.find(name);
 }
 
-std::vector<const namedObjects<std::string>*> timeTable::namedSetsSharingWith(const namedObjects<std::string>* set) const
+std::vector<nameRef> timeTable::namedSetsSharingWith(nameRef set) const
 {
     const auto known = structureIds.find(set);
     if (known == structureIds.end())
         return {set};
-    std::vector<const namedObjects<std::string>*> sharing;
+    std::vector<nameRef> sharing;
     for (const schoolStructure::setId member : structure->members(known->second))
         sharing.insert(sharing.end(), namedHolders[member].begin(), namedHolders[member].end());
-    std::sort(sharing.begin(), sharing.end(), std::less<const namedObjects<std::string>*>());
+    std::sort(sharing.begin(), sharing.end(), std::less<nameRef>());
     sharing.erase(std::unique(sharing.begin(), sharing.end()), sharing.end());
     return sharing;
 }

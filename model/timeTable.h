@@ -44,15 +44,15 @@ public:
     // otherwise, and for a set the structure does not know, the set itself.
     // Each once, in std::less order. It takes time in what the set's members
     // are held by, never in the whole structure.
-    std::vector<const namedObjects<std::string>*> namedSetsSharingWith(const namedObjects<std::string>* set) const;
+    std::vector<nameRef> namedSetsSharingWith(nameRef set) const;
 
     // The school's structure, when one was applied (applySchoolStructure),
     // with the id of each students set it knows and, by member, the sets that
     // hours name holding that member. Together they take the size of the
     // structure, however its sets overlap.
     std::optional<schoolStructure> structure;
-    std::unordered_map<const namedObjects<std::string>*, schoolStructure::setId> structureIds;
-    std::vector<std::vector<namedObjects<std::string>*>> namedHolders;
+    std::unordered_map<nameRef, schoolStructure::setId> structureIds;
+    std::vector<std::vector<nameRef>> namedHolders;
 
     // The numbers of the Activity ids of the teachers file, and of the data
     // file beside it, which are numbered alike.

@@ -124,12 +124,12 @@ fetStatisticsRow plainTeacherRow(const teacher& owner)
 
 // The times of each set an hour names where it has a lesson, each once,
 // ascending.
-std::unordered_map<const namedObjects<std::string>*, std::vector<weekSlot>> lessonTimes(const timeTable& table)
+std::unordered_map<nameRef, std::vector<weekSlot>> lessonTimes(const timeTable& table)
 {
     const schoolWeek& school = *table.school;
-    std::unordered_map<const namedObjects<std::string>*, std::vector<weekSlot>> times;
+    std::unordered_map<nameRef, std::vector<weekSlot>> times;
     const auto add = [&times](const hour& slot, weekSlot at) {
-        slot.forEachStudentsSet([&times, at](const namedObjects<std::string>* set) { times[set].push_back(at); });
+        slot.forEachStudentsSet([&times, at](nameRef set) { times[set].push_back(at); });
     };
     for (const auto& [name, owner] : table.teachers) {
         std::uint64_t day = 0;
@@ -196,7 +196,7 @@ std::optional<fetStatisticsTable> fetStudentStatistics(const timeTable& table)
     std::vector<weekSlot> scratch;
     for (const schoolStructure::subgroupRow& row : structure.subgroupRows) {
         busy.clear();
-        for (const namedObjects<std::string>* set : table.namedHolders[row.id])
+        for (nameRef set : table.namedHolders[row.id])
             if (const auto found = times.find(set); found != times.end())
                 busy.insert(busy.end(), found->second.begin(), found->second.end());
         sortAndUnique(busy);

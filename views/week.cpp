@@ -10,7 +10,6 @@
 
 namespace {
 
-using nameRef = const namedObjects<std::string>*;
 
 // What the school's data file adds to the teachers' hours: the lessons
 // without a teacher and the times a students set is not available. The
@@ -114,7 +113,7 @@ bool hasText(const weekLesson& lesson, fieldSet fields)
     return parts > 1 || written;
 }
 
-bool hasWeekText(const weekLesson& lesson, fieldSet fields, weekKind kind, const namedObjects<std::string>* entity)
+bool hasWeekText(const weekLesson& lesson, fieldSet fields, weekKind kind, nameRef entity)
 {
     weekLesson asIs = lesson;
     asIs.forPart = false;
@@ -155,7 +154,7 @@ weekBuilder::weekBuilder(const timeTable& source, weekKind of) : table(source), 
         index(nullptr);
 }
 
-weekBuilder::weekBuilder(const timeTable& source, weekKind of, const namedObjects<std::string>* only)
+weekBuilder::weekBuilder(const timeTable& source, weekKind of, nameRef only)
     : table(source), kind(of)
 {
     if (kind == weekKind::teachers || only == nullptr)
@@ -165,7 +164,7 @@ weekBuilder::weekBuilder(const timeTable& source, weekKind of, const namedObject
     index(&onlySets);
 }
 
-const namedObjects<std::string>* weekBuilder::find(const timeTable& table, weekKind kind, const std::string& name)
+nameRef weekBuilder::find(const timeTable& table, weekKind kind, const std::string& name)
 {
     switch (kind) {
     case weekKind::students:
@@ -179,14 +178,14 @@ const namedObjects<std::string>* weekBuilder::find(const timeTable& table, weekK
 }
 
 // The sets (or the room) whose hours make the week, in std::less order.
-std::vector<const namedObjects<std::string>*> weekBuilder::setsOf(const namedObjects<std::string>* entity) const
+std::vector<nameRef> weekBuilder::setsOf(nameRef entity) const
 {
     if (entity == onlyFor)
         return onlySets;
     return kind == weekKind::rooms ? std::vector<nameRef>{entity} : table.namedSetsSharingWith(entity);
 }
 
-void weekBuilder::index(const std::vector<const namedObjects<std::string>*>* only)
+void weekBuilder::index(const std::vector<nameRef>* only)
 {
     const auto add = [this, only](const hour& slot, const teacher* owner, int col, int row, int length,
                                   std::uint32_t order) {
@@ -232,7 +231,7 @@ void weekBuilder::index(const std::vector<const namedObjects<std::string>*>* onl
     }
 }
 
-bool weekBuilder::span(const namedObjects<std::string>* entity, long long& days, long long& hours) const
+bool weekBuilder::span(nameRef entity, long long& days, long long& hours) const
 {
     if (entity == nullptr || (onlyFor != nullptr && entity != onlyFor))
         return false;
@@ -269,7 +268,7 @@ bool weekBuilder::spanOf(const std::vector<const namedHours*>& lists, long long&
     return mostDays > 0 && mostHours > 0;
 }
 
-bool weekBuilder::build(const namedObjects<std::string>* entity, week& into) const
+bool weekBuilder::build(nameRef entity, week& into) const
 {
     if (entity == nullptr || (onlyFor != nullptr && entity != onlyFor))
         return false;
@@ -406,7 +405,7 @@ bool weekBuilder::buildTeacher(const teacher& owner, week& into) const
     return true;
 }
 
-bool weekBuilder::buildShared(const namedObjects<std::string>* entity, week& into) const
+bool weekBuilder::buildShared(nameRef entity, week& into) const
 {
     const std::vector<nameRef> sets = setsOf(entity);
     // The week's hours by place (column, then row), in teacher order

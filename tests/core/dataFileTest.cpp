@@ -56,7 +56,7 @@ nameList cellsOf(const scheduleGrid& grid)
 // of every week builds the same.
 nameList weekOf(const timeTable& table, weekKind kind, const std::string& name, fieldSet fields)
 {
-    const namedObjects<std::string>* entity = weekBuilder::find(table, kind, name);
+    nameRef entity = weekBuilder::find(table, kind, name);
     scheduleGrid page;
     if (!weekGrid(table, kind, entity, page, fields, lessonLayout::lines))
         return {"(no week)"};

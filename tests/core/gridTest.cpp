@@ -45,8 +45,8 @@ const char* sharedXml = R"(<Teachers_Timetable>
 // The hour as a lesson of that teacher, its text appended to text.
 std::string cellText(const hour& slot, const teacher& owner, fieldSet fields, std::string text = {})
 {
-    std::vector<const namedObjects<std::string>*> sets;
-    slot.forEachStudentsSet([&sets](const namedObjects<std::string>* set) { sets.push_back(set); });
+    std::vector<nameRef> sets;
+    slot.forEachStudentsSet([&sets](nameRef set) { sets.push_back(set); });
     const teacher* const owners[] = {&owner};
     weekLesson lesson;
     lesson.sets = sets;

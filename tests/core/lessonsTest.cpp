@@ -23,10 +23,10 @@ namespace {
 
 using nameList = std::vector<std::string>;
 
-nameList namesOf(std::span<namedObjects<std::string>* const> objects)
+nameList namesOf(std::span<const nameRef> objects)
 {
     nameList names;
-    for (const namedObjects<std::string>* object : objects)
+    for (nameRef object : objects)
         names.push_back(object->name);
     return names;
 }
@@ -57,13 +57,13 @@ TEST_P(lessonHourTest, readsEverySetTheIdAndTheRealRooms)
     const hourCase& c = GetParam();
     const hour& slot = hourAt(*table, c.teacherName, c.day, c.position);
     nameList sets;
-    slot.forEachStudentsSet([&sets](const namedObjects<std::string>* set) { sets.push_back(set->name); });
+    slot.forEachStudentsSet([&sets](nameRef set) { sets.push_back(set->name); });
     EXPECT_EQ(sets, c.sets);
-    slot.forEachStudentsSet([&table](const namedObjects<std::string>* set) {
+    slot.forEachStudentsSet([&table](nameRef set) {
         EXPECT_EQ(table->students.find(set->name), set) << "shared with the students map";
     });
     EXPECT_EQ(namesOf(slot.realRooms()), c.realRooms);
-    for (const namedObjects<std::string>* real : slot.realRooms())
+    for (nameRef real : slot.realRooms())
         EXPECT_EQ(table->rooms.find(real->name), real);
     EXPECT_EQ(slot.activity == hour::noActivity, std::string(c.activityId).empty());
     EXPECT_EQ(slot.extras != nullptr, c.sets.size() > 1 || !c.realRooms.empty())
@@ -148,7 +148,7 @@ TEST(lessonsTest, longListsOfOneHourKeepTheFirstOfEachName)
     ASSERT_TRUE(table);
     const hour& slot = hourAt(*table, "Ann", 0, 0);
     nameList found;
-    slot.forEachStudentsSet([&found](const namedObjects<std::string>* set) { found.push_back(set->name); });
+    slot.forEachStudentsSet([&found](nameRef set) { found.push_back(set->name); });
     EXPECT_EQ(found, sets);
     EXPECT_EQ(namesOf(slot.realRooms()), rooms) << "r0 is the Room";
     EXPECT_EQ(table->students.count(), 40u);

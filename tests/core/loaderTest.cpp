@@ -191,7 +191,7 @@ TEST(loaderTest, theFirstSubjectAndRoomAndEveryStudentsSetAreRead)
     EXPECT_EQ(hourAt(*ann, 0, 1)->room, table->rooms.find("R1"));
     EXPECT_EQ(hourAt(*ann, 0, 2)->students->name, "5a");
     ASSERT_NE(hourAt(*ann, 0, 2)->extras, nullptr);
-    EXPECT_EQ(hourAt(*ann, 0, 2)->extras->moreStudents, (std::vector<namedObjects<std::string>*>{table->students.find("5b")}));
+    EXPECT_EQ(hourAt(*ann, 0, 2)->extras->moreStudents, (std::vector<nameRef>{table->students.find("5b")}));
     EXPECT_EQ(hourAt(*ann, 0, 2)->subject->name, "");
     EXPECT_EQ(hourAt(*ann, 0, 2)->room->name, "R2");
     const teacher* unnamed = table->findTeacher("");
@@ -227,11 +227,11 @@ TEST(loaderTest, readsOnlyWhatFetWritesForTheHours)
     const hour* first = hourAt(*ann, 0, 0);
     EXPECT_EQ(first->students->name, "10A");
     ASSERT_NE(first->extras, nullptr);
-    EXPECT_EQ(first->extras->moreStudents, (std::vector<namedObjects<std::string>*>{table->students.find("10B")}));
+    EXPECT_EQ(first->extras->moreStudents, (std::vector<nameRef>{table->students.find("10B")}));
     EXPECT_EQ(first->subject->name, "Physics");
     EXPECT_EQ(first->room->name, "Science block");
     EXPECT_EQ(first->extras->realRooms,
-              (std::vector<namedObjects<std::string>*>{table->rooms.find("Lab 1"), table->rooms.find("Lab 2")}));
+              (std::vector<nameRef>{table->rooms.find("Lab 1"), table->rooms.find("Lab 2")}));
     EXPECT_NE(first->activity, hour::noActivity);
     EXPECT_EQ(hourAt(*ann, 0, 1)->students, nullptr);
     EXPECT_EQ(hourAt(*ann, 0, 1)->activity, hour::noActivity);

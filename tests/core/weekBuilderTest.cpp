@@ -141,8 +141,8 @@ TEST(weekBuilderTest, failsWithoutTouchingTheWeek)
     week built;
     ASSERT_TRUE(students.build(table->students.find("5b"), built));
     const namedObjects<std::string> stranger("5a");
-    const std::vector<const namedObjects<std::string>*> notSets{nullptr, &stranger, table->rooms.find("R1")};
-    for (const namedObjects<std::string>* wanted : notSets) {
+    const std::vector<nameRef> notSets{nullptr, &stranger, table->rooms.find("R1")};
+    for (nameRef wanted : notSets) {
         EXPECT_FALSE(students.build(wanted, built));
         EXPECT_FALSE(weekBuilder(*table, weekKind::students, wanted).build(wanted, built));
         long long days = -1;

@@ -115,7 +115,7 @@ std::map<std::string, std::vector<std::vector<fetCell>>> fetTables(const pugi::x
 }
 
 // The students set whose week a subgroup of FET's page is.
-const namedObjects<std::string>* setOfSubgroup(const timeTable& table, const std::string& name)
+nameRef setOfSubgroup(const timeTable& table, const std::string& name)
 {
     if (const auto* set = table.students.find(name))
         return set;
@@ -209,7 +209,7 @@ TEST_P(weekLayoutFetTest, everyCellIsFetsWithItsDoubleLessonsMerged)
     std::size_t agreeing = 0;
     std::vector<std::string> differing;
     for (const auto& [name, fet] : fetTables(page)) {
-        const namedObjects<std::string>* set
+        nameRef set
             = kind == weekKind::rooms ? table.rooms.find(name) : setOfSubgroup(table, name);
         week shownWeek;
         if (set == nullptr || !weeks.build(set, shownWeek))

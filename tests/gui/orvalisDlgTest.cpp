@@ -419,7 +419,7 @@ private slots:
         // lessons, around the blanks of the separators, and the names keep
         // their "/".
         const timeTable& table = *dlg->currentTimeTable();
-        const namedObjects<std::string>* set = table.students.find(names[2].toStdString());
+        nameRef set = table.students.find(names[2].toStdString());
         week shown;
         QVERIFY(weekBuilder(table, weekKind::students, set).build(set, shown));
         QStringList cells;
