@@ -531,10 +531,10 @@ COrvalisDlg::structureStatus COrvalisDlg::structureStatusOf(const loadedTimeTabl
     // A structure read without the rest: the data file does not belong.
     if (loaded.withStructure)
         return {structureState::structureOnly, QStringLiteral("%1 %2").arg(QString::fromUtf8(_(schoolDataUnusedText)),
-                                                                             QString::fromStdString(loaded.school.cause()))};
-    if (!loaded.structure)
+                                                                             QString::fromStdString(loaded.schoolDataUsed.cause()))};
+    if (!loaded.structureRead)
         return {structureState::notRead, QStringLiteral("%1 %2").arg(QString::fromUtf8(_(structureReadErrorText)),
-                                                                       QString::fromStdString(loaded.structure.cause()))};
+                                                                       QString::fromStdString(loaded.structureRead.cause()))};
     if (dataFile.isEmpty())
         return {structureState::none, QString::fromUtf8(_("No school structure: the file's name does not end in "
                                                         "_teachers.xml, so no data file of FET goes with it"))};

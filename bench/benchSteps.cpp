@@ -130,7 +130,7 @@ int structureStep(const std::string& path, bool mustBelong = true)
         return failure("the school structure was not read");
     if (!loaded.wholeSchool && mustBelong)
         return failure(("the data file does not belong (one of an earlier generator? delete it): " +
-                        loaded.school.cause())
+                        loaded.schoolDataUsed.cause())
                            .c_str());
     print("ms", ms);
     print("cpu_ms", cpu);

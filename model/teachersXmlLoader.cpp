@@ -211,12 +211,12 @@ loadedTimeTable loadTeachersFile(const std::string& path, const loadOptions& opt
     // A data file that is not there is no failure unless the user named it.
     if (!read.structure && read.result.error == coreError::noSuchFile && options.structure == structureSource::beside)
         return loaded;
-    loaded.structure = read.result;
+    loaded.structureRead = read.result;
     if (!read.structure)
         return loaded;
     timeTable& table = *loaded.table;
-    loaded.school = checkSchoolData(table, *read.data);
-    loaded.wholeSchool = loaded.school.ok();
+    loaded.schoolDataUsed = checkSchoolData(table, *read.data);
+    loaded.wholeSchool = loaded.schoolDataUsed.ok();
     applySchoolData(table, std::move(*read.structure),
                     loaded.wholeSchool ? std::move(read.data) : std::optional<schoolData>());
     loaded.withStructure = true;

@@ -264,11 +264,11 @@ TEST_P(badDataFileTest, doesNotBelongAndTellsWhy)
     writeFile(folder.file("w_data_and_timetable.fet"), c.data());
     const loadedTimeTable loaded = loadTeachersFile(input);
     ASSERT_TRUE(loaded.table);
-    EXPECT_TRUE(loaded.withStructure) << loaded.structure.cause();
-    EXPECT_EQ(loaded.wholeSchool, c.difference == nullptr) << loaded.school.cause();
+    EXPECT_TRUE(loaded.withStructure) << loaded.structureRead.cause();
+    EXPECT_EQ(loaded.wholeSchool, c.difference == nullptr) << loaded.schoolDataUsed.cause();
     if (c.difference != nullptr) {
-        EXPECT_EQ(loaded.school.error, coreError::dataFileDiffers);
-        EXPECT_EQ(loaded.school.detail, c.difference);
+        EXPECT_EQ(loaded.schoolDataUsed.error, coreError::dataFileDiffers);
+        EXPECT_EQ(loaded.schoolDataUsed.detail, c.difference);
     }
     const std::string workbooks = folder.file("workbooks");
     std::filesystem::create_directory(workbooks);

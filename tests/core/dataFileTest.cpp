@@ -120,7 +120,7 @@ TEST(dataFileTest, aLessonWithoutATeacherOfManySetsAndHoursIsKeptOnce)
     constexpr int count = 300;
     const std::unique_ptr<loadedSchool> school = loadSchool(lessonOfManySets(count));
     ASSERT_TRUE(school->loaded.table);
-    ASSERT_TRUE(school->loaded.wholeSchool) << school->loaded.school.cause();
+    ASSERT_TRUE(school->loaded.wholeSchool) << school->loaded.schoolDataUsed.cause();
     const timeTable& table = *school->loaded.table;
     ASSERT_EQ(table.lessonsWithoutTeacher.size(), 1u);
     const lessonWithoutTeacher& lesson = table.lessonsWithoutTeacher.front();
@@ -144,7 +144,7 @@ TEST(dataFileTest, notAvailableTimesAreKeptOnceForEachSetNamed)
     constexpr int count = 300;
     const std::unique_ptr<loadedSchool> school = loadSchool(yearNotAvailable(count));
     ASSERT_TRUE(school->loaded.table);
-    ASSERT_TRUE(school->loaded.wholeSchool) << school->loaded.school.cause();
+    ASSERT_TRUE(school->loaded.wholeSchool) << school->loaded.schoolDataUsed.cause();
     const timeTable& table = *school->loaded.table;
     ASSERT_EQ(table.school->setUnavailable.size(), 1u);
     EXPECT_EQ(table.school->setUnavailable.front().times.size(), static_cast<std::size_t>(count));
@@ -181,7 +181,7 @@ TEST(dataFileTest, aSetIsNotAvailableWhereTheSetsHoldingItsMembersAllAre)
                  unavailable("G2", "4") + unavailable("a", "5") + "</Time_Constraints_List></fet>";
     const std::unique_ptr<loadedSchool> school = loadSchool(files);
     ASSERT_TRUE(school->loaded.table);
-    ASSERT_TRUE(school->loaded.wholeSchool) << school->loaded.school.cause();
+    ASSERT_TRUE(school->loaded.wholeSchool) << school->loaded.schoolDataUsed.cause();
     const timeTable& table = *school->loaded.table;
     EXPECT_EQ(table.school->setUnavailable.size(), 4u) << "G2 and a once each";
     const std::string no = "Not available";
@@ -205,13 +205,13 @@ TEST(dataFileTest, aTeacherNamedManyTimesInOneActivityIsADifferenceFoundAtOnce)
 {
     const std::unique_ptr<loadedSchool> once = loadSchool(teacherNamedManyTimes(1));
     ASSERT_TRUE(once->loaded.table);
-    EXPECT_TRUE(once->loaded.wholeSchool) << once->loaded.school.cause();
+    EXPECT_TRUE(once->loaded.wholeSchool) << once->loaded.schoolDataUsed.cause();
 
     const std::unique_ptr<loadedSchool> many = loadSchool(teacherNamedManyTimes(3000));
     ASSERT_TRUE(many->loaded.table);
     EXPECT_FALSE(many->loaded.wholeSchool);
-    EXPECT_EQ(many->loaded.school.error, coreError::dataFileDiffers);
-    EXPECT_EQ(many->loaded.school.detail, "activity 1 of teacher T at Mon 1 is only in the data file");
+    EXPECT_EQ(many->loaded.schoolDataUsed.error, coreError::dataFileDiffers);
+    EXPECT_EQ(many->loaded.schoolDataUsed.detail, "activity 1 of teacher T at Mon 1 is only in the data file");
 }
 
 // A sparse file: 300 MiB that take no disk, and that the load must not read.
@@ -230,8 +230,8 @@ TEST(dataFileTest, aDataFileFarLargerThanItsTeachersFileIsNotRead)
     const loadedTimeTable loaded = loadTeachersFile(folder.file("w_teachers.xml"));
     ASSERT_TRUE(loaded.table);
     EXPECT_FALSE(loaded.withStructure);
-    EXPECT_EQ(loaded.structure.error, coreError::readFailed);
-    EXPECT_EQ(loaded.structure.detail, "the data file is 314572800 bytes, more than 64 times the teachers file's " +
+    EXPECT_EQ(loaded.structureRead.error, coreError::readFailed);
+    EXPECT_EQ(loaded.structureRead.detail, "the data file is 314572800 bytes, more than 64 times the teachers file's " +
                                            std::to_string(teachers.size()) + " bytes and more than 268435456 bytes");
     EXPECT_TRUE(loaded.sources.structure) << "the exports still must not replace it";
 }

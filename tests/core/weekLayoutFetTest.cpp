@@ -195,7 +195,7 @@ TEST_P(weekLayoutFetTest, everyCellIsFetsWithItsDoubleLessonsMerged)
     const std::string folder = fixturePath("structure/" + run + "/" + run);
     const loadedTimeTable loaded = loadTeachersFile(folder + "_teachers.xml");
     ASSERT_TRUE(loaded.table);
-    ASSERT_TRUE(loaded.wholeSchool) << loaded.school.cause();
+    ASSERT_TRUE(loaded.wholeSchool) << loaded.schoolDataUsed.cause();
     pugi::xml_document page;
     const std::string pageName
         = kind == weekKind::rooms ? "_rooms_days_horizontal.html" : "_subgroups_days_horizontal.html";
