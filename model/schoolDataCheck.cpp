@@ -64,7 +64,7 @@ std::string lessonText(const timeTable& table, std::uint64_t activity, const std
     const std::string where = "teacher " + teacherName + " at " + data.days[day] + " " + data.hours[hourAt];
     if (activity == hour::noActivity)
         return "a lesson of " + where + " without an Activity id";
-    return "activity " + table.activityIds.text(activity) + " of " + where;
+    return "activity " + table.activityIds().text(activity) + " of " + where;
 }
 
 // Whether a teachers file's hour is a lesson: it has an Activity id or a students set.
@@ -92,8 +92,8 @@ class dataLessons {
 public:
     dataLessons(const timeTable& table, const schoolData& data)
     {
-        for (std::size_t at = 0; at < table.teachersInFileOrder.size(); ++at)
-            teacherPositions.emplace(table.teachersInFileOrder[at]->name, at);
+        for (std::size_t at = 0; at < table.teachersInFileOrder().size(); ++at)
+            teacherPositions.emplace(table.teachersInFileOrder()[at]->name, at);
         for (std::size_t lesson = 0; lesson < data.lessons.size(); ++lesson) {
             const placedActivity& placed = data.lessons[lesson];
             byActivity.emplace_back(placed.activity, lesson);
@@ -165,15 +165,15 @@ std::optional<std::uint32_t> firstHourMissing(const teacher* owner, const placed
 // a pair, and the name again is a lesson in an hour already taken.
 coreResult checkSchoolData(const timeTable& table, const schoolData& data)
 {
-    for (const teacher* owner : table.teachersInFileOrder)
+    for (const teacher* owner : table.teachersInFileOrder())
         if (std::string difference = weekDifference(*owner, data); !difference.empty())
             return differs(std::move(difference));
     if (!data.fault.ok())
         return data.fault;
 
     dataLessons lessons(table, data);
-    for (std::size_t position = 0; position < table.teachersInFileOrder.size(); ++position) {
-        const teacher& owner = *table.teachersInFileOrder[position];
+    for (std::size_t position = 0; position < table.teachersInFileOrder().size(); ++position) {
+        const teacher& owner = *table.teachersInFileOrder()[position];
         std::uint32_t dayAt = 0;
         for (const teacherDay* day : owner.days) {
             std::uint32_t hourPosition = 0;
@@ -207,7 +207,7 @@ coreResult checkSchoolData(const timeTable& table, const schoolData& data)
                 seen[*pair] = true;
                 if (lessons.found[*pair] == placed.duration)
                     continue;
-                missing = firstHourMissing(table.teachersInFileOrder[*position], placed);
+                missing = firstHourMissing(table.teachersInFileOrder()[*position], placed);
             }
             if (missing)
                 return differs(lessonText(table, placed.activity, name, data, placed.day, *missing) +

@@ -151,13 +151,13 @@ void readHourContent(const pugi::xml_node& hourNode, hour& slot, hourReferences&
 void timeTable::loadTeachers(const pugi::xml_document& document)
 {
     pugi::xml_node root = document.child("Teachers_Timetable");
-    hourReferences lookups{nameLookup(subjects), nameLookup(students), nameLookup(rooms), activityIds, {}, {}, {}};
+    hourReferences lookups{nameLookup(m_subjects), nameLookup(m_students), nameLookup(m_rooms), m_activityIds, {}, {}, {}};
     std::size_t hoursOfLastDay = 0;
     for (pugi::xml_node t = root.first_child(); t; t = t.next_sibling()) {
-        const std::size_t known = teachers.count();
-        teacher* current = teachers.findOrAdd(nameOf(t));
-        if (teachers.count() != known)
-            teachersInFileOrder.push_back(current);
+        const std::size_t known = m_teachers.count();
+        teacher* current = m_teachers.findOrAdd(nameOf(t));
+        if (m_teachers.count() != known)
+            m_teachersInFileOrder.push_back(current);
         for (pugi::xml_node d = t.first_child(); d; d = d.next_sibling()) {
             teacherDay* day = current->addDay(nameOf(d));
             // Days have as many hours as the day before, as a rule: the list
@@ -172,7 +172,7 @@ void timeTable::loadTeachers(const pugi::xml_document& document)
     }
     // Once all elements are read: a teacher's elements may be spread over
     // the file, each adding days.
-    for (const auto& entry : teachers)
+    for (const auto& entry : m_teachers)
         entry.second->updateDerivedFields();
 }
 
@@ -206,7 +206,7 @@ loadedTimeTable loadTeachersFile(const std::string& path, const loadOptions& opt
         structurePath = structureFileBeside(path);
     if (structurePath.empty())
         return loaded;
-    loadedDataFile read = loadDataFile(structurePath, loaded.table->activityIds, teachersFileBytes);
+    loadedDataFile read = loadDataFile(structurePath, timeTableWriter(*loaded.table).activityIds(), teachersFileBytes);
     loaded.sources.structure = read.source;
     // A data file that is not there is no failure unless the user named it.
     if (!read.structure && read.result.error == coreError::noSuchFile && options.structure == structureSource::beside)

@@ -313,13 +313,13 @@ bool hasNames(const timeTable& table, pageView view)
 {
     switch (view) {
     case pageView::students:
-        return !table.students.empty();
+        return !table.students().empty();
     case pageView::rooms:
-        return !table.rooms.empty();
+        return !table.rooms().empty();
     case pageView::teachers:
         break;
     }
-    return !table.teachers.empty();
+    return !table.teachers().empty();
 }
 
 const char* noNamesText(pageView view)

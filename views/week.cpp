@@ -21,7 +21,7 @@ namespace {
 template <class Visit>
 void forEachLessonWithoutTeacher(const timeTable& table, Visit visit)
 {
-    for (const lessonWithoutTeacher& lesson : table.lessonsWithoutTeacher)
+    for (const lessonWithoutTeacher& lesson : table.lessonsWithoutTeacher())
         visit(lesson.slot, static_cast<int>(lesson.day) + 1, static_cast<int>(lesson.firstHour) + 1,
               static_cast<int>(lesson.duration));
 }
@@ -30,10 +30,10 @@ void forEachLessonWithoutTeacher(const timeTable& table, Visit visit)
 // structure does not know.
 std::vector<weekSlot> setUnavailable(const timeTable& table, nameRef set)
 {
-    const auto known = table.structureIds.find(set);
-    if (known == table.structureIds.end())
+    const auto known = table.structureIds().find(set);
+    if (known == table.structureIds().end())
         return {};
-    return table.school->setUnavailableTimes(*table.structure, known->second);
+    return table.school()->setUnavailableTimes(*table.structure(), known->second);
 }
 
 // The end of what reads the data file's additions.
@@ -60,15 +60,15 @@ class wholeSetRule {
 public:
     wholeSetRule(const timeTable& table, weekKind kind, nameRef set, const std::vector<nameRef>& sharing)
     {
-        if (kind != weekKind::students || !table.structure)
+        if (kind != weekKind::students || !table.structure())
             return;
-        const auto known = table.structureIds.find(set);
-        if (known == table.structureIds.end())
+        const auto known = table.structureIds().find(set);
+        if (known == table.structureIds().end())
             return;
         structured = true;
         for (nameRef holder : sharing) {
-            const auto id = table.structureIds.find(holder);
-            if (id != table.structureIds.end() && table.structure->holdsAllOf(id->second, known->second))
+            const auto id = table.structureIds().find(holder);
+            if (id != table.structureIds().end() && table.structure()->holdsAllOf(id->second, known->second))
                 holdingAll.push_back(holder);
         }
     }
@@ -168,9 +168,9 @@ nameRef weekBuilder::find(const timeTable& table, weekKind kind, const std::stri
 {
     switch (kind) {
     case weekKind::students:
-        return table.students.find(name);
+        return table.students().find(name);
     case weekKind::rooms:
-        return table.rooms.find(name);
+        return table.rooms().find(name);
     case weekKind::teachers:
         break;
     }
@@ -211,7 +211,7 @@ void weekBuilder::index(const std::vector<nameRef>* only)
             slot.forEachStudentsSet(keep);
     };
     std::uint32_t order = 0;
-    for (const auto& entry : table.teachers) {
+    for (const auto& entry : table.teachers()) {
         const teacher& owner = *entry.second;
         int col = 1;
         for (const teacherDay* day : owner.days) {
@@ -258,9 +258,9 @@ bool weekBuilder::spanOf(const std::vector<const namedHours*>& lists, long long&
         mostDays = std::max(mostDays, list->days);
         mostHours = std::max(mostHours, list->hoursPerDay);
     }
-    if (table.school) {
-        days = static_cast<long long>(std::min<std::size_t>(table.school->days.size(), INT_MAX - 1));
-        hours = static_cast<long long>(std::min<std::size_t>(table.school->hours.size(), INT_MAX - 1));
+    if (table.school()) {
+        days = static_cast<long long>(std::min<std::size_t>(table.school()->days.size(), INT_MAX - 1));
+        hours = static_cast<long long>(std::min<std::size_t>(table.school()->hours.size(), INT_MAX - 1));
         return true;
     }
     days = mostDays;
@@ -400,8 +400,8 @@ bool weekBuilder::buildTeacher(const teacher& owner, week& into) const
         ++day;
     }
     weekAccess::finishParts(into);
-    if (table.school)
-        weekAccess::labelFreeTimes(into, *table.school, table.school->unavailableOf(&owner));
+    if (table.school())
+        weekAccess::labelFreeTimes(into, *table.school(), table.school()->unavailableOf(&owner));
     return true;
 }
 
@@ -444,11 +444,11 @@ bool weekBuilder::buildShared(nameRef entity, week& into) const
     if (!spanOf(lists, days, hoursPerDay) || !gridShapeFits(hoursPerDay + 1, days + 1))
         return false;
     weekAccess::reshape(into, static_cast<int>(days), static_cast<int>(hoursPerDay));
-    if (table.school) {
+    if (table.school()) {
         for (std::size_t at = 0; at < into.dayNames.size(); ++at)
-            into.dayNames[at] = &table.school->days[at];
+            into.dayNames[at] = &table.school()->days[at];
         for (std::size_t at = 0; at < into.hourNames.size(); ++at)
-            into.hourNames[at] = &table.school->hours[at];
+            into.hourNames[at] = &table.school()->hours[at];
     } else {
         const teacher* header = nullptr;
         std::uint32_t headerOrder = 0;
@@ -502,8 +502,8 @@ bool weekBuilder::buildShared(nameRef entity, week& into) const
         first = last;
     }
     weekAccess::finishParts(into);
-    if (table.school)
-        weekAccess::labelFreeTimes(into, *table.school,
-                       kind == weekKind::rooms ? table.school->unavailableOf(entity) : setUnavailable(table, entity));
+    if (table.school())
+        weekAccess::labelFreeTimes(into, *table.school(),
+                       kind == weekKind::rooms ? table.school()->unavailableOf(entity) : setUnavailable(table, entity));
     return true;
 }

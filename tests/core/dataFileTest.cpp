@@ -122,12 +122,12 @@ TEST(dataFileTest, aLessonWithoutATeacherOfManySetsAndHoursIsKeptOnce)
     ASSERT_TRUE(school->loaded.table);
     ASSERT_TRUE(school->loaded.wholeSchool) << school->loaded.schoolDataUsed.cause();
     const timeTable& table = *school->loaded.table;
-    ASSERT_EQ(table.lessonsWithoutTeacher.size(), 1u);
-    const lessonWithoutTeacher& lesson = table.lessonsWithoutTeacher.front();
+    ASSERT_EQ(table.lessonsWithoutTeacher().size(), 1u);
+    const lessonWithoutTeacher& lesson = table.lessonsWithoutTeacher().front();
     EXPECT_EQ(lesson.duration, static_cast<std::uint32_t>(count));
     EXPECT_EQ(lesson.slot.moreStudents().size(), static_cast<std::size_t>(count) - 1);
     EXPECT_EQ(lesson.slot.realRooms().size(), static_cast<std::size_t>(count));
-    EXPECT_EQ(table.rooms.count(), static_cast<std::size_t>(count) + 1);
+    EXPECT_EQ(table.rooms().count(), static_cast<std::size_t>(count) + 1);
 
     // With the year's lesson of the one teacher in the first hour.
     const nameList study = joined({"1: S\nStudy / V"}, everyHour(2, count, "Study / V"));
@@ -146,8 +146,8 @@ TEST(dataFileTest, notAvailableTimesAreKeptOnceForEachSetNamed)
     ASSERT_TRUE(school->loaded.table);
     ASSERT_TRUE(school->loaded.wholeSchool) << school->loaded.schoolDataUsed.cause();
     const timeTable& table = *school->loaded.table;
-    ASSERT_EQ(table.school->setUnavailable.size(), 1u);
-    EXPECT_EQ(table.school->setUnavailable.front().times.size(), static_cast<std::size_t>(count));
+    ASSERT_EQ(table.school()->setUnavailable.size(), 1u);
+    EXPECT_EQ(table.school()->setUnavailable.front().times.size(), static_cast<std::size_t>(count));
     const nameList expected = joined({"1: S"}, everyHour(2, count + 1, "Not available"));
     for (const char* set : {"Y", "G", "s0", "s299"})
         EXPECT_EQ(weekOf(table, weekKind::students, set, fieldSubject), expected) << set;
@@ -183,7 +183,7 @@ TEST(dataFileTest, aSetIsNotAvailableWhereTheSetsHoldingItsMembersAllAre)
     ASSERT_TRUE(school->loaded.table);
     ASSERT_TRUE(school->loaded.wholeSchool) << school->loaded.schoolDataUsed.cause();
     const timeTable& table = *school->loaded.table;
-    EXPECT_EQ(table.school->setUnavailable.size(), 4u) << "G2 and a once each";
+    EXPECT_EQ(table.school()->setUnavailable.size(), 4u) << "G2 and a once each";
     const std::string no = "Not available";
     const struct {
         const char* set;

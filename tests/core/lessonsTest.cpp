@@ -60,11 +60,11 @@ TEST_P(lessonHourTest, readsEverySetTheIdAndTheRealRooms)
     slot.forEachStudentsSet([&sets](nameRef set) { sets.push_back(set->name); });
     EXPECT_EQ(sets, c.sets);
     slot.forEachStudentsSet([&table](nameRef set) {
-        EXPECT_EQ(table->students.find(set->name), set) << "shared with the students map";
+        EXPECT_EQ(table->students().find(set->name), set) << "shared with the students map";
     });
     EXPECT_EQ(namesOf(slot.realRooms()), c.realRooms);
     for (nameRef real : slot.realRooms())
-        EXPECT_EQ(table->rooms.find(real->name), real);
+        EXPECT_EQ(table->rooms().find(real->name), real);
     EXPECT_EQ(slot.activity == hour::noActivity, std::string(c.activityId).empty());
     EXPECT_EQ(slot.extras != nullptr, c.sets.size() > 1 || !c.realRooms.empty())
         << "only an hour with further sets or real rooms holds the extras";
@@ -151,8 +151,8 @@ TEST(lessonsTest, longListsOfOneHourKeepTheFirstOfEachName)
     slot.forEachStudentsSet([&found](nameRef set) { found.push_back(set->name); });
     EXPECT_EQ(found, sets);
     EXPECT_EQ(namesOf(slot.realRooms()), rooms) << "r0 is the Room";
-    EXPECT_EQ(table->students.count(), 40u);
-    EXPECT_EQ(table->rooms.count(), 40u);
+    EXPECT_EQ(table->students().count(), 40u);
+    EXPECT_EQ(table->rooms().count(), 40u);
 }
 
 using rowsOf = std::vector<std::vector<std::string>>;
@@ -353,7 +353,7 @@ TEST(lessonsTest, statisticsCountALessonForEachOfItsSets)
 std::string weeksText(const timeTable& table, bool students)
 {
     std::string text;
-    for (const auto& [name, entity] : students ? table.students : table.rooms) {
+    for (const auto& [name, entity] : students ? table.students() : table.rooms()) {
         text += "# " + name + "\n";
         scheduleGrid grid;
         const fieldSet all = fieldTeacher | fieldStudents | fieldSubject | fieldRooms;

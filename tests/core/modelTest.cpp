@@ -143,26 +143,26 @@ TEST(teacherTest, newTeacherAndDayAndHourStartEmpty)
 TEST(timeTableTest, startsEmpty)
 {
     timeTable table;
-    EXPECT_EQ(table.teachers.count() + table.students.count() + table.subjects.count() + table.rooms.count(), 0u);
+    EXPECT_EQ(table.teachers().count() + table.students().count() + table.subjects().count() + table.rooms().count(), 0u);
 }
 
 TEST(timeTableTest, findTeacherIsExact)
 {
     timeTable table;
-    teacher* ann = table.teachers.findOrAdd("Ann");
+    teacher* ann = timeTableWriter(table).teachers().findOrAdd("Ann");
     EXPECT_EQ(table.findTeacher("Ann"), ann);
     EXPECT_EQ(table.findTeacher("ann"), nullptr);
     EXPECT_EQ(table.findTeacher("Ann "), nullptr);
-    EXPECT_EQ(table.teachers.count(), 1u);
+    EXPECT_EQ(table.teachers().count(), 1u);
 }
 
 TEST(timeTableTest, nonOwningTeacherListLeavesTeachersInPlace)
 {
     timeTable table;
-    table.teachers.findOrAdd("Ann")->addDay("Mon")->addHour("1");
+    timeTableWriter(table).teachers().findOrAdd("Ann")->addDay("Mon")->addHour("1");
     {
         fetListPtr<teacher> borrowed(false);
-        for (const auto& entry : table.teachers)
+        for (const auto& entry : timeTableWriter(table).teachers())
             borrowed.append(entry.second);
     }
     ASSERT_NE(table.findTeacher("Ann"), nullptr);

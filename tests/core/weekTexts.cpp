@@ -42,13 +42,13 @@ bool teacherGrid(const timeTable& table, const std::string& name, scheduleGrid& 
 bool studentsGrid(const timeTable& table, const std::string& name, scheduleGrid& grid, fieldSet fields,
                   lessonLayout layout)
 {
-    return weekGrid(table, weekKind::students, table.students.find(name), grid, fields, layout);
+    return weekGrid(table, weekKind::students, table.students().find(name), grid, fields, layout);
 }
 
 bool roomGrid(const timeTable& table, const std::string& name, scheduleGrid& grid, fieldSet fields,
               lessonLayout layout)
 {
-    return weekGrid(table, weekKind::rooms, table.rooms.find(name), grid, fields, layout);
+    return weekGrid(table, weekKind::rooms, table.rooms().find(name), grid, fields, layout);
 }
 
 bool fillStudentsGrid(const timeTable& table, nameRef set, scheduleGrid& grid,

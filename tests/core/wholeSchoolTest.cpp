@@ -265,8 +265,8 @@ TEST(wholeSchoolTest, aDataFileThatDoesNotBelongGivesOnlyItsStructure)
         EXPECT_EQ(school->loaded.schoolDataUsed.error, coreError::dataFileDiffers) << c.label;
         EXPECT_EQ(school->loaded.schoolDataUsed.detail, c.difference) << c.label;
         const timeTable& table = *school->loaded.table;
-        EXPECT_FALSE(table.school) << c.label;
-        EXPECT_TRUE(table.lessonsWithoutTeacher.empty()) << c.label;
+        EXPECT_FALSE(table.school()) << c.label;
+        EXPECT_TRUE(table.lessonsWithoutTeacher().empty()) << c.label;
         if (!c.sameStructure)
             continue;
         EXPECT_EQ(studentsNames(table), studentsNames(reference)) << c.label;
@@ -428,7 +428,7 @@ TEST(wholeSchoolTest, fetStatisticsWithAndWithoutTheDataFile)
 
     // An hour both a break and unavailable (Ben's Monday 4) is excused once;
     // a lesson at a break (Ana's Monday 1) is a busy hour: the figures stay.
-    schoolWeek& school = *with.table->school;
+    schoolWeek& school = *timeTableWriter(*with.table).school();
     school.breaks.push_back(school.slot(0, 0));
     school.breaks.push_back(school.slot(0, 3));
     sortAndUnique(school.breaks);
