@@ -9,7 +9,9 @@
 # alone, each in a process of its own. Instruction counts do not move from
 # run to run, as wall times on a shared machine do.
 #
-#     bench/instructions.sh [SIZE]      (city or district; district when left out)
+#     bench/instructions.sh [SIZE] [load]      (city or district; district when left out)
+#
+# With "load", only the load and the data file are counted (seconds, not minutes).
 #
 # Needs valgrind, and the generated files and the Release build of
 # bench/run.sh (run it once before). Prints a Markdown table.
@@ -17,6 +19,7 @@ set -eu
 cd "$(dirname "$0")/.."
 
 size=${1:-district}
+only=${2:-}
 bench=build/bench/bench/orvalis-bench
 data=build/bench/data/${size}_teachers.xml
 work=build/bench/instructions/$size
@@ -35,9 +38,11 @@ count() { # OUTFILE TOGGLE COMMAND...: the instructions collected
     sed -n 's/.*Collected : \([0-9]*\).*/\1/p' "$out.log"
 }
 
-for kind in teachers students rooms; do
-    "$bench" step dump "$kind" "$data" "$work/$kind.cells" >/dev/null
-done
+if [ "$only" != load ]; then
+    for kind in teachers students rooms; do
+        "$bench" step dump "$kind" "$data" "$work/$kind.cells" >/dev/null
+    done
+fi
 count "$work/load" 'loadTeachersFile*' "$bench" step load "$data" >"$work/load.count" &
 count "$work/parse" '*parseStep*' "$bench" step parse "$data" >"$work/parse.count" &
 # The data file beside the teachers file: what it adds to the load against
@@ -45,7 +50,7 @@ count "$work/parse" '*parseStep*' "$bench" step parse "$data" >"$work/parse.coun
 count "$work/structure" 'loadTeachersFile*' "$bench" step structure "$data" >"$work/structure.count" &
 count "$work/parse-data" 'pugi::xml_document::load_file*' "$bench" step parse-data "${data%_teachers.xml}_data_and_timetable.fet" \
     >"$work/parse-data.count" &
-for kind in teachers students rooms; do
+[ "$only" = load ] || for kind in teachers students rooms; do
     count "$work/export.$kind" 'exportKindTo*' "$bench" step export "$kind" "$data" "$work/$kind.xlsx" >"$work/export.$kind.count" &
     count "$work/bare.$kind" '*writeBareWorkbook*' "$bench" step bare "$work/$kind.cells" "$work/$kind-bare.xlsx" "$mode" \
         >"$work/bare.$kind.count" &
@@ -59,7 +64,7 @@ awk -v s="$size" -v e="$(cat "$work/load.count")" -v b="$(cat "$work/parse.count
 awk -v s="$size" -v w="$(cat "$work/structure.count")" -v e="$(cat "$work/load.count")" \
     -v b="$(cat "$work/parse-data.count")" \
     'BEGIN { printf "| %s | the data file, added to the load (bare: pugixml parse of it) | %.0f | %.0f | %.2f |\n", s, (w - e) / 1e6, b / 1e6, (w - e) / b }'
-for kind in teachers students rooms; do
+[ "$only" = load ] || for kind in teachers students rooms; do
     exported=$(cat "$work/export.$kind.count")
     bare=$(cat "$work/bare.$kind.count")
     awk -v s="$size" -v k="$kind" -v e="$exported" -v b="$bare" \

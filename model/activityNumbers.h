@@ -15,6 +15,10 @@ class activityNumbers {
 public:
     static constexpr std::uint64_t none = 0;
 
+    // What of() gives for value's decimal digits without a leading zero,
+    // for a reader that has read the number already (value below 10^18).
+    static constexpr std::uint64_t ofValue(std::uint64_t value) { return value + 1; }
+
     std::uint64_t of(const char* id)
     {
         if (id[0] == '\0')
@@ -25,10 +29,7 @@ public:
             value = value * 10 + static_cast<std::uint64_t>(id[digits] - '0');
         if (id[digits] == '\0' && digits <= maxDigits && (digits == 1 || id[0] != '0'))
             return value + 1;
-        const auto [at, added] = others.try_emplace(id, firstOther + otherTexts.size());
-        if (added)
-            otherTexts.push_back(&at->first);
-        return at->second;
+        return ofOther(id);
     }
 
     // The id a number was given for.
@@ -42,6 +43,16 @@ public:
     }
 
 private:
+    // The number of an id that FET does not write, apart from of() so that
+    // the common id's reading stays small.
+    std::uint64_t ofOther(const char* id)
+    {
+        const auto [at, added] = others.try_emplace(id, firstOther + otherTexts.size());
+        if (added)
+            otherTexts.push_back(&at->first);
+        return at->second;
+    }
+
     static constexpr std::size_t maxDigits = 18; // below 10^18, well under firstOther
     static constexpr std::uint64_t firstOther = std::uint64_t{1} << 63;
 

@@ -29,21 +29,11 @@ std::string asName(const char* text)
     return name;
 }
 
-// The element's text as a name, in scratch only when it holds a tab or a
-// line break: most names are taken as the parser holds them.
-const char* nameIn(const pugi::xml_node& element, std::string& scratch)
-{
-    const char* text = element.child_value();
-    if (std::strpbrk(text, "\t\n\r") == nullptr)
-        return text;
-    scratch = asName(text);
-    return scratch.c_str();
-}
-
 // The first child element of each of the names, in one pass over the
 // children that stops once all are found: an activity or a constraint has
-// about ten of them. Only a matching name needs the check that the node
-// is an element (a processing instruction can carry the same name).
+// about ten of them. Only a matching name is asked whether it was found
+// before and whether the node is an element (a processing instruction can
+// carry the same name).
 template <std::size_t N>
 std::array<pugi::xml_node, N> childrenNamed(const pugi::xml_node& parent, const std::array<std::string_view, N>& names)
 {
@@ -52,8 +42,8 @@ std::array<pugi::xml_node, N> childrenNamed(const pugi::xml_node& parent, const 
     for (pugi::xml_node child = parent.first_child(); left > 0 && child; child = child.next_sibling()) {
         const std::string_view name = child.name();
         for (std::size_t at = 0; at < N; ++at) {
-            if (!found[at] && name == names[at]) {
-                if (child.type() == pugi::node_element) {
+            if (name == names[at]) {
+                if (!found[at] && child.type() == pugi::node_element) {
                     found[at] = child;
                     --left;
                 }
@@ -105,16 +95,16 @@ std::optional<std::uint64_t> wholeNumber(std::string_view text)
 std::optional<bool> weightIsAll(std::string_view text)
 {
     const std::size_t point = text.find('.');
-    const std::string_view whole = text.substr(0, point);
-    const std::string_view fraction = point == std::string_view::npos ? std::string_view() : text.substr(point + 1);
-    const auto digitsOnly = [](std::string_view digits) {
-        return !digits.empty() && std::all_of(digits.begin(), digits.end(), [](char ch) { return ch >= '0' && ch <= '9'; });
-    };
-    if (!digitsOnly(whole) || (point != std::string_view::npos && !digitsOnly(fraction)))
+    const std::optional<std::uint64_t> percent = wholeNumber(text.substr(0, point));
+    if (!percent || *percent > 100)
         return std::nullopt;
-    const std::optional<std::uint64_t> percent = wholeNumber(whole);
-    const bool zeroFraction = std::all_of(fraction.begin(), fraction.end(), [](char ch) { return ch == '0'; });
-    if (!percent || *percent > 100 || (*percent == 100 && !zeroFraction))
+    if (point == std::string_view::npos)
+        return *percent == 100;
+    const std::string_view fraction = text.substr(point + 1);
+    if (fraction.empty() || !std::all_of(fraction.begin(), fraction.end(), [](char ch) { return ch >= '0' && ch <= '9'; }))
+        return std::nullopt;
+    const bool zeroFraction = fraction.find_first_not_of('0') == std::string_view::npos;
+    if (*percent == 100 && !zeroFraction)
         return std::nullopt;
     return *percent == 100;
 }
@@ -158,15 +148,16 @@ public:
             hours.try_emplace(hourNames[at], static_cast<std::uint32_t>(at));
     }
 
-    // The day's and the hour's positions, or false when the week has no such time.
+    // The positions of the day and the hour that two elements' texts name,
+    // or false when the week has no such time.
     bool find(const char* day, const char* hour, std::uint32_t& dayAt, std::uint32_t& hourAt) const
     {
-        const auto foundDay = days.find(day);
-        const auto foundHour = hours.find(hour);
-        if (foundDay == days.end() || foundHour == hours.end())
+        const std::uint32_t* foundDay = positionIn(days, day);
+        const std::uint32_t* foundHour = foundDay != nullptr ? positionIn(hours, hour) : nullptr;
+        if (foundHour == nullptr)
             return false;
-        dayAt = foundDay->second;
-        hourAt = foundHour->second;
+        dayAt = *foundDay;
+        hourAt = *foundHour;
         return true;
     }
 
@@ -174,21 +165,34 @@ public:
     std::vector<weekSlot> times(const pugi::xml_node& constraint, const char* element) const
     {
         std::vector<weekSlot> slots;
-        std::string dayScratch;
-        std::string hourScratch;
         for (const pugi::xml_node time : constraint.children(element)) {
             std::uint32_t day = 0;
             std::uint32_t hour = 0;
             const auto [dayElement, hourElement] = childrenNamed<2>(time, {"Day", "Hour"});
-            if (find(nameIn(dayElement, dayScratch), nameIn(hourElement, hourScratch), day, hour))
+            if (find(dayElement.child_value(), hourElement.child_value(), day, hour))
                 slots.push_back(static_cast<weekSlot>(day) * hoursPerDay + hour);
         }
         return slots;
     }
 
 private:
-    std::unordered_map<std::string_view, std::uint32_t> days;
-    std::unordered_map<std::string_view, std::uint32_t> hours;
+    using positions = std::unordered_map<std::string_view, std::uint32_t>;
+
+    // The position of the name an element's text reads as, or null. The
+    // names hold no tab or line break (nameText), so that a text is made a
+    // name only when it has one and is not found as it is.
+    static const std::uint32_t* positionIn(const positions& names, const char* text)
+    {
+        if (const auto found = names.find(text); found != names.end())
+            return &found->second;
+        if (std::strpbrk(text, "\t\n\r") == nullptr)
+            return nullptr;
+        const auto found = names.find(asName(text));
+        return found == names.end() ? nullptr : &found->second;
+    }
+
+    positions days;
+    positions hours;
     std::size_t hoursPerDay;
 };
 
@@ -211,13 +215,16 @@ struct startTime {
     const char* hourName = "";
 };
 
-// An active activity of the Activities_List, while the file is read.
+// An active activity of the Activities_List, while the file is read: its
+// teachers' texts are reader::teacherTexts[firstTeacher] and the ones after
+// it, in file order.
 struct activityEntry {
     pugi::xml_node element;
-    pugi::xml_node firstTeacher; // or none
     const char* id;
     std::uint64_t activity;
     std::uint32_t duration;
+    std::size_t firstTeacher;
+    std::size_t teachers;
 };
 
 // What the read keeps between its walks, and the first fault it finds.
@@ -248,21 +255,36 @@ public:
             fault("a NUL character stands at byte " + std::to_string(*firstNul));
     }
 
-    // A number of an element, or none (and the fault, naming the element
-    // as of an activity, or of a constraint of that kind) when it is not one.
-    std::optional<std::uint64_t> number(const pugi::xml_node& element, const char* name, std::uint64_t least,
+    // The number an element's text is, or none (and the fault, naming the
+    // element as of an activity, or of a constraint of that kind) when it
+    // is not one.
+    std::optional<std::uint64_t> number(std::string_view text, const char* name, std::uint64_t least,
                                         const char* constraint = nullptr, const char* activity = nullptr)
     {
-        const std::string_view text = element.child_value();
         const std::optional<std::uint64_t> value = wholeNumber(text);
         if (value && *value >= least)
             return value;
+        notANumber(text, name, least, constraint, activity);
+        return std::nullopt;
+    }
+
+    // The fault of a text that number() does not read as a number.
+    void notANumber(std::string_view text, const char* name, std::uint64_t least, const char* constraint,
+                    const char* activity)
+    {
         const std::string of = constraint != nullptr ? std::string("a ") + constraint
                                : activity != nullptr ? std::string("activity ") + activity
                                                      : std::string("an activity");
         fault(std::string(name) + " " + shown(text) + " of " + of + " is not a whole number from " +
               std::to_string(least) + " to " + std::to_string(largestNumber));
-        return std::nullopt;
+    }
+
+    // The number of an Id or an Activity_Id whose text number() read as
+    // value: FET writes the value's digits, which are not read again; a
+    // text with a leading zero is numbered as a text of its own.
+    std::uint64_t activityOf(const char* text, std::uint64_t value)
+    {
+        return text[0] != '0' || text[1] == '\0' ? activityNumbers::ofValue(value) : ids.of(text);
     }
 
     // Whether a constraint's weight is 100 %; false (and the fault) when it is not a weight.
@@ -275,22 +297,46 @@ public:
         return all.value_or(false);
     }
 
-    // Every activity's Id and Duration, each Id once; the active ones.
+    // Every activity's Id and Duration, each Id once; the active ones with
+    // their teachers. An activity's children are read in one pass: its
+    // first Active, Id and Duration and every Teacher.
     void readActivities(const pugi::xml_node& list)
     {
         std::vector<std::uint64_t> seen;
         for (const pugi::xml_node activity : list.children("Activity")) {
-            const auto [active, idElement, durationElement, teacher] =
-                childrenNamed<4>(activity, {"Active", "Id", "Duration", "Teacher"});
-            const std::optional<std::uint64_t> id = number(idElement, "Id", 0);
-            if (!id)
-                continue;
-            seen.push_back(*id);
+            pugi::xml_node active;
+            pugi::xml_node idElement;
+            pugi::xml_node durationElement;
+            const std::size_t firstTeacher = teacherTexts.size();
+            for (pugi::xml_node child = activity.first_child(); child; child = child.next_sibling()) {
+                const std::string_view name = child.name();
+                pugi::xml_node* first = nullptr;
+                if (name == "Teacher") {
+                    if (child.type() == pugi::node_element)
+                        teacherTexts.push_back(child.child_value());
+                    continue;
+                }
+                if (name == "Id")
+                    first = &idElement;
+                else if (name == "Duration")
+                    first = &durationElement;
+                else if (name == "Active")
+                    first = &active;
+                if (first != nullptr && !*first && child.type() == pugi::node_element)
+                    *first = child;
+            }
             const char* idText = idElement.child_value();
-            const std::optional<std::uint64_t> duration = number(durationElement, "Duration", 1, nullptr, idText);
-            if (!duration || !isActive(active))
+            const std::optional<std::uint64_t> id = number(idText, "Id", 0);
+            const std::optional<std::uint64_t> duration =
+                id ? number(durationElement.child_value(), "Duration", 1, nullptr, idText) : std::nullopt;
+            if (id)
+                seen.push_back(*id);
+            if (!duration || !isActive(active)) {
+                teacherTexts.resize(firstTeacher);
                 continue;
-            activities.push_back({activity, teacher, idText, ids.of(idText), static_cast<std::uint32_t>(*duration)});
+            }
+            activities.push_back({activity, idText, activityOf(idText, *id), static_cast<std::uint32_t>(*duration), firstTeacher,
+                                  teacherTexts.size() - firstTeacher});
         }
         std::sort(seen.begin(), seen.end());
         if (const auto twice = std::adjacent_find(seen.begin(), seen.end()); twice != seen.end())
@@ -301,8 +347,6 @@ public:
     // first in the file counts. Then the breaks and the not-available times.
     void readTimeConstraints(const pugi::xml_node& list, const weekNames& week)
     {
-        std::string dayScratch;
-        std::string hourScratch;
         for (const pugi::xml_node constraint : list.children()) {
             const char* kind = constraint.name();
             const std::string_view kindName = kind;
@@ -311,14 +355,15 @@ public:
                     constraint, {"Weight_Percentage", "Active", "Activity_Id", "Preferred_Day", "Preferred_Hour"});
                 if (!day || !hour || !isActive(active))
                     continue;
-                const std::optional<std::uint64_t> activityId = number(id, "Activity_Id", 0, kind);
+                const char* idText = id.child_value();
+                const std::optional<std::uint64_t> activityId = number(idText, "Activity_Id", 0, kind);
                 if (!weighsAll(weight, kind) || !activityId)
                     continue;
                 startTime start;
-                start.activity = ids.of(id.child_value());
+                start.activity = activityOf(idText, *activityId);
                 start.dayName = day.child_value();
                 start.hourName = hour.child_value();
-                start.known = week.find(nameIn(day, dayScratch), nameIn(hour, hourScratch), start.day, start.hour);
+                start.known = week.find(start.dayName, start.hourName, start.day, start.hour);
                 starts.push_back(start);
                 continue;
             }
@@ -342,10 +387,13 @@ public:
             std::stable_sort(starts.begin(), starts.end(), earlier);
     }
 
-    // The active activities that their start places, in file order.
+    // The active activities that their start places, in file order; a
+    // lesson without a teacher with its Students, first Subject and
+    // Activity_Tags, read in one pass.
     void placeActivities()
     {
-        std::string scratch;
+        data.lessons.reserve(activities.size());
+        data.lessonTeachers.reserve(teacherTexts.size());
         for (const activityEntry& activity : activities) {
             const auto found = std::lower_bound(starts.begin(), starts.end(), startTime{activity.activity}, earlier);
             if (found == starts.end() || found->activity != activity.activity)
@@ -358,16 +406,21 @@ public:
                                    : " is not at a time of the data file's days and hours"));
                 continue;
             }
-            if (activity.firstTeacher) {
+            if (activity.teachers > 0) {
                 placedActivity& lesson = data.lessons.emplace_back();
                 lesson.activity = activity.activity;
                 lesson.day = start.day;
                 lesson.hour = start.hour;
                 lesson.duration = activity.duration;
                 lesson.firstTeacher = data.lessonTeachers.size();
-                for (pugi::xml_node teacher = activity.firstTeacher; teacher; teacher = teacher.next_sibling("Teacher"))
-                    data.lessonTeachers.emplace_back(nameIn(teacher, scratch));
-                lesson.teachers = data.lessonTeachers.size() - lesson.firstTeacher;
+                lesson.teachers = activity.teachers;
+                for (std::size_t at = activity.firstTeacher; at < activity.firstTeacher + activity.teachers; ++at) {
+                    const auto [name, added] = teacherNames.try_emplace(
+                        teacherTexts[at], static_cast<std::uint32_t>(data.lessonTeacherNames.size()));
+                    if (added)
+                        data.lessonTeacherNames.push_back(asName(teacherTexts[at]));
+                    data.lessonTeachers.push_back(name->second);
+                }
                 continue;
             }
             placedLessonWithoutTeacher& lesson = data.lessonsWithoutTeacher.emplace_back();
@@ -375,10 +428,17 @@ public:
             lesson.day = start.day;
             lesson.hour = start.hour;
             lesson.duration = activity.duration;
-            lesson.students = childNames(activity.element, "Students");
-            if (const pugi::xml_node subject = activity.element.child("Subject"))
-                lesson.subject = nameText(subject);
-            lesson.tags = childNames(activity.element, "Activity_Tag");
+            for (pugi::xml_node child = activity.element.first_child(); child; child = child.next_sibling()) {
+                if (child.type() != pugi::node_element)
+                    continue;
+                const std::string_view name = child.name();
+                if (name == "Students")
+                    lesson.students.push_back(nameText(child));
+                else if (name == "Subject" && !lesson.subject)
+                    lesson.subject = nameText(child);
+                else if (name == "Activity_Tag")
+                    lesson.tags.push_back(nameText(child));
+            }
             withoutTeacher.emplace(activity.activity, data.lessonsWithoutTeacher.size() - 1);
         }
     }
@@ -393,9 +453,12 @@ public:
             if (kindName == "ConstraintActivityPreferredRoom") {
                 const auto [weight, active, id] =
                     childrenNamed<3>(constraint, {"Weight_Percentage", "Active", "Activity_Id"});
-                if (!isActive(active) || !number(id, "Activity_Id", 0, kind))
+                const char* idText = id.child_value();
+                const std::optional<std::uint64_t> activityId =
+                    isActive(active) ? number(idText, "Activity_Id", 0, kind) : std::nullopt;
+                if (!activityId)
                     continue;
-                const auto lesson = withoutTeacher.find(ids.of(id.child_value()));
+                const auto lesson = withoutTeacher.find(activityOf(idText, *activityId));
                 if (lesson == withoutTeacher.end() || !weighsAll(weight, kind))
                     continue;
                 placedLessonWithoutTeacher& placed = data.lessonsWithoutTeacher[lesson->second];
@@ -414,6 +477,10 @@ private:
     schoolData& data;
     activityNumbers& ids;
     std::vector<activityEntry> activities;
+    std::vector<const char*> teacherTexts; // of the active activities, in the document
+    // By their texts in the document, positions in data.lessonTeacherNames:
+    // a text with a tab or a line break may give the same name as another.
+    std::unordered_map<std::string_view, std::uint32_t> teacherNames;
     static bool earlier(const startTime& a, const startTime& b) { return a.activity < b.activity; }
 
     std::vector<startTime> starts; // by activity

@@ -18,7 +18,8 @@ class activityNumbers;
 // starting time places in the week: the first active
 // ConstraintActivityPreferredStartingTime of weight 100 % that names a day
 // and an hour. Its teachers are schoolData::lessonTeachers[firstTeacher]
-// and the teachers after it, in file order.
+// and the teachers after it, in file order, each a position in
+// schoolData::lessonTeacherNames.
 struct placedActivity {
     std::uint64_t activity = 0; // numbered as the teachers file's ids
     std::uint32_t day = 0;      // positions in Days_List and Hours_List, from 0
@@ -67,7 +68,10 @@ struct schoolData {
     std::vector<std::string> hours;
     std::vector<std::string> teachers;
     std::vector<placedActivity> lessons; // with a teacher, in file order
-    std::vector<std::string> lessonTeachers;
+    // The names of the lessons' teachers, each once, in the order they are
+    // first named; a lesson names them by position.
+    std::vector<std::string> lessonTeacherNames;
+    std::vector<std::uint32_t> lessonTeachers;
     std::vector<placedLessonWithoutTeacher> lessonsWithoutTeacher; // in file order
     std::vector<weekSlot> breaks;
     std::vector<unavailableTimes> teachersUnavailable;

@@ -92,8 +92,17 @@ class dataLessons {
 public:
     dataLessons(const timeTable& table, const schoolData& data)
     {
+        std::unordered_map<std::string_view, std::size_t> teacherPositions;
         for (std::size_t at = 0; at < table.teachersInFileOrder().size(); ++at)
             teacherPositions.emplace(table.teachersInFileOrder()[at]->name, at);
+        namePositions.reserve(data.lessonTeacherNames.size());
+        for (const std::string& name : data.lessonTeacherNames) {
+            const auto at = teacherPositions.find(name);
+            namePositions.push_back(at == teacherPositions.end() ? std::nullopt
+                                                                 : std::optional<std::size_t>(at->second));
+        }
+        byActivity.reserve(data.lessons.size());
+        firstOf.reserve(data.lessons.size() + 1);
         for (std::size_t lesson = 0; lesson < data.lessons.size(); ++lesson) {
             const placedActivity& placed = data.lessons[lesson];
             byActivity.emplace_back(placed.activity, lesson);
@@ -107,20 +116,17 @@ public:
         }
         firstOf.push_back(positions.size());
         found.assign(positions.size(), 0);
-        std::sort(byActivity.begin(), byActivity.end());
+        std::sort(byActivity.begin(), byActivity.end(), earlier);
     }
 
-    // The position of a teacher in the teachers file's order, or none.
-    std::optional<std::size_t> teacherAt(std::string_view name) const
-    {
-        const auto at = teacherPositions.find(name);
-        return at == teacherPositions.end() ? std::nullopt : std::optional<std::size_t>(at->second);
-    }
+    // The position in the teachers file's order of a teacher that the data
+    // file's lessons name (by its position in lessonTeacherNames), or none.
+    std::optional<std::size_t> teacherAt(std::uint32_t name) const { return namePositions[name]; }
 
     // The lesson of an activity, or none.
     std::optional<std::size_t> lessonOf(std::uint64_t activity) const
     {
-        const auto at = std::lower_bound(byActivity.begin(), byActivity.end(), std::pair{activity, std::size_t{0}});
+        const auto at = std::lower_bound(byActivity.begin(), byActivity.end(), lessonAt{activity, 0}, earlier);
         return at == byActivity.end() || at->first != activity ? std::nullopt : std::optional<std::size_t>(at->second);
     }
 
@@ -138,8 +144,12 @@ public:
     std::vector<std::uint32_t> found; // by pair
 
 private:
-    std::unordered_map<std::string_view, std::size_t> teacherPositions;
-    std::vector<std::pair<std::uint64_t, std::size_t>> byActivity;
+    std::vector<std::optional<std::size_t>> namePositions; // by lessonTeacherNames
+    // An activity and its lesson; the read found no two of one activity.
+    using lessonAt = std::pair<std::uint64_t, std::size_t>;
+    static bool earlier(const lessonAt& a, const lessonAt& b) { return a.first < b.first; }
+
+    std::vector<lessonAt> byActivity;
     std::vector<std::size_t> firstOf; // by lesson, in positions
     std::vector<std::size_t> positions;
 };
@@ -199,8 +209,8 @@ coreResult checkSchoolData(const timeTable& table, const schoolData& data)
     for (std::size_t lesson = 0; lesson < data.lessons.size(); ++lesson) {
         const placedActivity& placed = data.lessons[lesson];
         for (std::size_t at = placed.firstTeacher; at < placed.firstTeacher + placed.teachers; ++at) {
-            const std::string& name = data.lessonTeachers[at];
-            const std::optional<std::size_t> position = lessons.teacherAt(name);
+            const std::string& name = data.lessonTeacherNames[data.lessonTeachers[at]];
+            const std::optional<std::size_t> position = lessons.teacherAt(data.lessonTeachers[at]);
             const std::optional<std::size_t> pair = position ? lessons.pairOf(lesson, *position) : std::nullopt;
             std::optional<std::uint32_t> missing = placed.hour;
             if (pair && !seen[*pair]) {

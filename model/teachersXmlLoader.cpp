@@ -41,12 +41,18 @@ public:
         const std::string_view key(name);
         if (auto found = seen.find(key); found != seen.end())
             return found->second;
+        return add(key);
+    }
+
+private:
+    // A name not seen before, apart from the look-up that finds the others.
+    object* add(std::string_view key)
+    {
         object* added = names.findOrAdd(std::string(key));
         seen.emplace(added->name, added);
         return added;
     }
 
-private:
     static constexpr std::size_t expectedNames = 1024;
 
     nameMap& names;
@@ -95,13 +101,13 @@ hourChild hourChildNamed(std::string_view element)
     return hourChild::other;
 }
 
-// The hour's content in one pass over its children instead of one search
-// per name: the first Subject, Room and Activity, every Students and every
-// Real_Room, and the names of every Activity_Tag, joined by ", " in file
-// order. The name is looked at first: only a matching name needs the check
-// that the node is an element (a processing instruction can carry the same
-// name).
-void readHourContent(const pugi::xml_node& hourNode, hour& slot, hourReferences& lookups)
+// The hour's content in one pass over its children, from its first child
+// on, instead of one search per name: the first Subject, Room and
+// Activity, every Students and every Real_Room, and the names of every
+// Activity_Tag, joined by ", " in file order. The name is looked at first:
+// only a matching name needs the check that the node is an element (a
+// processing instruction can carry the same name).
+void readHourContent(const pugi::xml_node& firstChild, hour& slot, hourReferences& lookups)
 {
     bool subjectSeen = false;
     bool roomSeen = false;
@@ -109,7 +115,7 @@ void readHourContent(const pugi::xml_node& hourNode, hour& slot, hourReferences&
     lookups.moreStudents.clear();
     lookups.realRooms.clear();
     lookups.tags.clear();
-    for (pugi::xml_node child = hourNode.first_child(); child; child = child.next_sibling()) {
+    for (pugi::xml_node child = firstChild; child; child = child.next_sibling()) {
         const hourChild kind = hourChildNamed(child.name());
         if (kind == hourChild::other || child.type() != pugi::node_element)
             continue;
@@ -165,7 +171,8 @@ void timeTable::loadTeachers(const pugi::xml_document& document)
             day->hours.reserve(hoursOfLastDay);
             for (pugi::xml_node h = d.first_child(); h; h = h.next_sibling()) {
                 hour* slot = day->addHour(nameOf(h));
-                readHourContent(h, *slot, lookups);
+                if (const pugi::xml_node content = h.first_child()) // a free hour has none
+                    readHourContent(content, *slot, lookups);
             }
             hoursOfLastDay = day->hours.count();
         }

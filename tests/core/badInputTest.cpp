@@ -238,6 +238,16 @@ const badDataFileCase badDataFileCases[] = {
     {"weightAboveAll", [] { return bensWeight("100.5"); },
      "Weight_Percentage \"100.5\" of a ConstraintTeacherNotAvailableTimes is not a number from 0 to 100"},
     {"weightWithDecimals", [] { return bensWeight("99.5"); }, nullptr},
+    {"weightOfAllWithDecimals", [] { return bensWeight("100.00"); }, nullptr},
+    {"weightEndingInAPoint", [] { return bensWeight("100."); },
+     "Weight_Percentage \"100.\" of a ConstraintTeacherNotAvailableTimes is not a number from 0 to 100"},
+    {"idWithALeadingZero",
+     [] {
+         std::string data = wholeSchoolDataWith("<Id>3</Id>", "<Id>03</Id>");
+         const std::string start = "<Activity_Id>3</Activity_Id>";
+         return data.replace(data.find(start), start.size(), "<Activity_Id>03</Activity_Id>");
+     },
+     "activity 3 of teacher Ben at Monday 2 is only in the teachers file"},
     {"rootOfAnotherName",
      [] {
          std::string data = wholeSchoolDataWith("<fet version=\"6.8.5\">", "<school>");

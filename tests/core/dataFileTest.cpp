@@ -109,8 +109,85 @@ TEST(dataFileTest, theReadGivesPlainValuesOfTheLessons)
     nameList teachers;
     for (const placedActivity& placed : read.data->lessons)
         for (std::size_t at = 0; at < placed.teachers; ++at)
-            teachers.push_back(ids.text(placed.activity) + " " + read.data->lessonTeachers[placed.firstTeacher + at]);
+            teachers.push_back(ids.text(placed.activity) + " " + read.data->lessonTeacherNames[read.data->lessonTeachers[placed.firstTeacher + at]]);
     EXPECT_EQ(teachers, (nameList{"1 Ana", "2 Ana", "3 Ben", "4 Ben", "5 Ben", "6 Cleo"}));
+}
+
+// Every occurrence of from in text, replaced with to; how many there were.
+int replaceEvery(std::string& text, const std::string& from, const std::string& to)
+{
+    int count = 0;
+    for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size())) {
+        text.replace(at, from.size(), to);
+        ++count;
+    }
+    return count;
+}
+
+// A hand-made file may order an activity's children otherwise than FET:
+// each Teacher, Students and Activity_Tag counts wherever it stands, the
+// first Subject, and each teacher's name is kept once however many lessons
+// name it.
+TEST(dataFileTest, anActivitysChildrenCountInAnyOrder)
+{
+    std::string data = readFile(fixturePath("structure/whole-school/whole-school_data_and_timetable.fet"));
+    // Cleo's Art, activity 6: a second teacher after Active, her name after its Id.
+    ASSERT_EQ(replaceEvery(data, "<Teacher>Cleo</Teacher>\n\t<Subject>Art</Subject>", "<Subject>Art</Subject>"), 1);
+    ASSERT_EQ(replaceEvery(data, "<Id>6</Id>", "<Id>6</Id><Teacher>Cleo</Teacher>"), 1);
+    ASSERT_EQ(replaceEvery(data, "<Active>true</Active>\n\t<Comments></Comments>\n</Activity>\n<Activity>\n\t<Subject>Sport",
+                           "<Active>true</Active>\n\t<Comments></Comments><Teacher>Dan\tM</Teacher>\n</Activity>\n"
+                           "<Activity>\n\t<Subject>Sport"),
+              1);
+    // Sport, activity 7, without a teacher: its tag and a second subject after its Id.
+    ASSERT_EQ(replaceEvery(data, "<Id>7</Id>", "<Id>7</Id><Activity_Tag>Outdoor</Activity_Tag><Subject>Chess</Subject>"), 1);
+    tempFolder folder;
+    writeFile(folder.file("w.fet"), data);
+    activityNumbers ids;
+    const loadedDataFile read = loadDataFile(folder.file("w.fet"), ids);
+    ASSERT_TRUE(read.data) << read.result.cause();
+    EXPECT_TRUE(read.data->fault.ok()) << read.data->fault.cause();
+
+    nameList teachers;
+    for (const placedActivity& placed : read.data->lessons)
+        for (std::size_t at = 0; at < placed.teachers; ++at)
+            teachers.push_back(ids.text(placed.activity) + " " +
+                               read.data->lessonTeacherNames[read.data->lessonTeachers[placed.firstTeacher + at]]);
+    EXPECT_EQ(teachers, (nameList{"1 Ana", "2 Ana", "3 Ben", "4 Ben", "5 Ben", "6 Cleo", "6 Dan M"}));
+    EXPECT_EQ(read.data->lessonTeacherNames, (nameList{"Ana", "Ben", "Cleo", "Dan M"}));
+
+    ASSERT_FALSE(read.data->lessonsWithoutTeacher.empty());
+    const placedLessonWithoutTeacher& sport = read.data->lessonsWithoutTeacher.front();
+    EXPECT_EQ(ids.text(sport.activity), "7");
+    EXPECT_EQ(sport.students, nameList{"5A"});
+    EXPECT_EQ(sport.subject, "Sport");
+    EXPECT_EQ(sport.tags, nameList{"Outdoor"});
+}
+
+// A day's name in the data file reads as the teachers file's, each tab and
+// line break a blank, wherever the data file names it: in Days_List, in a
+// locked start and in a not-available time. The weeks are those of the
+// school as FET writes it.
+TEST(dataFileTest, aNameWithATabOrALineBreakInTheDataFileReadsWithABlank)
+{
+    schoolFiles files{readFile(fixturePath("structure/whole-school/whole-school_teachers.xml")),
+                      readFile(fixturePath("structure/whole-school/whole-school_data_and_timetable.fet"))};
+    const std::unique_ptr<loadedSchool> asWritten = loadSchool(files);
+    ASSERT_EQ(replaceEvery(files.teachers, "name=\"Monday\"", "name=\"Mon day\""), 3);
+    ASSERT_EQ(replaceEvery(files.data, "<Name>Monday</Name>", "<Name>Mon\nday</Name>"), 1);
+    ASSERT_GT(replaceEvery(files.data, "<Preferred_Day>Monday</Preferred_Day>", "<Preferred_Day>Mon\tday</Preferred_Day>"), 0);
+    ASSERT_GT(replaceEvery(files.data, "<Day>Monday</Day>", "<Day>Mon day</Day>"), 0);
+    const std::unique_ptr<loadedSchool> renamed = loadSchool(files);
+    ASSERT_TRUE(asWritten->loaded.wholeSchool) << asWritten->loaded.schoolDataUsed.cause();
+    ASSERT_TRUE(renamed->loaded.wholeSchool) << renamed->loaded.schoolDataUsed.cause();
+    EXPECT_EQ(renamed->loaded.table->school()->days.front(), "Mon day");
+    const struct {
+        weekKind kind;
+        const char* name;
+    } weeks[] = {{weekKind::teachers, "Ben"}, {weekKind::students, "5A2"}, {weekKind::students, "5A"}, {weekKind::rooms, "Gym"}};
+    for (const auto& w : weeks)
+        EXPECT_EQ(weekOf(*renamed->loaded.table, w.kind, w.name, fieldSubject),
+                  weekOf(*asWritten->loaded.table, w.kind, w.name, fieldSubject))
+            << w.name;
 }
 
 // A lesson of N sets, N real rooms and N hours is one lesson of the model;
