@@ -21,7 +21,6 @@
 
 namespace {
 
-using entityName = const namedObjects<std::string>*;
 
 // Builds the grid of one entity with a field set; false when it has none.
 using gridBuilder = std::function<bool(const std::string& name, fieldSet fields, scheduleGrid& grid)>;
@@ -254,7 +253,7 @@ bool dumpEntitySheets(const std::vector<std::string>& names, const gridBuilder& 
 
 bool dumpExportCells(const timeTable& table, exportKind kind, fieldSet fields, cellDumpWriter& dump)
 {
-    dumpedSheet out(dump, hasRightToLeftDays(table), table.school ? table.school->institution : std::string());
+    dumpedSheet out(dump, hasRightToLeftDays(table), table.school() ? table.school()->institution : std::string());
     // The cells' texts as the export makes them: the weeks of its builder,
     // written by its own weekCells.
     const weekKind weeksOf = kind == exportKind::teachers   ? weekKind::teachers
@@ -269,12 +268,12 @@ bool dumpExportCells(const timeTable& table, exportKind kind, fieldSet fields, c
         return true;
     };
     if (kind == exportKind::teachers) {
-        const std::vector<std::string> names = keysOf(table.teachers);
+        const std::vector<std::string> names = keysOf(table.teachers());
         return dumpSummary("All teachers", names, build, fields, out) &&
                dumpEntitySheets(names, build, {fieldStudents, fieldSubject, fieldRooms}, fields, out, &table);
     }
     const bool students = kind == exportKind::students;
-    const auto& map = students ? table.students : table.rooms;
+    const auto& map = students ? table.students() : table.rooms();
     const std::vector<std::string> names = keysOf(map);
     if (!dumpSummary(students ? "All students" : "All rooms", names, build, fields, out))
         return false;

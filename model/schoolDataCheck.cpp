@@ -80,7 +80,7 @@ std::string lessonText(const timeTable& table, std::uint64_t activity, const std
         // Translators: %1$s is a teacher's name, %2$s the name of a day, %3$s the name of an hour.
         return filledText(_("a lesson of teacher %1$s at %2$s %3$s without an Activity id is only in the teachers file"),
                           {teacherName, data.days[day], data.hours[hourAt]});
-    const std::string id = table.activityIds.text(activity);
+    const std::string id = table.activityIds().text(activity);
     return onlyInTeachersFile
                // Translators: %1$s is an activity's Id, %2$s a teacher's name, %3$s the name of a day,
                // %4$s the name of an hour.
@@ -118,8 +118,8 @@ public:
     dataLessons(const timeTable& table, const schoolData& data)
     {
         std::unordered_map<std::string_view, std::size_t> teacherPositions;
-        for (std::size_t at = 0; at < table.teachersInFileOrder.size(); ++at)
-            teacherPositions.emplace(table.teachersInFileOrder[at]->name, at);
+        for (std::size_t at = 0; at < table.teachersInFileOrder().size(); ++at)
+            teacherPositions.emplace(table.teachersInFileOrder()[at]->name, at);
         namePositions.reserve(data.lessonTeacherNames.size());
         for (const std::string& name : data.lessonTeacherNames) {
             const auto at = teacherPositions.find(name);
@@ -200,15 +200,15 @@ std::optional<std::uint32_t> firstHourMissing(const teacher* owner, const placed
 // a pair, and the name again is a lesson in an hour already taken.
 coreResult checkSchoolData(const timeTable& table, const schoolData& data)
 {
-    for (const teacher* owner : table.teachersInFileOrder)
+    for (const teacher* owner : table.teachersInFileOrder())
         if (std::string difference = weekDifference(*owner, data); !difference.empty())
             return differs(std::move(difference));
     if (!data.fault.ok())
         return data.fault;
 
     dataLessons lessons(table, data);
-    for (std::size_t position = 0; position < table.teachersInFileOrder.size(); ++position) {
-        const teacher& owner = *table.teachersInFileOrder[position];
+    for (std::size_t position = 0; position < table.teachersInFileOrder().size(); ++position) {
+        const teacher& owner = *table.teachersInFileOrder()[position];
         std::uint32_t dayAt = 0;
         for (const teacherDay* day : owner.days) {
             std::uint32_t hourPosition = 0;
@@ -241,7 +241,7 @@ coreResult checkSchoolData(const timeTable& table, const schoolData& data)
                 seen[*pair] = true;
                 if (lessons.found[*pair] == placed.duration)
                     continue;
-                missing = firstHourMissing(table.teachersInFileOrder[*position], placed);
+                missing = firstHourMissing(table.teachersInFileOrder()[*position], placed);
             }
             if (missing)
                 return differs(lessonText(table, placed.activity, name, data, placed.day, *missing, false));

@@ -202,7 +202,7 @@ TEST_F(exportSheetsTest, roomSheetsAreSizedAsTheirGridsAlone)
     ASSERT_TRUE(dump);
     for (const char* name : {"R1", "R2"}) {
         scheduleGrid grid;
-        ASSERT_TRUE(fillRoomGrid(*table, table->rooms.find(name), grid, fields, lessonLayout::lines));
+        ASSERT_TRUE(fillRoomGrid(*table, table->rooms().find(name), grid, fields, lessonLayout::lines));
         const std::string alonePath = folder.file(std::string(name) + "-alone.xlsx");
         xlsxWorkbook alone(alonePath);
         ASSERT_TRUE(alone.addSheet(name));
@@ -420,9 +420,9 @@ TEST_F(exportSheetsTest, failuresNameTheirCauseAndWriteNoFile)
          coreError::nothingToExport},
         {"noStudentsSet", timetableXml(teacherXml("Ann", "<Day name=\"Mon\"><Hour name=\"1\"/></Day>")), nothing,
          exportStudents, coreError::nothingToExport},
-        {"studentsSetNoHourUses", twoTeachersXml, [](timeTable& t) { t.students.findOrAdd("ghost"); },
+        {"studentsSetNoHourUses", twoTeachersXml, [](timeTable& t) { timeTableWriter(t).students().findOrAdd("ghost"); },
          exportStudents, coreError::nothingToExport},
-        {"roomNoHourUses", twoTeachersXml, [](timeTable& t) { t.rooms.findOrAdd("ghost"); }, exportRooms,
+        {"roomNoHourUses", twoTeachersXml, [](timeTable& t) { timeTableWriter(t).rooms().findOrAdd("ghost"); }, exportRooms,
          coreError::nothingToExport},
         {"nameLongerThanACellHolds", timetableXml(teacherXml(std::string(40000, 'n'), lessonDay("Mon", "5A", "R1"))),
          nothing, exportTeachers, coreError::cellTooLong},
@@ -565,7 +565,7 @@ TEST_P(fixtureExportTest, entitySheetsHoldTheGridsOfTheTimetable)
     for (const std::string& name : teacherNames(*table))
         expectedTitles.push_back(cleanSheetTitle(name));
     EXPECT_EQ(teachers->titles(), expectedTitles);
-    EXPECT_EQ(teachers->sheets[0].rows().size(), table->teachers.count() + 2);
+    EXPECT_EQ(teachers->sheets[0].rows().size(), table->teachers().count() + 2);
     std::size_t index = 1;
     for (const std::string& name : teacherNames(*table)) {
         scheduleGrid students, rooms;
@@ -581,7 +581,7 @@ TEST_P(fixtureExportTest, entitySheetsHoldTheGridsOfTheTimetable)
     ASSERT_TRUE(exportStudents(*table, folder.file("s.xlsx"), {fieldTeacher | fieldSubject | fieldRooms, std::nullopt}));
     auto students = readWorkbook(folder.file("s.xlsx"));
     ASSERT_TRUE(students);
-    ASSERT_EQ(students->sheets.size(), table->students.count() + 1);
+    ASSERT_EQ(students->sheets.size(), table->students().count() + 1);
     index = 1;
     for (const std::string& name : studentsNames(*table)) {
         scheduleGrid subject, teacher, room;
@@ -594,7 +594,7 @@ TEST_P(fixtureExportTest, entitySheetsHoldTheGridsOfTheTimetable)
             << name;
     }
 
-    if (table->rooms.empty()) {
+    if (table->rooms().empty()) {
         EXPECT_FALSE(exportRooms(*table, folder.file("r.xlsx"), {fieldTeacher | fieldStudents | fieldSubject, std::nullopt}));
         EXPECT_FALSE(fs::exists(folder.file("r.xlsx")));
         return;
@@ -602,7 +602,7 @@ TEST_P(fixtureExportTest, entitySheetsHoldTheGridsOfTheTimetable)
     ASSERT_TRUE(exportRooms(*table, folder.file("r.xlsx"), {fieldTeacher | fieldStudents | fieldSubject, std::nullopt}));
     auto rooms = readWorkbook(folder.file("r.xlsx"));
     ASSERT_TRUE(rooms);
-    ASSERT_EQ(rooms->sheets.size(), table->rooms.count() + 1);
+    ASSERT_EQ(rooms->sheets.size(), table->rooms().count() + 1);
     index = 1;
     for (const std::string& name : roomNames(*table)) {
         scheduleGrid room;
