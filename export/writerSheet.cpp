@@ -133,7 +133,9 @@ coreError writerSheet::fail(coreError error, std::int64_t at, const std::string&
                                  ? filledText(_("sheet \"%1$s\", cell %2$s"), {title, cellReference(row, at)})
                                  : filledText(_("sheet \"%s\", no row begun"), {title});
         if (!why.empty())
-            detail += ": " + why;
+            // Translators: %1$s is what failed ("The saved workbook failed its check") or where
+            // (a sheet, a cell), %2$s why, in detail.
+            detail = filledText(_("%1$s: %2$s"), {detail, why});
         failed = {error, detail};
     }
     return error;

@@ -167,6 +167,11 @@ TEST_F(ownWordsTest, builtCausesComeOutWholeInThatLanguage)
         {"ar",
          "ملف البيانات لا يخص هذا الجدول: النشاط 3 للمعلم Ben في Monday 2 موجود في ملف المعلمين فقط",
          "لم يجتز المصنف المحفوظ فحصه: xl/workbook.xml: ورقتان (2) بينما كُتبت 1"},
+        {"fr",
+         "Le fichier de données n’appartient pas à cet emploi du temps : l’activité 3 du professeur Ben le Monday 2 "
+         "n’est que dans le fichier des professeurs",
+         "Le classeur enregistré n’a pas passé sa vérification : xl/workbook.xml : 2 feuilles là où 1 ont été "
+         "écrites"},
         {"C",
          "The data file does not belong to this timetable: activity 3 of teacher Ben at Monday 2 is only in the "
          "teachers file",
@@ -176,7 +181,7 @@ TEST_F(ownWordsTest, builtCausesComeOutWholeInThatLanguage)
         setUpOwnWords(ORVALIS_BUILD_LOCALEDIR, c.language);
         const loadedTimeTable loaded = loadTeachersFile(input);
         ASSERT_TRUE(loaded.table) << c.language;
-        EXPECT_EQ(loaded.school.cause(), c.doesNotBelong) << c.language;
+        EXPECT_EQ(loaded.schoolDataUsed.cause(), c.doesNotBelong) << c.language;
         EXPECT_EQ(packageCause(1), c.twoSheetsForOne) << c.language;
     }
 }
