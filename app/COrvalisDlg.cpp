@@ -510,7 +510,7 @@ void COrvalisDlg::loadXmlFile(bool committed)
     setWindowTitle(loadedTitle(status));
     showStructureStatus(status.text,
                         status.state == structureState::structureOnly || status.state == structureState::notRead);
-    const std::string institution = m_timeTable->school ? m_timeTable->school->institution : std::string();
+    const std::string institution = m_timeTable->school() ? m_timeTable->school()->institution : std::string();
     if (m_schoolHeading) {
         m_schoolHeading->setText(QString::fromStdString(institution));
         m_schoolHeading->setVisible(!institution.empty());
@@ -531,10 +531,10 @@ COrvalisDlg::structureStatus COrvalisDlg::structureStatusOf(const loadedTimeTabl
     // A structure read without the rest: the data file does not belong.
     if (loaded.withStructure)
         return {structureState::structureOnly, QStringLiteral("%1 %2").arg(QString::fromUtf8(_(schoolDataUnusedText)),
-                                                                             QString::fromStdString(loaded.school.cause()))};
-    if (!loaded.structure)
+                                                                             QString::fromStdString(loaded.schoolDataUsed.cause()))};
+    if (!loaded.structureRead)
         return {structureState::notRead, QStringLiteral("%1 %2").arg(QString::fromUtf8(_(structureReadErrorText)),
-                                                                       QString::fromStdString(loaded.structure.cause()))};
+                                                                       QString::fromStdString(loaded.structureRead.cause()))};
     if (dataFile.isEmpty())
         return {structureState::none, QString::fromUtf8(_("No school structure: the file's name does not end in "
                                                         "_teachers.xml, so no data file of FET goes with it"))};
@@ -643,11 +643,11 @@ void COrvalisDlg::fillSelectionCombo()
     if (!m_timeTable)
         return;
     if (m_view == 1)
-        addNames(m_selectionCombo, m_timeTable->students);
+        addNames(m_selectionCombo, m_timeTable->students());
     else if (m_view == 2)
-        addNames(m_selectionCombo, m_timeTable->rooms);
+        addNames(m_selectionCombo, m_timeTable->rooms());
     else
-        addNames(m_selectionCombo, m_timeTable->teachers);
+        addNames(m_selectionCombo, m_timeTable->teachers());
     m_names.reserve(m_selectionCombo->count());
     for (int i = 0; i < m_selectionCombo->count(); ++i) {
         const QString shown = m_selectionCombo->itemText(i);
@@ -765,7 +765,7 @@ void COrvalisDlg::showSchedulePage()
         return;
     m_shownName = name;
     showFetFigures();
-    const std::string institution = m_timeTable->school ? m_timeTable->school->institution : std::string();
+    const std::string institution = m_timeTable->school() ? m_timeTable->school()->institution : std::string();
     m_htmlView->setUserStyleSheet(pageStyleSheet(font(), hasRightToLeftDays(*m_timeTable), name, institution));
     m_htmlView->showPage(QByteArray::fromStdString(*page));
 }
@@ -1092,7 +1092,7 @@ void COrvalisDlg::showFetFigures()
     const pageView view = static_cast<pageView>(m_view);
     // FET's figures need the school's week: without the data file only the
     // page's own figures show.
-    if (m_timeTable && m_timeTable->school && !m_shownName.empty()) {
+    if (m_timeTable && m_timeTable->school() && !m_shownName.empty()) {
         if (view == pageView::teachers) {
             if (!m_fetTeachers)
                 m_fetTeachers = fetTeacherStatistics(*m_timeTable);
@@ -1100,10 +1100,10 @@ void COrvalisDlg::showFetFigures()
                 if (row.name == m_shownName)
                     rows.push_back(&row);
             }
-        } else if (view == pageView::students && m_timeTable->structure) {
+        } else if (view == pageView::students && m_timeTable->structure()) {
             if (!m_fetStudents)
                 m_fetStudents = fetStudentStatistics(*m_timeTable);
-            const schoolStructure& structure = *m_timeTable->structure;
+            const schoolStructure& structure = *m_timeTable->structure();
             const std::optional<schoolStructure::setId> set = structure.find(m_shownName);
             if (*m_fetStudents && set) {
                 // The set's subgroups, in FET's order of its rows.
@@ -1220,7 +1220,7 @@ void COrvalisDlg::OnPrintAllWeeks()
 
 void COrvalisDlg::printAllWeeks(const QPageLayout& layout, std::function<void(const QByteArray&)> done)
 {
-    const std::string institution = m_timeTable->school ? m_timeTable->school->institution : std::string();
+    const std::string institution = m_timeTable->school() ? m_timeTable->school()->institution : std::string();
     m_allWeeks = std::make_unique<allWeeksJob>(static_cast<pageView>(m_view), institution, layout, std::move(done));
     // In the list's order, whatever the filter shows.
     for (const listedName& name : m_names)

@@ -130,13 +130,13 @@ int structureStep(const std::string& path, bool mustBelong = true)
         return failure("the school structure was not read");
     if (!loaded.wholeSchool && mustBelong)
         return failure(("the data file does not belong (one of an earlier generator? delete it): " +
-                        loaded.school.cause())
+                        loaded.schoolDataUsed.cause())
                            .c_str());
     print("ms", ms);
     print("cpu_ms", cpu);
     printMemory(base);
-    print("students", static_cast<double>(loaded.table->students.count()));
-    print("without_teacher", static_cast<double>(loaded.table->lessonsWithoutTeacher.size()));
+    print("students", static_cast<double>(loaded.table->students().count()));
+    print("without_teacher", static_cast<double>(loaded.table->lessonsWithoutTeacher().size()));
     return 0;
 }
 
@@ -171,15 +171,15 @@ int loadStep(const std::string& path)
     print("model_kb", static_cast<double>(modelBytes) / 1024.0);
     std::size_t hours = 0;
     std::size_t busy = 0;
-    for (const auto& [name, owner] : table->teachers)
+    for (const auto& [name, owner] : table->teachers())
         for (const teacherDay* day : owner->days)
             for (const hour* slot : day->hours) {
                 ++hours;
                 busy += slot->students != nullptr;
             }
-    print("teachers", static_cast<double>(table->teachers.count()));
-    print("students", static_cast<double>(table->students.count()));
-    print("rooms", static_cast<double>(table->rooms.count()));
+    print("teachers", static_cast<double>(table->teachers().count()));
+    print("students", static_cast<double>(table->students().count()));
+    print("rooms", static_cast<double>(table->rooms().count()));
     print("hours", static_cast<double>(hours));
     print("busy", static_cast<double>(busy));
     return 0;
@@ -218,13 +218,13 @@ int pagesStep(exportKind kind, const std::string& path)
         return 1;
     switch (kind) {
     case exportKind::students:
-        return timePages(*table, table->students, pageView::students);
+        return timePages(*table, table->students(), pageView::students);
     case exportKind::rooms:
-        return timePages(*table, table->rooms, pageView::rooms);
+        return timePages(*table, table->rooms(), pageView::rooms);
     case exportKind::teachers:
         break;
     }
-    return timePages(*table, table->teachers, pageView::teachers);
+    return timePages(*table, table->teachers(), pageView::teachers);
 }
 
 int pageStep(exportKind kind, const std::string& name, const std::string& path)

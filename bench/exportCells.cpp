@@ -22,7 +22,6 @@
 
 namespace {
 
-using entityName = const namedObjects<std::string>*;
 
 // Builds the grid of one entity with a field set; false when it has none.
 using gridBuilder = std::function<bool(const std::string& name, fieldSet fields, scheduleGrid& grid)>;
@@ -282,7 +281,7 @@ bool dumpEntitySheets(const std::vector<std::string>& names, const gridBuilder& 
         if (teachers != nullptr) {
             teacherStats stats;
             computeTeacherStats(*teachers->findTeacher(name), stats,
-                                teachers->school ? &*teachers->school : nullptr);
+                                teachers->school() ? &*teachers->school() : nullptr);
             out.figures(stats);
         }
     }
@@ -298,11 +297,11 @@ bool dumpExportCells(const timeTable& table, exportKind kind, fieldSet fields, c
     if (!cellMeasure::open("Calibri", defaultFontPoints, measure))
         return false;
     // No table for a field no lesson has.
-    if (table.rooms.empty())
+    if (table.rooms().empty())
         fields &= ~static_cast<fieldSet>(fieldRooms);
-    if (table.subjects.empty())
+    if (table.subjects().empty())
         fields &= ~static_cast<fieldSet>(fieldSubject);
-    dumpedSheet out(dump, hasRightToLeftDays(table), table.school ? table.school->institution : std::string(), *measure);
+    dumpedSheet out(dump, hasRightToLeftDays(table), table.school() ? table.school()->institution : std::string(), *measure);
     // The cells' texts as the export makes them: the weeks of its builder,
     // written by its own weekCells.
     const weekKind weeksOf = kind == exportKind::teachers   ? weekKind::teachers
@@ -317,12 +316,12 @@ bool dumpExportCells(const timeTable& table, exportKind kind, fieldSet fields, c
         return true;
     };
     if (kind == exportKind::teachers) {
-        const std::vector<std::string> names = keysOf(table.teachers);
+        const std::vector<std::string> names = keysOf(table.teachers());
         return dumpSummary("All teachers", names, build, fields, out, *measure) &&
                dumpEntitySheets(names, build, {fieldStudents, fieldSubject, fieldRooms}, fields, out, &table);
     }
     const bool students = kind == exportKind::students;
-    const auto& map = students ? table.students : table.rooms;
+    const auto& map = students ? table.students() : table.rooms();
     const std::vector<std::string> names = keysOf(map);
     if (!dumpSummary(students ? "All students" : "All rooms", names, build, fields, out, *measure))
         return false;

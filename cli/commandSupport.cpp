@@ -41,10 +41,10 @@ loadedTimeTable loadTimetableOrReport(const std::string& path, const loadOptions
         writeLine(err, loaded.result.cause());
         return loaded;
     }
-    if (!loaded.structure)
-        writeLine(err, std::string(_(structureReadErrorText)) + ' ' + loaded.structure.cause());
-    if (!loaded.school)
-        writeLine(err, std::string(_(schoolDataUnusedText)) + ' ' + loaded.school.cause());
+    if (!loaded.structureRead)
+        writeLine(err, std::string(_(structureReadErrorText)) + ' ' + loaded.structureRead.cause());
+    if (!loaded.schoolDataUsed)
+        writeLine(err, std::string(_(schoolDataUnusedText)) + ' ' + loaded.schoolDataUsed.cause());
     return loaded;
 }
 

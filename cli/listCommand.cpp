@@ -31,10 +31,10 @@ int runListCommand(const argumentList& args, const loadOptions& load, std::ostre
         return exitFailure;
     const timeTable& table = *loaded.table;
     if (kind == "teachers")
-        printNames(table.teachers, out);
+        printNames(table.teachers(), out);
     else if (kind == "students")
-        printNames(table.students, out);
+        printNames(table.students(), out);
     else
-        printNames(table.rooms, out);
+        printNames(table.rooms(), out);
     return finishOutput(exitOk, out, err);
 }

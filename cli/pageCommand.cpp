@@ -22,7 +22,7 @@ bool weekTooLarge(const timeTable& table, pageView view, const std::string& name
     const weekKind kind = view == pageView::teachers ? weekKind::teachers
                           : view == pageView::students ? weekKind::students
                                                        : weekKind::rooms;
-    const namedObjects<std::string>* entity = weekBuilder::find(table, kind, name);
+    nameRef entity = weekBuilder::find(table, kind, name);
     long long days = 0;
     long long hours = 0;
     return entity != nullptr && weekBuilder(table, kind, entity).span(entity, days, hours) &&

@@ -16,7 +16,7 @@ int runStatsCommand(const argumentList& args, const loadOptions& load, std::ostr
     if (!loaded.table)
         return exitFailure;
     const timeTable& table = *loaded.table;
-    for (const auto& [name, owner] : table.teachers) {
+    for (const auto& [name, owner] : table.teachers()) {
         teacherStats stats;
         teacherStatistics(table, name, stats);
         out << shellQuoted(name) << '\t' << stats.totalHours << '\t' << stats.holeHours << '\t' << stats.holeText

@@ -51,7 +51,7 @@ coreError writeTable(xlsxWorkbook& book, const week& shown, scheduleGrid& grid, 
 
 // Writes the week as the one table of the week layout.
 coreError writeWeekTable(xlsxWorkbook& book, const week& shown, scheduleGrid& grid, fieldSet fields, weekKind kind,
-                         const namedObjects<std::string>* entity)
+                         nameRef entity)
 {
     weekLayoutGrid spans;
     weekLayoutCells(shown, fields, kind, entity, grid, spans);
@@ -61,7 +61,7 @@ coreError writeWeekTable(xlsxWorkbook& book, const week& shown, scheduleGrid& gr
 coreError writeFigures(xlsxWorkbook& book, const timeTable& table, const teacher& owner)
 {
     teacherStats stats;
-    computeTeacherStats(owner, stats, table.school ? &*table.school : nullptr);
+    computeTeacherStats(owner, stats, table.school() ? &*table.school() : nullptr);
     return book.writeFigures(stats);
 }
 
@@ -70,13 +70,13 @@ std::size_t sheetsOf(const timeTable& table, exportKind kind)
 {
     switch (kind) {
     case exportKind::students:
-        return table.students.count() + 1;
+        return table.students().count() + 1;
     case exportKind::rooms:
-        return table.rooms.count() + 1;
+        return table.rooms().count() + 1;
     case exportKind::teachers:
         break;
     }
-    return table.teachers.count() + 1;
+    return table.teachers().count() + 1;
 }
 
 coreResult tooManySheetsFor(std::size_t sheets)
@@ -109,7 +109,7 @@ coreResult exportWorkbook(const timeTable& table, const std::string& path, const
     if (coreResult files = openFilesFor(sheets); !files)
         return files;
     xlsxWorkbook book(path, options.loadedFiles, options.font, hasRightToLeftDays(table) || ownWordsRightToLeft(),
-                      table.school ? table.school->institution : std::string());
+                      table.school() ? table.school()->institution : std::string());
     if (!book.ok())
         return book.save();
     bool stopped = false;
@@ -137,10 +137,10 @@ fieldSet fieldsWithLessons(const timeTable& table, fieldSet fields)
     const struct {
         fieldFlag field;
         bool any;
-    } named[] = {{fieldTeacher, !table.teachers.empty()},
-                 {fieldStudents, !table.students.empty()},
-                 {fieldSubject, !table.subjects.empty()},
-                 {fieldRooms, !table.rooms.empty()}};
+    } named[] = {{fieldTeacher, !table.teachers().empty()},
+                 {fieldStudents, !table.students().empty()},
+                 {fieldSubject, !table.subjects().empty()},
+                 {fieldRooms, !table.rooms().empty()}};
     for (const auto& entry : named)
         if (!entry.any)
             fields &= ~static_cast<fieldSet>(entry.field);
@@ -161,7 +161,7 @@ coreError writeTeacherSheets(const timeTable& table, xlsxWorkbook& book, fieldSe
         return failed;
     week shown;
     scheduleGrid grid;
-    for (const auto& [name, owner] : table.teachers) {
+    for (const auto& [name, owner] : table.teachers()) {
         if (!book.addSheet(name))
             return coreError::writerFailed;
         if (!weeks.build(owner, shown))
@@ -201,7 +201,7 @@ coreError writeStudentSheets(const timeTable& table, xlsxWorkbook& book, fieldSe
         return failed;
     week shown;
     scheduleGrid grid;
-    for (const auto& [name, set] : table.students) {
+    for (const auto& [name, set] : table.students()) {
         if (!book.addSheet(name))
             return coreError::writerFailed;
         if (!weeks.build(set, shown))
@@ -236,7 +236,7 @@ coreError writeRoomSheets(const timeTable& table, xlsxWorkbook& book, fieldSet f
         return failed;
     week shown;
     scheduleGrid grid;
-    for (const auto& [name, room] : table.rooms) {
+    for (const auto& [name, room] : table.rooms()) {
         if (!book.addSheet(name))
             return coreError::writerFailed;
         if (!weeks.build(room, shown))

@@ -17,6 +17,8 @@
 #include <zlib.h>
 
 #include "export/writerFaults.h"
+#include "model/ownWords.h"
+#include "model/xmlFile.h"
 
 namespace {
 
@@ -266,35 +268,47 @@ coreResult checkMember(unzFile archive, int descriptor, const std::string& name,
 {
     const bool stored = info.compression_method == 0;
     if (!stored && info.compression_method != Z_DEFLATED)
-        return broken(name + ": compressed by method " + std::to_string(info.compression_method));
+        // Translators: %1$s is a part of the workbook's package (xl/workbook.xml), %2$s the number of a zip compression method.
+        return broken(filledText(_("%1$s: compressed by method %2$s"), {name, std::to_string(info.compression_method)}));
     if (stored && info.compressed_size != info.uncompressed_size)
-        return broken(name + ": stored in a size other than its own");
+        // Translators: %s is a part of the workbook's package (xl/workbook.xml).
+        return broken(filledText(_("%s: stored in a size other than its own"), {name}));
     // minizip checks the local header against the directory and tells
     // where the member's data begins; the data is read here, where its
     // CRC-32 is computed with libdeflate's, many times cheaper than zlib's.
     int method = 0;
     int level = 0;
     if (unzOpenCurrentFile2(archive, &method, &level, 1) != UNZ_OK)
-        return broken(name + ": its local header does not match the archive's directory");
+        // Translators: %s is a part of the workbook's package (xl/workbook.xml).
+        return broken(filledText(_("%s: its local header does not match the archive's directory"), {name}));
     const std::uint64_t start = unzGetCurrentFileZStreamPos64(archive);
     unzCloseCurrentFile(archive);
     memberText text;
     text.whole = isDescribingPart(name);
     if (!readMember(descriptor, start, info.compressed_size, stored, info.uncompressed_size, buffers, text))
-        return broken(name + ": its data cannot be read");
+        // Translators: %s is a part of the workbook's package (xl/workbook.xml).
+        return broken(filledText(_("%s: its data cannot be read"), {name}));
     if (text.total > info.uncompressed_size)
-        return broken(name + ": more than the " + std::to_string(info.uncompressed_size) +
-                      " bytes the archive records");
+        // Translators: %1$s is a part of the workbook's package (xl/workbook.xml), %2$s the number of bytes the archive's directory gives it.
+        return broken(filledText(ngettext_("%1$s: more than the %2$s bytes the archive records",
+                                           "%1$s: more than the %2$s bytes the archive records", info.uncompressed_size),
+                                 {name, std::to_string(info.uncompressed_size)}));
     if (text.total < info.uncompressed_size)
-        return broken(name + ": " + std::to_string(text.total) + " bytes where the archive records " +
-                      std::to_string(info.uncompressed_size));
+        // Translators: %1$s is a part of the workbook's package (xl/workbook.xml), %2$s the number of bytes it has, %3$s the number of bytes the
+        // archive's directory gives it.
+        return broken(filledText(ngettext_("%1$s: %2$s bytes where the archive records %3$s",
+                                           "%1$s: %2$s bytes where the archive records %3$s", text.total),
+                                 {name, std::to_string(text.total), std::to_string(info.uncompressed_size)}));
     if (text.crc != info.crc)
-        return broken(name + ": CRC-32 mismatch");
+        // Translators: %s is a part of the workbook's package (xl/workbook.xml).
+        return broken(filledText(_("%s: CRC-32 mismatch"), {name}));
     if (text.whole) {
         const pugi::xml_parse_result parse = parts.parsed[name].load_buffer(text.kept.data(), text.kept.size());
         if (!parse)
-            return broken(name + ": not well-formed XML: " + parse.description() + " at byte " +
-                          std::to_string(parse.offset));
+            // Translators: %1$s is a part of the workbook's package (xl/workbook.xml), %2$s why it is not XML and where
+            // ("Start-end tags mismatch at byte 120").
+            return broken(filledText(_("%1$s: not well-formed XML: %2$s"),
+                                     {name, xmlParseFault(parse.status, static_cast<std::uint64_t>(parse.offset))}));
         return {};
     }
     if (!endsWith(name, ".xml"))
@@ -304,8 +318,11 @@ coreResult checkMember(unzFile archive, int descriptor, const std::string& name,
     std::string_view last = text.kept;
     last = last.substr(0, last.find_last_not_of(" \t\r\n") + 1);
     if (root.empty() || !(empty ? text.total == text.head.size() : endsWith(last, "</" + std::string(root) + ">")))
-        return broken(name + ": does not end in the end tag of its " +
-                      (root.empty() ? std::string("root") : std::string(root)) + " element");
+        return broken(root.empty()
+                          // Translators: %s is a part of the workbook's package (xl/workbook.xml).
+                          ? filledText(_("%s: does not end in the end tag of its root element"), {name})
+                          // Translators: %1$s is a part of the workbook's package (xl/workbook.xml), %2$s the name of its root element.
+                          : filledText(_("%1$s: does not end in the end tag of its %2$s element"), {name, root}));
     return {};
 }
 
@@ -320,14 +337,15 @@ coreResult readParts(unzFile archive, int descriptor, packageParts& parts)
         char name[1024];
         if (unzGetCurrentFileInfo64(archive, &info, name, sizeof name, nullptr, 0, nullptr, 0) != UNZ_OK ||
             info.size_filename == 0 || info.size_filename >= sizeof name)
-            return broken("the archive's directory cannot be read");
+            return broken(_("the archive's directory cannot be read"));
         if (!parts.names.insert(name).second)
-            return broken(std::string(name) + ": named twice in the archive");
+            // Translators: %s is a part of the workbook's package (xl/workbook.xml).
+            return broken(filledText(_("%s: named twice in the archive"), {name}));
         if (coreResult member = checkMember(archive, descriptor, name, info, buffers, parts); !member)
             return member;
         status = unzGoToNextFile(archive);
     }
-    return status == UNZ_END_OF_LIST_OF_FILE ? coreResult{} : broken("the archive's directory cannot be read");
+    return status == UNZ_END_OF_LIST_OF_FILE ? coreResult{} : broken(_("the archive's directory cannot be read"));
 }
 
 std::string extensionOf(const std::string& name)
@@ -351,10 +369,12 @@ coreResult contentTypesComplete(const packageParts& parts)
 {
     const auto found = parts.parsed.find("[Content_Types].xml");
     if (found == parts.parsed.end())
-        return broken("[Content_Types].xml is missing");
+        // Translators: %s is a part of the workbook's package (xl/workbook.xml).
+        return broken(filledText(_("%s is missing"), {"[Content_Types].xml"}));
     const pugi::xml_node types = found->second.document_element();
     if (localName(types.name()) != "Types")
-        return broken("[Content_Types].xml holds no content types");
+        // Translators: %s is the package's list of content types, [Content_Types].xml.
+        return broken(filledText(_("%s holds no content types"), {"[Content_Types].xml"}));
     std::set<std::string> defaults;
     for (const pugi::xml_node& entry : childrenNamed(types, "Default"))
         defaults.insert(asciiLower(entry.attribute("Extension").value()));
@@ -363,12 +383,15 @@ coreResult contentTypesComplete(const packageParts& parts)
         const std::string_view partName = entry.attribute("PartName").value();
         const std::string part = partName.empty() ? std::string() : std::string(partName.substr(1));
         if (partName.empty() || partName.front() != '/' || !parts.names.count(part))
-            return broken("[Content_Types].xml names " + std::string(partName) + ", which is missing");
+            // Translators: %1$s is the package's list of content types, [Content_Types].xml, %2$s
+            // a part of the workbook's package (xl/workbook.xml).
+            return broken(filledText(_("%1$s names %2$s, which is missing"), {"[Content_Types].xml", partName}));
         overridden.insert(part);
     }
     for (const std::string& name : parts.names)
         if (name != "[Content_Types].xml" && !overridden.count(name) && !defaults.count(asciiLower(extensionOf(name))))
-            return broken(name + ": no content type");
+            // Translators: %s is a part of the workbook's package (xl/workbook.xml).
+            return broken(filledText(_("%s: no content type"), {name}));
     return {};
 }
 
@@ -413,24 +436,28 @@ std::string resolvedTarget(const std::string& relsName, std::string_view target)
 coreResult relationshipsComplete(const packageParts& parts, std::string& workbookPart)
 {
     if (!parts.parsed.count("_rels/.rels"))
-        return broken("_rels/.rels is missing");
+        // Translators: %s is a part of the workbook's package (xl/workbook.xml).
+        return broken(filledText(_("%s is missing"), {"_rels/.rels"}));
     for (const auto& [name, document] : parts.parsed) {
         if (!endsWith(name, ".rels"))
             continue;
         const pugi::xml_node root = document.document_element();
         if (localName(root.name()) != "Relationships")
-            return broken(name + ": holds no relationships");
+            // Translators: %s is a part of the workbook's package (xl/workbook.xml).
+            return broken(filledText(_("%s: holds no relationships"), {name}));
         for (const pugi::xml_node& link : childrenNamed(root, "Relationship")) {
             if (std::string_view(link.attribute("TargetMode").value()) == "External")
                 continue;
             const std::string target = resolvedTarget(name, link.attribute("Target").value());
             if (!parts.names.count(target))
-                return broken(name + ": the target " + target + " is missing");
+                // Translators: %1$s is a part of the workbook's package (xl/workbook.xml), %2$s the part it links to.
+                return broken(filledText(_("%1$s: the target %2$s is missing"), {name, target}));
             if (name == "_rels/.rels" && endsWith(link.attribute("Type").value(), "/officeDocument"))
                 workbookPart = target;
         }
     }
-    return workbookPart.empty() ? broken("_rels/.rels names no workbook part") : coreResult{};
+    // Translators: %s is the package's relationships part, _rels/.rels.
+    return workbookPart.empty() ? broken(filledText(_("%s names no workbook part"), {"_rels/.rels"})) : coreResult{};
 }
 
 // The relationship part of a part: "xl/workbook.xml" has "xl/_rels/workbook.xml.rels".
@@ -449,17 +476,22 @@ coreResult sheetsComplete(const packageParts& parts, const std::string& workbook
     const pugi::xml_node root = workbook == parts.parsed.end() ? pugi::xml_node() : workbook->second.document_element();
     const std::vector<pugi::xml_node> sheetLists = childrenNamed(root, "sheets");
     if (localName(root.name()) != "workbook" || sheetLists.size() != 1)
-        return broken(workbookPart + ": not a workbook with a list of sheets");
+        // Translators: %s is a part of the workbook's package (xl/workbook.xml).
+        return broken(filledText(_("%s: not a workbook with a list of sheets"), {workbookPart}));
     const auto relationships = parts.parsed.find(relationshipPartOf(workbookPart));
     if (relationships == parts.parsed.end())
-        return broken(relationshipPartOf(workbookPart) + " is missing");
+        // Translators: %s is a part of the workbook's package (xl/workbook.xml).
+        return broken(filledText(_("%s is missing"), {relationshipPartOf(workbookPart)}));
     std::set<std::string> linkIds;
     for (const pugi::xml_node& link : childrenNamed(relationships->second.document_element(), "Relationship"))
         linkIds.insert(link.attribute("Id").value());
     const std::vector<pugi::xml_node> sheets = childrenNamed(sheetLists.front(), "sheet");
     if (sheets.size() != expectedSheets)
-        return broken(workbookPart + ": " + std::to_string(sheets.size()) + " sheets where " +
-                      std::to_string(expectedSheets) + " were written");
+        // Translators: %1$s is a part of the workbook's package (xl/workbook.xml), %2$s the number of sheets it lists, %3$s the number of sheets
+        // the export wrote.
+        return broken(filledText(ngettext_("%1$s: %2$s sheets where %3$s were written",
+                                           "%1$s: %2$s sheets where %3$s were written", sheets.size()),
+                                 {workbookPart, std::to_string(sheets.size()), std::to_string(expectedSheets)}));
     std::set<std::string> ids;
     std::set<std::string> links;
     for (const pugi::xml_node& sheet : sheets) {
@@ -468,9 +500,11 @@ coreResult sheetsComplete(const packageParts& parts, const std::string& workbook
             if (endsWith(attribute.name(), ":id"))
                 link = attribute.value();
         if (!ids.insert(sheet.attribute("sheetId").value()).second || !links.insert(link).second)
-            return broken(workbookPart + ": two sheets share an id or a relationship");
+            // Translators: %s is a part of the workbook's package (xl/workbook.xml).
+            return broken(filledText(_("%s: two sheets share an id or a relationship"), {workbookPart}));
         if (!linkIds.count(link))
-            return broken(workbookPart + ": the relationship " + link + " of a sheet is missing");
+            // Translators: %1$s is a part of the workbook's package (xl/workbook.xml), %2$s the id of a relationship (rId3).
+            return broken(filledText(_("%1$s: the relationship %2$s of a sheet is missing"), {workbookPart, link}));
     }
     return {};
 }
@@ -481,13 +515,13 @@ coreResult checkWorkbookPackage(int descriptor, std::size_t expectedSheets)
 {
     struct stat status {};
     if (::fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode))
-        return broken("the package cannot be read");
+        return broken(_("the package cannot be read"));
     descriptorStream stream{descriptor, static_cast<std::uint64_t>(status.st_size), 0, false};
     zlib_filefunc64_def functions{openStream, readStream,  writeStream, tellStream,
                                   seekStream, closeStream, errorStream, &stream};
     unzFile archive = unzOpen2_64("", &functions);
     if (archive == nullptr)
-        return broken("not a zip archive");
+        return broken(_("not a zip archive"));
     packageParts parts;
     const coreResult read = readParts(archive, descriptor, parts);
     unzClose(archive);

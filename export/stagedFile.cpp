@@ -37,17 +37,19 @@ std::string descriptorPath(int descriptor)
     return "/proc/self/fd/" + std::to_string(descriptor);
 }
 
-const char* kindOf(mode_t mode)
+// What a destination that is not a regular file is, or what the symbolic
+// links to it lead to.
+const char* kindOf(mode_t mode, bool throughLink)
 {
     if (S_ISFIFO(mode))
-        return _("a named pipe");
+        return throughLink ? _("a symbolic link to a named pipe") : _("a named pipe");
     if (S_ISCHR(mode) || S_ISBLK(mode))
-        return _("a device");
+        return throughLink ? _("a symbolic link to a device") : _("a device");
     if (S_ISSOCK(mode))
-        return _("a socket");
+        return throughLink ? _("a symbolic link to a socket") : _("a socket");
     if (S_ISLNK(mode))
-        return _("a symbolic link");
-    return _("not a file");
+        return throughLink ? _("a symbolic link to a symbolic link") : _("a symbolic link");
+    return throughLink ? _("a symbolic link to not a file") : _("not a file");
 }
 
 coreResult isAFolder() { return {coreError::folderNotWritable, _("the destination is a folder")}; }
@@ -328,13 +330,12 @@ stagedFile::stagedFile(const std::string& destination, const sourceFiles& loaded
     // From here on the destination is known by its folder's descriptor.
     struct stat existing {};
     if (::fstatat(folderFd, destinationName.c_str(), &existing, AT_SYMLINK_NOFOLLOW) == 0) {
-        const std::string through = links > 0 ? _("a symbolic link to ") : "";
         if (S_ISDIR(existing.st_mode)) {
-            result_ = links > 0 ? coreResult{coreError::destinationNotRegular, through + _("a folder")} : isAFolder();
+            result_ = links > 0 ? coreResult{coreError::destinationNotRegular, _("a symbolic link to a folder")} : isAFolder();
             return;
         }
         if (!S_ISREG(existing.st_mode)) {
-            result_ = {coreError::destinationNotRegular, through + kindOf(existing.st_mode)};
+            result_ = {coreError::destinationNotRegular, kindOf(existing.st_mode, links > 0)};
             return;
         }
         if (identityOf(existing) == loadedFiles.teachers) {

@@ -5,7 +5,7 @@
 #include "views/scheduleGrid.h"
 #include "views/week.h"
 
-void weekLayoutCells(const week& shown, fieldSet fields, weekKind kind, const namedObjects<std::string>* entity,
+void weekLayoutCells(const week& shown, fieldSet fields, weekKind kind, nameRef entity,
                      scheduleGrid& grid, weekLayoutGrid& spans)
 {
     weekCells(shown, 0, grid);

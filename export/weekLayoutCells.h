@@ -25,5 +25,5 @@ struct weekLayoutGrid {
 // an empty line between two lessons and a lesson with nothing for the
 // fields left out; a free time is empty, or "Break" or "Not available". A
 // lesson over consecutive hours stands once, in the cell of its first hour.
-void weekLayoutCells(const week& shown, fieldSet fields, weekKind kind, const namedObjects<std::string>* entity,
+void weekLayoutCells(const week& shown, fieldSet fields, weekKind kind, nameRef entity,
                      scheduleGrid& grid, weekLayoutGrid& spans);

@@ -81,7 +81,9 @@ coreError writerSheet::failAt(coreError error, std::int64_t atRow, std::int64_t 
                                  ? filledText(_("sheet \"%1$s\", cell %2$s"), {title, cellReference(atRow, at)})
                                  : filledText(_("sheet \"%s\", no row begun"), {title});
         if (!why.empty())
-            detail += ": " + why;
+            // Translators: %1$s is what failed ("The saved workbook failed its check") or where
+            // (a sheet, a cell), %2$s why, in detail.
+            detail = filledText(_("%1$s: %2$s"), {detail, why});
         failed = {error, detail};
     }
     return error;

@@ -522,7 +522,8 @@ coreResult xlsxWorkbook::addSheet(const std::string& title, sheetKind kind)
     const std::string stored = titles.freeTitle(cleanSheetTitle(title));
     if (writerFaults::strikes(writerOperation::addSheet))
         return refused({coreError::writerFailed,
-                        filledText(_("sheet \"%s\""), {stored}) + ": " + _("the writer refused the sheet")});
+                        // Translators: %s is the title of a sheet.
+                        filledText(_("sheet \"%s\": the writer refused the sheet"), {stored})});
     // A title that holds "_xHHHH_" literally keeps it through the escape
     // that readers decode; the clean title fits with it.
     const std::string escaped = withLiteralEscapes(stored);
@@ -532,8 +533,10 @@ coreResult xlsxWorkbook::addSheet(const std::string& title, sheetKind kind)
         const lxw_error why = workbook_validate_sheet_name(book, escaped.c_str());
         return refused(withWriterMessages(
             {coreError::writerFailed,
-             filledText(_("sheet \"%s\""), {stored}) + ": " +
-                 lxw_strerror(why != LXW_NO_ERROR ? why : LXW_ERROR_MEMORY_MALLOC_FAILED)}));
+             // Translators: %1$s is what failed ("The saved workbook failed its check") or where
+             // (a sheet, a cell), %2$s why, in detail.
+             filledText(_("%1$s: %2$s"), {filledText(_("sheet \"%s\""), {stored}),
+                                          lxw_strerror(why != LXW_NO_ERROR ? why : LXW_ERROR_MEMORY_MALLOC_FAILED)})}));
     }
     titles.record(stored);
     setUpPages(worksheet, title, institution, kind, rightToLeft, cellFont.size);

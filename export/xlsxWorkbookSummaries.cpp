@@ -169,24 +169,24 @@ coreError summaryShape(const timeTable& table, const weekBuilder& weeks, weekKin
     summaryLayout layout;
     switch (kind) {
     case weekKind::students:
-        return summaryLayoutOf(weeks, table.students, layout);
+        return summaryLayoutOf(weeks, table.students(), layout);
     case weekKind::rooms:
-        return summaryLayoutOf(weeks, table.rooms, layout);
+        return summaryLayoutOf(weeks, table.rooms(), layout);
     case weekKind::teachers:
         break;
     }
-    return summaryLayoutOf(weeks, table.teachers, layout);
+    return summaryLayoutOf(weeks, table.teachers(), layout);
 }
 
 coreError xlsxWorkbook::writeAll(const timeTable& table, const weekBuilder& weeks, weekKind kind, fieldSet fields)
 {
     switch (kind) {
     case weekKind::students:
-        return writeSummaryOf(*this, weeks, table.students, fields);
+        return writeSummaryOf(*this, weeks, table.students(), fields);
     case weekKind::rooms:
-        return writeSummaryOf(*this, weeks, table.rooms, fields);
+        return writeSummaryOf(*this, weeks, table.rooms(), fields);
     case weekKind::teachers:
         break;
     }
-    return writeSummaryOf(*this, weeks, table.teachers, fields);
+    return writeSummaryOf(*this, weeks, table.teachers(), fields);
 }

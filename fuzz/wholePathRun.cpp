@@ -36,12 +36,12 @@ bool endsWith(const std::string& text, const std::string& tail)
 // Whether one of the teacher's hours stands in the week of a students set
 // (one of its sets shares a member with it) or of a room (its room or one
 // of its real rooms).
-bool teaches(const timeTable& table, const teacher& owner, pageView view, const namedObjects<std::string>* entity)
+bool teaches(const timeTable& table, const teacher& owner, pageView view, nameRef entity)
 {
-    const std::vector<const namedObjects<std::string>*> sharing =
-        view == pageView::students ? table.namedSetsSharingWith(entity) : std::vector<const namedObjects<std::string>*>{entity};
+    const std::vector<nameRef> sharing =
+        view == pageView::students ? table.namedSetsSharingWith(entity) : std::vector<nameRef>{entity};
     bool found = false;
-    const auto match = [&](const namedObjects<std::string>* named) {
+    const auto match = [&](nameRef named) {
         found = found || std::find(sharing.begin(), sharing.end(), named) != sharing.end();
     };
     for (const teacherDay* day : owner.days) {
@@ -65,12 +65,12 @@ bool gridFits(const timeTable& table, pageView view, const std::string& name)
         return gridShapeFits(owner->maxHoursPerDay + 1LL, owner->dayCount + 1LL);
     }
     // With the school's week every students set's and room's week spans it.
-    if (table.school)
-        return gridShapeFits(table.school->hours.size() + 1LL, table.school->days.size() + 1LL);
-    const namedObjects<std::string>* entity = view == pageView::students ? table.students.find(name) : table.rooms.find(name);
+    if (table.school())
+        return gridShapeFits(table.school()->hours.size() + 1LL, table.school()->days.size() + 1LL);
+    nameRef entity = view == pageView::students ? table.students().find(name) : table.rooms().find(name);
     long long days = 0;
     long long hours = 0;
-    for (const auto& [teacherName, owner] : table.teachers) {
+    for (const auto& [teacherName, owner] : table.teachers()) {
         if (teaches(table, *owner, view, entity)) {
             days = std::max<long long>(days, owner->dayCount);
             hours = std::max<long long>(hours, owner->maxHoursPerDay);
@@ -140,7 +140,7 @@ long long holeTextSum(const std::string& holeText)
 
 void checkStatistics(const timeTable& table, wholePathReport& report)
 {
-    for (const auto& [name, owner] : table.teachers) {
+    for (const auto& [name, owner] : table.teachers()) {
         teacherStats stats;
         if (!teacherStatistics(table, name, stats)) {
             report.faults.push_back("no statistics for a listed teacher");
@@ -167,12 +167,12 @@ void checkStatistics(const timeTable& table, wholePathReport& report)
 void checkFetStatistics(const timeTable& table, wholePathReport& report)
 {
     const fetStatisticsTable teachers = fetTeacherStatistics(table);
-    const std::size_t teacherRows = table.school ? table.school->teachers.size() : table.teachersInFileOrder.size();
+    const std::size_t teacherRows = table.school() ? table.school()->teachers.size() : table.teachersInFileOrder().size();
     if (teachers.rows.size() != teacherRows)
         report.faults.push_back("FET's teachers statistics have another number of rows");
     const std::optional<fetStatisticsTable> students = fetStudentStatistics(table);
-    if (students.has_value() != table.school.has_value() ||
-        (students && students->rows.size() != table.structure->subgroupRows.size()))
+    if (students.has_value() != table.school().has_value() ||
+        (students && students->rows.size() != table.structure()->subgroupRows.size()))
         report.faults.push_back("FET's students statistics have another number of rows");
     for (const fetStatisticsTable* statistics : {&teachers, students ? &*students : nullptr}) {
         if (statistics == nullptr)
@@ -207,11 +207,11 @@ constexpr exportRun exportRuns[] = {
 std::size_t entityCount(const timeTable& table, exportKind kind)
 {
     switch (kind) {
-    case exportKind::students: return table.students.count();
-    case exportKind::rooms: return table.rooms.count();
+    case exportKind::students: return table.students().count();
+    case exportKind::rooms: return table.rooms().count();
     case exportKind::teachers: break;
     }
-    return table.teachers.count();
+    return table.teachers().count();
 }
 
 void checkExports(const timeTable& table, const std::string& folder, wholePathReport& report)
@@ -258,9 +258,9 @@ wholePathReport runWholePath(const std::string& xmlPath, const std::string& work
     if (!table)
         return report;
     report.loaded = true;
-    checkPages(*table, table->teachers, pageView::teachers, report);
-    checkPages(*table, table->students, pageView::students, report);
-    checkPages(*table, table->rooms, pageView::rooms, report);
+    checkPages(*table, table->teachers(), pageView::teachers, report);
+    checkPages(*table, table->students(), pageView::students, report);
+    checkPages(*table, table->rooms(), pageView::rooms, report);
     checkStatistics(*table, report);
     checkFetStatistics(*table, report);
     checkExports(*table, workbookFolder, report);

@@ -47,7 +47,9 @@ std::string coreResult::cause() const
 {
     std::string text = coreStrerror(error);
     if (!detail.empty())
-        text += ": " + detail;
+        // Translators: %1$s is what failed ("The saved workbook failed its check") or where
+        // (a sheet, a cell), %2$s why, in detail.
+        text = filledText(_("%1$s: %2$s"), {text, detail});
     return text;
 }
 

@@ -5,13 +5,13 @@
 
 namespace {
 
-using nameList = std::vector<hour::nameRef>;
+using nameList = std::vector<nameRef>;
 
 // Keeps the first of each name of the list, in order, and drops the one
 // left out. A lesson names a few sets or rooms, compared in place; a
 // made-up file may name thousands in one hour, which a set of the names
 // seen keeps linear.
-void keepFirstOfEach(nameList& names, const namedObjects<std::string>* leftOut)
+void keepFirstOfEach(nameList& names, nameRef leftOut)
 {
     constexpr std::size_t comparedInPlace = 16;
     if (names.size() <= comparedInPlace) {
@@ -22,10 +22,10 @@ void keepFirstOfEach(nameList& names, const namedObjects<std::string>* leftOut)
         names.erase(kept, names.end());
         return;
     }
-    std::unordered_set<const namedObjects<std::string>*> seen{leftOut};
+    std::unordered_set<nameRef> seen{leftOut};
     seen.reserve(names.size() + 1);
     names.erase(std::remove_if(names.begin(), names.end(),
-                               [&seen](const namedObjects<std::string>* name) { return !seen.insert(name).second; }),
+                               [&seen](nameRef name) { return !seen.insert(name).second; }),
                 names.end());
 }
 

@@ -13,8 +13,8 @@
 // sets of a lesson taught to several at once, the real rooms of a virtual
 // room, and the activity's tags.
 struct hourExtras {
-    std::vector<namedObjects<std::string>*> moreStudents;
-    std::vector<namedObjects<std::string>*> realRooms;
+    std::vector<nameRef> moreStudents;
+    std::vector<nameRef> realRooms;
     std::string tags;
 };
 
@@ -37,7 +37,6 @@ struct hourExtras {
 // string would take 32 and often a heap block of its own.
 class hour {
 public:
-    using nameRef = namedObjects<std::string>*;
     static constexpr std::uint64_t noActivity = 0; // activityNumbers::none
 
     explicit hour(std::string hourName) : name(std::move(hourName)) {}

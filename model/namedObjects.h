@@ -12,3 +12,8 @@ public:
 
     S name;
 };
+
+// A reference to a students set, subject or room (or a teacher, as its name):
+// the timetable's maps own the object, a nameRef only reads it. Two refer to
+// the same name exactly when they are equal; null refers to none.
+using nameRef = const namedObjects<std::string>*;

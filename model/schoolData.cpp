@@ -11,6 +11,7 @@
 #include <utility>
 
 #include "model/activityNumbers.h"
+#include "model/ownWords.h"
 #include "model/xmlFile.h"
 
 namespace {
@@ -244,15 +245,19 @@ public:
     {
         const pugi::xml_node root = document.document_element();
         if (std::strcmp(root.name(), "fet") != 0)
-            fault("the root element is <" + std::string(root.name()) + ">, not <fet>");
+            // Translators: %s is the name of the data file's root element.
+            fault(filledText(_("the root element is <%s>, not <fet>"), {root.name()}));
         for (const pugi::xml_node node : document.children()) {
             if (node.type() == pugi::node_element && node != root)
-                fault("a second root element <" + std::string(node.name()) + "> follows <" + root.name() + ">");
+                // Translators: %1$s is the name of the second root element, %2$s that of the first.
+                fault(filledText(_("a second root element <%1$s> follows <%2$s>"), {node.name(), root.name()}));
             else if (node.type() == pugi::node_pcdata || node.type() == pugi::node_cdata)
-                fault("text stands outside the root element: " + shown(trimmed(node.value())));
+                // Translators: %s is the text, in quotes.
+                fault(filledText(_("text stands outside the root element: %s"), {shown(trimmed(node.value()))}));
         }
         if (firstNul)
-            fault("a NUL character stands at byte " + std::to_string(*firstNul));
+            // Translators: %s is the number of bytes before the character.
+            fault(filledText(_("a NUL character stands at byte %s"), {std::to_string(*firstNul)}));
     }
 
     // The number an element's text is, or none (and the fault, naming the
@@ -272,11 +277,24 @@ public:
     void notANumber(std::string_view text, const char* name, std::uint64_t least, const char* constraint,
                     const char* activity)
     {
-        const std::string of = constraint != nullptr ? std::string("a ") + constraint
-                               : activity != nullptr ? std::string("activity ") + activity
-                                                     : std::string("an activity");
-        fault(std::string(name) + " " + shown(text) + " of " + of + " is not a whole number from " +
-              std::to_string(least) + " to " + std::to_string(largestNumber));
+        const std::string from = std::to_string(least);
+        const std::string to = std::to_string(largestNumber);
+        if (constraint != nullptr)
+            // Translators: %1$s is the name of an element (Activity_Id), %2$s its text in quotes,
+            // %3$s the kind of constraint (ConstraintActivityPreferredStartingTime), %4$s and %5$s
+            // the least and the largest number.
+            fault(filledText(_("%1$s %2$s of a %3$s is not a whole number from %4$s to %5$s"),
+                             {name, shown(text), constraint, from, to}));
+        else if (activity != nullptr)
+            // Translators: %1$s is the name of an element (Duration), %2$s its text in quotes, %3$s
+            // the activity's Id, %4$s and %5$s the least and the largest number.
+            fault(filledText(_("%1$s %2$s of activity %3$s is not a whole number from %4$s to %5$s"),
+                             {name, shown(text), activity, from, to}));
+        else
+            // Translators: %1$s is the name of an element (Id), %2$s its text in quotes, %3$s and
+            // %4$s the least and the largest number.
+            fault(filledText(_("%1$s %2$s of an activity is not a whole number from %3$s to %4$s"),
+                             {name, shown(text), from, to}));
     }
 
     // The number of an Id or an Activity_Id whose text number() read as
@@ -293,7 +311,10 @@ public:
         const std::string_view text = weight.child_value();
         const std::optional<bool> all = weightIsAll(text);
         if (!all)
-            fault("Weight_Percentage " + shown(text) + " of a " + constraint + " is not a number from 0 to 100");
+            // Translators: %1$s is the weight's text in quotes, %2$s the kind of constraint
+            // (ConstraintBreakTimes).
+            fault(filledText(_("Weight_Percentage %1$s of a %2$s is not a number from 0 to 100"),
+                             {shown(text), constraint}));
         return all.value_or(false);
     }
 
@@ -340,7 +361,8 @@ public:
         }
         std::sort(seen.begin(), seen.end());
         if (const auto twice = std::adjacent_find(seen.begin(), seen.end()); twice != seen.end())
-            fault("Id " + std::to_string(*twice) + " is the Id of two activities");
+            // Translators: %s is an activity's Id.
+            fault(filledText(_("Id %s is the Id of two activities"), {std::to_string(*twice)}));
     }
 
     // The starting times by activity; of several for one activity, the
@@ -400,10 +422,16 @@ public:
                 continue;
             const startTime& start = *found;
             if (!start.known || start.hour + std::uint64_t{activity.duration} > data.hours.size()) {
-                fault("activity " + std::string(activity.id) + " at " + asName(start.dayName) + " " +
-                      asName(start.hourName) +
-                      (start.known ? " runs past the end of the day"
-                                   : " is not at a time of the data file's days and hours"));
+                const std::string dayName = asName(start.dayName);
+                const std::string hourName = asName(start.hourName);
+                // Translators: %1$s is an activity's Id, %2$s the name of its day, %3$s that of its
+                // first hour.
+                fault(start.known ? filledText(_("activity %1$s at %2$s %3$s runs past the end of the day"),
+                                               {activity.id, dayName, hourName})
+                                  // Translators: %1$s is an activity's Id, %2$s the name of a day, %3$s
+                                  // that of an hour.
+                                  : filledText(_("activity %1$s at %2$s %3$s is not at a time of the data file's days and hours"),
+                                               {activity.id, dayName, hourName}));
                 continue;
             }
             if (activity.teachers > 0) {
@@ -537,10 +565,15 @@ loadedDataFile loadDataFile(const std::string& path, activityNumbers& ids, std::
         loaded.source = facts.source;
         if (!loaded.result) {
             if (facts.bytes > options.maxBytes)
-                loaded.result.detail = "the data file is " + std::to_string(facts.bytes) +
-                                       " bytes, more than 64 times the teachers file's " +
-                                       std::to_string(teachersFileBytes) + " bytes and more than " +
-                                       std::to_string(dataFileLimit(0)) + " bytes";
+                // Translators: %1$s is the size of the data file, %2$s that of the teachers file,
+                // %3$s the largest data file read whatever the teachers file: numbers of bytes.
+                loaded.result.detail = filledText(
+                    ngettext_("the data file is %1$s bytes, more than 64 times the teachers file's %2$s bytes and "
+                              "more than %3$s bytes",
+                              "the data file is %1$s bytes, more than 64 times the teachers file's %2$s bytes and "
+                              "more than %3$s bytes",
+                              facts.bytes),
+                    {std::to_string(facts.bytes), std::to_string(teachersFileBytes), std::to_string(dataFileLimit(0))});
             return loaded;
         }
         const pugi::xml_node list = document.document_element().child("Students_List");

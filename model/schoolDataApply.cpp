@@ -9,11 +9,12 @@ namespace {
 
 void addLessonsWithoutTeacher(timeTable& table, schoolData& data)
 {
-    std::vector<hour::nameRef> furtherStudents;
-    std::vector<hour::nameRef> furtherRooms;
-    table.lessonsWithoutTeacher.reserve(data.lessonsWithoutTeacher.size());
+    const timeTableWriter into(table);
+    std::vector<nameRef> furtherStudents;
+    std::vector<nameRef> furtherRooms;
+    into.lessonsWithoutTeacher().reserve(data.lessonsWithoutTeacher.size());
     for (placedLessonWithoutTeacher& lesson : data.lessonsWithoutTeacher) {
-        lessonWithoutTeacher& placed = table.lessonsWithoutTeacher.emplace_back(
+        lessonWithoutTeacher& placed = into.lessonsWithoutTeacher().emplace_back(
             lessonWithoutTeacher{lesson.day, lesson.hour, lesson.duration, hour(data.hours[lesson.hour]),
                                  std::move(lesson.tags)});
         hour& slot = placed.slot;
@@ -21,18 +22,18 @@ void addLessonsWithoutTeacher(timeTable& table, schoolData& data)
         furtherStudents.clear();
         furtherRooms.clear();
         for (const std::string& name : lesson.students) {
-            hour::nameRef set = table.students.findOrAdd(name);
+            nameRef set = into.students().findOrAdd(name);
             if (slot.students == nullptr)
                 slot.students = set;
             else
                 furtherStudents.push_back(set);
         }
         if (lesson.subject)
-            slot.subject = table.subjects.findOrAdd(*lesson.subject);
+            slot.subject = into.subjects().findOrAdd(*lesson.subject);
         if (lesson.room)
-            slot.room = table.rooms.findOrAdd(*lesson.room);
+            slot.room = into.rooms().findOrAdd(*lesson.room);
         for (const std::string& name : lesson.realRooms)
-            furtherRooms.push_back(table.rooms.findOrAdd(name));
+            furtherRooms.push_back(into.rooms().findOrAdd(name));
         slot.keepExtras(furtherStudents, furtherRooms);
         // The activity's tags, as a teachers file's hour names them.
         std::string tags;
@@ -45,7 +46,8 @@ void addLessonsWithoutTeacher(timeTable& table, schoolData& data)
 
 void applySchoolWeek(timeTable& table, schoolData data)
 {
-    schoolWeek& week = table.school.emplace();
+    const timeTableWriter into(table);
+    schoolWeek& week = into.school().emplace();
     week.institution = std::move(data.institution);
     week.days = std::move(data.days);
     week.hours = std::move(data.hours);
@@ -58,12 +60,12 @@ void applySchoolWeek(timeTable& table, schoolData data)
         if (const teacher* owner = table.findTeacher(entry.name))
             add(week.teacherUnavailable[owner], entry.times);
     for (const unavailableTimes& entry : data.roomsUnavailable)
-        if (const namedObjects<std::string>* room = table.rooms.find(entry.name))
+        if (nameRef room = table.rooms().find(entry.name))
             add(week.roomUnavailable[room], entry.times);
-    if (table.structure) {
+    if (table.structure()) {
         // Each set's times once, however many constraints repeat them; each
         // member lists the sets that hold it.
-        const schoolStructure& structure = *table.structure;
+        const schoolStructure& structure = *table.structure();
         std::unordered_map<schoolStructure::setId, std::size_t> positions;
         for (const unavailableTimes& entry : data.setsUnavailable) {
             const std::optional<schoolStructure::setId> set = structure.find(entry.name);

@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "model/ownWords.h"
 #include "model/timeTable.h"
 
 namespace {
@@ -33,23 +34,35 @@ std::string weekDifference(const teacher& owner, const schoolData& data)
     for (const teacherDay* day : owner.days) {
         if (dayAt >= data.days.size() || day->name != data.days[dayAt]) {
             if (!listed(data.days, day->name))
-                return "day " + day->name + " of teacher " + owner.name + " is not in the data file's Days_List";
+                // Translators: %1$s is the name of a day in the teachers file, %2$s a teacher's name.
+                return filledText(_("day %1$s of teacher %2$s is not in the data file's Days_List"),
+                                  {day->name, owner.name});
             if (dayAt >= data.days.size())
-                return "teacher " + owner.name + " has more days than the data file's Days_List";
-            return "day " + ordinal(dayAt) + " of teacher " + owner.name + " is " + day->name +
-                   " where the data file's is " + data.days[dayAt];
+                // Translators: %s is a teacher's name.
+                return filledText(_("teacher %s has more days than the data file's Days_List"), {owner.name});
+            // Translators: %1$s is the number of the day in the teacher's week (1 for the first), %2$s
+            // the teacher's name, %3$s the day's name there, %4$s the name of the data file's day of
+            // that number.
+            return filledText(_("day %1$s of teacher %2$s is %3$s where the data file's is %4$s"),
+                              {ordinal(dayAt), owner.name, day->name, data.days[dayAt]});
         }
         std::size_t hourAt = 0;
         for (const hour* slot : day->hours) {
             if (hourAt >= data.hours.size() || slot->name != data.hours[hourAt]) {
-                const std::string where = " of teacher " + owner.name + " on " + day->name;
                 if (!listed(data.hours, slot->name))
-                    return "hour " + slot->name + where + " is not in the data file's Hours_List";
+                    // Translators: %1$s is the name of an hour in the teachers file, %2$s a teacher's
+                    // name, %3$s the name of the day.
+                    return filledText(_("hour %1$s of teacher %2$s on %3$s is not in the data file's Hours_List"),
+                                      {slot->name, owner.name, day->name});
                 if (hourAt >= data.hours.size())
-                    return "teacher " + owner.name + " has more hours on " + day->name +
-                           " than the data file's Hours_List";
-                return "hour " + ordinal(hourAt) + where + " is " + slot->name + " where the data file's is " +
-                       data.hours[hourAt];
+                    // Translators: %1$s is a teacher's name, %2$s the name of a day.
+                    return filledText(_("teacher %1$s has more hours on %2$s than the data file's Hours_List"),
+                                      {owner.name, day->name});
+                // Translators: %1$s is the number of the hour in the teacher's day (1 for the first),
+                // %2$s the teacher's name, %3$s the name of the day, %4$s the hour's name there, %5$s
+                // the name of the data file's hour of that number.
+                return filledText(_("hour %1$s of teacher %2$s on %3$s is %4$s where the data file's is %5$s"),
+                                  {ordinal(hourAt), owner.name, day->name, slot->name, data.hours[hourAt]});
             }
             ++hourAt;
         }
@@ -58,13 +71,25 @@ std::string weekDifference(const teacher& owner, const schoolData& data)
     return {};
 }
 
+// Why a lesson at a day and hour is only in the teachers file, or only in
+// the data file.
 std::string lessonText(const timeTable& table, std::uint64_t activity, const std::string& teacherName,
-                       const schoolData& data, std::uint32_t day, std::uint32_t hourAt)
+                       const schoolData& data, std::uint32_t day, std::uint32_t hourAt, bool onlyInTeachersFile)
 {
-    const std::string where = "teacher " + teacherName + " at " + data.days[day] + " " + data.hours[hourAt];
     if (activity == hour::noActivity)
-        return "a lesson of " + where + " without an Activity id";
-    return "activity " + table.activityIds.text(activity) + " of " + where;
+        // Translators: %1$s is a teacher's name, %2$s the name of a day, %3$s the name of an hour.
+        return filledText(_("a lesson of teacher %1$s at %2$s %3$s without an Activity id is only in the teachers file"),
+                          {teacherName, data.days[day], data.hours[hourAt]});
+    const std::string id = table.activityIds().text(activity);
+    return onlyInTeachersFile
+               // Translators: %1$s is an activity's Id, %2$s a teacher's name, %3$s the name of a day,
+               // %4$s the name of an hour.
+               ? filledText(_("activity %1$s of teacher %2$s at %3$s %4$s is only in the teachers file"),
+                            {id, teacherName, data.days[day], data.hours[hourAt]})
+               // Translators: %1$s is an activity's Id, %2$s a teacher's name, %3$s the name of a day,
+               // %4$s the name of an hour.
+               : filledText(_("activity %1$s of teacher %2$s at %3$s %4$s is only in the data file"),
+                            {id, teacherName, data.days[day], data.hours[hourAt]});
 }
 
 // Whether a teachers file's hour is a lesson: it has an Activity id or a students set.
@@ -93,8 +118,8 @@ public:
     dataLessons(const timeTable& table, const schoolData& data)
     {
         std::unordered_map<std::string_view, std::size_t> teacherPositions;
-        for (std::size_t at = 0; at < table.teachersInFileOrder.size(); ++at)
-            teacherPositions.emplace(table.teachersInFileOrder[at]->name, at);
+        for (std::size_t at = 0; at < table.teachersInFileOrder().size(); ++at)
+            teacherPositions.emplace(table.teachersInFileOrder()[at]->name, at);
         namePositions.reserve(data.lessonTeacherNames.size());
         for (const std::string& name : data.lessonTeacherNames) {
             const auto at = teacherPositions.find(name);
@@ -175,15 +200,15 @@ std::optional<std::uint32_t> firstHourMissing(const teacher* owner, const placed
 // a pair, and the name again is a lesson in an hour already taken.
 coreResult checkSchoolData(const timeTable& table, const schoolData& data)
 {
-    for (const teacher* owner : table.teachersInFileOrder)
+    for (const teacher* owner : table.teachersInFileOrder())
         if (std::string difference = weekDifference(*owner, data); !difference.empty())
             return differs(std::move(difference));
     if (!data.fault.ok())
         return data.fault;
 
     dataLessons lessons(table, data);
-    for (std::size_t position = 0; position < table.teachersInFileOrder.size(); ++position) {
-        const teacher& owner = *table.teachersInFileOrder[position];
+    for (std::size_t position = 0; position < table.teachersInFileOrder().size(); ++position) {
+        const teacher& owner = *table.teachersInFileOrder()[position];
         std::uint32_t dayAt = 0;
         for (const teacherDay* day : owner.days) {
             std::uint32_t hourPosition = 0;
@@ -194,8 +219,7 @@ coreResult checkSchoolData(const timeTable& table, const schoolData& data)
                     const std::optional<std::size_t> pair = lesson ? lessons.pairOf(*lesson, position) : std::nullopt;
                     if (!pair || placed->day != dayAt || hourPosition < placed->hour ||
                         hourPosition - placed->hour >= placed->duration)
-                        return differs(lessonText(table, slot->activity, owner.name, data, dayAt, hourPosition) +
-                                       " is only in the teachers file");
+                        return differs(lessonText(table, slot->activity, owner.name, data, dayAt, hourPosition, true));
                     ++lessons.found[*pair];
                 }
                 ++hourPosition;
@@ -217,11 +241,10 @@ coreResult checkSchoolData(const timeTable& table, const schoolData& data)
                 seen[*pair] = true;
                 if (lessons.found[*pair] == placed.duration)
                     continue;
-                missing = firstHourMissing(table.teachersInFileOrder[*position], placed);
+                missing = firstHourMissing(table.teachersInFileOrder()[*position], placed);
             }
             if (missing)
-                return differs(lessonText(table, placed.activity, name, data, placed.day, *missing) +
-                               " is only in the data file");
+                return differs(lessonText(table, placed.activity, name, data, placed.day, *missing, false));
         }
     }
     return {};

@@ -136,10 +136,11 @@ schoolStructure readSchoolStructure(const pugi::xml_node& studentsList)
 // size of the structure: nothing is kept per pair of sets.
 void applySchoolStructure(timeTable& table, schoolStructure structure)
 {
+    const timeTableWriter into(table);
     using setId = schoolStructure::setId;
-    std::vector<namedObjects<std::string>*> entryOf(structure.size(), nullptr);
-    std::vector<std::vector<namedObjects<std::string>*>> namedHolders(structure.size());
-    for (const auto& [name, set] : table.students) {
+    std::vector<nameRef> entryOf(structure.size(), nullptr);
+    std::vector<std::vector<nameRef>> namedHolders(structure.size());
+    for (const auto& [name, set] : into.students()) {
         if (const std::optional<setId> id = structure.find(name)) {
             entryOf[*id] = set;
             for (const setId member : structure.members(*id))
@@ -150,10 +151,10 @@ void applySchoolStructure(timeTable& table, schoolStructure structure)
         const std::vector<setId>& members = structure.members(id);
         if (entryOf[id] == nullptr &&
             std::any_of(members.begin(), members.end(), [&](setId member) { return !namedHolders[member].empty(); }))
-            entryOf[id] = table.students.findOrAdd(structure.name(id));
+            entryOf[id] = into.students().findOrAdd(structure.name(id));
         if (entryOf[id] != nullptr)
-            table.structureIds.emplace(entryOf[id], id);
+            into.structureIds().emplace(entryOf[id], id);
     }
-    table.namedHolders = std::move(namedHolders);
-    table.structure = std::move(structure);
+    into.namedHolders() = std::move(namedHolders);
+    into.structure() = std::move(structure);
 }

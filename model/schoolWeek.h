@@ -29,7 +29,7 @@ struct schoolWeek {
 
     std::vector<weekSlot> breaks;
     std::unordered_map<const teacher*, std::vector<weekSlot>> teacherUnavailable;
-    std::unordered_map<const namedObjects<std::string>*, std::vector<weekSlot>> roomUnavailable;
+    std::unordered_map<nameRef, std::vector<weekSlot>> roomUnavailable;
     // The times of each students set that constraints name, once for each
     // set however many constraints name it; and by set id of the school
     // structure, for each member, which of those sets hold it. Together
@@ -53,7 +53,7 @@ struct schoolWeek {
     // The times a teacher or a room is not available; none for one that
     // has no such constraint.
     const std::vector<weekSlot>& unavailableOf(const teacher* owner) const { return timesIn(teacherUnavailable, owner); }
-    const std::vector<weekSlot>& unavailableOf(const namedObjects<std::string>* room) const
+    const std::vector<weekSlot>& unavailableOf(nameRef room) const
     {
         return timesIn(roomUnavailable, room);
     }

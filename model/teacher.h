@@ -25,5 +25,5 @@ public:
     fetListPtr<teacherDay> days{true};
     std::uint32_t dayCount = 0;
     std::uint32_t maxHoursPerDay = 0;
-    teacherDay* longestDay = nullptr;
+    const teacherDay* longestDay = nullptr;
 };

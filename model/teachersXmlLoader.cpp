@@ -65,7 +65,7 @@ const char* nameOf(const pugi::xml_node& node)
     return node.attribute("name").value();
 }
 
-using nameList = std::vector<namedObjects<std::string>*>;
+using nameList = std::vector<nameRef>;
 
 // What the loader keeps from hour to hour: the name look-ups, the numbers
 // of activity ids, and the lists an hour's further sets and real rooms are
@@ -120,7 +120,7 @@ void readHourContent(const pugi::xml_node& firstChild, hour& slot, hourReference
         if (kind == hourChild::other || child.type() != pugi::node_element)
             continue;
         if (kind == hourChild::students) {
-            namedObjects<std::string>* set = lookups.students.findOrAdd(nameOf(child));
+            nameRef set = lookups.students.findOrAdd(nameOf(child));
             if (slot.students == nullptr)
                 slot.students = set;
             else if (set != slot.students)
@@ -157,13 +157,13 @@ void readHourContent(const pugi::xml_node& firstChild, hour& slot, hourReference
 void timeTable::loadTeachers(const pugi::xml_document& document)
 {
     pugi::xml_node root = document.child("Teachers_Timetable");
-    hourReferences lookups{nameLookup(subjects), nameLookup(students), nameLookup(rooms), activityIds, {}, {}, {}};
+    hourReferences lookups{nameLookup(m_subjects), nameLookup(m_students), nameLookup(m_rooms), m_activityIds, {}, {}, {}};
     std::size_t hoursOfLastDay = 0;
     for (pugi::xml_node t = root.first_child(); t; t = t.next_sibling()) {
-        const std::size_t known = teachers.count();
-        teacher* current = teachers.findOrAdd(nameOf(t));
-        if (teachers.count() != known)
-            teachersInFileOrder.push_back(current);
+        const std::size_t known = m_teachers.count();
+        teacher* current = m_teachers.findOrAdd(nameOf(t));
+        if (m_teachers.count() != known)
+            m_teachersInFileOrder.push_back(current);
         for (pugi::xml_node d = t.first_child(); d; d = d.next_sibling()) {
             teacherDay* day = current->addDay(nameOf(d));
             // Days have as many hours as the day before, as a rule: the list
@@ -179,7 +179,7 @@ void timeTable::loadTeachers(const pugi::xml_document& document)
     }
     // Once all elements are read: a teacher's elements may be spread over
     // the file, each adding days.
-    for (const auto& entry : teachers)
+    for (const auto& entry : m_teachers)
         entry.second->updateDerivedFields();
 }
 
@@ -213,17 +213,17 @@ loadedTimeTable loadTeachersFile(const std::string& path, const loadOptions& opt
         structurePath = structureFileBeside(path);
     if (structurePath.empty())
         return loaded;
-    loadedDataFile read = loadDataFile(structurePath, loaded.table->activityIds, teachersFileBytes);
+    loadedDataFile read = loadDataFile(structurePath, timeTableWriter(*loaded.table).activityIds(), teachersFileBytes);
     loaded.sources.structure = read.source;
     // A data file that is not there is no failure unless the user named it.
     if (!read.structure && read.result.error == coreError::noSuchFile && options.structure == structureSource::beside)
         return loaded;
-    loaded.structure = read.result;
+    loaded.structureRead = read.result;
     if (!read.structure)
         return loaded;
     timeTable& table = *loaded.table;
-    loaded.school = checkSchoolData(table, *read.data);
-    loaded.wholeSchool = loaded.school.ok();
+    loaded.schoolDataUsed = checkSchoolData(table, *read.data);
+    loaded.wholeSchool = loaded.schoolDataUsed.ok();
     applySchoolData(table, std::move(*read.structure),
                     loaded.wholeSchool ? std::move(read.data) : std::optional<schoolData>());
     loaded.withStructure = true;

@@ -22,7 +22,7 @@ struct loadOptions {
 // and which files were read, the teachers file and the structure's data
 // file (even one whose structure could not be read), for the exports that
 // must not replace them. withStructure tells whether a school structure was read and applied;
-// structure holds why one could not be read: a data file beside the
+// structureRead holds why one could not be read: a data file beside the
 // teachers file that does not parse, has no Students_List or is not a
 // regular file, or a given file that cannot be read at all. The timetable
 // is then loaded without one. No data file beside the teachers file is no
@@ -31,16 +31,16 @@ struct loadOptions {
 // wholeSchool tells whether the rest of the data file was used too: its
 // week, breaks and not-available hours and its lessons without a teacher
 // (timeTable::school). It is, only when the data file belongs to the
-// timetable (checkSchoolData); otherwise school holds the first difference
-// and only the structure is used.
+// timetable (checkSchoolData); otherwise schoolDataUsed holds the first
+// difference and only the structure is used.
 struct loadedTimeTable {
     std::unique_ptr<timeTable> table;
     coreResult result;
     sourceFiles sources;
     bool withStructure = false;
-    coreResult structure;
+    coreResult structureRead;
     bool wholeSchool = false;
-    coreResult school;
+    coreResult schoolDataUsed;
 };
 
 // Parses the teachers XML file at path and, only when the parse succeeds,

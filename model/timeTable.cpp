@@ -11,20 +11,20 @@ timeTable::timeTable() = default;
 
 timeTable::~timeTable() = default;
 
-teacher* timeTable::findTeacher(const std::string& name) const
+const teacher* timeTable::findTeacher(const std::string& name) const
 {
-    return teachers.find(name);
+    return m_teachers.find(name);
 }
 
-std::vector<const namedObjects<std::string>*> timeTable::namedSetsSharingWith(const namedObjects<std::string>* set) const
+std::vector<nameRef> timeTable::namedSetsSharingWith(nameRef set) const
 {
-    const auto known = structureIds.find(set);
-    if (known == structureIds.end())
+    const auto known = m_structureIds.find(set);
+    if (known == m_structureIds.end())
         return {set};
-    std::vector<const namedObjects<std::string>*> sharing;
-    for (const schoolStructure::setId member : structure->members(known->second))
-        sharing.insert(sharing.end(), namedHolders[member].begin(), namedHolders[member].end());
-    std::sort(sharing.begin(), sharing.end(), std::less<const namedObjects<std::string>*>());
+    std::vector<nameRef> sharing;
+    for (const schoolStructure::setId member : m_structure->members(known->second))
+        sharing.insert(sharing.end(), m_namedHolders[member].begin(), m_namedHolders[member].end());
+    std::sort(sharing.begin(), sharing.end(), std::less<nameRef>());
     sharing.erase(std::unique(sharing.begin(), sharing.end()), sharing.end());
     return sharing;
 }

@@ -61,7 +61,38 @@ std::optional<std::uint64_t> firstNulIn(const char* text, std::size_t size)
     return std::nullopt;
 }
 
+// pugixml's own words for why a text is not XML.
+const char* parseStatusText(pugi::xml_parse_status status)
+{
+    switch (status) {
+    case pugi::status_ok: return _("No error");
+    case pugi::status_file_not_found: return _("File was not found");
+    case pugi::status_io_error: return _("Error reading from file/stream");
+    case pugi::status_out_of_memory: return _("Could not allocate memory");
+    case pugi::status_internal_error: return _("Internal error occurred");
+    case pugi::status_unrecognized_tag: return _("Could not determine tag type");
+    case pugi::status_bad_pi: return _("Error parsing document declaration/processing instruction");
+    case pugi::status_bad_comment: return _("Error parsing comment");
+    case pugi::status_bad_cdata: return _("Error parsing CDATA section");
+    case pugi::status_bad_doctype: return _("Error parsing document type declaration");
+    case pugi::status_bad_pcdata: return _("Error parsing PCDATA section");
+    case pugi::status_bad_start_element: return _("Error parsing start element tag");
+    case pugi::status_bad_attribute: return _("Error parsing element attribute");
+    case pugi::status_bad_end_element: return _("Error parsing end element tag");
+    case pugi::status_end_element_mismatch: return _("Start-end tags mismatch");
+    case pugi::status_append_invalid_root: return _("Unable to append nodes: root is not an element or document");
+    case pugi::status_no_document_element: return _("No document element found");
+    }
+    return _("Unknown error");
+}
+
 } // namespace
+
+std::string xmlParseFault(pugi::xml_parse_status status, std::uint64_t offset)
+{
+    // Translators: %1$s is why the text is not XML, %2$s the number of bytes before the fault.
+    return filledText(_("%1$s at byte %2$s"), {parseStatusText(status), std::to_string(offset)});
+}
 
 coreResult parseXmlFile(const std::string& path, pugi::xml_document& document, xmlFileFacts& facts,
                         const xmlReadOptions& options)
@@ -77,7 +108,9 @@ coreResult parseXmlFile(const std::string& path, pugi::xml_document& document, x
     facts.source = fileIdentity{status.st_dev, status.st_ino};
     facts.bytes = static_cast<std::uint64_t>(status.st_size);
     if (facts.bytes > options.maxBytes)
-        return {coreError::readFailed, "it is " + std::to_string(facts.bytes) + " bytes"};
+        // Translators: %s is the size of the file, a number of bytes.
+        return {coreError::readFailed,
+                filledText(ngettext_("it is %s bytes", "it is %s bytes", facts.bytes), {std::to_string(facts.bytes)})};
     const int flags = ::fcntl(file.descriptor, F_GETFL);
     if (flags < 0 || ::fcntl(file.descriptor, F_SETFL, flags & ~O_NONBLOCK) != 0)
         return openFailure(errno);
@@ -108,11 +141,11 @@ coreResult parseXmlFile(const std::string& path, pugi::xml_document& document, x
     const pugi::xml_parse_result parsed = document.load_buffer_inplace_own(buffer, size, options.parse);
     // A fragment may have no element; a file must.
     if (parsed && !document.document_element())
-        return {coreError::notWellFormed, "No document element found at byte " + std::to_string(size)};
+        return {coreError::notWellFormed,
+                xmlParseFault(pugi::status_no_document_element, size)};
     if (parsed)
         return {};
     if (parsed.status == pugi::status_out_of_memory)
-        return {coreError::readFailed, parsed.description()};
-    return {coreError::notWellFormed,
-            std::string(parsed.description()) + " at byte " + std::to_string(parsed.offset)};
+        return {coreError::readFailed, parseStatusText(parsed.status)};
+    return {coreError::notWellFormed, xmlParseFault(parsed.status, static_cast<std::uint64_t>(parsed.offset))};
 }

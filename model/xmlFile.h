@@ -55,3 +55,7 @@ struct xmlFileFacts {
 // keep the file harmless, stay the defaults.
 coreResult parseXmlFile(const std::string& path, pugi::xml_document& document, xmlFileFacts& facts,
                         const xmlReadOptions& options = {});
+
+// Why pugixml could not parse a text, in the reader's language, and where
+// (offset bytes from its start): "Start-end tags mismatch at byte 120".
+std::string xmlParseFault(pugi::xml_parse_status status, std::uint64_t offset);

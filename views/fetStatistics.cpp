@@ -124,14 +124,14 @@ fetStatisticsRow plainTeacherRow(const teacher& owner)
 
 // The times of each set an hour names where it has a lesson, each once,
 // ascending.
-std::unordered_map<const namedObjects<std::string>*, std::vector<weekSlot>> lessonTimes(const timeTable& table)
+std::unordered_map<nameRef, std::vector<weekSlot>> lessonTimes(const timeTable& table)
 {
-    const schoolWeek& school = *table.school;
-    std::unordered_map<const namedObjects<std::string>*, std::vector<weekSlot>> times;
+    const schoolWeek& school = *table.school();
+    std::unordered_map<nameRef, std::vector<weekSlot>> times;
     const auto add = [&times](const hour& slot, weekSlot at) {
-        slot.forEachStudentsSet([&times, at](const namedObjects<std::string>* set) { times[set].push_back(at); });
+        slot.forEachStudentsSet([&times, at](nameRef set) { times[set].push_back(at); });
     };
-    for (const auto& [name, owner] : table.teachers) {
+    for (const auto& [name, owner] : table.teachers()) {
         std::uint64_t day = 0;
         for (const teacherDay* teacherDay : owner->days) {
             std::uint64_t at = 0;
@@ -140,7 +140,7 @@ std::unordered_map<const namedObjects<std::string>*, std::vector<weekSlot>> less
             ++day;
         }
     }
-    for (const lessonWithoutTeacher& lesson : table.lessonsWithoutTeacher)
+    for (const lessonWithoutTeacher& lesson : table.lessonsWithoutTeacher())
         for (std::uint32_t at = 0; at < lesson.duration; ++at)
             add(lesson.slot, school.slot(lesson.day, std::uint64_t{lesson.firstHour} + at));
     for (auto& [set, slots] : times)
@@ -169,14 +169,14 @@ std::string average(long long sum, std::size_t count)
 fetStatisticsTable fetTeacherStatistics(const timeTable& table)
 {
     fetStatisticsTable statistics;
-    if (table.school) {
-        const schoolWeek& school = *table.school;
+    if (table.school()) {
+        const schoolWeek& school = *table.school();
         statistics.hoursPerDay = static_cast<int>(school.hours.size());
         for (const std::string& name : school.teachers)
             statistics.rows.push_back(schoolTeacherRow(school, name, table.findTeacher(name)));
         return statistics;
     }
-    for (const teacher* owner : table.teachersInFileOrder) {
+    for (const teacher* owner : table.teachersInFileOrder()) {
         statistics.hoursPerDay = std::max(statistics.hoursPerDay, static_cast<int>(owner->maxHoursPerDay));
         statistics.rows.push_back(plainTeacherRow(*owner));
     }
@@ -185,10 +185,10 @@ fetStatisticsTable fetTeacherStatistics(const timeTable& table)
 
 std::optional<fetStatisticsTable> fetStudentStatistics(const timeTable& table)
 {
-    if (!table.school || !table.structure)
+    if (!table.school() || !table.structure())
         return std::nullopt;
-    const schoolWeek& school = *table.school;
-    const schoolStructure& structure = *table.structure;
+    const schoolWeek& school = *table.school();
+    const schoolStructure& structure = *table.structure();
     const auto times = lessonTimes(table);
     fetStatisticsTable statistics;
     statistics.hoursPerDay = static_cast<int>(school.hours.size());
@@ -196,7 +196,7 @@ std::optional<fetStatisticsTable> fetStudentStatistics(const timeTable& table)
     std::vector<weekSlot> scratch;
     for (const schoolStructure::subgroupRow& row : structure.subgroupRows) {
         busy.clear();
-        for (const namedObjects<std::string>* set : table.namedHolders[row.id])
+        for (nameRef set : table.namedHolders()[row.id])
             if (const auto found = times.find(set); found != times.end())
                 busy.insert(busy.end(), found->second.begin(), found->second.end());
         sortAndUnique(busy);

@@ -195,7 +195,7 @@ void appendTable(const week& shown, fieldSet fields, nameMarkup markup, std::str
 // forEachWeekName gives them, a line between parts and an empty line
 // between lessons, as in the tables layout.
 std::string weekCellMarkup(const week& shown, int day, int hourOfDay, fieldSet fields, weekKind kind,
-                           const namedObjects<std::string>* entity, nameMarkup isolation)
+                           nameRef entity, nameMarkup isolation)
 {
     const std::span<const weekLesson> lessons = shown.lessonsAt(day, hourOfDay);
     if (lessons.empty())
@@ -221,7 +221,7 @@ std::string weekCellMarkup(const week& shown, int day, int hourOfDay, fieldSet f
 
 // The week as the one table of the week layout: a lesson over consecutive
 // hours is one cell spanning its rows.
-void appendWeekTable(const week& shown, fieldSet fields, weekKind kind, const namedObjects<std::string>* entity,
+void appendWeekTable(const week& shown, fieldSet fields, weekKind kind, nameRef entity,
                      nameMarkup markup, std::string& page)
 {
     page += "<table><tr class=\"d1\">";
@@ -313,13 +313,13 @@ bool hasNames(const timeTable& table, pageView view)
 {
     switch (view) {
     case pageView::students:
-        return !table.students.empty();
+        return !table.students().empty();
     case pageView::rooms:
-        return !table.rooms.empty();
+        return !table.rooms().empty();
     case pageView::teachers:
         break;
     }
-    return !table.teachers.empty();
+    return !table.teachers().empty();
 }
 
 const char* noNamesText(pageView view)
@@ -346,7 +346,7 @@ std::optional<std::string> schedulePageText(const timeTable& table, pageView vie
                                             nameMarkup markup, sheetLayout layout, fieldSet fields)
 {
     const weekKind kind = kindOf(view);
-    const namedObjects<std::string>* entity = weekBuilder::find(table, kind, name);
+    nameRef entity = weekBuilder::find(table, kind, name);
     week shown;
     if (!weekBuilder(table, kind, entity).build(entity, shown))
         return std::nullopt;

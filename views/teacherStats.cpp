@@ -29,13 +29,13 @@ struct setDays {
 };
 
 // Every students set of the teacher with its days, found in one walk.
-std::unordered_map<const namedObjects<std::string>*, setDays> daysOfEachSet(const teacher& owner)
+std::unordered_map<nameRef, setDays> daysOfEachSet(const teacher& owner)
 {
-    std::unordered_map<const namedObjects<std::string>*, setDays> days;
+    std::unordered_map<nameRef, setDays> days;
     int dayPosition = 1;
     for (const teacherDay* day : owner.days) {
         for (const hour* slot : day->hours) {
-            slot->forEachStudentsSet([&days, dayPosition](const namedObjects<std::string>* set) {
+            slot->forEachStudentsSet([&days, dayPosition](nameRef set) {
                 std::vector<int>& positions = days[set].positions;
                 if (positions.empty() || positions.back() != dayPosition)
                     positions.push_back(dayPosition);
@@ -86,7 +86,7 @@ void computeTeacherStats(const teacher& owner, teacherStats& stats, const school
         for (const hour* slot : day->hours) {
             if (slot->students) {
                 // A lesson counts once for each of its sets, in their order.
-                slot->forEachStudentsSet([&days, dayPosition, &stats](const namedObjects<std::string>* students) {
+                slot->forEachStudentsSet([&days, dayPosition, &stats](nameRef students) {
                     setDays& set = days[students];
                     while (set.positions[set.current] < dayPosition)
                         ++set.current;
@@ -124,6 +124,6 @@ bool teacherStatistics(const timeTable& table, const std::string& name, teacherS
     const teacher* found = table.findTeacher(name);
     if (found == nullptr)
         return false;
-    computeTeacherStats(*found, stats, table.school ? &*table.school : nullptr);
+    computeTeacherStats(*found, stats, table.school() ? &*table.school() : nullptr);
     return true;
 }

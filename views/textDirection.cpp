@@ -16,8 +16,8 @@ bool isRightToLeftText(std::string_view utf8)
 
 bool hasRightToLeftDays(const timeTable& table)
 {
-    if (table.teachers.empty())
+    if (table.teachers().empty())
         return false;
-    const teacherDay* firstDay = table.teachers.begin()->second->days.front();
+    const teacherDay* firstDay = table.teachers().begin()->second->days.front();
     return firstDay && isRightToLeftText(firstDay->name);
 }

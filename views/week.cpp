@@ -10,7 +10,6 @@
 
 namespace {
 
-using nameRef = const namedObjects<std::string>*;
 
 // What the school's data file adds to the teachers' hours: the lessons
 // without a teacher and the times a students set is not available. The
@@ -22,7 +21,7 @@ using nameRef = const namedObjects<std::string>*;
 template <class Visit>
 void forEachLessonWithoutTeacher(const timeTable& table, Visit visit)
 {
-    for (const lessonWithoutTeacher& lesson : table.lessonsWithoutTeacher)
+    for (const lessonWithoutTeacher& lesson : table.lessonsWithoutTeacher())
         visit(lesson.slot, static_cast<int>(lesson.day) + 1, static_cast<int>(lesson.firstHour) + 1,
               static_cast<int>(lesson.duration));
 }
@@ -31,10 +30,10 @@ void forEachLessonWithoutTeacher(const timeTable& table, Visit visit)
 // structure does not know.
 std::vector<weekSlot> setUnavailable(const timeTable& table, nameRef set)
 {
-    const auto known = table.structureIds.find(set);
-    if (known == table.structureIds.end())
+    const auto known = table.structureIds().find(set);
+    if (known == table.structureIds().end())
         return {};
-    return table.school->setUnavailableTimes(*table.structure, known->second);
+    return table.school()->setUnavailableTimes(*table.structure(), known->second);
 }
 
 // The end of what reads the data file's additions.
@@ -61,15 +60,15 @@ class wholeSetRule {
 public:
     wholeSetRule(const timeTable& table, weekKind kind, nameRef set, const std::vector<nameRef>& sharing)
     {
-        if (kind != weekKind::students || !table.structure)
+        if (kind != weekKind::students || !table.structure())
             return;
-        const auto known = table.structureIds.find(set);
-        if (known == table.structureIds.end())
+        const auto known = table.structureIds().find(set);
+        if (known == table.structureIds().end())
             return;
         structured = true;
         for (nameRef holder : sharing) {
-            const auto id = table.structureIds.find(holder);
-            if (id != table.structureIds.end() && table.structure->holdsAllOf(id->second, known->second))
+            const auto id = table.structureIds().find(holder);
+            if (id != table.structureIds().end() && table.structure()->holdsAllOf(id->second, known->second))
                 holdingAll.push_back(holder);
         }
     }
@@ -114,7 +113,7 @@ bool hasText(const weekLesson& lesson, fieldSet fields)
     return parts > 1 || written;
 }
 
-bool hasWeekText(const weekLesson& lesson, fieldSet fields, weekKind kind, const namedObjects<std::string>* entity)
+bool hasWeekText(const weekLesson& lesson, fieldSet fields, weekKind kind, nameRef entity)
 {
     weekLesson asIs = lesson;
     asIs.forPart = false;
@@ -155,7 +154,7 @@ weekBuilder::weekBuilder(const timeTable& source, weekKind of) : table(source), 
         index(nullptr);
 }
 
-weekBuilder::weekBuilder(const timeTable& source, weekKind of, const namedObjects<std::string>* only)
+weekBuilder::weekBuilder(const timeTable& source, weekKind of, nameRef only)
     : table(source), kind(of)
 {
     if (kind == weekKind::teachers || only == nullptr)
@@ -165,13 +164,13 @@ weekBuilder::weekBuilder(const timeTable& source, weekKind of, const namedObject
     index(&onlySets);
 }
 
-const namedObjects<std::string>* weekBuilder::find(const timeTable& table, weekKind kind, const std::string& name)
+nameRef weekBuilder::find(const timeTable& table, weekKind kind, const std::string& name)
 {
     switch (kind) {
     case weekKind::students:
-        return table.students.find(name);
+        return table.students().find(name);
     case weekKind::rooms:
-        return table.rooms.find(name);
+        return table.rooms().find(name);
     case weekKind::teachers:
         break;
     }
@@ -179,14 +178,14 @@ const namedObjects<std::string>* weekBuilder::find(const timeTable& table, weekK
 }
 
 // The sets (or the room) whose hours make the week, in std::less order.
-std::vector<const namedObjects<std::string>*> weekBuilder::setsOf(const namedObjects<std::string>* entity) const
+std::vector<nameRef> weekBuilder::setsOf(nameRef entity) const
 {
     if (entity == onlyFor)
         return onlySets;
     return kind == weekKind::rooms ? std::vector<nameRef>{entity} : table.namedSetsSharingWith(entity);
 }
 
-void weekBuilder::index(const std::vector<const namedObjects<std::string>*>* only)
+void weekBuilder::index(const std::vector<nameRef>* only)
 {
     const auto add = [this, only](const hour& slot, const teacher* owner, int col, int row, int length,
                                   std::uint32_t order) {
@@ -212,7 +211,7 @@ void weekBuilder::index(const std::vector<const namedObjects<std::string>*>* onl
             slot.forEachStudentsSet(keep);
     };
     std::uint32_t order = 0;
-    for (const auto& entry : table.teachers) {
+    for (const auto& entry : table.teachers()) {
         const teacher& owner = *entry.second;
         int col = 1;
         for (const teacherDay* day : owner.days) {
@@ -232,7 +231,7 @@ void weekBuilder::index(const std::vector<const namedObjects<std::string>*>* onl
     }
 }
 
-bool weekBuilder::span(const namedObjects<std::string>* entity, long long& days, long long& hours) const
+bool weekBuilder::span(nameRef entity, long long& days, long long& hours) const
 {
     if (entity == nullptr || (onlyFor != nullptr && entity != onlyFor))
         return false;
@@ -259,9 +258,9 @@ bool weekBuilder::spanOf(const std::vector<const namedHours*>& lists, long long&
         mostDays = std::max(mostDays, list->days);
         mostHours = std::max(mostHours, list->hoursPerDay);
     }
-    if (table.school) {
-        days = static_cast<long long>(std::min<std::size_t>(table.school->days.size(), INT_MAX - 1));
-        hours = static_cast<long long>(std::min<std::size_t>(table.school->hours.size(), INT_MAX - 1));
+    if (table.school()) {
+        days = static_cast<long long>(std::min<std::size_t>(table.school()->days.size(), INT_MAX - 1));
+        hours = static_cast<long long>(std::min<std::size_t>(table.school()->hours.size(), INT_MAX - 1));
         return true;
     }
     days = mostDays;
@@ -269,7 +268,7 @@ bool weekBuilder::spanOf(const std::vector<const namedHours*>& lists, long long&
     return mostDays > 0 && mostHours > 0;
 }
 
-bool weekBuilder::build(const namedObjects<std::string>* entity, week& into) const
+bool weekBuilder::build(nameRef entity, week& into) const
 {
     if (entity == nullptr || (onlyFor != nullptr && entity != onlyFor))
         return false;
@@ -401,12 +400,12 @@ bool weekBuilder::buildTeacher(const teacher& owner, week& into) const
         ++day;
     }
     weekAccess::finishParts(into);
-    if (table.school)
-        weekAccess::labelFreeTimes(into, *table.school, table.school->unavailableOf(&owner));
+    if (table.school())
+        weekAccess::labelFreeTimes(into, *table.school(), table.school()->unavailableOf(&owner));
     return true;
 }
 
-bool weekBuilder::buildShared(const namedObjects<std::string>* entity, week& into) const
+bool weekBuilder::buildShared(nameRef entity, week& into) const
 {
     const std::vector<nameRef> sets = setsOf(entity);
     // The week's hours by place (column, then row), in teacher order
@@ -445,11 +444,11 @@ bool weekBuilder::buildShared(const namedObjects<std::string>* entity, week& int
     if (!spanOf(lists, days, hoursPerDay) || !gridShapeFits(hoursPerDay + 1, days + 1))
         return false;
     weekAccess::reshape(into, static_cast<int>(days), static_cast<int>(hoursPerDay));
-    if (table.school) {
+    if (table.school()) {
         for (std::size_t at = 0; at < into.dayNames.size(); ++at)
-            into.dayNames[at] = &table.school->days[at];
+            into.dayNames[at] = &table.school()->days[at];
         for (std::size_t at = 0; at < into.hourNames.size(); ++at)
-            into.hourNames[at] = &table.school->hours[at];
+            into.hourNames[at] = &table.school()->hours[at];
     } else {
         const teacher* header = nullptr;
         std::uint32_t headerOrder = 0;
@@ -503,8 +502,8 @@ bool weekBuilder::buildShared(const namedObjects<std::string>* entity, week& int
         first = last;
     }
     weekAccess::finishParts(into);
-    if (table.school)
-        weekAccess::labelFreeTimes(into, *table.school,
-                       kind == weekKind::rooms ? table.school->unavailableOf(entity) : setUnavailable(table, entity));
+    if (table.school())
+        weekAccess::labelFreeTimes(into, *table.school(),
+                       kind == weekKind::rooms ? table.school()->unavailableOf(entity) : setUnavailable(table, entity));
     return true;
 }

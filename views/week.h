@@ -32,10 +32,10 @@ inline constexpr const char* notAvailableText = N_("Not available");
 // its activity has no tag (else "A, B" as the hour keeps them).
 struct weekLesson {
     std::uint64_t activity = 0; // hour::noActivity when it names none
-    std::span<const namedObjects<std::string>* const> sets;
-    const namedObjects<std::string>* subject = nullptr;
+    std::span<const nameRef> sets;
+    nameRef subject = nullptr;
     std::span<const teacher* const> teachers;
-    const namedObjects<std::string>* room = nullptr;
+    nameRef room = nullptr;
     const std::string* tags = nullptr;
     // In a year's or a group's week, a lesson for a part of it: its sets
     // are named whatever fields are shown.
@@ -110,7 +110,7 @@ void forEachName(const weekLesson& lesson, fieldSet fields, Visit visit)
     if (fields & fieldTeacher)
         weekParts::visitPart(lesson.teachers, next, visit);
     if ((fields & fieldRooms) && lesson.room)
-        weekParts::visitPart(std::span<const namedObjects<std::string>* const>(&lesson.room, 1), next, visit);
+        weekParts::visitPart(std::span<const nameRef>(&lesson.room, 1), next, visit);
 }
 
 // The same for a cell of the week layout, which shows the parts in the
@@ -121,7 +121,7 @@ void forEachName(const weekLesson& lesson, fieldSet fields, Visit visit)
 // other sets names them all), the room in that room's own week.
 template <class Visit>
 void forEachWeekName(const weekLesson& lesson, fieldSet fields, weekKind kind,
-                     const namedObjects<std::string>* entity, Visit visit)
+                     nameRef entity, Visit visit)
 {
     if (lesson.forPart)
         fields |= fieldStudents;
@@ -136,7 +136,7 @@ void forEachWeekName(const weekLesson& lesson, fieldSet fields, weekKind kind,
     if (fields & fieldTeacher)
         weekParts::visitPart(lesson.teachers, next, visit);
     if ((fields & fieldRooms) && lesson.room && !(kind == weekKind::rooms && lesson.room == entity))
-        weekParts::visitPart(std::span<const namedObjects<std::string>* const>(&lesson.room, 1), next, visit);
+        weekParts::visitPart(std::span<const nameRef>(&lesson.room, 1), next, visit);
 }
 
 // Whether a lesson's text for the fields, before a part's sets are added
@@ -145,7 +145,7 @@ void forEachWeekName(const weekLesson& lesson, fieldSet fields, weekKind kind,
 bool hasText(const weekLesson& lesson, fieldSet fields);
 
 // The same for a lesson of the week layout in the week of that entity.
-bool hasWeekText(const weekLesson& lesson, fieldSet fields, weekKind kind, const namedObjects<std::string>* entity);
+bool hasWeekText(const weekLesson& lesson, fieldSet fields, weekKind kind, nameRef entity);
 
 // The week of one teacher, students set or room: days across, hours down,
 // with the names of the days and hours, and at each time either its
@@ -215,7 +215,7 @@ private:
     // Where each lesson's sets and teachers start in the two lists below,
     // while the lists still grow; the lessons' spans are made at the end.
     std::vector<lessonParts> parts;
-    std::vector<const namedObjects<std::string>*> setNames;
+    std::vector<nameRef> setNames;
     std::vector<const teacher*> teacherNames;
     // While the week is built: where the sets of an hour of several sets
     // are listed, so that a lesson without a teacher, which stands at each
@@ -247,20 +247,20 @@ private:
 class weekBuilder {
 public:
     weekBuilder(const timeTable& table, weekKind kind);
-    weekBuilder(const timeTable& table, weekKind kind, const namedObjects<std::string>* only);
+    weekBuilder(const timeTable& table, weekKind kind, nameRef only);
 
     // The teacher, students set or room of that exact name, or null.
-    static const namedObjects<std::string>* find(const timeTable& table, weekKind kind, const std::string& name);
+    static nameRef find(const timeTable& table, weekKind kind, const std::string& name);
 
     // The week of a teacher, students set or room of the builder's kind
     // (a teacher of its timetable for teachers). False, week untouched,
     // when there is none, no lesson is in it, or its grid, header row and
     // column included, would exceed maxGridCells.
-    bool build(const namedObjects<std::string>* entity, week& into) const;
+    bool build(nameRef entity, week& into) const;
 
     // The days and hours the week spans, without building it; false where
     // build finds no lesson. A span beyond maxGridCells is still given.
-    bool span(const namedObjects<std::string>* entity, long long& days, long long& hours) const;
+    bool span(nameRef entity, long long& days, long long& hours) const;
 
 private:
     // One hour of a teacher at its place, or a lesson without a teacher
@@ -284,16 +284,16 @@ private:
         std::uint32_t headerOrder = 0;
     };
 
-    std::vector<const namedObjects<std::string>*> setsOf(const namedObjects<std::string>* entity) const;
+    std::vector<nameRef> setsOf(nameRef entity) const;
     bool spanOf(const std::vector<const namedHours*>& lists, long long& days, long long& hours) const;
-    void index(const std::vector<const namedObjects<std::string>*>* only);
+    void index(const std::vector<nameRef>* only);
     bool buildTeacher(const teacher& owner, week& into) const;
-    bool buildShared(const namedObjects<std::string>* entity, week& into) const;
+    bool buildShared(nameRef entity, week& into) const;
 
     const timeTable& table;
     weekKind kind;
-    std::unordered_map<const namedObjects<std::string>*, namedHours> named;
+    std::unordered_map<nameRef, namedHours> named;
     // The one entity the builder was made for, if any, and its sets.
-    const namedObjects<std::string>* onlyFor = nullptr;
-    std::vector<const namedObjects<std::string>*> onlySets;
+    nameRef onlyFor = nullptr;
+    std::vector<nameRef> onlySets;
 };

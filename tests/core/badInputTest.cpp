@@ -44,7 +44,7 @@ void PrintTo(const badInputCase& c, std::ostream* out) { *out << c.name; }
 
 std::string teacherNameOf(const timeTable& table)
 {
-    return table.teachers.count() == 1 ? table.teachers.begin()->first : std::string("(not one teacher)");
+    return table.teachers().count() == 1 ? table.teachers().begin()->first : std::string("(not one teacher)");
 }
 
 const badInputCase badInputCases[] = {
@@ -56,8 +56,8 @@ const badInputCase badInputCases[] = {
     {"utf16LittleEndianWithoutBom", [] { return utf16WithoutBom(false); }, true,
      [](const timeTable& t) {
          EXPECT_EQ(teacherNameOf(t), "Zo\xC3\xAB");
-         EXPECT_EQ(t.teachers.begin()->second->days.front()->name, "\xCE\x94\xCE\xB5\xCF\x85");
-         EXPECT_NE(t.students.find("5\xCE\xB1"), nullptr);
+         EXPECT_EQ(t.teachers().begin()->second->days.front()->name, "\xCE\x94\xCE\xB5\xCF\x85");
+         EXPECT_NE(t.students().find("5\xCE\xB1"), nullptr);
      },
      allSave},
     {"utf16BigEndianWithoutBom", [] { return utf16WithoutBom(true); }, true,
@@ -79,22 +79,22 @@ const badInputCase badInputCases[] = {
     // each of 100,000 teachers, more than a workbook holds, is told first.
     {"100000TeachersWithoutDays", [] { return teachersWithoutDays(100000); }, true,
      [](const timeTable& t) {
-         EXPECT_EQ(t.teachers.count(), 100000u);
+         EXPECT_EQ(t.teachers().count(), 100000u);
          EXPECT_EQ(t.findTeacher("T99999")->dayCount, 0u);
      },
      exportResults{coreError::tooManySheets, coreError::nothingToExport, coreError::nothingToExport}},
     {"nesting100000LevelsInsideAnHour", [] { return nestedInsideAnHour(100000); }, true,
      [](const timeTable& t) {
          EXPECT_EQ(teacherNameOf(t), "Ann");
-         EXPECT_NE(t.rooms.find("R1"), nullptr);
+         EXPECT_NE(t.rooms().find("R1"), nullptr);
      },
      allSave},
     // One teacher with one free hour, and neither students sets nor rooms.
     {"nesting100000LevelsFromTheRoot", [] { return nestedFromTheRoot(100000); }, true,
      [](const timeTable& t) {
          EXPECT_EQ(teacherNameOf(t), "n0");
-         EXPECT_EQ(t.teachers.begin()->second->maxHoursPerDay, 1u);
-         EXPECT_EQ(t.students.count() + t.rooms.count(), 0u);
+         EXPECT_EQ(t.teachers().begin()->second->maxHoursPerDay, 1u);
+         EXPECT_EQ(t.students().count() + t.rooms().count(), 0u);
      },
      exportResults{coreError::none, coreError::nothingToExport, coreError::nothingToExport}},
     // Weeks whose grids would need billions of cells are neither shown nor
@@ -102,20 +102,20 @@ const badInputCase badInputCases[] = {
     {"weekOf46400DaysBy46400Hours", [] { return readFile(fixturePath("regressions/huge_teacher_week.xml")); }, true,
      [](const timeTable& t) { EXPECT_EQ(t.findTeacher("A")->dayCount, 46401u); }, allFail(coreError::weekTooLarge), 3},
     {"sharedWeekOf46400DaysBy46400Hours", [] { return readFile(fixturePath("regressions/huge_shared_week.xml")); },
-     true, [](const timeTable& t) { EXPECT_EQ(t.students.count(), 1u); },
+     true, [](const timeTable& t) { EXPECT_EQ(t.students().count(), 1u); },
      // Each teacher's week is small, but their summary is wider than a sheet.
      exportResults{coreError::summaryTooLarge, coreError::weekTooLarge, coreError::weekTooLarge}, 2},
     {"controlCharactersInNames", controlCharacterNames, true,
      [](const timeTable& t) {
          EXPECT_EQ(teacherNameOf(t), "a\x01" "b\x02" "c\x1F\t\x7F");
-         EXPECT_NE(t.students.find("\x01"), nullptr);
-         EXPECT_NE(t.rooms.find("R\x08" "1"), nullptr);
+         EXPECT_NE(t.students().find("\x01"), nullptr);
+         EXPECT_NE(t.rooms().find("R\x08" "1"), nullptr);
      },
      allSave},
     {"namesOfCharactersSheetTitlesForbid", sheetTitleForbiddenNames, true,
      [](const timeTable& t) {
          EXPECT_EQ(teacherNameOf(t), "[]:*?/\\");
-         EXPECT_NE(t.rooms.find("'"), nullptr);
+         EXPECT_NE(t.rooms().find("'"), nullptr);
      },
      allSave},
 };
@@ -124,7 +124,7 @@ const char* const kindNames[] = {"teachers", "students", "rooms"};
 
 std::size_t entityCount(const timeTable& table, std::size_t kind)
 {
-    return kind == 0 ? table.teachers.count() : kind == 1 ? table.students.count() : table.rooms.count();
+    return kind == 0 ? table.teachers().count() : kind == 1 ? table.students().count() : table.rooms().count();
 }
 
 class badInputTest : public ::testing::TestWithParam<badInputCase> {};
@@ -149,7 +149,7 @@ TEST_P(badInputTest, failsToLoadOrShowsEveryPageAndExports)
     std::unique_ptr<timeTable> table = loadTeachersFile(input).table;
     ASSERT_TRUE(table);
     c.check(*table);
-    EXPECT_EQ(report.pages + c.pagesNotShown, table->teachers.count() + table->students.count() + table->rooms.count());
+    EXPECT_EQ(report.pages + c.pagesNotShown, table->teachers().count() + table->students().count() + table->rooms().count());
     for (std::size_t kind = 0; kind < 3; ++kind) {
         SCOPED_TRACE(kindNames[kind]);
         EXPECT_EQ(report.exports[kind].cause, c.saves[kind]);
@@ -274,11 +274,11 @@ TEST_P(badDataFileTest, doesNotBelongAndTellsWhy)
     writeFile(folder.file("w_data_and_timetable.fet"), c.data());
     const loadedTimeTable loaded = loadTeachersFile(input);
     ASSERT_TRUE(loaded.table);
-    EXPECT_TRUE(loaded.withStructure) << loaded.structure.cause();
-    EXPECT_EQ(loaded.wholeSchool, c.difference == nullptr) << loaded.school.cause();
+    EXPECT_TRUE(loaded.withStructure) << loaded.structureRead.cause();
+    EXPECT_EQ(loaded.wholeSchool, c.difference == nullptr) << loaded.schoolDataUsed.cause();
     if (c.difference != nullptr) {
-        EXPECT_EQ(loaded.school.error, coreError::dataFileDiffers);
-        EXPECT_EQ(loaded.school.detail, c.difference);
+        EXPECT_EQ(loaded.schoolDataUsed.error, coreError::dataFileDiffers);
+        EXPECT_EQ(loaded.schoolDataUsed.detail, c.difference);
     }
     const std::string workbooks = folder.file("workbooks");
     std::filesystem::create_directory(workbooks);

@@ -56,7 +56,7 @@ nameList cellsOf(const scheduleGrid& grid)
 // of every week builds the same.
 nameList weekOf(const timeTable& table, weekKind kind, const std::string& name, fieldSet fields)
 {
-    const namedObjects<std::string>* entity = weekBuilder::find(table, kind, name);
+    nameRef entity = weekBuilder::find(table, kind, name);
     scheduleGrid page;
     if (!weekGrid(table, kind, entity, page, fields, lessonLayout::lines))
         return {"(no week)"};
@@ -177,9 +177,9 @@ TEST(dataFileTest, aNameWithATabOrALineBreakInTheDataFileReadsWithABlank)
     ASSERT_GT(replaceEvery(files.data, "<Preferred_Day>Monday</Preferred_Day>", "<Preferred_Day>Mon\tday</Preferred_Day>"), 0);
     ASSERT_GT(replaceEvery(files.data, "<Day>Monday</Day>", "<Day>Mon day</Day>"), 0);
     const std::unique_ptr<loadedSchool> renamed = loadSchool(files);
-    ASSERT_TRUE(asWritten->loaded.wholeSchool) << asWritten->loaded.school.cause();
-    ASSERT_TRUE(renamed->loaded.wholeSchool) << renamed->loaded.school.cause();
-    EXPECT_EQ(renamed->loaded.table->school->days.front(), "Mon day");
+    ASSERT_TRUE(asWritten->loaded.wholeSchool) << asWritten->loaded.schoolDataUsed.cause();
+    ASSERT_TRUE(renamed->loaded.wholeSchool) << renamed->loaded.schoolDataUsed.cause();
+    EXPECT_EQ(renamed->loaded.table->school()->days.front(), "Mon day");
     const struct {
         weekKind kind;
         const char* name;
@@ -197,14 +197,14 @@ TEST(dataFileTest, aLessonWithoutATeacherOfManySetsAndHoursIsKeptOnce)
     constexpr int count = 300;
     const std::unique_ptr<loadedSchool> school = loadSchool(lessonOfManySets(count));
     ASSERT_TRUE(school->loaded.table);
-    ASSERT_TRUE(school->loaded.wholeSchool) << school->loaded.school.cause();
+    ASSERT_TRUE(school->loaded.wholeSchool) << school->loaded.schoolDataUsed.cause();
     const timeTable& table = *school->loaded.table;
-    ASSERT_EQ(table.lessonsWithoutTeacher.size(), 1u);
-    const lessonWithoutTeacher& lesson = table.lessonsWithoutTeacher.front();
+    ASSERT_EQ(table.lessonsWithoutTeacher().size(), 1u);
+    const lessonWithoutTeacher& lesson = table.lessonsWithoutTeacher().front();
     EXPECT_EQ(lesson.duration, static_cast<std::uint32_t>(count));
     EXPECT_EQ(lesson.slot.moreStudents().size(), static_cast<std::size_t>(count) - 1);
     EXPECT_EQ(lesson.slot.realRooms().size(), static_cast<std::size_t>(count));
-    EXPECT_EQ(table.rooms.count(), static_cast<std::size_t>(count) + 1);
+    EXPECT_EQ(table.rooms().count(), static_cast<std::size_t>(count) + 1);
 
     // With the year's lesson of the one teacher in the first hour.
     const nameList study = joined({"1: S\nStudy / V"}, everyHour(2, count, "Study / V"));
@@ -221,10 +221,10 @@ TEST(dataFileTest, notAvailableTimesAreKeptOnceForEachSetNamed)
     constexpr int count = 300;
     const std::unique_ptr<loadedSchool> school = loadSchool(yearNotAvailable(count));
     ASSERT_TRUE(school->loaded.table);
-    ASSERT_TRUE(school->loaded.wholeSchool) << school->loaded.school.cause();
+    ASSERT_TRUE(school->loaded.wholeSchool) << school->loaded.schoolDataUsed.cause();
     const timeTable& table = *school->loaded.table;
-    ASSERT_EQ(table.school->setUnavailable.size(), 1u);
-    EXPECT_EQ(table.school->setUnavailable.front().times.size(), static_cast<std::size_t>(count));
+    ASSERT_EQ(table.school()->setUnavailable.size(), 1u);
+    EXPECT_EQ(table.school()->setUnavailable.front().times.size(), static_cast<std::size_t>(count));
     const nameList expected = joined({"1: S"}, everyHour(2, count + 1, "Not available"));
     for (const char* set : {"Y", "G", "s0", "s299"})
         EXPECT_EQ(weekOf(table, weekKind::students, set, fieldSubject), expected) << set;
@@ -258,9 +258,9 @@ TEST(dataFileTest, aSetIsNotAvailableWhereTheSetsHoldingItsMembersAllAre)
                  unavailable("G2", "4") + unavailable("a", "5") + "</Time_Constraints_List></fet>";
     const std::unique_ptr<loadedSchool> school = loadSchool(files);
     ASSERT_TRUE(school->loaded.table);
-    ASSERT_TRUE(school->loaded.wholeSchool) << school->loaded.school.cause();
+    ASSERT_TRUE(school->loaded.wholeSchool) << school->loaded.schoolDataUsed.cause();
     const timeTable& table = *school->loaded.table;
-    EXPECT_EQ(table.school->setUnavailable.size(), 4u) << "G2 and a once each";
+    EXPECT_EQ(table.school()->setUnavailable.size(), 4u) << "G2 and a once each";
     const std::string no = "Not available";
     const struct {
         const char* set;
@@ -282,13 +282,13 @@ TEST(dataFileTest, aTeacherNamedManyTimesInOneActivityIsADifferenceFoundAtOnce)
 {
     const std::unique_ptr<loadedSchool> once = loadSchool(teacherNamedManyTimes(1));
     ASSERT_TRUE(once->loaded.table);
-    EXPECT_TRUE(once->loaded.wholeSchool) << once->loaded.school.cause();
+    EXPECT_TRUE(once->loaded.wholeSchool) << once->loaded.schoolDataUsed.cause();
 
     const std::unique_ptr<loadedSchool> many = loadSchool(teacherNamedManyTimes(3000));
     ASSERT_TRUE(many->loaded.table);
     EXPECT_FALSE(many->loaded.wholeSchool);
-    EXPECT_EQ(many->loaded.school.error, coreError::dataFileDiffers);
-    EXPECT_EQ(many->loaded.school.detail, "activity 1 of teacher T at Mon 1 is only in the data file");
+    EXPECT_EQ(many->loaded.schoolDataUsed.error, coreError::dataFileDiffers);
+    EXPECT_EQ(many->loaded.schoolDataUsed.detail, "activity 1 of teacher T at Mon 1 is only in the data file");
 }
 
 // A sparse file: 300 MiB that take no disk, and that the load must not read.
@@ -307,8 +307,8 @@ TEST(dataFileTest, aDataFileFarLargerThanItsTeachersFileIsNotRead)
     const loadedTimeTable loaded = loadTeachersFile(folder.file("w_teachers.xml"));
     ASSERT_TRUE(loaded.table);
     EXPECT_FALSE(loaded.withStructure);
-    EXPECT_EQ(loaded.structure.error, coreError::readFailed);
-    EXPECT_EQ(loaded.structure.detail, "the data file is 314572800 bytes, more than 64 times the teachers file's " +
+    EXPECT_EQ(loaded.structureRead.error, coreError::readFailed);
+    EXPECT_EQ(loaded.structureRead.detail, "the data file is 314572800 bytes, more than 64 times the teachers file's " +
                                            std::to_string(teachers.size()) + " bytes and more than 268435456 bytes");
     EXPECT_TRUE(loaded.sources.structure) << "the exports still must not replace it";
 }

@@ -145,7 +145,7 @@ TEST_F(exportSheetsTest, aFieldNoLessonHasWritesNoTable)
 {
     auto table = loadXmlText(timetableXml(teacherXml("Ann", lessonDay("Mon", "5A", ""))));
     ASSERT_TRUE(table);
-    ASSERT_TRUE(table->rooms.empty());
+    ASSERT_TRUE(table->rooms().empty());
     auto teachers = exported(*table, exportTeachers, fieldStudents | fieldSubject | fieldRooms);
     ASSERT_TRUE(teachers);
     const auto rows = figuresTogether(teachers->sheets[1].rows());
@@ -230,7 +230,7 @@ TEST_F(exportSheetsTest, roomSheetsAreSizedAsTheirGridsAlone)
     ASSERT_TRUE(dump);
     for (const char* name : {"R1", "R2"}) {
         scheduleGrid grid;
-        ASSERT_TRUE(fillRoomGrid(*table, table->rooms.find(name), grid, fields, lessonLayout::lines));
+        ASSERT_TRUE(fillRoomGrid(*table, table->rooms().find(name), grid, fields, lessonLayout::lines));
         const std::string alonePath = folder.file(std::string(name) + "-alone.xlsx");
         xlsxWorkbook alone(alonePath);
         ASSERT_TRUE(alone.addSheet(name));
@@ -474,9 +474,9 @@ TEST_F(exportSheetsTest, failuresNameTheirCauseAndWriteNoFile)
          coreError::nothingToExport},
         {"noStudentsSet", timetableXml(teacherXml("Ann", "<Day name=\"Mon\"><Hour name=\"1\"/></Day>")), nothing,
          exportStudents, coreError::nothingToExport},
-        {"studentsSetNoHourUses", twoTeachersXml, [](timeTable& t) { t.students.findOrAdd("ghost"); },
+        {"studentsSetNoHourUses", twoTeachersXml, [](timeTable& t) { timeTableWriter(t).students().findOrAdd("ghost"); },
          exportStudents, coreError::nothingToExport},
-        {"roomNoHourUses", twoTeachersXml, [](timeTable& t) { t.rooms.findOrAdd("ghost"); }, exportRooms,
+        {"roomNoHourUses", twoTeachersXml, [](timeTable& t) { timeTableWriter(t).rooms().findOrAdd("ghost"); }, exportRooms,
          coreError::nothingToExport},
         {"nameLongerThanACellHolds", timetableXml(teacherXml(std::string(40000, 'n'), lessonDay("Mon", "5A", "R1"))),
          nothing, exportTeachers, coreError::cellTooLong},
@@ -621,7 +621,7 @@ TEST_P(fixtureExportTest, entitySheetsHoldTheGridsOfTheTimetable)
     for (const std::string& name : teacherNames(*table))
         expectedTitles.push_back(cleanSheetTitle(name));
     EXPECT_EQ(teachers->titles(), expectedTitles);
-    EXPECT_EQ(teachers->sheets[0].rows().size(), table->teachers.count() + 2);
+    EXPECT_EQ(teachers->sheets[0].rows().size(), table->teachers().count() + 2);
     std::size_t index = 1;
     for (const std::string& name : teacherNames(*table)) {
         scheduleGrid students, rooms;
@@ -630,7 +630,7 @@ TEST_P(fixtureExportTest, entitySheetsHoldTheGridsOfTheTimetable)
         teacherStats stats;
         computeTeacherStats(*table->findTeacher(name), stats);
         // No rooms table where no lesson has a room.
-        textRows expected = tablesWithGaps({students, table->rooms.empty() ? grid() : grid(rooms)});
+        textRows expected = tablesWithGaps({students, table->rooms().empty() ? grid() : grid(rooms)});
         expected += figureRows(stats);
         EXPECT_EQ(figuresTogether(teachers->sheets[index++].rows()), expected) << name;
     }
@@ -638,7 +638,7 @@ TEST_P(fixtureExportTest, entitySheetsHoldTheGridsOfTheTimetable)
     ASSERT_TRUE(exportStudents(*table, folder.file("s.xlsx"), {fieldTeacher | fieldSubject | fieldRooms, std::nullopt}));
     auto students = readWorkbook(folder.file("s.xlsx"));
     ASSERT_TRUE(students);
-    ASSERT_EQ(students->sheets.size(), table->students.count() + 1);
+    ASSERT_EQ(students->sheets.size(), table->students().count() + 1);
     index = 1;
     for (const std::string& name : studentsNames(*table)) {
         scheduleGrid subject, teacher, room;
@@ -647,12 +647,12 @@ TEST_P(fixtureExportTest, entitySheetsHoldTheGridsOfTheTimetable)
         };
         const bool found = week(subject, fieldSubject) && week(teacher, fieldTeacher) && week(room, fieldRooms);
         EXPECT_EQ(students->sheets[index++].rows(),
-                  tablesWithGaps({built(found, subject), built(found && !table->teachers.empty(), teacher),
-                                  built(found && !table->rooms.empty(), room)}))
+                  tablesWithGaps({built(found, subject), built(found && !table->teachers().empty(), teacher),
+                                  built(found && !table->rooms().empty(), room)}))
             << name;
     }
 
-    if (table->rooms.empty()) {
+    if (table->rooms().empty()) {
         EXPECT_FALSE(exportRooms(*table, folder.file("r.xlsx"), {fieldTeacher | fieldStudents | fieldSubject, std::nullopt}));
         EXPECT_FALSE(fs::exists(folder.file("r.xlsx")));
         return;
@@ -660,7 +660,7 @@ TEST_P(fixtureExportTest, entitySheetsHoldTheGridsOfTheTimetable)
     ASSERT_TRUE(exportRooms(*table, folder.file("r.xlsx"), {fieldTeacher | fieldStudents | fieldSubject, std::nullopt}));
     auto rooms = readWorkbook(folder.file("r.xlsx"));
     ASSERT_TRUE(rooms);
-    ASSERT_EQ(rooms->sheets.size(), table->rooms.count() + 1);
+    ASSERT_EQ(rooms->sheets.size(), table->rooms().count() + 1);
     index = 1;
     for (const std::string& name : roomNames(*table)) {
         scheduleGrid room;

@@ -28,7 +28,7 @@ std::string asName(std::string text)
 // The students set a subgroup of FET's file is the week of.
 std::string setOfSubgroup(const timeTable& table, const std::string& name)
 {
-    if (table.students.find(name) != nullptr)
+    if (table.students().find(name) != nullptr)
         return name;
     for (const std::string automatic : {" Automatic Group Automatic Subgroup", " Automatic Subgroup"})
         if (endsWith(name, automatic))

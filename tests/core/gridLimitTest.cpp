@@ -76,8 +76,8 @@ TEST(gridLimitTest, aSharedWeekBeyondTheLimitIsNotBuilt)
     EXPECT_FALSE(schedulePageText(*table, pageView::students, "5a"));
     // The export's builders, made for all weeks, refuse the shape alike.
     week shown;
-    EXPECT_FALSE(weekBuilder(*table, weekKind::students).build(table->students.find("5a"), shown));
-    EXPECT_FALSE(weekBuilder(*table, weekKind::rooms).build(table->rooms.find("R1"), shown));
+    EXPECT_FALSE(weekBuilder(*table, weekKind::students).build(table->students().find("5a"), shown));
+    EXPECT_FALSE(weekBuilder(*table, weekKind::rooms).build(table->rooms().find("R1"), shown));
     EXPECT_EQ(shown.days(), 0) << "a refused week is left as it was";
 
     tempFolder folder;

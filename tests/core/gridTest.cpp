@@ -45,8 +45,8 @@ const char* sharedXml = R"(<Teachers_Timetable>
 // The hour as a lesson of that teacher, its text appended to text.
 std::string cellText(const hour& slot, const teacher& owner, fieldSet fields, std::string text = {})
 {
-    std::vector<const namedObjects<std::string>*> sets;
-    slot.forEachStudentsSet([&sets](const namedObjects<std::string>* set) { sets.push_back(set); });
+    std::vector<nameRef> sets;
+    slot.forEachStudentsSet([&sets](nameRef set) { sets.push_back(set); });
     const teacher* const owners[] = {&owner};
     weekLesson lesson;
     lesson.sets = sets;
@@ -70,13 +70,13 @@ TEST_P(cellTextTest, joinsPresentPartsInFixedOrder)
 {
     const cellCase& c = GetParam();
     timeTable table;
-    teacher* owner = table.teachers.findOrAdd("Ann");
+    teacher* owner = timeTableWriter(table).teachers().findOrAdd("Ann");
     hour* slot = owner->addDay("Mon")->addHour("1");
-    slot->subject = table.subjects.findOrAdd("Math");
+    slot->subject = timeTableWriter(table).subjects().findOrAdd("Math");
     if (c.withStudents)
-        slot->students = table.students.findOrAdd("5a");
+        slot->students = timeTableWriter(table).students().findOrAdd("5a");
     if (c.withRoom)
-        slot->room = table.rooms.findOrAdd("R1");
+        slot->room = timeTableWriter(table).rooms().findOrAdd("R1");
     EXPECT_EQ(cellText(*slot, *owner, c.fields, "kept"), std::string("kept") + c.expected) << "appended as is, with no separator before it";
 }
 
@@ -94,13 +94,13 @@ INSTANTIATE_TEST_SUITE_P(grids, cellTextTest,
 TEST(gridTest, cellTextKeepsTheSeparatorsOfEmptyNames)
 {
     timeTable table;
-    teacher* owner = table.teachers.findOrAdd("Gialli");
+    teacher* owner = timeTableWriter(table).teachers().findOrAdd("Gialli");
     hour* slot = owner->addDay("Mon")->addHour("1");
-    slot->subject = table.subjects.findOrAdd("");
+    slot->subject = timeTableWriter(table).subjects().findOrAdd("");
     EXPECT_EQ(cellText(*slot, *owner, fieldSubject | fieldTeacher), " / Gialli");
-    slot->students = table.students.findOrAdd("");
-    slot->extras = std::make_unique<hourExtras>(hourExtras{{table.students.findOrAdd("5b")}, {}, {}});
-    slot->room = table.rooms.findOrAdd("");
+    slot->students = timeTableWriter(table).students().findOrAdd("");
+    slot->extras = std::make_unique<hourExtras>(hourExtras{{timeTableWriter(table).students().findOrAdd("5b")}, {}, {}});
+    slot->room = timeTableWriter(table).rooms().findOrAdd("");
     EXPECT_EQ(cellText(*slot, *owner, fieldStudents | fieldSubject | fieldTeacher | fieldRooms), ", 5b /  / Gialli / ");
     EXPECT_EQ(cellText(*slot, *owner, fieldSubject | fieldRooms), " / ");
 }
@@ -178,7 +178,7 @@ TEST(gridTest, aSetNoHourUsesGivesNoGrid)
 {
     timeTable table;
     // A students set that no teacher's hour points to.
-    table.students.findOrAdd("orphan");
+    timeTableWriter(table).students().findOrAdd("orphan");
     scheduleGrid grid;
     EXPECT_FALSE(studentsGrid(table, "orphan", grid, 15));
     EXPECT_EQ(grid.rows, 0);

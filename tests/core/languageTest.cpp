@@ -9,7 +9,14 @@
 #include <optional>
 #include <string>
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include "badInputFiles.h"
+#include "export/packageCheck.h"
+#include "export/xlsxWorkbook.h"
 #include "model/ownWords.h"
+#include "model/teachersXmlLoader.h"
 #include "testSupport.h"
 #include "workbookReader.h"
 
@@ -118,6 +125,64 @@ TEST_F(ownWordsTest, countsTakeTheirLanguagesPluralForm)
                              {std::to_string(c.days), "5A"}),
                   c.line)
             << c.language << " " << c.days;
+    }
+}
+
+// The causes built of pieces (why a data file does not belong, why a saved
+// workbook failed its check) are whole sentences in each language, the
+// school's names and the numbers in their blanks.
+TEST_F(ownWordsTest, builtCausesComeOutWholeInThatLanguage)
+{
+    tempFolder folder;
+    const std::string input = folder.file("w_teachers.xml");
+    writeFile(input, readFile(fixturePath("structure/whole-school/whole-school_teachers.xml")));
+    std::string data = wholeSchoolDataWith("<Id>3</Id>", "<Id>03</Id>");
+    const std::string start = "<Activity_Id>3</Activity_Id>";
+    writeFile(folder.file("w_data_and_timetable.fet"),
+              data.replace(data.find(start), start.size(), "<Activity_Id>03</Activity_Id>"));
+    const std::string workbook = folder.file("two.xlsx");
+    {
+        xlsxWorkbook book(workbook);
+        ASSERT_TRUE(book.addSheet("One") && book.writeGrid(gridOf({"a"})) == coreError::none);
+        ASSERT_TRUE(book.addSheet("Two") && book.writeGrid(gridOf({"b"})) == coreError::none);
+        ASSERT_TRUE(book.save());
+    }
+    const auto packageCause = [&](std::size_t sheets) {
+        const int descriptor = ::open(workbook.c_str(), O_RDONLY | O_CLOEXEC);
+        const std::string cause = checkWorkbookPackage(descriptor, sheets).cause();
+        ::close(descriptor);
+        return cause;
+    };
+
+    const struct {
+        const char* language;
+        const char* doesNotBelong;
+        const char* twoSheetsForOne;
+    } cases[] = {
+        {"de",
+         "Die Datendatei gehört nicht zu diesem Stundenplan: Aktivität 3 von Lehrer Ben am Monday, 2, steht nur in "
+         "der Lehrerdatei",
+         "Die gespeicherte Arbeitsmappe hat die Prüfung nicht bestanden: xl/workbook.xml: 2 Blätter, wo 1 "
+         "geschrieben wurden"},
+        {"ar",
+         "ملف البيانات لا يخص هذا الجدول: النشاط 3 للمعلم Ben في Monday 2 موجود في ملف المعلمين فقط",
+         "لم يجتز المصنف المحفوظ فحصه: xl/workbook.xml: ورقتان (2) بينما كُتبت 1"},
+        {"fr",
+         "Le fichier de données n’appartient pas à cet emploi du temps : l’activité 3 du professeur Ben le Monday 2 "
+         "n’est que dans le fichier des professeurs",
+         "Le classeur enregistré n’a pas passé sa vérification : xl/workbook.xml : 2 feuilles là où 1 ont été "
+         "écrites"},
+        {"C",
+         "The data file does not belong to this timetable: activity 3 of teacher Ben at Monday 2 is only in the "
+         "teachers file",
+         "The saved workbook failed its check: xl/workbook.xml: 2 sheets where 1 were written"},
+    };
+    for (const auto& c : cases) {
+        setUpOwnWords(ORVALIS_BUILD_LOCALEDIR, c.language);
+        const loadedTimeTable loaded = loadTeachersFile(input);
+        ASSERT_TRUE(loaded.table) << c.language;
+        EXPECT_EQ(loaded.schoolDataUsed.cause(), c.doesNotBelong) << c.language;
+        EXPECT_EQ(packageCause(1), c.twoSheetsForOne) << c.language;
     }
 }
 

@@ -23,10 +23,10 @@ namespace {
 
 using nameList = std::vector<std::string>;
 
-nameList namesOf(std::span<namedObjects<std::string>* const> objects)
+nameList namesOf(std::span<const nameRef> objects)
 {
     nameList names;
-    for (const namedObjects<std::string>* object : objects)
+    for (nameRef object : objects)
         names.push_back(object->name);
     return names;
 }
@@ -57,14 +57,14 @@ TEST_P(lessonHourTest, readsEverySetTheIdAndTheRealRooms)
     const hourCase& c = GetParam();
     const hour& slot = hourAt(*table, c.teacherName, c.day, c.position);
     nameList sets;
-    slot.forEachStudentsSet([&sets](const namedObjects<std::string>* set) { sets.push_back(set->name); });
+    slot.forEachStudentsSet([&sets](nameRef set) { sets.push_back(set->name); });
     EXPECT_EQ(sets, c.sets);
-    slot.forEachStudentsSet([&table](const namedObjects<std::string>* set) {
-        EXPECT_EQ(table->students.find(set->name), set) << "shared with the students map";
+    slot.forEachStudentsSet([&table](nameRef set) {
+        EXPECT_EQ(table->students().find(set->name), set) << "shared with the students map";
     });
     EXPECT_EQ(namesOf(slot.realRooms()), c.realRooms);
-    for (const namedObjects<std::string>* real : slot.realRooms())
-        EXPECT_EQ(table->rooms.find(real->name), real);
+    for (nameRef real : slot.realRooms())
+        EXPECT_EQ(table->rooms().find(real->name), real);
     EXPECT_EQ(slot.activity == hour::noActivity, std::string(c.activityId).empty());
     EXPECT_EQ(slot.extras != nullptr, c.sets.size() > 1 || !c.realRooms.empty())
         << "only an hour with further sets or real rooms holds the extras";
@@ -148,11 +148,11 @@ TEST(lessonsTest, longListsOfOneHourKeepTheFirstOfEachName)
     ASSERT_TRUE(table);
     const hour& slot = hourAt(*table, "Ann", 0, 0);
     nameList found;
-    slot.forEachStudentsSet([&found](const namedObjects<std::string>* set) { found.push_back(set->name); });
+    slot.forEachStudentsSet([&found](nameRef set) { found.push_back(set->name); });
     EXPECT_EQ(found, sets);
     EXPECT_EQ(namesOf(slot.realRooms()), rooms) << "r0 is the Room";
-    EXPECT_EQ(table->students.count(), 40u);
-    EXPECT_EQ(table->rooms.count(), 40u);
+    EXPECT_EQ(table->students().count(), 40u);
+    EXPECT_EQ(table->rooms().count(), 40u);
 }
 
 using rowsOf = std::vector<std::vector<std::string>>;
@@ -353,7 +353,7 @@ TEST(lessonsTest, statisticsCountALessonForEachOfItsSets)
 std::string weeksText(const timeTable& table, bool students)
 {
     std::string text;
-    for (const auto& [name, entity] : students ? table.students : table.rooms) {
+    for (const auto& [name, entity] : students ? table.students() : table.rooms()) {
         text += "# " + name + "\n";
         scheduleGrid grid;
         const fieldSet all = fieldTeacher | fieldStudents | fieldSubject | fieldRooms;

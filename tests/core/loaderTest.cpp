@@ -103,7 +103,7 @@ TEST(loaderTest, anotherRootLoadsAsAnEmptyTimetable)
 {
     auto table = loadFixture("loader/other_root.xml");
     ASSERT_TRUE(table);
-    EXPECT_EQ(table->teachers.count() + table->students.count() + table->subjects.count() + table->rooms.count(), 0u);
+    EXPECT_EQ(table->teachers().count() + table->students().count() + table->subjects().count() + table->rooms().count(), 0u);
 }
 
 TEST(loaderTest, textAndCdataAreChildrenWithoutNames)
@@ -152,7 +152,7 @@ TEST(loaderTest, namesAreExactBytes)
     EXPECT_EQ(studentsNames(*table), (names{"5A", "5a", "5a "}));
     EXPECT_EQ(roomNames(*table), (names{"R1", "R1 ", "r1"}));
     EXPECT_EQ(hourAt(*table->findTeacher("b"), 0, 0)->room, hourAt(*table->findTeacher("10"), 0, 0)->room);
-    EXPECT_EQ(hourAt(*table->findTeacher("b"), 0, 0)->room, table->rooms.find("R1"));
+    EXPECT_EQ(hourAt(*table->findTeacher("b"), 0, 0)->room, table->rooms().find("R1"));
 }
 
 TEST(loaderTest, theNameAttributeIsFoundWhereverItStands)
@@ -181,17 +181,17 @@ TEST(loaderTest, theFirstSubjectAndRoomAndEveryStudentsSetAreRead)
     EXPECT_EQ(studentsNames(*table), (names{"", "5a", "5b"}));
     EXPECT_EQ(roomNames(*table), (names{"R1", "R2"}));
     std::vector<std::string> subjects;
-    for (const auto& entry : table->subjects)
+    for (const auto& entry : table->subjects())
         subjects.push_back(entry.first);
     EXPECT_EQ(subjects, (names{"", "Math"}));
 
     const teacher* ann = table->findTeacher("Ann");
-    EXPECT_EQ(hourAt(*ann, 0, 0)->students, table->students.find("")) << "a nameless Students is busy";
+    EXPECT_EQ(hourAt(*ann, 0, 0)->students, table->students().find("")) << "a nameless Students is busy";
     EXPECT_EQ(hourAt(*ann, 0, 1)->students, nullptr);
-    EXPECT_EQ(hourAt(*ann, 0, 1)->room, table->rooms.find("R1"));
+    EXPECT_EQ(hourAt(*ann, 0, 1)->room, table->rooms().find("R1"));
     EXPECT_EQ(hourAt(*ann, 0, 2)->students->name, "5a");
     ASSERT_NE(hourAt(*ann, 0, 2)->extras, nullptr);
-    EXPECT_EQ(hourAt(*ann, 0, 2)->extras->moreStudents, (std::vector<namedObjects<std::string>*>{table->students.find("5b")}));
+    EXPECT_EQ(hourAt(*ann, 0, 2)->extras->moreStudents, (std::vector<nameRef>{table->students().find("5b")}));
     EXPECT_EQ(hourAt(*ann, 0, 2)->subject->name, "");
     EXPECT_EQ(hourAt(*ann, 0, 2)->room->name, "R2");
     const teacher* unnamed = table->findTeacher("");
@@ -205,7 +205,7 @@ TEST(loaderTest, encodingsComeOutAsUtf8)
     ASSERT_TRUE(latin);
     EXPECT_EQ(teacherNames(*latin), (names{"Jos\xC3\xA9"}));
     EXPECT_EQ(studentsNames(*latin), (names{"1\xC2\xBA A"}));
-    EXPECT_EQ(latin->subjects.begin()->first, "Espa\xC3\xB1ol");
+    EXPECT_EQ(latin->subjects().begin()->first, "Espa\xC3\xB1ol");
     EXPECT_EQ(hourAt(*latin->findTeacher("Jos\xC3\xA9"), 0, 0)->name, "1\xC2\xAA");
 
     auto wide = loadFixture("loader/utf16_bom.xml");
@@ -227,11 +227,11 @@ TEST(loaderTest, readsOnlyWhatFetWritesForTheHours)
     const hour* first = hourAt(*ann, 0, 0);
     EXPECT_EQ(first->students->name, "10A");
     ASSERT_NE(first->extras, nullptr);
-    EXPECT_EQ(first->extras->moreStudents, (std::vector<namedObjects<std::string>*>{table->students.find("10B")}));
+    EXPECT_EQ(first->extras->moreStudents, (std::vector<nameRef>{table->students().find("10B")}));
     EXPECT_EQ(first->subject->name, "Physics");
     EXPECT_EQ(first->room->name, "Science block");
     EXPECT_EQ(first->extras->realRooms,
-              (std::vector<namedObjects<std::string>*>{table->rooms.find("Lab 1"), table->rooms.find("Lab 2")}));
+              (std::vector<nameRef>{table->rooms().find("Lab 1"), table->rooms().find("Lab 2")}));
     EXPECT_NE(first->activity, hour::noActivity);
     EXPECT_EQ(hourAt(*ann, 0, 1)->students, nullptr);
     EXPECT_EQ(hourAt(*ann, 0, 1)->activity, hour::noActivity);
@@ -258,18 +258,18 @@ TEST_P(fetFixtureTest, loadsEveryTeacherWithItsWeek)
     const fetFixture& f = GetParam();
     auto table = loadFixture(f.file);
     ASSERT_TRUE(table);
-    EXPECT_EQ(table->teachers.count(), f.teachers);
-    EXPECT_EQ(table->students.count(), f.students);
-    EXPECT_EQ(table->rooms.count(), f.rooms);
+    EXPECT_EQ(table->teachers().count(), f.teachers);
+    EXPECT_EQ(table->students().count(), f.students);
+    EXPECT_EQ(table->rooms().count(), f.rooms);
     unsigned maxHours = 0;
-    for (const auto& [name, t] : table->teachers) {
+    for (const auto& [name, t] : table->teachers()) {
         EXPECT_EQ(t->name, name);
         EXPECT_EQ(t->dayCount, t->days.count());
         maxHours = std::max(maxHours, t->maxHoursPerDay);
         for (const teacherDay* d : t->days)
             for (const hour* h : d->hours) {
                 if (h->students) {
-                    EXPECT_EQ(table->students.find(h->students->name), h->students);
+                    EXPECT_EQ(table->students().find(h->students->name), h->students);
                 }
             }
     }

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "model/timeTable.h"
@@ -143,30 +145,63 @@ TEST(teacherTest, newTeacherAndDayAndHourStartEmpty)
 TEST(timeTableTest, startsEmpty)
 {
     timeTable table;
-    EXPECT_EQ(table.teachers.count() + table.students.count() + table.subjects.count() + table.rooms.count(), 0u);
+    EXPECT_EQ(table.teachers().count() + table.students().count() + table.subjects().count() + table.rooms().count(), 0u);
 }
 
 TEST(timeTableTest, findTeacherIsExact)
 {
     timeTable table;
-    teacher* ann = table.teachers.findOrAdd("Ann");
+    teacher* ann = timeTableWriter(table).teachers().findOrAdd("Ann");
     EXPECT_EQ(table.findTeacher("Ann"), ann);
     EXPECT_EQ(table.findTeacher("ann"), nullptr);
     EXPECT_EQ(table.findTeacher("Ann "), nullptr);
-    EXPECT_EQ(table.teachers.count(), 1u);
+    EXPECT_EQ(table.teachers().count(), 1u);
 }
 
 TEST(timeTableTest, nonOwningTeacherListLeavesTeachersInPlace)
 {
     timeTable table;
-    table.teachers.findOrAdd("Ann")->addDay("Mon")->addHour("1");
+    timeTableWriter(table).teachers().findOrAdd("Ann")->addDay("Mon")->addHour("1");
     {
         fetListPtr<teacher> borrowed(false);
-        for (const auto& entry : table.teachers)
+        for (const auto& entry : timeTableWriter(table).teachers())
             borrowed.append(entry.second);
     }
     ASSERT_NE(table.findTeacher("Ann"), nullptr);
     EXPECT_EQ(table.findTeacher("Ann")->days.front()->hours.front()->name, "1");
+}
+
+// A timetable read through const, as everything above the loaders reads
+// it, shows each teacher, day, hour and name only as const.
+template <class Expression, class Shown>
+constexpr bool shows = std::is_same_v<Expression, Shown>;
+using readTable = const timeTable&;
+static_assert(shows<decltype(std::declval<readTable>().findTeacher("")), const teacher*>);
+static_assert(shows<decltype(std::declval<readTable>().teachers().find("")), const teacher*>);
+static_assert(shows<decltype((*std::declval<readTable>().teachers().begin()).second), const teacher*>);
+static_assert(shows<decltype(std::declval<readTable>().teachersInFileOrder().front()), const teacher* const&>);
+static_assert(shows<decltype(std::declval<readTable>().students().find("")), nameRef>);
+static_assert(shows<decltype(*std::declval<const teacher&>().days.begin()), const teacherDay*>);
+static_assert(shows<decltype(std::declval<const teacher&>().days.front()), const teacherDay*>);
+static_assert(shows<decltype(std::declval<const teacher&>().longestDay), const teacherDay*>);
+static_assert(shows<decltype(*std::declval<const teacherDay&>().hours.begin()), const hour*>);
+static_assert(shows<decltype(std::declval<const hour&>().students), nameRef>);
+
+TEST(timeTableTest, aWriterFillsWhatTheConstAccessorsShow)
+{
+    timeTable table;
+    const timeTableWriter into(table);
+    teacher* ann = into.teachers().findOrAdd("Ann");
+    hour* slot = ann->addDay("Mon")->addHour("1");
+    slot->students = into.students().findOrAdd("5a");
+    ann->updateDerivedFields();
+    const timeTable& read = table;
+    ASSERT_EQ(read.teachers().count(), 1u);
+    EXPECT_EQ((*read.teachers().begin()).first, "Ann");
+    EXPECT_EQ(read.teachers().begin()->second, ann);
+    EXPECT_EQ(read.teachers().find("Ann")->longestDay->hours.front(), slot);
+    EXPECT_EQ(read.students().find("5a"), slot->students);
+    EXPECT_EQ(read.students().find("5b"), nullptr);
 }
 
 } // namespace

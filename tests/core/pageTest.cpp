@@ -162,9 +162,9 @@ TEST(pageTest, isolatedNamesStandEachInABdiElement)
                 EXPECT_EQ(isolated, schedulePageText(*real, view, entry.first).value_or("")) << file << entry.first;
             }
         };
-        check(pageView::teachers, real->teachers);
-        check(pageView::students, real->students);
-        check(pageView::rooms, real->rooms);
+        check(pageView::teachers, real->teachers());
+        check(pageView::students, real->students());
+        check(pageView::rooms, real->rooms());
     }
 }
 

@@ -107,11 +107,11 @@ TEST(statsTest, distancesLookOnlyAtOtherDaysWithTheSameSet)
 }
 
 // Whether one of the day's hours names that set among its sets.
-bool dayHas(const teacherDay& day, const namedObjects<std::string>* studentsSet)
+bool dayHas(const teacherDay& day, nameRef studentsSet)
 {
     bool found = false;
     for (const hour* slot : day.hours)
-        slot->forEachStudentsSet([&found, studentsSet](const namedObjects<std::string>* set) {
+        slot->forEachStudentsSet([&found, studentsSet](nameRef set) {
             found = found || set == studentsSet;
         });
     return found;
@@ -119,7 +119,7 @@ bool dayHas(const teacherDay& day, const namedObjects<std::string>* studentsSet)
 
 // The distance from day position d back to the nearest earlier day with an
 // hour of that set, or -1; and on to the nearest later one.
-int daysSincePrevious(const teacher& owner, const namedObjects<std::string>* studentsSet, int dayPosition)
+int daysSincePrevious(const teacher& owner, nameRef studentsSet, int dayPosition)
 {
     int position = 1;
     int nearest = -1;
@@ -133,7 +133,7 @@ int daysSincePrevious(const teacher& owner, const namedObjects<std::string>* stu
     return nearest < 0 ? -1 : dayPosition - nearest;
 }
 
-int daysUntilNext(const teacher& owner, const namedObjects<std::string>* studentsSet, int dayPosition)
+int daysUntilNext(const teacher& owner, nameRef studentsSet, int dayPosition)
 {
     int position = 1;
     for (const teacherDay* day : owner.days) {
@@ -155,7 +155,7 @@ teacherStats plainStats(const teacher& owner)
         int hourPosition = 1;
         for (const hour* slot : day->hours) {
             if (slot->students) {
-                slot->forEachStudentsSet([&](const namedObjects<std::string>* set) {
+                slot->forEachStudentsSet([&](nameRef set) {
                     for (const int distance :
                          {daysSincePrevious(owner, set, dayPosition), daysUntilNext(owner, set, dayPosition)}) {
                         if (distance < 0)
@@ -280,7 +280,7 @@ TEST(statsTest, breaksAndUnavailableHoursAreNoHoles)
                 if (c.week[day][at] == '~')
                     school.teacherUnavailable[owner].push_back(school.slot(day, at));
             }
-        table->school = school;
+        timeTableWriter(*table).school() = school;
         teacherStats with;
         ASSERT_TRUE(teacherStatistics(*table, "T", with));
         EXPECT_EQ(with.holeHours, c.holeHours);
@@ -300,7 +300,7 @@ TEST(statsTest, holeHoursWithTheSchoolAreFetsGaps)
         const loadedTimeTable loaded =
             loadTeachersFile(fixturePath(std::string("structure/") + name + "/" + name + "_teachers.xml"));
         ASSERT_TRUE(loaded.table) << name;
-        ASSERT_TRUE(loaded.table->school) << name;
+        ASSERT_TRUE(loaded.table->school()) << name;
         for (const fetStatisticsRow& row : fetTeacherStatistics(*loaded.table).rows) {
             teacherStats stats;
             if (!teacherStatistics(*loaded.table, row.name, stats) || stats.totalHours != row.hoursPerWeek)

@@ -101,8 +101,8 @@ TEST(structureTest, everySetsWeekHoldsTheLessonsOfTheSetsSharingAMember)
 {
     const loadedTimeTable loaded = loadWith(schoolTeachers);
     ASSERT_TRUE(loaded.table);
-    EXPECT_TRUE(loaded.withStructure) << loaded.structure.cause();
-    EXPECT_TRUE(loaded.structure);
+    EXPECT_TRUE(loaded.withStructure) << loaded.structureRead.cause();
+    EXPECT_TRUE(loaded.structureRead);
     // A lesson for only a part of the set names its sets (whoseLesson
     // below has the rule).
     const std::string maths = "Monday 1: Maths / Ana, Cy";
@@ -159,7 +159,7 @@ TEST(structureTest, aSubgroupInManyGroupsSharesItWithEveryGroup)
     writeFile(folder.file("t_data_and_timetable.fet"), data + "</Year></Students_List></fet>");
     const loadedTimeTable loaded = loadTeachersFile(folder.file("t_teachers.xml"));
     ASSERT_TRUE(loaded.table);
-    ASSERT_TRUE(loaded.withStructure) << loaded.structure.cause();
+    ASSERT_TRUE(loaded.withStructure) << loaded.structureRead.cause();
     const timeTable& table = *loaded.table;
 
     nameList everyHour;
@@ -195,7 +195,7 @@ TEST(structureTest, aLessonForAPartOfTheSetNamesItsSets)
     writeFile(folder.file("t_data_and_timetable.fet"), data);
     const loadedTimeTable loaded = loadTeachersFile(folder.file("t_teachers.xml"));
     ASSERT_TRUE(loaded.table);
-    ASSERT_TRUE(loaded.withStructure) << loaded.structure.cause();
+    ASSERT_TRUE(loaded.withStructure) << loaded.structureRead.cause();
     const timeTable& table = *loaded.table;
 
     const std::map<std::string, nameList> expected{
@@ -321,12 +321,12 @@ TEST(structureTest, aFileThatCannotBeUsedLeavesTheTimetableAsWithoutOne)
         ASSERT_TRUE(loaded.table) << c.label;
         EXPECT_TRUE(loaded.result) << c.label;
         EXPECT_FALSE(loaded.withStructure) << c.label;
-        EXPECT_EQ(loaded.structure.error, c.cause) << c.label << ": " << loaded.structure.cause();
+        EXPECT_EQ(loaded.structureRead.error, c.cause) << c.label << ": " << loaded.structureRead.cause();
         EXPECT_EQ(studentsNames(*loaded.table), studentsNames(*plain.table)) << c.label;
         EXPECT_EQ(weekOf(*loaded.table, "7A-b"), weekOf(*plain.table, "7A-b")) << c.label;
     }
     const loadedTimeTable folderGiven = loadWith(schoolTeachers, {structureSource::givenFile, fixturePath("structure")});
-    EXPECT_EQ(folderGiven.structure.error, coreError::notRegularFile);
+    EXPECT_EQ(folderGiven.structureRead.error, coreError::notRegularFile);
 }
 
 // A named pipe, a device or a folder where the data file would be is
@@ -353,7 +353,7 @@ TEST(structureTest, aDataFileThatIsNoRegularFileIsRefusedWithoutWaiting)
             const loadedTimeTable loaded = loadTeachersFile(teachers, {source, folder.file("t_data_and_timetable.fet")});
             ASSERT_TRUE(loaded.table) << c.label;
             EXPECT_FALSE(loaded.withStructure) << c.label;
-            EXPECT_EQ(loaded.structure.error, coreError::notRegularFile) << c.label;
+            EXPECT_EQ(loaded.structureRead.error, coreError::notRegularFile) << c.label;
             struct stat status {};
             ASSERT_EQ(::stat(teachers.c_str(), &status), 0);
             EXPECT_EQ(loaded.sources.teachers, (fileIdentity{status.st_dev, status.st_ino})) << c.label;
@@ -400,7 +400,7 @@ TEST(structureTest, entitiesAreNotExpandedAndDeepNestingIsHarmless)
     writeFile(folder.file("t_data_and_timetable.fet"), deep + "</Group></Year></Students_List></fet>");
     const loadedTimeTable loaded = loadTeachersFile(folder.file("t_teachers.xml"));
     ASSERT_TRUE(loaded.table);
-    EXPECT_TRUE(loaded.withStructure) << loaded.structure.cause();
+    EXPECT_TRUE(loaded.withStructure) << loaded.structureRead.cause();
     // Only the outermost subgroup is 7A's, and it has no Name.
     EXPECT_EQ(weekOf(*loaded.table, "7A-b"), nameList{"Monday 3: Sport / Ana"});
 }
@@ -425,8 +425,8 @@ TEST_P(fetStructureTest, everySubgroupsWeekIsFetsOwn)
     const std::string run = GetParam();
     const loadedTimeTable loaded = loadTeachersFile(fetOutput(run, "_teachers.xml"));
     ASSERT_TRUE(loaded.table);
-    ASSERT_TRUE(loaded.withStructure) << loaded.structure.cause();
-    ASSERT_TRUE(loaded.wholeSchool) << loaded.school.cause();
+    ASSERT_TRUE(loaded.withStructure) << loaded.structureRead.cause();
+    ASSERT_TRUE(loaded.wholeSchool) << loaded.schoolDataUsed.cause();
     const subgroupAgreement agreement = compareWithFetSubgroups(
         *loaded.table, fetOutput(run, "_subgroups.xml"), fetOutput(run, "_subgroups_days_horizontal.html"));
     ASSERT_TRUE(agreement.read);
@@ -456,7 +456,7 @@ TEST_P(fetStructureTest, theStatisticsAreFetsOwn)
     const std::string run = GetParam();
     const loadedTimeTable loaded = loadTeachersFile(fetOutput(run, "_teachers.xml"));
     ASSERT_TRUE(loaded.table);
-    ASSERT_TRUE(loaded.wholeSchool) << loaded.school.cause();
+    ASSERT_TRUE(loaded.wholeSchool) << loaded.schoolDataUsed.cause();
     const std::optional<fetStatisticsTable> students = fetStudentStatistics(*loaded.table);
     ASSERT_TRUE(students);
     const std::pair<fetStatisticsTable, std::pair<const char*, const char*>> tables[] = {

@@ -47,9 +47,9 @@ std::vector<std::string> keysOf(const fetMapPtr<T>& map)
 }
 } // namespace
 
-std::vector<std::string> teacherNames(const timeTable& table) { return keysOf(table.teachers); }
-std::vector<std::string> studentsNames(const timeTable& table) { return keysOf(table.students); }
-std::vector<std::string> roomNames(const timeTable& table) { return keysOf(table.rooms); }
+std::vector<std::string> teacherNames(const timeTable& table) { return keysOf(table.teachers()); }
+std::vector<std::string> studentsNames(const timeTable& table) { return keysOf(table.students()); }
+std::vector<std::string> roomNames(const timeTable& table) { return keysOf(table.rooms()); }
 
 std::string shellQuote(const std::string& text)
 {

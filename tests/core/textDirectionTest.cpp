@@ -89,7 +89,7 @@ TEST(timetableDirection, isLeftToRightWithoutTeachersOrDays)
     timeTable empty;
     EXPECT_FALSE(hasRightToLeftDays(empty));
     timeTable noDays;
-    noDays.teachers.findOrAdd("\u0623\u062d\u0645\u062f");
+    timeTableWriter(noDays).teachers().findOrAdd("\u0623\u062d\u0645\u062f");
     EXPECT_FALSE(hasRightToLeftDays(noDays));
 }
 

@@ -58,8 +58,8 @@ TEST_P(weekBuilderFixtureTest, allWeeksAreTheWeeksOfOne)
 {
     auto table = loadFixture(GetParam());
     ASSERT_TRUE(table);
-    expectSameWeeks(*table, table->students, weekKind::students);
-    expectSameWeeks(*table, table->rooms, weekKind::rooms);
+    expectSameWeeks(*table, table->students(), weekKind::students);
+    expectSameWeeks(*table, table->rooms(), weekKind::rooms);
 }
 
 INSTANTIATE_TEST_SUITE_P(fixtures, weekBuilderFixtureTest,
@@ -116,8 +116,8 @@ TEST(weekBuilderTest, keepsTheTeachersNameOrder)
 {
     auto table = loadXmlText(sharedSetsXml);
     ASSERT_TRUE(table);
-    expectSameWeeks(*table, table->students, weekKind::students);
-    expectSameWeeks(*table, table->rooms, weekKind::rooms);
+    expectSameWeeks(*table, table->students(), weekKind::students);
+    expectSameWeeks(*table, table->rooms(), weekKind::rooms);
 
     // Ann heads 5a with the days of both its elements, Bob makes it three
     // hours high; Ann and Cleo both teach it at Mon 1, two lessons in name
@@ -139,10 +139,10 @@ TEST(weekBuilderTest, failsWithoutTouchingTheWeek)
     const weekBuilder students(*table, weekKind::students);
     const weekBuilder rooms(*table, weekKind::rooms);
     week built;
-    ASSERT_TRUE(students.build(table->students.find("5b"), built));
+    ASSERT_TRUE(students.build(table->students().find("5b"), built));
     const namedObjects<std::string> stranger("5a");
-    const std::vector<const namedObjects<std::string>*> notSets{nullptr, &stranger, table->rooms.find("R1")};
-    for (const namedObjects<std::string>* wanted : notSets) {
+    const std::vector<nameRef> notSets{nullptr, &stranger, table->rooms().find("R1")};
+    for (nameRef wanted : notSets) {
         EXPECT_FALSE(students.build(wanted, built));
         EXPECT_FALSE(weekBuilder(*table, weekKind::students, wanted).build(wanted, built));
         long long days = -1;
@@ -150,7 +150,7 @@ TEST(weekBuilderTest, failsWithoutTouchingTheWeek)
         EXPECT_FALSE(students.span(wanted, days, hours));
         EXPECT_EQ(days + hours, -2);
     }
-    EXPECT_FALSE(rooms.build(table->students.find("5a"), built));
+    EXPECT_FALSE(rooms.build(table->students().find("5a"), built));
     scheduleGrid grid;
     weekGrid(built, grid, fieldSubject, lessonLayout::lines);
     EXPECT_EQ(grid.cells, (std::vector<std::string>{"hour\\day", "Mon", "Wed", "1", "", "Latin"})) << "5b's week as it was";

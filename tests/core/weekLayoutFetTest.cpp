@@ -115,14 +115,14 @@ std::map<std::string, std::vector<std::vector<fetCell>>> fetTables(const pugi::x
 }
 
 // The students set whose week a subgroup of FET's page is.
-const namedObjects<std::string>* setOfSubgroup(const timeTable& table, const std::string& name)
+nameRef setOfSubgroup(const timeTable& table, const std::string& name)
 {
-    if (const auto* set = table.students.find(name))
+    if (const auto* set = table.students().find(name))
         return set;
     for (const std::string automatic : {" Automatic Group Automatic Subgroup", " Automatic Subgroup"})
         if (name.size() > automatic.size()
             && name.compare(name.size() - automatic.size(), automatic.size(), automatic) == 0)
-            return table.students.find(name.substr(0, name.size() - automatic.size()));
+            return table.students().find(name.substr(0, name.size() - automatic.size()));
     return nullptr;
 }
 
@@ -157,11 +157,11 @@ std::map<std::string, std::string> virtualRoomLines(const timeTable& table)
             line += (line.empty() ? "" : ", ") + real->name;
         lines[normalized({line}).front()] = slot.room->name;
     };
-    for (const auto& entry : table.teachers)
+    for (const auto& entry : table.teachers())
         for (const teacherDay* day : entry.second->days)
             for (const hour* slot : day->hours)
                 note(*slot);
-    for (const lessonWithoutTeacher& lesson : table.lessonsWithoutTeacher)
+    for (const lessonWithoutTeacher& lesson : table.lessonsWithoutTeacher())
         note(lesson.slot);
     return lines;
 }
@@ -195,7 +195,7 @@ TEST_P(weekLayoutFetTest, everyCellIsFetsWithItsDoubleLessonsMerged)
     const std::string folder = fixturePath("structure/" + run + "/" + run);
     const loadedTimeTable loaded = loadTeachersFile(folder + "_teachers.xml");
     ASSERT_TRUE(loaded.table);
-    ASSERT_TRUE(loaded.wholeSchool) << loaded.school.cause();
+    ASSERT_TRUE(loaded.wholeSchool) << loaded.schoolDataUsed.cause();
     pugi::xml_document page;
     const std::string pageName
         = kind == weekKind::rooms ? "_rooms_days_horizontal.html" : "_subgroups_days_horizontal.html";
@@ -209,8 +209,8 @@ TEST_P(weekLayoutFetTest, everyCellIsFetsWithItsDoubleLessonsMerged)
     std::size_t agreeing = 0;
     std::vector<std::string> differing;
     for (const auto& [name, fet] : fetTables(page)) {
-        const namedObjects<std::string>* set
-            = kind == weekKind::rooms ? table.rooms.find(name) : setOfSubgroup(table, name);
+        nameRef set
+            = kind == weekKind::rooms ? table.rooms().find(name) : setOfSubgroup(table, name);
         week shownWeek;
         if (set == nullptr || !weeks.build(set, shownWeek))
             continue; // a subgroup without lessons, which the structure check covers

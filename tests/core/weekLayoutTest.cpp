@@ -183,7 +183,7 @@ TEST(weekLayoutTest, lessonRunsFollowTheActivityIds)
     ASSERT_TRUE(table);
     const weekBuilder weeks(*table, weekKind::students);
     week shown;
-    ASSERT_TRUE(weeks.build(table->students.find("5A"), shown));
+    ASSERT_TRUE(weeks.build(table->students().find("5A"), shown));
     EXPECT_EQ(shown.lessonRun(0, 0), 2);
     EXPECT_TRUE(shown.continuesLesson(0, 1));
     EXPECT_EQ(shown.lessonRun(0, 2), 1) << "another activity starts";
@@ -213,7 +213,7 @@ TEST(weekLayoutTest, aCellOfSeveralLessonsMergesOnlyWhenAllOfThemContinue)
 )");
     ASSERT_TRUE(table);
     week shown;
-    ASSERT_TRUE(weekBuilder(*table, weekKind::students).build(table->students.find("R"), shown));
+    ASSERT_TRUE(weekBuilder(*table, weekKind::students).build(table->students().find("R"), shown));
     EXPECT_EQ(shown.lessonRun(0, 0), 2) << "Lab and Art together over hours 1 and 2";
     EXPECT_FALSE(shown.continuesLesson(0, 2)) << "Bio takes Art's place at hour 3";
     const auto page = schedulePageText(*table, pageView::students, "R", nameMarkup::plain, sheetLayout::week,

@@ -24,7 +24,7 @@ void weekGrid(const week& shown, scheduleGrid& grid, fieldSet fields, lessonLayo
     }
 }
 
-bool weekGrid(const timeTable& table, weekKind kind, const namedObjects<std::string>* entity, scheduleGrid& grid,
+bool weekGrid(const timeTable& table, weekKind kind, nameRef entity, scheduleGrid& grid,
               fieldSet fields, lessonLayout layout)
 {
     week shown;
@@ -42,22 +42,22 @@ bool teacherGrid(const timeTable& table, const std::string& name, scheduleGrid& 
 bool studentsGrid(const timeTable& table, const std::string& name, scheduleGrid& grid, fieldSet fields,
                   lessonLayout layout)
 {
-    return weekGrid(table, weekKind::students, table.students.find(name), grid, fields, layout);
+    return weekGrid(table, weekKind::students, table.students().find(name), grid, fields, layout);
 }
 
 bool roomGrid(const timeTable& table, const std::string& name, scheduleGrid& grid, fieldSet fields,
               lessonLayout layout)
 {
-    return weekGrid(table, weekKind::rooms, table.rooms.find(name), grid, fields, layout);
+    return weekGrid(table, weekKind::rooms, table.rooms().find(name), grid, fields, layout);
 }
 
-bool fillStudentsGrid(const timeTable& table, const namedObjects<std::string>* set, scheduleGrid& grid,
+bool fillStudentsGrid(const timeTable& table, nameRef set, scheduleGrid& grid,
                       fieldSet fields, lessonLayout layout)
 {
     return weekGrid(table, weekKind::students, set, grid, fields, layout);
 }
 
-bool fillRoomGrid(const timeTable& table, const namedObjects<std::string>* room, scheduleGrid& grid,
+bool fillRoomGrid(const timeTable& table, nameRef room, scheduleGrid& grid,
                   fieldSet fields, lessonLayout layout)
 {
     return weekGrid(table, weekKind::rooms, room, grid, fields, layout);

@@ -18,7 +18,7 @@ enum class lessonLayout { joined, lines };
 // The week of a teacher, students set or room as a grid of those texts,
 // built as a page builds it (a builder for that one entity); false, grid
 // untouched, where the builder gives no week.
-bool weekGrid(const timeTable& table, weekKind kind, const namedObjects<std::string>* entity, scheduleGrid& grid,
+bool weekGrid(const timeTable& table, weekKind kind, nameRef entity, scheduleGrid& grid,
               fieldSet fields, lessonLayout layout = lessonLayout::joined);
 void weekGrid(const week& shown, scheduleGrid& grid, fieldSet fields, lessonLayout layout);
 
@@ -28,7 +28,7 @@ bool studentsGrid(const timeTable& table, const std::string& name, scheduleGrid&
                   lessonLayout layout = lessonLayout::joined);
 bool roomGrid(const timeTable& table, const std::string& name, scheduleGrid& grid, fieldSet fields,
               lessonLayout layout = lessonLayout::joined);
-bool fillStudentsGrid(const timeTable& table, const namedObjects<std::string>* set, scheduleGrid& grid,
+bool fillStudentsGrid(const timeTable& table, nameRef set, scheduleGrid& grid,
                       fieldSet fields, lessonLayout layout = lessonLayout::joined);
-bool fillRoomGrid(const timeTable& table, const namedObjects<std::string>* room, scheduleGrid& grid,
+bool fillRoomGrid(const timeTable& table, nameRef room, scheduleGrid& grid,
                   fieldSet fields, lessonLayout layout = lessonLayout::joined);

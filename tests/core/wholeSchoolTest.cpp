@@ -97,8 +97,8 @@ TEST(wholeSchoolTest, theWeeksShowTheLessonsWithoutATeacherBreaksAndUnavailableH
 {
     const loadedTimeTable loaded = loadTeachersFile(fixturePath(wholeTeachers));
     ASSERT_TRUE(loaded.table);
-    ASSERT_TRUE(loaded.wholeSchool) << loaded.school.cause();
-    EXPECT_TRUE(loaded.school);
+    ASSERT_TRUE(loaded.wholeSchool) << loaded.schoolDataUsed.cause();
+    EXPECT_TRUE(loaded.schoolDataUsed);
     const timeTable& table = *loaded.table;
     const fieldSet fields = fieldSubject | fieldTeacher;
     const std::string monBreak = "Monday 3: Break";
@@ -269,11 +269,11 @@ TEST(wholeSchoolTest, aDataFileThatDoesNotBelongGivesOnlyItsStructure)
         ASSERT_TRUE(school->loaded.table) << c.label;
         EXPECT_TRUE(school->loaded.withStructure) << c.label;
         EXPECT_FALSE(school->loaded.wholeSchool) << c.label;
-        EXPECT_EQ(school->loaded.school.error, coreError::dataFileDiffers) << c.label;
-        EXPECT_EQ(school->loaded.school.detail, c.difference) << c.label;
+        EXPECT_EQ(school->loaded.schoolDataUsed.error, coreError::dataFileDiffers) << c.label;
+        EXPECT_EQ(school->loaded.schoolDataUsed.detail, c.difference) << c.label;
         const timeTable& table = *school->loaded.table;
-        EXPECT_FALSE(table.school) << c.label;
-        EXPECT_TRUE(table.lessonsWithoutTeacher.empty()) << c.label;
+        EXPECT_FALSE(table.school()) << c.label;
+        EXPECT_TRUE(table.lessonsWithoutTeacher().empty()) << c.label;
         if (!c.sameStructure)
             continue;
         EXPECT_EQ(studentsNames(table), studentsNames(reference)) << c.label;
@@ -362,7 +362,7 @@ TEST(wholeSchoolTest, whichConstraintsCount)
     for (const auto& c : cases) {
         const std::unique_ptr<editedSchool> school = withDataFile(c.from.empty() ? data : replaced(data, c.from, c.to));
         ASSERT_TRUE(school->loaded.table) << c.label;
-        ASSERT_TRUE(school->loaded.wholeSchool) << c.label << ": " << school->loaded.school.cause();
+        ASSERT_TRUE(school->loaded.wholeSchool) << c.label << ": " << school->loaded.schoolDataUsed.cause();
         scheduleGrid grid;
         const timeTable& table = *school->loaded.table;
         ASSERT_TRUE(c.kind == 't'   ? teacherGrid(table, c.name, grid, fieldSubject)
@@ -398,7 +398,7 @@ TEST(wholeSchoolTest, anElementsTextIsItsFirstText)
     };
     for (const auto& c : cases) {
         const std::unique_ptr<editedSchool> school = withDataFile(replaced(data, c.from, c.to));
-        ASSERT_TRUE(school->loaded.wholeSchool) << c.label << ": " << school->loaded.school.cause();
+        ASSERT_TRUE(school->loaded.wholeSchool) << c.label << ": " << school->loaded.schoolDataUsed.cause();
         scheduleGrid grid;
         ASSERT_TRUE(studentsGrid(*school->loaded.table, "5B", grid, fieldSubject)) << c.label;
         EXPECT_EQ(grid.at(c.row, c.col), c.expected) << c.label;
@@ -435,7 +435,7 @@ TEST(wholeSchoolTest, fetStatisticsWithAndWithoutTheDataFile)
 
     // An hour both a break and unavailable (Ben's Monday 4) is excused once;
     // a lesson at a break (Ana's Monday 1) is a busy hour: the figures stay.
-    schoolWeek& school = *with.table->school;
+    schoolWeek& school = *timeTableWriter(*with.table).school();
     school.breaks.push_back(school.slot(0, 0));
     school.breaks.push_back(school.slot(0, 3));
     sortAndUnique(school.breaks);

@@ -280,7 +280,7 @@ private slots:
         load(khartoumWhole);
         const QStringList teachers = itemTexts(names());
         QCOMPARE(teachers.size(), 24);
-        const QString school = QString::fromStdString(dlg->currentTimeTable()->school->institution);
+        const QString school = QString::fromStdString(dlg->currentTimeTable()->school()->institution);
         QVERIFY(!school.isEmpty());
         dialogs->saveAnswers << pdf;
         QTest::keyClick(dlg, Qt::Key_P, Qt::ControlModifier | Qt::ShiftModifier);
@@ -462,7 +462,7 @@ private slots:
     {
         load(khartoumWhole);
         QVERIFY(dlg->schoolHeading()->isVisible());
-        QCOMPARE(dlg->schoolHeading()->text(), QString::fromStdString(dlg->currentTimeTable()->school->institution));
+        QCOMPARE(dlg->schoolHeading()->text(), QString::fromStdString(dlg->currentTimeTable()->school()->institution));
         QVERIFY(dlg->schoolHeading()->geometry().bottom() < dlg->htmlView()->geometry().top());
         QVERIFY(!dlg->structureIcon()->isVisible());
 
@@ -481,7 +481,7 @@ private slots:
         QVERIFY(writeTextFile(folder.filePath("k_data_and_timetable.fet"), edited));
         dlg->setXmlFilePath(teachers);
         QVERIFY(dlg->currentTimeTable());
-        QVERIFY(!dlg->currentTimeTable()->school);
+        QVERIFY(!dlg->currentTimeTable()->school());
         auto* status = qobject_cast<QLabel*>(findControl(dlg, IDC_STRUCTURE_STATUS));
         QVERIFY2(status->text().startsWith(QStringLiteral("Only the school structure used: The data file does not belong")),
                  qPrintable(status->text()));

@@ -359,7 +359,7 @@ private slots:
         dlg->setXmlFilePath(fixturePath("loader/other_root.xml"));
         QVERIFY(dialogs->messages.isEmpty());
         QVERIFY(dlg->currentTimeTable());
-        QVERIFY(dlg->currentTimeTable()->teachers.empty());
+        QVERIFY(dlg->currentTimeTable()->teachers().empty());
         QCOMPARE(enabledStates(timetableControls), QList<bool>(timetableControls.size(), true));
         QCOMPARE(selection()->count(), 0);
         QCOMPARE(dlg->selectionIndex(), -1);
@@ -419,7 +419,7 @@ private slots:
         // lessons, around the blanks of the separators, and the names keep
         // their "/".
         const timeTable& table = *dlg->currentTimeTable();
-        const namedObjects<std::string>* set = table.students.find(names[2].toStdString());
+        nameRef set = table.students().find(names[2].toStdString());
         week shown;
         QVERIFY(weekBuilder(table, weekKind::students, set).build(set, shown));
         QStringList cells;
@@ -554,8 +554,8 @@ private slots:
         QCOMPARE(status->text(), QStringLiteral("Only the school structure used: The data file does not belong to this "
                                                 "timetable: activity 5 of teacher Ben at Tuesday 5 is only in the "
                                                 "teachers file"));
-        QVERIFY(!dlg->currentTimeTable()->school);
-        QVERIFY(dlg->currentTimeTable()->structure);
+        QVERIFY(!dlg->currentTimeTable()->school());
+        QVERIFY(dlg->currentTimeTable()->structure());
     }
 
     void aViewWithoutNamesSaysSo()
