@@ -215,6 +215,45 @@ TEST(pageLayoutTest, aTallTablesRowsSpreadEvenlyWithoutALoneRow)
         EXPECT_GE(rowsOnPage(plan, page, static_cast<int>(rows.size())), 2) << "no lone row on page " << page + 1;
 }
 
+// The week layout's double and triple lessons are merged cells: a page
+// never breaks inside one that fits a page, while the table's rows still
+// go over the fewest pages and each page's rows stay within it; a merged
+// cell taller than a page is broken between its rows.
+TEST(pageLayoutTest, aMergedCellsRowsStayOnOnePage)
+{
+    const double rowHeight = 20;
+    const double page = pageHeightAt(floorPercent(11) / 100.0);
+    const int perPage = static_cast<int>(page / rowHeight);
+    const std::vector<double> columns = sizes(6, 120);
+    for (int span : {2, 3})
+        for (int extra = 1; extra <= 6; ++extra) {
+        SCOPED_TRACE(testing::Message() << span << " rows a cell, " << extra << " rows over two pages");
+        const int count = 2 * perPage + extra;
+        std::vector<double> rows = sizes(count, rowHeight);
+        rows[0] = defaultRowPoints; // the day names
+        for (int at = 1; at < count; at += 5)
+            rows[static_cast<std::size_t>(at)] = rowHeight * 1.5;
+        std::vector<rowRange> merged;
+        for (int first = 1; first + span - 1 < count; first += span)
+            merged.emplace_back(first, first + span - 1);
+        const pagePlan plan = planEntityPages(rows, columns, {{0, count - 1, 6}}, 11, merged);
+        const pagePlan unmerged = planEntityPages(rows, columns, {{0, count - 1, 6}}, 11);
+        ASSERT_FALSE(plan.rowBreaks.empty());
+        EXPECT_EQ(plan.pages, static_cast<long long>(plan.rowBreaks.size()) + 1);
+        EXPECT_LE(plan.pages, unmerged.pages + 1) << "at most a page more than without merged cells";
+        for (int at : plan.rowBreaks)
+            for (const auto& [first, last] : merged)
+                EXPECT_FALSE(first < at && at <= last) << "a break before row " << at << " cuts " << first << "-" << last;
+        expectEveryPageHolds(plan, rows, columns, 0, 1, rows[0], 0);
+    }
+    // Taller than a page: broken where a page is full, every page holding its rows.
+    const int count = 3 * perPage;
+    const std::vector<double> rows = sizes(count, rowHeight);
+    const pagePlan plan = planEntityPages(rows, columns, {{0, count - 1, 6}}, 11, {{1, count - 1}});
+    EXPECT_GE(plan.rowBreaks.size(), 2u);
+    expectEveryPageHolds(plan, rows, columns, 0, 1, rows[0], 0);
+}
+
 TEST(pageLayoutTest, theFontDecidesHowFarASheetShrinks)
 {
     // The same large table in 14 and in 6 points: at 14 it shrinks at

@@ -144,4 +144,43 @@ TEST(textWidthTest, crowdedCellsShareTheirLinesBetweenTheirLessons)
     }
 }
 
+// A merged cell's lines are shared among the rows it spans, each as tall
+// as its share; the same text in one row makes that row as tall alone. A
+// merged cell may hold the lines of all its rows before its lessons share
+// lines.
+TEST(textWidthTest, aMergedCellsLinesAreSharedAmongItsRows)
+{
+    const std::optional<cellMeasure> measure = open(fonts[0], 11);
+    ASSERT_TRUE(measure);
+    const auto sheet = [](const std::string& text, int rows) {
+        const auto cell = [](const std::string& value, textRole role, int span = 1) {
+            return heldText{value, role, 0, false, 0, span};
+        };
+        return heldTexts{{cell("hour\\day", textRole::header), cell("Mon", textRole::header)},
+                         {cell("1", textRole::header), cell(text, textRole::table, rows)},
+                         {cell("2", textRole::header), cell("", textRole::table)},
+                         {cell("3", textRole::header), cell("Art", textRole::table)}};
+    };
+    const std::string sixLines = "Music\n5A\nAnn\nR1\nBob\n5B";
+    heldTexts merged = sheet(sixLines, 2);
+    EXPECT_EQ(layOutEntitySheet(*measure, merged, 2).lines, (std::vector<int>{1, 3, 3, 1}));
+    heldTexts single = sheet(sixLines, 1);
+    EXPECT_EQ(layOutEntitySheet(*measure, single, 2).lines, (std::vector<int>{1, 6, 1, 1}));
+    heldTexts odd = sheet("Music\n5A\nAnn", 2);
+    EXPECT_EQ(layOutEntitySheet(*measure, odd, 2).lines, (std::vector<int>{1, 2, 2, 1})) << "rounded up";
+
+    const int most = measure->mostLines();
+    std::string tall = "L";
+    for (int line = 1; line <= most; ++line)
+        tall += "\nL";
+    heldTexts fits = sheet(tall, 2);
+    const entitySizes sizes = layOutEntitySheet(*measure, fits, 2);
+    EXPECT_EQ(fits[1][1].text, tall) << "two rows hold its lines without sharing";
+    EXPECT_EQ(sizes.lines[1], (most + 2) / 2);
+    EXPECT_EQ(sizes.lines[2], (most + 2) / 2);
+    heldTexts crowded = sheet(tall, 1);
+    layOutEntitySheet(*measure, crowded, 2);
+    EXPECT_NE(crowded[1][1].text, tall) << "one row shares the lessons' lines";
+}
+
 } // namespace
