@@ -108,9 +108,6 @@ void writerSheet::beginRow()
     rowOpen = true;
     rowLines = 0;
     givenHeight = 0;
-    for (const downMerge& merge : merges)
-        if (merge.firstRow < row && row <= merge.lastRow)
-            rowLines = std::max(rowLines, merge.linesPerRow);
 }
 
 void writerSheet::endRow()
@@ -265,7 +262,7 @@ coreError writerSheet::addCell(const textCellRecord& cell)
             return coreError::none;
         usedColumns = std::max(usedColumns, at + 1);
         rowLines = std::max(rowLines, 1);
-        noteMerge(at, 1, cell);
+        noteMerge(at, cell);
         bytesBound += elementBytes;
         const lxw_error written = worksheet_write_blank(worksheet, static_cast<lxw_row_t>(row),
                                                         static_cast<lxw_col_t>(at), formats.of(cell.style));
@@ -291,7 +288,7 @@ coreError writerSheet::addCell(const textCellRecord& cell)
             return fail(coreError::cellTooLong, at);
         if (laidOut) {
             rowLines = std::max(rowLines, 1);
-            noteMerge(at, 1, cell);
+            noteMerge(at, cell);
             return writeText(at, cell.value.c_str(), cell.style);
         }
         return writeTable(at, cell.value, bold, cell);
@@ -301,7 +298,7 @@ coreError writerSheet::addCell(const textCellRecord& cell)
         return fail(coreError::cellTooLong, at);
     if (laidOut) {
         rowLines = std::max(rowLines, 1);
-        noteMerge(at, 1, cell);
+        noteMerge(at, cell);
         return writeText(at, withLiteralEscapes(text).c_str(), cell.style);
     }
     return writeTable(at, text, bold, cell);
@@ -334,7 +331,8 @@ coreError writerSheet::writeTable(std::int64_t at, const std::string& text, bool
     const double room = roomOf(at);
     const cellExtent extent = measure.measure(text, bold, room);
     if (extent.lines <= lineLimit) {
-        noteText(at, extent.points, noteMerge(at, extent.lines, cell));
+        noteMerge(at, cell);
+        noteText(at, extent.points, extent.lines);
         return writeText(at, holdsEscape(text) ? withLiteralEscapes(text).c_str() : text.c_str(), style);
     }
     // Too many lines for a row: the lessons share lines. Rows written
@@ -342,7 +340,8 @@ coreError writerSheet::writeTable(std::int64_t at, const std::string& text, bool
     // column does not grow for it.
     const std::string shared = sharedLines(text);
     const cellExtent sharedExtent = measure.measure(shared, bold, room);
-    noteText(at, sharedExtent.points, noteMerge(at, std::min(sharedExtent.lines, lineLimit), cell));
+    noteMerge(at, cell);
+    noteText(at, sharedExtent.points, std::min(sharedExtent.lines, lineLimit));
     return writeText(at, withLiteralEscapes(shared).c_str(), style);
 }
 
@@ -356,15 +355,11 @@ void writerSheet::noteText(std::int64_t at, double points, int lines)
     rowLines = std::max(rowLines, lines);
 }
 
-// A cell of more than one row is merged down once its last row is written,
-// its lines shared out among its rows: the lines its own row takes.
-int writerSheet::noteMerge(std::int64_t at, int lines, const textCellRecord& cell)
+// A cell of more than one row is merged down once its last row is written.
+void writerSheet::noteMerge(std::int64_t at, const textCellRecord& cell)
 {
-    if (cell.rows <= 1)
-        return lines;
-    const int perRow = (lines + cell.rows - 1) / cell.rows;
-    merges.push_back({at, row, row + cell.rows - 1, perRow, cell.style});
-    return perRow;
+    if (cell.rows > 1)
+        merges.push_back({at, row, row + cell.rows - 1, cell.style});
 }
 
 coreError writerSheet::writeText(std::int64_t at, const char* text, cellStyle style)

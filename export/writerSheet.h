@@ -68,8 +68,8 @@ public:
 
     // A cell of more than one row is merged with the cells of its column in
     // the rows below it (which the caller writes empty) once the last of
-    // them is written. In a sheet written as it goes its lines are shared
-    // out among its rows' heights; its rows print on one page together
+    // them is written; the rows' heights are given (layOutEntitySheet
+    // shares its lines among them), and they print on one page together
     // unless they are taller than a page (planEntityPages).
 
     // Stores a number cell at the next column, likewise.
@@ -132,7 +132,7 @@ private:
     coreError writeText(std::int64_t at, const char* text, cellStyle style);
     coreError fail(coreError error, std::int64_t at, const std::string& why = {});
     coreError writeTable(std::int64_t at, const std::string& text, bool bold, const textCellRecord& cell);
-    int noteMerge(std::int64_t at, int lines, const textCellRecord& cell);
+    void noteMerge(std::int64_t at, const textCellRecord& cell);
     void noteText(std::int64_t at, double points, int lines);
     double roomOf(std::int64_t at) const;
     void setWidths();
@@ -156,12 +156,11 @@ private:
     int lineLimit;
     std::string title;
     coreResult failed;
-    // Cells merged down to lastRow, and the lines each of their rows takes.
+    // Cells merged down to lastRow.
     struct downMerge {
         std::int64_t column;
         std::int64_t firstRow;
         std::int64_t lastRow;
-        int linesPerRow;
         cellStyle style;
     };
     std::vector<downMerge> merges;
