@@ -1,11 +1,9 @@
-#include <csignal>
 #include <iostream>
 #include <optional>
 #include <string>
 
 #include "cli/cliCommands.h"
 #include "export/processSettings.h"
-#include "export/stagedFile.h"
 #include "model/ownWords.h"
 
 void printUsage(std::ostream& out)
@@ -59,29 +57,6 @@ void printUsage(std::ostream& out)
 }
 
 namespace {
-
-// SIGINT or SIGTERM: a save in progress leaves no folder behind; then the
-// signal does what it would have done.
-void stopOnSignal(int signalNumber)
-{
-    stagedFile::removeUnfinished();
-    ::signal(signalNumber, SIG_DFL);
-    ::raise(signalNumber);
-}
-
-// A signal ignored when the program started (as SIGINT of a job started
-// in the background) stays ignored.
-void removeUnfinishedSavesOnStop()
-{
-    struct sigaction action {};
-    action.sa_handler = stopOnSignal;
-    sigemptyset(&action.sa_mask);
-    for (const int signalNumber : {SIGINT, SIGTERM}) {
-        struct sigaction before {};
-        if (::sigaction(signalNumber, nullptr, &before) == 0 && before.sa_handler != SIG_IGN)
-            ::sigaction(signalNumber, &action, nullptr);
-    }
-}
 
 // Takes --language CODE out of the arguments, wherever it stands, into
 // language; false when CODE is missing or the option is given twice.

@@ -16,3 +16,8 @@
 //   limit: the writer keeps a temporary file open for each sheet until the
 //   save (exportSheets.h).
 void setUpProcess();
+
+// SIGINT and SIGTERM remove the folder of a save in progress, then do what
+// they would have done. A signal ignored when the program started (as
+// SIGINT of a job started in the background) stays ignored.
+void removeUnfinishedSavesOnStop();

@@ -118,6 +118,17 @@ std::string headerMarkup(const std::string& name, nameMarkup isolation)
     return replaceEntities(result);
 }
 
+// One name of a lesson after those before it: a line before the first of
+// a part, ", " between the names of one part.
+void appendPart(std::string& markup, namePlace place, const std::string& name, nameMarkup isolation)
+{
+    if (place == namePlace::firstOfPart)
+        markup += " <br> ";
+    else if (place == namePlace::inPart)
+        markup += ", ";
+    appendName(markup, name, isolation);
+}
+
 // A time of the week: its lessons one after the other, a line between
 // them and between the parts of each (where the cell text has " / " and
 // " // "), every name whole; a break or a not-available time its label.
@@ -137,11 +148,7 @@ std::string cellMarkup(const week& shown, int day, int hourOfDay, fieldSet field
             markup += " <br><br> ";
         first = false;
         forEachName(lesson, fields, [&markup, isolation](namePlace place, const std::string& name) {
-            if (place == namePlace::firstOfPart)
-                markup += " <br> ";
-            else if (place == namePlace::inPart)
-                markup += ", ";
-            appendName(markup, name, isolation);
+            appendPart(markup, place, name, isolation);
         });
     }
     return replaceEntities(markup);
@@ -209,11 +216,7 @@ std::string weekCellMarkup(const week& shown, int day, int hourOfDay, fieldSet f
             markup += " <br><br> ";
         first = false;
         forEachWeekName(lesson, fields, kind, entity, [&markup, isolation](namePlace place, const std::string& name) {
-            if (place == namePlace::firstOfPart)
-                markup += " <br> ";
-            else if (place == namePlace::inPart)
-                markup += ", ";
-            appendName(markup, name, isolation);
+            appendPart(markup, place, name, isolation);
         });
     }
     return replaceEntities(markup);
