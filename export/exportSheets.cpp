@@ -1,6 +1,8 @@
 #include "export/exportSheets.h"
 
 #include <algorithm>
+#include <initializer_list>
+#include <type_traits>
 
 #include <sys/resource.h>
 
@@ -147,116 +149,72 @@ fieldSet fieldsWithLessons(const timeTable& table, fieldSet fields)
     return fields;
 }
 
-} // namespace
-
-// A sheet's tables follow the summary, which has already built every week
-// of the export once: a week that cannot be built now is one too large.
-coreError writeTeacherSheets(const timeTable& table, xlsxWorkbook& book, fieldSet fields, sheetLayout layout)
+// The summary, then each entity's sheet: in the week layout its one table,
+// in the tables layout a table for each of tables that the fields select
+// (a room's one table, with no tables given, holds every field), then a
+// teacher's figures. The tables follow the summary, which has already built
+// every week of the export once: a week that cannot be built now is one
+// too large.
+template <class Entities>
+coreError writeSheets(const timeTable& table, xlsxWorkbook& book, fieldSet fields, sheetLayout layout, weekKind kind,
+                      const char* summaryTitle, const Entities& entities, std::initializer_list<fieldFlag> tables)
 {
-    fields = fieldsWithLessons(table, fields);
-    const weekBuilder weeks(table, weekKind::teachers);
-    if (!book.addSheet(_("All teachers"), sheetKind::summary))
+    const weekBuilder weeks(table, kind);
+    if (!book.addSheet(_(summaryTitle), sheetKind::summary))
         return coreError::writerFailed;
-    if (const coreError failed = book.writeAll(table, weeks, weekKind::teachers, fields); failed != coreError::none)
+    if (const coreError failed = book.writeAll(table, weeks, kind, fields); failed != coreError::none)
         return failed;
     week shown;
     scheduleGrid grid;
-    for (const auto& [name, owner] : table.teachers()) {
+    for (const auto& [name, entity] : entities) {
         if (!book.addSheet(name))
             return coreError::writerFailed;
-        if (!weeks.build(owner, shown))
+        if (!weeks.build(entity, shown))
             return coreError::weekTooLarge;
+        coreError failed = coreError::none;
         if (layout == sheetLayout::week) {
-            coreError failed = writeWeekTable(book, shown, grid, fields, weekKind::teachers, owner);
-            if (failed == coreError::none)
-                failed = writeFigures(book, table, *owner);
-            if (failed == coreError::none)
-                failed = book.endSheet();
-            if (failed != coreError::none)
-                return failed;
-            continue;
+            failed = writeWeekTable(book, shown, grid, fields, kind, entity);
+        } else if (tables.size() == 0) {
+            weekCells(shown, fields, grid);
+            failed = book.writeGrid(grid);
+        } else {
+            bool firstTable = true;
+            for (const fieldFlag field : tables) {
+                if (failed == coreError::none && !firstTable && !book.addEmptyRows())
+                    failed = coreError::writerFailed;
+                if (failed == coreError::none)
+                    failed = writeTable(book, shown, grid, fields, field);
+                firstTable = false;
+            }
         }
-        coreError failed = writeTable(book, shown, grid, fields, fieldStudents);
-        if (failed == coreError::none)
-            failed = book.addEmptyRows() ? writeTable(book, shown, grid, fields, fieldSubject) : coreError::writerFailed;
-        if (failed == coreError::none)
-            failed = book.addEmptyRows() ? writeTable(book, shown, grid, fields, fieldRooms) : coreError::writerFailed;
-        if (failed == coreError::none)
-            failed = writeFigures(book, table, *owner);
+        if constexpr (std::is_same_v<std::remove_cvref_t<decltype(*entity)>, teacher>)
+            if (failed == coreError::none)
+                failed = writeFigures(book, table, *entity);
         if (failed == coreError::none)
             failed = book.endSheet();
         if (failed != coreError::none)
             return failed;
     }
     return coreError::none;
+}
+
+} // namespace
+
+coreError writeTeacherSheets(const timeTable& table, xlsxWorkbook& book, fieldSet fields, sheetLayout layout)
+{
+    return writeSheets(table, book, fieldsWithLessons(table, fields), layout, weekKind::teachers, N_("All teachers"),
+                       table.teachers(), {fieldStudents, fieldSubject, fieldRooms});
 }
 
 coreError writeStudentSheets(const timeTable& table, xlsxWorkbook& book, fieldSet fields, sheetLayout layout)
 {
-    fields = fieldsWithLessons(table, fields);
-    const weekBuilder weeks(table, weekKind::students);
-    if (!book.addSheet(_("All students"), sheetKind::summary))
-        return coreError::writerFailed;
-    if (const coreError failed = book.writeAll(table, weeks, weekKind::students, fields); failed != coreError::none)
-        return failed;
-    week shown;
-    scheduleGrid grid;
-    for (const auto& [name, set] : table.students()) {
-        if (!book.addSheet(name))
-            return coreError::writerFailed;
-        if (!weeks.build(set, shown))
-            return coreError::weekTooLarge;
-        if (layout == sheetLayout::week) {
-            coreError failed = writeWeekTable(book, shown, grid, fields, weekKind::students, set);
-            if (failed == coreError::none)
-                failed = book.endSheet();
-            if (failed != coreError::none)
-                return failed;
-            continue;
-        }
-        coreError failed = writeTable(book, shown, grid, fields, fieldSubject);
-        if (failed == coreError::none)
-            failed = book.addEmptyRows() ? writeTable(book, shown, grid, fields, fieldTeacher) : coreError::writerFailed;
-        if (failed == coreError::none)
-            failed = book.addEmptyRows() ? writeTable(book, shown, grid, fields, fieldRooms) : coreError::writerFailed;
-        if (failed == coreError::none)
-            failed = book.endSheet();
-        if (failed != coreError::none)
-            return failed;
-    }
-    return coreError::none;
+    return writeSheets(table, book, fieldsWithLessons(table, fields), layout, weekKind::students, N_("All students"),
+                       table.students(), {fieldSubject, fieldTeacher, fieldRooms});
 }
 
 coreError writeRoomSheets(const timeTable& table, xlsxWorkbook& book, fieldSet fields, sheetLayout layout)
 {
-    const weekBuilder weeks(table, weekKind::rooms);
-    if (!book.addSheet(_("All rooms"), sheetKind::summary))
-        return coreError::writerFailed;
-    if (const coreError failed = book.writeAll(table, weeks, weekKind::rooms, fields); failed != coreError::none)
-        return failed;
-    week shown;
-    scheduleGrid grid;
-    for (const auto& [name, room] : table.rooms()) {
-        if (!book.addSheet(name))
-            return coreError::writerFailed;
-        if (!weeks.build(room, shown))
-            return coreError::weekTooLarge;
-        if (layout == sheetLayout::week) {
-            coreError failed = writeWeekTable(book, shown, grid, fields, weekKind::rooms, room);
-            if (failed == coreError::none)
-                failed = book.endSheet();
-            if (failed != coreError::none)
-                return failed;
-            continue;
-        }
-        weekCells(shown, fields, grid);
-        coreError failed = book.writeGrid(grid);
-        if (failed == coreError::none)
-            failed = book.endSheet();
-        if (failed != coreError::none)
-            return failed;
-    }
-    return coreError::none;
+    return writeSheets(table, book, fields, layout, weekKind::rooms, N_("All rooms"), table.rooms(), {});
 }
 
 void appendLessonText(std::string& text, const weekLesson& lesson, fieldSet fields)
