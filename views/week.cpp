@@ -10,11 +10,6 @@
 
 namespace {
 
-
-// What the school's data file adds to the teachers' hours: the lessons
-// without a teacher and the times a students set is not available. The
-// builder reads them here alone.
-
 // Calls visit(parts, day, firstHour, length) for each lesson without a
 // teacher, in the timetable's order: its sets, subject and rooms as an
 // hour names them, and where it stands in the school's week (from 1).
@@ -35,8 +30,6 @@ std::vector<weekSlot> setUnavailable(const timeTable& table, nameRef set)
         return {};
     return table.school()->setUnavailableTimes(*table.structure(), known->second);
 }
-
-// The end of what reads the data file's additions.
 
 const std::string noName;
 
@@ -100,30 +93,36 @@ private:
 
 } // namespace
 
-bool hasText(const weekLesson& lesson, fieldSet fields)
+namespace {
+
+// Whether the names that walk gives a lesson, before a part's sets are
+// added for it, are more than nothing: two parts, or one that has a name.
+template <class Walk>
+bool namesText(const weekLesson& lesson, Walk walk)
 {
     weekLesson asIs = lesson;
     asIs.forPart = false;
     int parts = 0;
     bool written = false;
-    forEachName(asIs, fields, [&parts, &written](namePlace place, const std::string& name) {
+    walk(asIs, [&parts, &written](namePlace place, const std::string& name) {
         parts += place != namePlace::inPart;
         written = written || place == namePlace::inPart || !name.empty();
     });
     return parts > 1 || written;
 }
 
+} // namespace
+
+bool hasText(const weekLesson& lesson, fieldSet fields)
+{
+    return namesText(lesson, [fields](const weekLesson& asIs, auto visit) { forEachName(asIs, fields, visit); });
+}
+
 bool hasWeekText(const weekLesson& lesson, fieldSet fields, weekKind kind, nameRef entity)
 {
-    weekLesson asIs = lesson;
-    asIs.forPart = false;
-    int parts = 0;
-    bool written = false;
-    forEachWeekName(asIs, fields, kind, entity, [&parts, &written](namePlace place, const std::string& name) {
-        parts += place != namePlace::inPart;
-        written = written || place == namePlace::inPart || !name.empty();
+    return namesText(lesson, [fields, kind, entity](const weekLesson& asIs, auto visit) {
+        forEachWeekName(asIs, fields, kind, entity, visit);
     });
-    return parts > 1 || written;
 }
 
 bool week::continuesLesson(int day, int hourOfDay) const
