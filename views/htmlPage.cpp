@@ -131,8 +131,11 @@ void appendPart(std::string& markup, namePlace place, const std::string& name, n
 
 // A time of the week: its lessons one after the other, a line between
 // them and between the parts of each (where the cell text has " / " and
-// " // "), every name whole; a break or a not-available time its label.
-std::string cellMarkup(const week& shown, int day, int hourOfDay, fieldSet fields, nameMarkup isolation)
+// " // "), as walk(lesson, visit) names them, every name whole, leaving
+// out a lesson that keep refuses; a break or a not-available time its
+// label.
+template <class Keep, class Walk>
+std::string timeMarkup(const week& shown, int day, int hourOfDay, nameMarkup isolation, Keep keep, Walk walk)
 {
     std::string markup;
     const std::span<const weekLesson> lessons = shown.lessonsAt(day, hourOfDay);
@@ -144,10 +147,12 @@ std::string cellMarkup(const week& shown, int day, int hourOfDay, fieldSet field
     }
     bool first = true;
     for (const weekLesson& lesson : lessons) {
+        if (!keep(lesson))
+            continue;
         if (!first)
             markup += " <br><br> ";
         first = false;
-        forEachName(lesson, fields, [&markup, isolation](namePlace place, const std::string& name) {
+        walk(lesson, [&markup, isolation](namePlace place, const std::string& name) {
             appendPart(markup, place, name, isolation);
         });
     }
@@ -181,51 +186,11 @@ weekKind kindOf(pageView view)
     return weekKind::teachers;
 }
 
-void appendTable(const week& shown, fieldSet fields, nameMarkup markup, std::string& page)
-{
-    page += "<table><tr class=\"d1\">";
-    page += "<th>" + headerMarkup(_(gridCornerText), markup) + "</th>";
-    for (int day = 0; day < shown.days(); ++day)
-        page += "<th>" + headerMarkup(shown.dayName(day), markup) + "</th>";
-    page += "</tr>";
-    for (int hourOfDay = 0; hourOfDay < shown.hours(); ++hourOfDay) {
-        page += (hourOfDay % 2 == 0) ? "<tr class=\"d0\">" : "<tr class=\"d1\">";
-        page += "<td>" + headerMarkup(shown.hourName(hourOfDay), markup) + "</td>";
-        for (int day = 0; day < shown.days(); ++day)
-            page += "<td>" + cellMarkup(shown, day, hourOfDay, fields, markup) + "</td>";
-        page += "</tr>";
-    }
-    page += "</table>";
-}
-
-// A time of the week in the week layout: each lesson's parts as
-// forEachWeekName gives them, a line between parts and an empty line
-// between lessons, as in the tables layout.
-std::string weekCellMarkup(const week& shown, int day, int hourOfDay, fieldSet fields, weekKind kind,
-                           nameRef entity, nameMarkup isolation)
-{
-    const std::span<const weekLesson> lessons = shown.lessonsAt(day, hourOfDay);
-    if (lessons.empty())
-        return cellMarkup(shown, day, hourOfDay, fields, isolation);
-    std::string markup;
-    bool first = true;
-    for (const weekLesson& lesson : lessons) {
-        if (!hasWeekText(lesson, fields, kind, entity))
-            continue;
-        if (!first)
-            markup += " <br><br> ";
-        first = false;
-        forEachWeekName(lesson, fields, kind, entity, [&markup, isolation](namePlace place, const std::string& name) {
-            appendPart(markup, place, name, isolation);
-        });
-    }
-    return replaceEntities(markup);
-}
-
-// The week as the one table of the week layout: a lesson over consecutive
-// hours is one cell spanning its rows.
-void appendWeekTable(const week& shown, fieldSet fields, weekKind kind, nameRef entity,
-                     nameMarkup markup, std::string& page)
+// The week as a table: the corner and the day names atop, each hour's
+// name and its times' markup, cell(day, hour), below. Where merged, a
+// lesson over consecutive hours is one cell spanning its rows.
+template <class Cell>
+void appendTable(const week& shown, nameMarkup markup, bool merged, std::string& page, Cell cell)
 {
     page += "<table><tr class=\"d1\">";
     page += "<th>" + headerMarkup(_(gridCornerText), markup) + "</th>";
@@ -236,11 +201,11 @@ void appendWeekTable(const week& shown, fieldSet fields, weekKind kind, nameRef 
         page += (hourOfDay % 2 == 0) ? "<tr class=\"d0\">" : "<tr class=\"d1\">";
         page += "<td>" + headerMarkup(shown.hourName(hourOfDay), markup) + "</td>";
         for (int day = 0; day < shown.days(); ++day) {
-            if (shown.continuesLesson(day, hourOfDay))
+            if (merged && shown.continuesLesson(day, hourOfDay))
                 continue;
-            const int run = shown.lessonRun(day, hourOfDay);
+            const int run = merged ? shown.lessonRun(day, hourOfDay) : 1;
             page += run > 1 ? "<td rowspan=\"" + std::to_string(run) + "\">" : std::string("<td>");
-            page += weekCellMarkup(shown, day, hourOfDay, fields, kind, entity, markup) + "</td>";
+            page += cell(day, hourOfDay) + "</td>";
         }
         page += "</tr>";
     }
@@ -354,10 +319,24 @@ std::optional<std::string> schedulePageText(const timeTable& table, pageView vie
     if (!weekBuilder(table, kind, entity).build(entity, shown))
         return std::nullopt;
     std::string page = pageInOwnDirection(pageHeadText);
-    if (layout == sheetLayout::week)
-        appendWeekTable(shown, fields, kind, entity, markup, page);
-    else
-        appendTable(shown, pageFields(view), markup, page);
+    if (layout == sheetLayout::week) {
+        // Each lesson's parts as forEachWeekName gives them; a lesson with
+        // nothing to show for the fields is left out.
+        appendTable(shown, markup, true, page, [&](int day, int hourOfDay) {
+            return timeMarkup(
+                shown, day, hourOfDay, markup,
+                [&](const weekLesson& lesson) { return hasWeekText(lesson, fields, kind, entity); },
+                [&](const weekLesson& lesson, auto visit) { forEachWeekName(lesson, fields, kind, entity, visit); });
+        });
+    } else {
+        // Each lesson in its place, even when it has nothing for the fields.
+        const fieldSet shownFields = pageFields(view);
+        appendTable(shown, markup, false, page, [&](int day, int hourOfDay) {
+            return timeMarkup(
+                shown, day, hourOfDay, markup, [](const weekLesson&) { return true; },
+                [shownFields](const weekLesson& lesson, auto visit) { forEachName(lesson, shownFields, visit); });
+        });
+    }
     if (view == pageView::teachers)
         appendStatistics(table, name, markup, page);
     page += "</body></html>";
