@@ -8,6 +8,8 @@
 #include "model/fieldFlags.h"
 #include "model/fileIdentity.h"
 
+class cellSink;
+
 // The font of every cell of an exported workbook.
 struct exportFont {
     std::string name;
@@ -25,11 +27,13 @@ using exportProgress = std::function<bool(std::size_t sheet, std::size_t sheets)
 // What one export writes: the fields of its cells, and its font, or none
 // for the writer's default format; whom it tells its progress, if anyone;
 // the files the timetable was read from, which the export refuses to
-// replace; and the layout of its sheets.
+// replace; the layout of its sheets; and whom it tells what it hands the
+// writer (xlsxWorkbook::tellCells), if anyone: a benchmark's dump.
 struct exportOptions {
     fieldSet fields = 0;
     std::optional<exportFont> font;
     exportProgress progress = {};
     sourceFiles loadedFiles = {};
     sheetLayout layout = sheetLayout::tables;
+    cellSink* cells = nullptr;
 };

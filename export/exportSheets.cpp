@@ -114,6 +114,7 @@ coreResult exportWorkbook(const timeTable& table, const std::string& path, const
                       table.school() ? table.school()->institution : std::string());
     if (!book.ok())
         return book.save();
+    book.tellCells(options.cells);
     bool stopped = false;
     if (const exportProgress& progress = options.progress) {
         book.beforeSheet = [&progress, &stopped, sheets, sheet = std::size_t{0}]() mutable {

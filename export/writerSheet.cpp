@@ -127,6 +127,8 @@ void writerSheet::endRow()
             worksheet_merge_range(worksheet, static_cast<lxw_row_t>(merge->firstRow),
                                   static_cast<lxw_col_t>(merge->column), static_cast<lxw_row_t>(merge->lastRow),
                                   static_cast<lxw_col_t>(merge->column), "", formats.of(merge->style));
+            if (formats.sink != nullptr)
+                formats.sink->merge(merge->firstRow, merge->lastRow, merge->column, merge->style);
             mergedRows.emplace_back(static_cast<int>(merge->firstRow), static_cast<int>(merge->lastRow));
         }
         merge = merges.erase(merge);
@@ -135,6 +137,8 @@ void writerSheet::endRow()
         bytesBound += elementBytes;
         const double height = givenHeight > 0 ? givenHeight : formats.measure->rowPoints(rowLines);
         worksheet_set_row(worksheet, static_cast<lxw_row_t>(row), height, nullptr);
+        if (formats.sink != nullptr)
+            formats.sink->rowHeight(row, height);
         rowPoints.push_back(height);
     } else {
         rowPoints.push_back(defaultRowPoints);
@@ -204,6 +208,8 @@ void writerSheet::setWidths()
             return;
         bytesBound += elementBytes;
         worksheet_set_column(worksheet, static_cast<lxw_col_t>(first), static_cast<lxw_col_t>(last), width, nullptr);
+        if (formats.sink != nullptr)
+            formats.sink->columnWidth(first, last, width);
     };
     const std::int64_t given = std::min<std::int64_t>(static_cast<std::int64_t>(columnRoom.size()), usedColumns);
     for (std::int64_t at = 0; at < given; ++at)
@@ -219,7 +225,10 @@ void writerSheet::setUpPages(const pagePlan& plan)
     const double margin = verticalMargin(headerPoints);
     worksheet_set_margins(worksheet, sideMargin, sideMargin, margin, margin);
     worksheet_set_start_page(worksheet, 1);
-    worksheet_set_footer(worksheet, pageFooterText(static_cast<int>(formats.fontPoints), plan.pages).c_str());
+    const std::string footer = pageFooterText(static_cast<int>(formats.fontPoints), plan.pages);
+    worksheet_set_footer(worksheet, footer.c_str());
+    if (formats.sink != nullptr)
+        formats.sink->pages(plan, sideMargin, margin, footer);
     if (plan.onePage) {
         worksheet_fit_to_pages(worksheet, 1, 1);
         return;
@@ -266,6 +275,8 @@ coreError writerSheet::addCell(const textCellRecord& cell)
         bytesBound += elementBytes;
         const lxw_error written = worksheet_write_blank(worksheet, static_cast<lxw_row_t>(row),
                                                         static_cast<lxw_col_t>(at), formats.of(cell.style));
+        if (formats.sink != nullptr)
+            formats.sink->blank(row, at, cell.style);
         return written == LXW_NO_ERROR ? coreError::none : fail(coreError::writerFailed, at, lxw_strerror(written));
     }
     if (writerFaults::strikes(writerOperation::addCell))
@@ -318,6 +329,8 @@ coreError writerSheet::addNumber(double value, cellStyle style)
     bytesBound += elementBytes;
     const lxw_error written = worksheet_write_number(worksheet, static_cast<lxw_row_t>(row),
                                                      static_cast<lxw_col_t>(at), value, formats.of(style));
+    if (formats.sink != nullptr)
+        formats.sink->number(row, at, value, style);
     return written == LXW_NO_ERROR ? coreError::none : fail(coreError::writerFailed, at, lxw_strerror(written));
 }
 
@@ -369,5 +382,7 @@ coreError writerSheet::writeText(std::int64_t at, const char* text, cellStyle st
     bytesBound += elementBytes + 6 * std::strlen(text);
     const lxw_error written = worksheet_write_string(worksheet, static_cast<lxw_row_t>(row),
                                                      static_cast<lxw_col_t>(at), text, formats.of(style));
+    if (formats.sink != nullptr)
+        formats.sink->text(row, at, text, style);
     return written == LXW_NO_ERROR ? coreError::none : fail(coreError::writerFailed, at, lxw_strerror(written));
 }

@@ -12,11 +12,37 @@
 
 typedef struct lxw_worksheet lxw_worksheet;
 typedef struct lxw_format lxw_format;
+struct exportFont;
 
 // What a cell is, which chooses its format: a cell of a table, a cell of
 // a table's header row or column, or a plain cell outside the tables, as
 // text or as a number set apart from the texts beside it.
 enum class cellStyle : std::uint8_t { plain, number, table, header };
+
+// Told what a workbook hands the writer, as it hands it: each sheet as it
+// is added, with its stored title, its page header, whether it reads right
+// to left and whether it is a summary (frozen panes on its two header rows
+// and its names column, which print on every page); each text, blank and
+// number at its row and column (from 0) in the format of its style, a
+// text as the writer gets it (repaired and escaped); each merge, row
+// height and range of column widths; and each sheet's print layout with
+// its margins and footer once it is written. formats is told once, before
+// any sheet: the chosen font of every format, or null for the writer's
+// default format. A benchmark writes what it is told into a file, to write
+// the same workbook with the writer alone; an export tells none.
+class cellSink {
+public:
+    virtual ~cellSink() = default;
+    virtual void formats(const exportFont* chosen) = 0;
+    virtual void sheet(const std::string& title, const std::string& header, bool rightToLeft, bool summary) = 0;
+    virtual void text(std::int64_t row, std::int64_t column, const char* text, cellStyle style) = 0;
+    virtual void blank(std::int64_t row, std::int64_t column, cellStyle style) = 0;
+    virtual void number(std::int64_t row, std::int64_t column, double value, cellStyle style) = 0;
+    virtual void merge(std::int64_t firstRow, std::int64_t lastRow, std::int64_t column, cellStyle style) = 0;
+    virtual void rowHeight(std::int64_t row, double points) = 0;
+    virtual void columnWidth(std::int64_t first, std::int64_t last, double width) = 0;
+    virtual void pages(const pagePlan& plan, double sides, double topAndBottom, const std::string& footer) = 0;
+};
 
 // A cell as it is handed to a sheet: its text and its style, and the rows
 // it spans down when it is merged with the cells below it.
@@ -35,6 +61,7 @@ struct sheetFormats {
     lxw_format* header = nullptr; // the same in bold
     double fontPoints = defaultFontPoints;
     const cellMeasure* measure = nullptr; // the cells' font as it prints
+    cellSink* sink = nullptr; // told what the sheets hand the writer; null: none
 
     lxw_format* of(cellStyle style) const;
 };

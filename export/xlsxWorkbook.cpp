@@ -443,6 +443,13 @@ void xlsxWorkbook::makeFormats(const std::optional<exportFont>& font)
     formats.header = tableFormat(book, chosen, true);
 }
 
+void xlsxWorkbook::tellCells(cellSink* sink)
+{
+    formats.sink = sink;
+    if (sink != nullptr)
+        sink->formats(formats.plain != nullptr ? &cellFont : nullptr);
+}
+
 // The cells' font as it prints, and whether a line of it fits a row and
 // a printed page; when not, the largest size that would.
 coreResult xlsxWorkbook::openMeasure()
@@ -540,6 +547,9 @@ coreResult xlsxWorkbook::addSheet(const std::string& title, sheetKind kind)
     }
     titles.record(stored);
     setUpPages(worksheet, title, institution, kind, rightToLeft, cellFont.size);
+    if (formats.sink != nullptr)
+        formats.sink->sheet(escaped, pageHeaderText(title, institution, cellFont.size), rightToLeft,
+                            kind == sheetKind::summary);
     holding = kind == sheetKind::entity;
     heldRows.clear();
     heldTables.clear();

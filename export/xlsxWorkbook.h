@@ -82,6 +82,11 @@ public:
     // The font the cells are written in, as the workbook stores it.
     const exportFont& font() const { return cellFont; }
 
+    // From now on the sink is told every sheet, cell, merge, row height,
+    // column width and page set-up as they are handed to the writer, and
+    // at once the font of the formats (cellSink); null: none.
+    void tellCells(cellSink* sink);
+
     // Adds a sheet after the earlier ones and makes it the current sheet;
     // the cause (and no current sheet) when none results (writerFailed,
     // with the title and the writer's text), when the workbook has
