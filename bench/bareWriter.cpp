@@ -1,9 +1,7 @@
 #include "bareWriter.h"
 
-#include <cstdlib>
 #include <filesystem>
 #include <vector>
-
 
 #include <xlsxwriter.h>
 
@@ -12,36 +10,46 @@
 
 namespace {
 
+// Makes the calls the export made, in its order, with the same arguments.
 class bareVisitor {
 public:
-    explicit bareVisitor(lxw_workbook* target) : workbook(target)
+    explicit bareVisitor(lxw_workbook* target) : workbook(target) {}
+
+    bool formats(bool chosen, const char* font, double size)
     {
-        number = workbook_add_format(workbook);
+        const auto made = [&] {
+            lxw_format* format = workbook_add_format(workbook);
+            if (chosen) {
+                format_set_font_name(format, font);
+                format_set_font_size(format, size);
+            }
+            return format;
+        };
+        if (chosen)
+            of[index(cellStyle::plain)] = made();
+        lxw_format* number = made();
         format_set_align(number, LXW_ALIGN_CENTER);
-        table = tableFormat();
-        header = tableFormat();
-        format_set_bold(header);
+        of[index(cellStyle::number)] = number;
+        for (const cellStyle style : {cellStyle::table, cellStyle::header}) {
+            lxw_format* format = made();
+            if (style == cellStyle::header)
+                format_set_bold(format);
+            format_set_border(format, LXW_BORDER_THIN);
+            format_set_align(format, LXW_ALIGN_CENTER);
+            format_set_align(format, LXW_ALIGN_VERTICAL_CENTER);
+            format_set_text_wrap(format);
+            of[index(style)] = format;
+        }
+        return true;
     }
 
-    lxw_format* tableFormat()
-    {
-        lxw_format* format = workbook_add_format(workbook);
-        format_set_border(format, LXW_BORDER_THIN);
-        format_set_align(format, LXW_ALIGN_CENTER);
-        format_set_align(format, LXW_ALIGN_VERTICAL_CENTER);
-        format_set_text_wrap(format);
-        return format;
-    }
-
-    bool sheet(const char* title, std::uint8_t flags, const char* headerText)
+    bool sheet(const char* title, const char* header, std::uint8_t flags)
     {
         worksheet = workbook_add_worksheet(workbook, title);
-        currentRow = -1;
         if (worksheet == nullptr)
             return false;
         worksheet_set_landscape(worksheet);
-        worksheet_set_header(worksheet, headerText);
-        worksheet_set_footer(worksheet, "&C&P / &N");
+        worksheet_set_header(worksheet, header);
         if (flags & 2)
             worksheet_right_to_left(worksheet);
         if (flags & 1) {
@@ -52,8 +60,46 @@ public:
         return true;
     }
 
-    bool pages(const pagePlan& plan)
+    bool text(std::uint32_t row, std::uint16_t column, std::uint8_t style, const char* value)
     {
+        return style < 4 && worksheet_write_string(worksheet, row, column, value, of[style]) == LXW_NO_ERROR;
+    }
+
+    bool blank(std::uint32_t row, std::uint16_t column, std::uint8_t style)
+    {
+        return style < 4 && worksheet_write_blank(worksheet, row, column, of[style]) == LXW_NO_ERROR;
+    }
+
+    bool number(std::uint32_t row, std::uint16_t column, std::uint8_t style, double value)
+    {
+        return style < 4 && worksheet_write_number(worksheet, row, column, value, of[style]) == LXW_NO_ERROR;
+    }
+
+    bool merge(std::uint32_t firstRow, std::uint32_t lastRow, std::uint16_t column, std::uint8_t style)
+    {
+        if (style >= 4)
+            return false;
+        worksheet_merge_range(worksheet, firstRow, column, lastRow, column, "", of[style]);
+        return true;
+    }
+
+    bool height(std::uint32_t row, double points)
+    {
+        worksheet_set_row(worksheet, row, points, nullptr);
+        return true;
+    }
+
+    bool width(std::uint16_t first, std::uint16_t last, double columnWidth)
+    {
+        worksheet_set_column(worksheet, first, last, columnWidth, nullptr);
+        return true;
+    }
+
+    bool pages(const pagePlan& plan, double sides, double topAndBottom, const char* footer)
+    {
+        worksheet_set_margins(worksheet, sides, sides, topAndBottom, topAndBottom);
+        worksheet_set_start_page(worksheet, 1);
+        worksheet_set_footer(worksheet, footer);
         if (plan.onePage) {
             worksheet_fit_to_pages(worksheet, 1, 1);
             return true;
@@ -65,16 +111,14 @@ public:
             if (breaks.size() > LXW_BREAKS_MAX)
                 breaks.resize(LXW_BREAKS_MAX);
             breaks.push_back(0);
-            if (worksheet_set_h_pagebreaks(worksheet, breaks.data()) != LXW_NO_ERROR)
-                return false;
+            worksheet_set_h_pagebreaks(worksheet, breaks.data());
         }
         if (!plan.columnBreaks.empty()) {
             std::vector<lxw_col_t> breaks(plan.columnBreaks.begin(), plan.columnBreaks.end());
             if (breaks.size() > LXW_BREAKS_MAX)
                 breaks.resize(LXW_BREAKS_MAX);
             breaks.push_back(0);
-            if (worksheet_set_v_pagebreaks(worksheet, breaks.data()) != LXW_NO_ERROR)
-                return false;
+            worksheet_set_v_pagebreaks(worksheet, breaks.data());
         }
         if (plan.repeatFirstRow)
             worksheet_repeat_rows(worksheet, 0, 0);
@@ -83,52 +127,14 @@ public:
         return true;
     }
 
-    bool row(std::uint32_t, double height)
-    {
-        ++currentRow;
-        if (worksheet == nullptr)
-            return false;
-        return height <= 0 ||
-               worksheet_set_row(worksheet, static_cast<lxw_row_t>(currentRow), height, nullptr) == LXW_NO_ERROR;
-    }
-
-    bool cell(std::uint32_t column, std::uint8_t style, const char* text, std::uint32_t length)
-    {
-        const auto at = static_cast<lxw_row_t>(currentRow);
-        const auto col = static_cast<lxw_col_t>(column);
-        switch (static_cast<cellStyle>(style)) {
-        case cellStyle::plain:
-            return length == 0 || worksheet_write_string(worksheet, at, col, text, nullptr) == LXW_NO_ERROR;
-        case cellStyle::number:
-            return length == 0 ||
-                   worksheet_write_number(worksheet, at, col, std::strtod(text, nullptr), number) == LXW_NO_ERROR;
-        case cellStyle::table:
-        case cellStyle::header:
-            break;
-        }
-        lxw_format* format = static_cast<cellStyle>(style) == cellStyle::header ? header : table;
-        if (length == 0)
-            return worksheet_write_blank(worksheet, at, col, format) == LXW_NO_ERROR;
-        return worksheet_write_string(worksheet, at, col, text, format) == LXW_NO_ERROR;
-    }
-
-    bool widths(const double* columnWidths, std::uint32_t count)
-    {
-        for (std::uint32_t col = 0; col < count; ++col)
-            if (columnWidths[col] > 0 &&
-                worksheet_set_column(worksheet, static_cast<lxw_col_t>(col), static_cast<lxw_col_t>(col),
-                                     columnWidths[col], nullptr) != LXW_NO_ERROR)
-                return false;
-        return true;
-    }
-
 private:
+    static std::size_t index(cellStyle style) { return static_cast<std::size_t>(style); }
+
     lxw_workbook* workbook;
     lxw_worksheet* worksheet = nullptr;
-    lxw_format* number = nullptr;
-    lxw_format* table = nullptr;
-    lxw_format* header = nullptr;
-    long currentRow = -1;
+    // By cellStyle; the plain style in the writer's default format unless
+    // a font was chosen.
+    lxw_format* of[4] = {};
 };
 
 } // namespace

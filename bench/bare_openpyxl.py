@@ -1,9 +1,10 @@
 #!/usr/bin/python3
 """Writes the cells of a dump from orvalis-bench with openpyxl in write-only
 mode, the way a user would script the export: one sheet per sheet record,
-one appended row per row record, None for an empty text, numbers as
-numbers; formats, sizes and page set-up are left out. Prints the time from
-creating the workbook to the end of its save, in milliseconds.
+its rows appended from the top, None for an empty or blank cell, numbers
+as numbers; formats, sizes, merges and page set-up are left out. Prints
+the time from creating the workbook to the end of its save, in
+milliseconds.
 
     /usr/bin/python3 bench/bare_openpyxl.py CELLS.dump OUT.xlsx
 """
@@ -13,25 +14,38 @@ import time
 
 from openpyxl import Workbook
 
-MAGIC = b"ORVCELLS3\n"
-NUMBER_STYLE = 1
+MAGIC = b"ORVCELLS4\n"
+
+# The fixed part of each record after its tag (a text follows 'T').
+PLACE = struct.Struct("=IHB")  # row, column, style
+FIXED = {b"B": PLACE.size, b"M": 4 + 4 + 2 + 1, b"H": 4 + 8, b"W": 2 + 2 + 8}
 
 
 def read_dump(path):
+    """The sheets as (title, rows), each row a list of its cells' values."""
     with open(path, "rb") as stream:
         data = stream.read()
     if not data.startswith(MAGIC):
         raise ValueError("not a cell dump: " + path)
-    number = struct.Struct("=I")
+    count = struct.Struct("=I")
+    number = struct.Struct("=d")
     at = len(MAGIC)
 
     def text():
         nonlocal at
-        (length,) = number.unpack_from(data, at)
+        (length,) = count.unpack_from(data, at)
         at += 4
         value = data[at:at + length].decode("utf-8")
         at += length + 1
         return value
+
+    def put(rows, row, column, value):
+        while len(rows) <= row:
+            rows.append([])
+        cells = rows[row]
+        while len(cells) <= column:
+            cells.append(None)
+        cells[column] = value
 
     sheets = []
     rows = None
@@ -40,29 +54,33 @@ def read_dump(path):
         at += 1
         if tag == b"E":
             return sheets
-        if tag == b"S":
+        if tag == b"F":
+            at += 1
+            text()
+            at += 8
+        elif tag == b"S":
             rows = []
             sheets.append((text(), rows))
+            text()  # the page header
             at += 1  # flags
-            text()  # page header
-        elif tag == b"R":
-            (count,) = number.unpack_from(data, at)
-            at += 4 + 8  # the count, the height
-            row = []
-            for _ in range(count):
-                style = data[at]
-                at += 1
-                value = text()
-                row.append((int(value) if style == NUMBER_STYLE else value) if value else None)
-            rows.append(row)
-        elif tag == b"W":
-            (count,) = number.unpack_from(data, at)
-            at += 4 + 8 * count
+        elif tag == b"T":
+            row, column, _ = PLACE.unpack_from(data, at)
+            at += PLACE.size
+            put(rows, row, column, text())
+        elif tag == b"N":
+            row, column, _ = PLACE.unpack_from(data, at)
+            at += PLACE.size
+            put(rows, row, column, int(number.unpack_from(data, at)[0]))
+            at += 8
+        elif tag in FIXED:
+            at += FIXED[tag]
         elif tag == b"P":
             at += 1 + 2 + 1 + 1  # one page, scale, repeated row and column
             for _ in range(2):  # the row breaks, then the column breaks
-                (count,) = number.unpack_from(data, at)
-                at += 4 + 4 * count
+                (breaks,) = count.unpack_from(data, at)
+                at += 4 + 4 * breaks
+            at += 8 + 8  # the margins
+            text()  # the footer
         else:
             raise ValueError("broken cell dump: " + path)
 

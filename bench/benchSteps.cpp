@@ -3,6 +3,7 @@
 #include <chrono>
 #include <ctime>
 #include <cstdio>
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <optional>
@@ -16,7 +17,6 @@
 #include "cellDumpWriter.h"
 #include "export/exportSheets.h"
 #include "export/packageCheck.h"
-#include "exportCells.h"
 #include "memoryProbe.h"
 #include "model/schoolData.h"
 #include "model/teachersXmlLoader.h"
@@ -270,14 +270,22 @@ int statisticsStep(exportKind kind, const std::string& path)
     return 0;
 }
 
+// The export itself, telling a dump what it hands libxlsxwriter; its
+// workbook goes beside the dump and is removed again.
 int dumpStep(exportKind kind, const std::string& path, const std::string& dumpPath)
 {
     std::unique_ptr<timeTable> table = loadOrReport(path);
     if (!table)
         return 1;
     cellDumpWriter out(dumpPath);
-    if (!dumpExportCells(*table, kind, offeredFields(kind), out))
-        return failure("nothing to export");
+    exportOptions options{offeredFields(kind), std::nullopt};
+    options.cells = &out;
+    const std::string workbookPath = dumpPath + ".xlsx";
+    const coreResult exported = exportKindTo(*table, kind, workbookPath, options);
+    std::error_code ignored;
+    std::filesystem::remove(workbookPath, ignored);
+    if (!exported)
+        return failure(("the export failed: " + exported.cause()).c_str());
     const std::uint64_t cells = out.cellCount();
     const std::uint64_t sheets = out.sheetCount();
     if (!out.finish())

@@ -14,7 +14,7 @@
 //   pages KIND FILE             schedulePageText of every entity of the kind
 //   page KIND NAME FILE         schedulePageText of one entity
 //   statistics KIND FILE        FET's teachers or students statistics
-//   dump KIND FILE DUMP         the export's cells into a dump (not timed)
+//   dump KIND FILE DUMP         the export, what it hands the writer into a dump (not timed)
 //   bare DUMP OUT MODE          libxlsxwriter writing the dump; MODE default|constant
 //   export KIND FILE OUT        the export with the kind's offered fields
 //   check XLSX SHEETS           the package check of the export's save, alone

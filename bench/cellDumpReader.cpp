@@ -3,7 +3,7 @@
 #include <cstdio>
 
 namespace {
-const char magic[] = "ORVCELLS3\n";
+const char magic[] = "ORVCELLS4\n";
 }
 
 std::size_t cellDumpReader::magicLength()

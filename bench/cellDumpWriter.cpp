@@ -1,7 +1,11 @@
 #include "cellDumpWriter.h"
 
+#include <cstring>
+
+#include "export/exportOptions.h"
+
 namespace {
-const char magic[] = "ORVCELLS3\n";
+const char magic[] = "ORVCELLS4\n";
 }
 
 cellDumpWriter::cellDumpWriter(const std::string& path) : file(std::fopen(path.c_str(), "wb"))
@@ -24,64 +28,96 @@ void cellDumpWriter::bytes(const void* data, std::size_t size)
         failed = true;
 }
 
-void cellDumpWriter::text(const std::string& value)
+void cellDumpWriter::string(const char* value, std::size_t length)
 {
-    const auto length = static_cast<std::uint32_t>(value.size());
-    bytes(&length, sizeof length);
-    bytes(value.c_str(), value.size() + 1);
+    put(static_cast<std::uint32_t>(length));
+    bytes(value, length + 1);
 }
 
-void cellDumpWriter::sheet(const std::string& title, std::uint8_t flags, const std::string& header)
+void cellDumpWriter::place(char tag, std::int64_t row, std::int64_t column, cellStyle style)
+{
+    bytes(&tag, 1);
+    put(static_cast<std::uint32_t>(row));
+    put(static_cast<std::uint16_t>(column));
+    put(static_cast<std::uint8_t>(style));
+}
+
+void cellDumpWriter::formats(const exportFont* chosen)
+{
+    bytes("F", 1);
+    put(static_cast<std::uint8_t>(chosen != nullptr ? 1 : 0));
+    const std::string name = chosen != nullptr ? chosen->name : std::string();
+    string(name.c_str(), name.size());
+    put(static_cast<double>(chosen != nullptr ? chosen->size : 0));
+}
+
+void cellDumpWriter::sheet(const std::string& title, const std::string& header, bool rightToLeft, bool summary)
 {
     bytes("S", 1);
-    text(title);
-    bytes(&flags, 1);
-    text(header);
+    string(title.c_str(), title.size());
+    string(header.c_str(), header.size());
+    put(static_cast<std::uint8_t>((summary ? 1 : 0) | (rightToLeft ? 2 : 0)));
     ++sheets;
 }
 
-void cellDumpWriter::beginRow(std::uint32_t count, double height)
+void cellDumpWriter::text(std::int64_t row, std::int64_t column, const char* value, cellStyle style)
 {
-    bytes("R", 1);
-    bytes(&count, sizeof count);
-    bytes(&height, sizeof height);
+    place('T', row, column, style);
+    string(value, std::strlen(value));
+    ++cells;
 }
 
-void cellDumpWriter::cell(const std::string& value, std::uint8_t style)
+void cellDumpWriter::blank(std::int64_t row, std::int64_t column, cellStyle style)
 {
-    bytes(&style, 1);
-    text(value);
-    if (!value.empty())
-        ++cells;
+    place('B', row, column, style);
 }
 
-void cellDumpWriter::widths(const std::vector<double>& columnWidths)
+void cellDumpWriter::number(std::int64_t row, std::int64_t column, double value, cellStyle style)
+{
+    place('N', row, column, style);
+    put(value);
+    ++cells;
+}
+
+void cellDumpWriter::merge(std::int64_t firstRow, std::int64_t lastRow, std::int64_t column, cellStyle style)
+{
+    bytes("M", 1);
+    put(static_cast<std::uint32_t>(firstRow));
+    put(static_cast<std::uint32_t>(lastRow));
+    put(static_cast<std::uint16_t>(column));
+    put(static_cast<std::uint8_t>(style));
+}
+
+void cellDumpWriter::rowHeight(std::int64_t row, double points)
+{
+    bytes("H", 1);
+    put(static_cast<std::uint32_t>(row));
+    put(points);
+}
+
+void cellDumpWriter::columnWidth(std::int64_t first, std::int64_t last, double width)
 {
     bytes("W", 1);
-    const auto count = static_cast<std::uint32_t>(columnWidths.size());
-    bytes(&count, sizeof count);
-    bytes(columnWidths.data(), columnWidths.size() * sizeof(double));
+    put(static_cast<std::uint16_t>(first));
+    put(static_cast<std::uint16_t>(last));
+    put(width);
 }
 
-void cellDumpWriter::pages(const pagePlan& plan)
+void cellDumpWriter::pages(const pagePlan& plan, double sides, double topAndBottom, const std::string& footer)
 {
     bytes("P", 1);
-    const std::uint8_t onePage = plan.onePage ? 1 : 0;
-    const auto scale = static_cast<std::uint16_t>(plan.scale);
-    const std::uint8_t repeatRow = plan.repeatFirstRow ? 1 : 0;
-    const std::uint8_t repeatColumn = plan.repeatFirstColumn ? 1 : 0;
-    bytes(&onePage, 1);
-    bytes(&scale, sizeof scale);
-    bytes(&repeatRow, 1);
-    bytes(&repeatColumn, 1);
+    put(static_cast<std::uint8_t>(plan.onePage ? 1 : 0));
+    put(static_cast<std::uint16_t>(plan.scale));
+    put(static_cast<std::uint8_t>(plan.repeatFirstRow ? 1 : 0));
+    put(static_cast<std::uint8_t>(plan.repeatFirstColumn ? 1 : 0));
     for (const std::vector<int>* breaks : {&plan.rowBreaks, &plan.columnBreaks}) {
-        const auto count = static_cast<std::uint32_t>(breaks->size());
-        bytes(&count, sizeof count);
-        for (int at : *breaks) {
-            const auto index = static_cast<std::uint32_t>(at);
-            bytes(&index, sizeof index);
-        }
+        put(static_cast<std::uint32_t>(breaks->size()));
+        for (int at : *breaks)
+            put(static_cast<std::uint32_t>(at));
     }
+    put(sides);
+    put(topAndBottom);
+    string(footer.c_str(), footer.size());
 }
 
 bool cellDumpWriter::finish()
