@@ -167,10 +167,16 @@ bool ensureTeachersFile(const std::string& size, const std::string& path, const 
     return run.ok && fs::exists(path) && fs::exists(dataPath);
 }
 
-bool compareWorkbooks(const std::string& first, const std::string& second)
+// The same sheets and text cells; with wholeParts, every part of the
+// packages the same bytes too (formats, sizes, merges and page set-up).
+bool compareWorkbooks(const std::string& first, const std::string& second, bool wholeParts = false)
 {
-    const childResult run =
-        runChild({python, std::string(ORVALIS_BENCH_SOURCE) + "/compare_workbooks.py", first, second});
+    std::vector<std::string> args{python, std::string(ORVALIS_BENCH_SOURCE) + "/compare_workbooks.py"};
+    if (wholeParts)
+        args.push_back("--parts");
+    args.push_back(first);
+    args.push_back(second);
+    const childResult run = runChild(args);
     if (!run.ok)
         progress("  DIFFERENT: " + first + " and " + second + ": " + run.output);
     return run.ok;
@@ -207,8 +213,9 @@ void measureExport(const options& opts, const std::string& self, const std::stri
     }
     if (!opts.verify)
         return;
-    // Every baseline must have written exactly the export's cells.
-    out.sameCells = out.exported.ok && out.bare.ok && compareWorkbooks(exportOut, bareOut) &&
+    // Every baseline must have written exactly the export's cells; the bare
+    // writer in the export's mode, the export's package.
+    out.sameCells = out.exported.ok && out.bare.ok && compareWorkbooks(exportOut, bareOut, true) &&
                     (!out.bareDefault.ok || compareWorkbooks(exportOut, bareDefaultOut)) &&
                     (!out.openpyxl.ok || compareWorkbooks(exportOut, pythonOut));
 }

@@ -5,11 +5,17 @@ places. Formats are not compared. Reads the packages directly (zipfile and
 ElementTree), so that large workbooks compare in seconds; shared and inline
 strings are both understood.
 
-    /usr/bin/python3 bench/compare_workbooks.py A.xlsx B.xlsx
+    /usr/bin/python3 bench/compare_workbooks.py [--parts] A.xlsx B.xlsx
+
+With --parts, the two packages must also hold the same parts with the same
+bytes, the dates of docProps/core.xml aside: the same cells in the same
+formats, row heights, column widths, merges and page set-up, for two
+workbooks that libxlsxwriter wrote in the same mode.
 
 Exit status 0 when they match, 1 with the first difference otherwise.
 """
 import posixpath
+import re
 import sys
 import xml.etree.ElementTree as ET
 import zipfile
@@ -68,12 +74,40 @@ def workbook_cells(path):
         return [(title, cells_of(package, part, strings)) for title, part in sheet_parts(package)]
 
 
+DATES = re.compile(rb"<dcterms:(created|modified)[^>]*>[^<]*</dcterms:\1>")
+
+
+def part_bytes(package, name):
+    data = package.read(name)
+    return DATES.sub(b"", data) if name == "docProps/core.xml" else data
+
+
+def first_part_difference(first_path, second_path):
+    """The first part that differs, with the bytes around where it does; None when all are the same."""
+    with zipfile.ZipFile(first_path) as first, zipfile.ZipFile(second_path) as second:
+        if first.namelist() != second.namelist():
+            return "the parts differ: %d and %d parts" % (len(first.namelist()), len(second.namelist()))
+        for name in first.namelist():
+            a = part_bytes(first, name)
+            b = part_bytes(second, name)
+            if a == b:
+                continue
+            at = next((i for i, (x, y) in enumerate(zip(a, b)) if x != y), min(len(a), len(b)))
+            start = max(0, a.rfind(b"<", 0, at))
+            return "part %s at byte %d: %r against %r" % (name, at, a[start:at + 60], b[start:at + 60])
+    return None
+
+
 def main():
-    if len(sys.argv) != 3:
+    args = sys.argv[1:]
+    parts = args[:1] == ["--parts"]
+    if parts:
+        args = args[1:]
+    if len(args) != 2:
         print(__doc__, file=sys.stderr)
         return 2
-    first = workbook_cells(sys.argv[1])
-    second = workbook_cells(sys.argv[2])
+    first = workbook_cells(args[0])
+    second = workbook_cells(args[1])
     if [t for t, _ in first] != [t for t, _ in second]:
         print("the sheets differ: %d and %d sheets" % (len(first), len(second)))
         return 1
@@ -84,7 +118,13 @@ def main():
                     print("sheet %r: %r against %r" % (title, x, y))
                     break
             return 1
-    print("same %d sheets, %d cells" % (len(first), sum(len(c) for _, c in first)))
+    if parts:
+        difference = first_part_difference(args[0], args[1])
+        if difference is not None:
+            print(difference)
+            return 1
+    print("same %d sheets, %d cells%s" % (len(first), sum(len(c) for _, c in first),
+                                           ", every part the same bytes" if parts else ""))
     return 0
 
 
