@@ -40,9 +40,17 @@ bool breaksAfter(std::string_view text, std::size_t pos)
 cellMeasure::cellMeasure(std::shared_ptr<fontFace> regular, std::shared_ptr<fontFace> bold, double points)
     : faces{std::move(regular), std::move(bold)}, size(points)
 {
-    for (int weight = 0; weight < 2; ++weight)
-        for (char32_t code = 0; code < 128; ++code)
+    for (int weight = 0; weight < 2; ++weight) {
+        for (char32_t code = 0; code < 128; ++code) {
             ascii[weight][code] = faces[weight]->advance(code) * size;
+            // A byte that ends a word or may break a line, and every byte
+            // of a longer character, is read on the slower path.
+            const bool ends = code == U' ' || code == U'\n' || code == U'-' || code == U'/';
+            inWord[weight][code] = ends ? -1 : ascii[weight][code];
+        }
+        for (std::size_t byte = 128; byte < 256; ++byte)
+            inWord[weight][byte] = -1;
+    }
 }
 
 coreResult cellMeasure::open(const std::string& family, double fontPoints, std::optional<cellMeasure>& measure)
@@ -72,19 +80,21 @@ double cellMeasure::textPoints(std::string_view utf8, bool bold) const
 // result past `most` as soon as a line is wider than that.
 double cellMeasure::lineWidths(std::string_view utf8, bool bold, int& lines, double most) const
 {
-    const std::array<double, 128>& table = ascii[bold];
     double widest = 0;
     double line = 0;
     lines = 1;
     for (std::size_t pos = 0; pos < utf8.size() && line <= most;) {
         const auto byte = static_cast<unsigned char>(utf8[pos]);
-        if (byte == '\n') {
+        if (const double plain = inWord[bold][byte]; plain >= 0) {
+            line += plain;
+            ++pos;
+        } else if (byte == '\n') {
             widest = std::max(widest, line);
             line = 0;
             ++lines;
             ++pos;
         } else if (byte < 0x80) {
-            line += table[byte];
+            line += ascii[bold][byte];
             ++pos;
         } else {
             line += advance(nextCodePoint(utf8, pos), bold);
@@ -138,19 +148,18 @@ cellExtent cellMeasure::measure(std::string_view utf8, bool bold, double width) 
         word = 0;
         blankBefore = false;
     };
-    const std::array<double, 128>& table = ascii[bold];
+    const std::array<double, 256>& plain = inWord[bold];
     for (std::size_t pos = 0; pos < utf8.size();) {
-        const std::size_t at = pos;
-        const auto byte = static_cast<unsigned char>(utf8[pos]);
         // Letters, digits and the marks that neither end a word nor break
-        // a line, nearly every byte of a school's names.
-        if (byte < 0x80 && byte != ' ' && byte != '\n' && byte != '-' && byte != '/') {
+        // a line, nearly every byte of a school's names, a run at a time.
+        for (double points; pos < utf8.size() && (points = plain[static_cast<unsigned char>(utf8[pos])]) >= 0; ++pos) {
             if (word == 0)
-                wordStart = at;
-            word += table[byte];
-            ++pos;
-            continue;
+                wordStart = pos;
+            word += points;
         }
+        if (pos >= utf8.size())
+            break;
+        const std::size_t at = pos;
         const char32_t code = nextCodePoint(utf8, pos);
         if (code == U' ') {
             placeWord(at);

@@ -68,6 +68,7 @@ private:
     std::shared_ptr<fontFace> faces[2];
     double size = defaultFontPoints;
     std::array<double, 128> ascii[2]{}; // the points of ASCII, read once
+    std::array<double, 256> inWord[2]{}; // the same for a byte inside a word, -1 for any other
 };
 
 // The width, in the units the workbook stores, of a column that leaves

@@ -482,7 +482,11 @@ bool weekBuilder::buildShared(nameRef entity, week& into) const
         byActivity.clear();
         for (std::size_t one = first; one < last; ++one)
             byActivity.push_back(&hours[one]);
-        std::stable_sort(byActivity.begin(), byActivity.end(), earlierActivity);
+        // In the order of their hours within an activity (the pointers
+        // follow the hours' order).
+        std::sort(byActivity.begin(), byActivity.end(), [&earlierActivity](const placed* a, const placed* b) {
+            return earlierActivity(a, b) || (!earlierActivity(b, a) && a < b);
+        });
         for (std::size_t one = first; one < last; ++one) {
             const placed& slot = hours[one];
             owners.clear();
