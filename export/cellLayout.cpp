@@ -106,11 +106,12 @@ double cellMeasure::lineWidths(std::string_view utf8, bool bold, int& lines, dou
 cellExtent cellMeasure::measure(std::string_view utf8, bool bold, double width) const
 {
     width = std::max(width, 1.0);
-    // Most texts fit their column unwrapped.
-    int unwrapped = 1;
-    const double natural = lineWidths(utf8, bold, unwrapped, width);
-    if (natural <= width)
-        return {natural, unwrapped};
+    // The text is read once: its lines as they are set unwrapped (every
+    // character counted, as textPoints counts them), which most texts
+    // that fit their column are, and as they are wrapped.
+    double line = 0;        // points of the current unwrapped line
+    double widestLine = 0;
+    int unwrappedLines = 1;
     const double blank = advance(U' ', bold);
     int lines = 1;
     double used = 0;      // points of the current line
@@ -152,33 +153,46 @@ cellExtent cellMeasure::measure(std::string_view utf8, bool bold, double width) 
     for (std::size_t pos = 0; pos < utf8.size();) {
         // Letters, digits and the marks that neither end a word nor break
         // a line, nearly every byte of a school's names, a run at a time.
+        // (A word that begins with characters of no width may be taken to
+        // begin before them: they change no line.)
+        if (word == 0)
+            wordStart = pos;
         for (double points; pos < utf8.size() && (points = plain[static_cast<unsigned char>(utf8[pos])]) >= 0; ++pos) {
-            if (word == 0)
-                wordStart = pos;
             word += points;
+            line += points;
         }
         if (pos >= utf8.size())
             break;
         const std::size_t at = pos;
         const char32_t code = nextCodePoint(utf8, pos);
+        if (code == U'\n') {
+            widestLine = std::max(widestLine, line);
+            line = 0;
+            ++unwrappedLines;
+            placeWord(at);
+            newLine();
+            blankBefore = false;
+            continue;
+        }
+        const double points = advance(code, bold);
+        line += points;
         if (code == U' ') {
             placeWord(at);
             blankBefore = used > 0;
         } else if ((code == U'-' || code == U'/') && word > 0 && breaksAfter(utf8, pos)) {
             // A line may break after a hyphen or a slash inside a word, as
             // LibreOffice breaks lines: the rest of the word goes on from it.
-            word += advance(code, bold);
+            word += points;
             placeWord(pos);
-        } else if (code == U'\n') {
-            placeWord(at);
-            newLine();
-            blankBefore = false;
         } else {
             if (word == 0)
                 wordStart = at;
-            word += advance(code, bold);
+            word += points;
         }
     }
+    widestLine = std::max(widestLine, line);
+    if (widestLine <= width)
+        return {widestLine, unwrappedLines};
     placeWord(utf8.size());
     widest = std::max(widest, used);
     return {widest, lines};
