@@ -150,12 +150,13 @@ fieldSet fieldsWithLessons(const timeTable& table, fieldSet fields)
     return fields;
 }
 
-// The summary, then each entity's sheet: in the week layout its one table,
-// in the tables layout a table for each of tables that the fields select
-// (a room's one table, with no tables given, holds every field), then a
-// teacher's figures. The tables follow the summary, which has already built
-// every week of the export once: a week that cannot be built now is one
-// too large.
+// The summary, then each entity's sheet, each entity's week built once
+// for its summary row and its sheet: in the week layout its one table, in
+// the tables layout a table for each of tables that the fields select (a
+// room's one table, with no tables given, holds every field, as its
+// summary row does), then a teacher's figures. The summary's shape is
+// checked first from the weeks' spans: a week that cannot be built later
+// is one too large.
 template <class Entities>
 coreError writeSheets(const timeTable& table, xlsxWorkbook& book, fieldSet fields, sheetLayout layout, weekKind kind,
                       const char* summaryTitle, const Entities& entities, std::initializer_list<fieldFlag> tables)
@@ -163,20 +164,22 @@ coreError writeSheets(const timeTable& table, xlsxWorkbook& book, fieldSet field
     const weekBuilder weeks(table, kind);
     if (!book.addSheet(_(summaryTitle), sheetKind::summary))
         return coreError::writerFailed;
-    if (const coreError failed = book.writeAll(table, weeks, kind, fields); failed != coreError::none)
+    if (const coreError failed = book.beginSummary(table, weeks, kind); failed != coreError::none)
         return failed;
     week shown;
     scheduleGrid grid;
     for (const auto& [name, entity] : entities) {
-        if (!book.addSheet(name))
-            return coreError::writerFailed;
         if (!weeks.build(entity, shown))
             return coreError::weekTooLarge;
+        weekCells(shown, fields, grid);
+        if (const coreError failed = book.summaryRow(name, grid); failed != coreError::none)
+            return failed;
+        if (!book.addSheet(name))
+            return coreError::writerFailed;
         coreError failed = coreError::none;
         if (layout == sheetLayout::week) {
             failed = writeWeekTable(book, shown, grid, fields, kind, entity);
         } else if (tables.size() == 0) {
-            weekCells(shown, fields, grid);
             failed = book.writeGrid(grid);
         } else {
             bool firstTable = true;

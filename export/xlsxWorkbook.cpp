@@ -498,6 +498,7 @@ void xlsxWorkbook::release()
 {
     book = nullptr;
     sheet = nullptr;
+    summary = nullptr;
     for (auto& added : sheets)
         added->detach();
 }
@@ -510,7 +511,7 @@ coreResult xlsxWorkbook::addSheet(const std::string& title, sheetKind kind)
             return cause.ok() ? coreResult{written, {}} : cause;
         }
     }
-    if (sheet != nullptr)
+    if (sheet != nullptr && sheet != summary)
         sheet->finish();
     sheet = nullptr;
     const auto refused = [this](coreResult cause) {
@@ -597,23 +598,31 @@ coreError xlsxWorkbook::writeGrid(const scheduleGrid& grid, int headerRows, cons
         heldTables.push_back({first, first + grid.rows - 1, grid.cols});
         return coreError::none;
     }
+    if (sheet == nullptr) {
+        if (grid.rows == 0)
+            return coreError::none;
+        if (failed.ok())
+            failed = {coreError::writerFailed, _("no sheet to write the table into")};
+        return coreError::writerFailed;
+    }
+    return writeRows(*sheet, grid, headerRows, rowSpans);
+}
+
+coreError xlsxWorkbook::writeRows(writerSheet& into, const scheduleGrid& grid, int headerRows,
+                                  const std::vector<int>* rowSpans)
+{
     for (int row = 0; row < grid.rows; ++row) {
-        if (sheet == nullptr) {
-            if (failed.ok())
-                failed = {coreError::writerFailed, _("no sheet to write the table into")};
-            return coreError::writerFailed;
-        }
-        sheet->beginRow();
+        into.beginRow();
         for (int col = 0; col < grid.cols; ++col) {
             textCell.value = grid.at(row, col);
             textCell.style = row < headerRows || col == 0 ? cellStyle::header : cellStyle::table;
             textCell.rows = rowSpans != nullptr
                                 ? std::max(1, (*rowSpans)[static_cast<std::size_t>(row) * grid.cols + col])
                                 : 1;
-            if (const coreError added = sheet->addCell(textCell); added != coreError::none)
+            if (const coreError added = into.addCell(textCell); added != coreError::none)
                 return added;
         }
-        sheet->endRow();
+        into.endRow();
     }
     return coreError::none;
 }
@@ -769,6 +778,8 @@ coreResult xlsxWorkbook::save()
     const bool anySheet = sheet != nullptr;
     if (anySheet)
         sheet->finish();
+    if (summary != nullptr && summary != sheet)
+        summary->finish();
     std::uint64_t partBytes = 0;
     for (const auto& added : sheets)
         partBytes += added->partBytesBound();

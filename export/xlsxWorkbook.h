@@ -157,15 +157,20 @@ public:
     // remains, and the result names the cause.
     coreResult save();
 
-    // The summary sheet of a kind: one row per entity in name order, in
-    // day blocks of the largest number of hours, written row by row, from
-    // the weeks of the builder of that kind that the export makes once for
-    // the summary and all sheets. nothingToExport when there is no entity,
-    // no day or hour, or an entity no hour uses; summaryTooLarge when the
+    // The summary sheet of a kind, the current sheet, written a row at a
+    // time beside the entities' sheets (it stays open while they are
+    // added, and is finished when the workbook is saved): one row per
+    // entity in name order, in day blocks of the largest number of hours.
+    // beginSummary checks its shape from the spans of the builder's weeks
+    // and sizes its columns: nothingToExport when there is no entity, no
+    // day or hour, or an entity no hour uses; summaryTooLarge when the
     // summary has more rows or columns than a sheet (1,048,576 by 16,384);
-    // weekTooLarge when an entity's grid would exceed maxGridCells; else the
-    // cause of a cell that cannot be written.
-    coreError writeAll(const timeTable& table, const weekBuilder& weeks, weekKind kind, fieldSet fields);
+    // weekTooLarge when an entity's grid would exceed maxGridCells.
+    // summaryRow writes an entity's row from its week's cells (weekCells),
+    // the day and hour names above the first from that week; the cause of
+    // a cell that cannot be written.
+    coreError beginSummary(const timeTable& table, const weekBuilder& weeks, weekKind kind);
+    coreError summaryRow(const std::string& name, const scheduleGrid& grid);
 
     // Asked before each sheet is added; false stops the export.
     std::function<bool()> beforeSheet;
@@ -179,6 +184,9 @@ private:
     coreResult withWriterMessages(coreResult cause) const;
 
     coreResult openMeasure();
+
+    // Writes the grid's rows into that sheet as they are.
+    coreError writeRows(writerSheet& into, const scheduleGrid& grid, int headerRows, const std::vector<int>* rowSpans);
 
     // An entity's sheet, held until endSheet.
     using heldRow = std::vector<heldText>;
@@ -220,6 +228,10 @@ private:
     std::vector<std::unique_ptr<writerSheet>> sheets;
     coreResult failed;
     writerSheet* sheet = nullptr;
+    writerSheet* summary = nullptr; // open until the save
+    int summaryDays = 0;
+    int summaryHours = 0;
+    bool summaryHeaded = false;
     sheetTitleSet titles;
     std::optional<cellMeasure> measure;
     bool holding = false; // the current sheet is an entity's, held until endSheet

@@ -55,16 +55,14 @@ void blankRows(scheduleGrid& rows, const summaryLayout& layout, int count)
 
 // An entity's row: its name in the table's header column, then its grid's
 // cells day by day, each day a block of maxHours columns.
-coreError writeEntityRow(xlsxWorkbook& book, const summaryLayout& layout, const std::string& name,
+coreError writeEntityRow(writerSheet& sheet, const summaryLayout& layout, const std::string& name,
                          const scheduleGrid& grid, textCellRecord& cell)
 {
-    writerSheet* const sheet = book.currentSheet();
-    if (sheet == nullptr)
-        return coreError::writerFailed;
-    sheet->beginRow();
+    sheet.beginRow();
     cell.value = name;
     cell.style = cellStyle::header;
-    if (const coreError added = sheet->addCell(cell); added != coreError::none)
+    cell.rows = 1;
+    if (const coreError added = sheet.addCell(cell); added != coreError::none)
         return added;
     cell.style = cellStyle::table;
     const int days = std::min(grid.cols - 1, layout.maxDays);
@@ -75,52 +73,11 @@ coreError writeEntityRow(xlsxWorkbook& book, const summaryLayout& layout, const 
                 cell.value = grid.at(hourRow, day);
             else
                 cell.value.clear();
-            if (const coreError added = sheet->addCell(cell); added != coreError::none)
+            if (const coreError added = sheet.addCell(cell); added != coreError::none)
                 return added;
         }
     }
-    sheet->endRow();
-    return coreError::none;
-}
-
-// Writes the summary: the headers from the first entity's grid, then one
-// row per entity from its grid, built by buildGrid(entity, grid).
-// summaryTooLarge when a sheet cannot hold it; weekTooLarge when a week
-// cannot be built, which the callers have made sure only a week too large
-// for maxGridCells can cause.
-template <class T, class BuildGrid>
-coreError writeSummary(xlsxWorkbook& book, const summaryLayout& layout, const fetMapPtr<T>& entities,
-                       BuildGrid buildGrid)
-{
-    if (!summaryFits(layout, entities.count()))
-        return coreError::summaryTooLarge;
-    writerSheet* const sheet = book.currentSheet();
-    if (sheet == nullptr)
-        return coreError::writerFailed;
-    // The hours' columns are as narrow as lets a whole day fit a printed
-    // page beside the names.
-    double names = 0;
-    for (const auto& entry : entities)
-        names = std::max(names, book.textPoints(entry.first, true));
-    book.setSummaryColumns(names, layout.maxHours);
-    scheduleGrid grid;
-    textCellRecord cell;
-    bool first = true;
-    for (const auto& [name, entity] : entities) {
-        if (!buildGrid(*entity, grid))
-            return coreError::weekTooLarge;
-        if (first) {
-            scheduleGrid headers;
-            blankRows(headers, layout, 2);
-            writeSummaryHeaders(headers, layout, grid);
-            if (const coreError written = book.writeGrid(headers, 2); written != coreError::none)
-                return written;
-            first = false;
-        }
-        if (const coreError written = writeEntityRow(book, layout, name, grid, cell);
-            written != coreError::none)
-            return written;
-    }
+    sheet.endRow();
     return coreError::none;
 }
 
@@ -146,20 +103,18 @@ coreError summaryLayoutOf(const weekBuilder& weeks, const fetMapPtr<T>& entities
     return tooLarge ? coreError::weekTooLarge : coreError::none;
 }
 
+// The summary's shape, checked; its names' widest, for its names column.
 template <class T>
-coreError writeSummaryOf(xlsxWorkbook& book, const weekBuilder& weeks, const fetMapPtr<T>& entities, fieldSet fields)
+coreError shapeOf(const weekBuilder& weeks, const fetMapPtr<T>& entities, const xlsxWorkbook& book,
+                  summaryLayout& layout, double& names)
 {
-    summaryLayout layout;
     if (const coreError shaped = summaryLayoutOf(weeks, entities, layout); shaped != coreError::none)
         return shaped;
-    week shown;
-    const auto buildGrid = [&weeks, &shown, fields](const T& entity, scheduleGrid& grid) {
-        if (!weeks.build(&entity, shown))
-            return false;
-        weekCells(shown, fields, grid);
-        return true;
-    };
-    return writeSummary(book, layout, entities, buildGrid);
+    if (!summaryFits(layout, entities.count()))
+        return coreError::summaryTooLarge;
+    for (const auto& entry : entities)
+        names = std::max(names, book.textPoints(entry.first, true));
+    return coreError::none;
 }
 
 } // namespace
@@ -178,15 +133,48 @@ coreError summaryShape(const timeTable& table, const weekBuilder& weeks, weekKin
     return summaryLayoutOf(weeks, table.teachers(), layout);
 }
 
-coreError xlsxWorkbook::writeAll(const timeTable& table, const weekBuilder& weeks, weekKind kind, fieldSet fields)
+coreError xlsxWorkbook::beginSummary(const timeTable& table, const weekBuilder& weeks, weekKind kind)
 {
+    if (sheet == nullptr)
+        return coreError::writerFailed;
+    summaryLayout layout;
+    double names = 0;
+    coreError shaped = coreError::none;
     switch (kind) {
     case weekKind::students:
-        return writeSummaryOf(*this, weeks, table.students(), fields);
+        shaped = shapeOf(weeks, table.students(), *this, layout, names);
+        break;
     case weekKind::rooms:
-        return writeSummaryOf(*this, weeks, table.rooms(), fields);
+        shaped = shapeOf(weeks, table.rooms(), *this, layout, names);
+        break;
     case weekKind::teachers:
+        shaped = shapeOf(weeks, table.teachers(), *this, layout, names);
         break;
     }
-    return writeSummaryOf(*this, weeks, table.teachers(), fields);
+    if (shaped != coreError::none)
+        return shaped;
+    // The hours' columns are as narrow as lets a whole day fit a printed
+    // page beside the names.
+    setSummaryColumns(names, layout.maxHours);
+    summary = sheet;
+    summaryDays = layout.maxDays;
+    summaryHours = layout.maxHours;
+    summaryHeaded = false;
+    return coreError::none;
+}
+
+coreError xlsxWorkbook::summaryRow(const std::string& name, const scheduleGrid& grid)
+{
+    if (summary == nullptr)
+        return coreError::writerFailed;
+    const summaryLayout layout{summaryDays, summaryHours};
+    if (!summaryHeaded) {
+        scheduleGrid headers;
+        blankRows(headers, layout, 2);
+        writeSummaryHeaders(headers, layout, grid);
+        if (const coreError written = writeRows(*summary, headers, 2, nullptr); written != coreError::none)
+            return written;
+        summaryHeaded = true;
+    }
+    return writeEntityRow(*summary, layout, name, grid, textCell);
 }

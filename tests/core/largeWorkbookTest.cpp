@@ -96,7 +96,14 @@ TEST(largeWorkbookTest, aSummaryLargerThanTheWeekLimitIsWritten)
     xlsxWorkbook book(path);
     ASSERT_TRUE(book.addSheet("All students"));
     const weekBuilder weeks(*table, weekKind::students);
-    ASSERT_EQ(book.writeAll(*table, weeks, weekKind::students, fieldTeacher), coreError::none);
+    ASSERT_EQ(book.beginSummary(*table, weeks, weekKind::students), coreError::none);
+    week shown;
+    scheduleGrid grid;
+    for (const auto& [name, set] : table->students()) {
+        ASSERT_TRUE(weeks.build(set, shown));
+        weekCells(shown, fieldTeacher, grid);
+        ASSERT_EQ(book.summaryRow(name, grid), coreError::none);
+    }
     const coreResult saved = book.save();
     ASSERT_TRUE(saved) << saved.cause();
     const std::vector<std::string> read = sheetTexts(path, {"All students"});
