@@ -45,7 +45,7 @@ cellMeasure::cellMeasure(std::shared_ptr<fontFace> regular, std::shared_ptr<font
             ascii[weight][code] = faces[weight]->advance(code) * size;
             // A byte that ends a word or may break a line, and every byte
             // of a longer character, is read on the slower path.
-            const bool ends = code == U' ' || code == U'\n' || code == U'-' || code == U'/';
+            const bool ends = code == U' ' || code == U'\n' || code == U'-' || code == U'/' || code == 0;
             inWord[weight][code] = ends ? -1 : ascii[weight][code];
         }
         for (std::size_t byte = 128; byte < 256; ++byte)
@@ -112,6 +112,7 @@ cellExtent cellMeasure::measure(std::string_view utf8, bool bold, double width) 
     double line = 0;        // points of the current unwrapped line
     double widestLine = 0;
     int unwrappedLines = 1;
+    bool asIs = true;
     const double blank = advance(U' ', bold);
     int lines = 1;
     double used = 0;      // points of the current line
@@ -164,7 +165,16 @@ cellExtent cellMeasure::measure(std::string_view utf8, bool bold, double width) 
         if (pos >= utf8.size())
             break;
         const std::size_t at = pos;
-        const char32_t code = nextCodePoint(utf8, pos);
+        char32_t code = static_cast<unsigned char>(utf8[pos]);
+        if (code < 0x80) {
+            ++pos;
+        } else {
+            const decodedCharacter found = decodeAt(utf8, pos);
+            pos += static_cast<std::size_t>(found.length);
+            code = found.code;
+            asIs = asIs && found.valid && code != 0xFFFE && code != 0xFFFF;
+        }
+        asIs = asIs && code != 0;
         if (code == U'\n') {
             widestLine = std::max(widestLine, line);
             line = 0;
@@ -192,10 +202,10 @@ cellExtent cellMeasure::measure(std::string_view utf8, bool bold, double width) 
     }
     widestLine = std::max(widestLine, line);
     if (widestLine <= width)
-        return {widestLine, unwrappedLines};
+        return {widestLine, unwrappedLines, asIs};
     placeWord(utf8.size());
     widest = std::max(widest, used);
-    return {widest, lines};
+    return {widest, lines, asIs};
 }
 
 double cellMeasure::linePoints() const
@@ -289,10 +299,11 @@ entitySizes layOutEntitySheet(const cellMeasure& m, heldTexts& rows, int columns
         for (std::size_t row = 0; row < rows.size(); ++row) {
             lines[row].resize(rows[row].size(), 1);
             for (std::size_t col = first; col < rows[row].size() && col <= last; ++col) {
-                const heldText& cell = rows[row][col];
+                heldText& cell = rows[row][col];
                 if (!inTable(cell) || cell.text.empty())
                     continue;
                 const cellExtent extent = m.measure(cell.text, cell.role == textRole::header, width);
+                cell.asIs = extent.asIs;
                 lines[row][col] = extent.lines;
                 widest = std::max(widest, extent.points);
             }

@@ -31,6 +31,10 @@ inline constexpr double maxColumnWidth = 255;
 struct cellExtent {
     double points = 0; // the widest line as it is set, at most the width it was set in
     int lines = 1;
+    // Whether the text can go into a workbook as it is: valid UTF-8 holding
+    // only characters that XML allows (isWorkbookText, utf8Text.h), found
+    // on the way, since measuring reads every character.
+    bool asIs = true;
 };
 
 class cellMeasure {
@@ -101,6 +105,7 @@ struct heldText {
     bool isNumber = false;
     double number = 0;
     int rows = 1;
+    bool asIs = false; // measured, and found to go into a workbook as it is (cellExtent)
 };
 using heldTexts = std::vector<std::vector<heldText>>;
 
@@ -124,7 +129,8 @@ struct entitySizes {
 // lessons share lines (its text is changed in rows). Then every row takes
 // the lines of its tallest cell at those widths, a merged cell's lines
 // shared evenly among its rows (it may hold as many lines as they may).
-// The figures' labels size no column.
+// The figures' labels size no column. Each table's text measured is
+// marked asIs when it can go into a workbook as it is.
 entitySizes layOutEntitySheet(const cellMeasure& measure, heldTexts& rows, int columns);
 
 // The summary's columns: the points of text its names column holds (as

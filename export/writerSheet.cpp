@@ -46,6 +46,13 @@ std::string cellReference(std::int64_t row, std::int64_t column)
     return letters + std::to_string(row + 1);
 }
 
+// Whether valid text takes at most the UTF-16 units a cell holds: each
+// byte takes at most one.
+bool withinCellUnits(std::string_view text)
+{
+    return text.size() <= maxCellUnits || utf16Length(text) <= maxCellUnits;
+}
+
 } // namespace
 
 lxw_format* sheetFormats::of(cellStyle style) const
@@ -288,31 +295,28 @@ coreError writerSheet::addCell(const textCellRecord& cell)
     // converting a name of any size.
     if (cell.value.size() > 3 * maxCellUnits)
         return fail(coreError::cellTooLong, at);
-    // Text that needs no repair and no escaping goes to the writer as it
-    // is; the copies below are for the rest.
-    std::size_t units = 0;
     const bool bold = cell.style == cellStyle::header;
     usedColumns = std::max(usedColumns, at + 1);
-    const bool laidOut = givenHeight > 0 || (cell.style != cellStyle::table && cell.style != cellStyle::header);
-    if (isWorkbookText(cell.value, units) && !holdsEscape(cell.value)) {
-        if (units > maxCellUnits)
-            return fail(coreError::cellTooLong, at);
-        if (laidOut) {
-            rowLines = std::max(rowLines, 1);
-            noteMerge(at, cell);
-            return writeText(at, cell.value.c_str(), cell.style);
-        }
+    // A table's text of a sheet written as it goes is measured first, which
+    // finds whether it needs repair; the others are checked here, unless
+    // they were measured so before.
+    if (givenHeight <= 0 && (cell.style == cellStyle::table || cell.style == cellStyle::header))
         return writeTable(at, cell.value, bold, cell);
-    }
-    const std::string text = workbookText(cell.value);
-    if (utf16Length(text) > maxCellUnits)
-        return fail(coreError::cellTooLong, at);
-    if (laidOut) {
+    std::size_t units = 0;
+    if (cell.asIs || isWorkbookText(cell.value, units)) {
+        if (!withinCellUnits(cell.value))
+            return fail(coreError::cellTooLong, at);
         rowLines = std::max(rowLines, 1);
         noteMerge(at, cell);
-        return writeText(at, withLiteralEscapes(text).c_str(), cell.style);
+        return writeText(at, holdsEscape(cell.value) ? withLiteralEscapes(cell.value).c_str() : cell.value.c_str(),
+                         cell.style);
     }
-    return writeTable(at, text, bold, cell);
+    const std::string text = workbookText(cell.value);
+    if (!withinCellUnits(text))
+        return fail(coreError::cellTooLong, at);
+    rowLines = std::max(rowLines, 1);
+    noteMerge(at, cell);
+    return writeText(at, withLiteralEscapes(text).c_str(), cell.style);
 }
 
 coreError writerSheet::addNumber(double value, cellStyle style)
@@ -336,13 +340,22 @@ coreError writerSheet::addNumber(double value, cellStyle style)
 
 // A table's text of a sheet written as it goes (the summary), its row as
 // tall as its lines in its column's room; a text of more lines than a row
-// can be tall for shares its lines between its lessons.
+// can be tall for shares its lines between its lessons. A text that needs
+// repair is repaired and measured again.
 coreError writerSheet::writeTable(std::int64_t at, const std::string& text, bool bold, const textCellRecord& cell)
 {
     const cellStyle style = cell.style;
     const cellMeasure& measure = *formats.measure;
     const double room = roomOf(at);
     const cellExtent extent = measure.measure(text, bold, room);
+    if (!extent.asIs) {
+        const std::string repaired = workbookText(text);
+        if (!withinCellUnits(repaired))
+            return fail(coreError::cellTooLong, at);
+        return writeTable(at, repaired, bold, cell);
+    }
+    if (!withinCellUnits(text))
+        return fail(coreError::cellTooLong, at);
     if (extent.lines <= lineLimit) {
         noteMerge(at, cell);
         noteText(at, extent.points, extent.lines);

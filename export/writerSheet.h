@@ -50,6 +50,7 @@ struct textCellRecord {
     std::string value;
     cellStyle style = cellStyle::plain;
     int rows = 1;
+    bool asIs = false; // measured, and found to go into a workbook as it is (cellExtent)
 };
 
 // The formats of one workbook, made once for all its sheets, and the size

@@ -611,6 +611,7 @@ coreError xlsxWorkbook::writeGrid(const scheduleGrid& grid, int headerRows, cons
 coreError xlsxWorkbook::writeRows(writerSheet& into, const scheduleGrid& grid, int headerRows,
                                   const std::vector<int>* rowSpans)
 {
+    textCell.asIs = false;
     for (int row = 0; row < grid.rows; ++row) {
         into.beginRow();
         for (int col = 0; col < grid.cols; ++col) {
@@ -739,6 +740,7 @@ coreError xlsxWorkbook::endSheet()
                 textCell.value = cell.text;
                 textCell.style = style;
                 textCell.rows = cell.rows;
+                textCell.asIs = cell.asIs;
                 added = sheet->addCell(textCell);
             }
             if (added != coreError::none)

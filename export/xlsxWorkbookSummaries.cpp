@@ -62,6 +62,7 @@ coreError writeEntityRow(writerSheet& sheet, const summaryLayout& layout, const 
     cell.value = name;
     cell.style = cellStyle::header;
     cell.rows = 1;
+    cell.asIs = false;
     if (const coreError added = sheet.addCell(cell); added != coreError::none)
         return added;
     cell.style = cellStyle::table;
