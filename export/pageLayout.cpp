@@ -193,6 +193,22 @@ void keptTogether(const std::vector<double>& rowPoints, int first, int end, cons
     }
 }
 
+// The columns of the tables, as wide as the widest, broken where a page
+// is full; whether they were.
+bool tableColumnBreaks(const std::vector<double>& columnPoints, const std::vector<tableSpan>& tables,
+                       double pageWidth, std::vector<int>& breaks)
+{
+    int widest = 0;
+    for (const tableSpan& table : tables)
+        widest = std::max(widest, table.columns);
+    const std::vector<double> used(columnPoints.begin(),
+                                   columnPoints.begin() + std::min<std::size_t>(widest, columnPoints.size()));
+    if (sum(used, 0, widest) <= pageWidth)
+        return false;
+    breakColumnsByBlocks(used, 1, pageWidth, breaks);
+    return true;
+}
+
 // The tables packed onto pages at one scale (planEntityPages); reach gives
 // for each row the last row merged with it.
 pagePlan packTables(const std::vector<double>& rowPoints, const std::vector<double>& columnPoints,
@@ -204,16 +220,7 @@ pagePlan packTables(const std::vector<double>& rowPoints, const std::vector<doub
     const double pageWidth = pageWidthAt(percent / 100.0);
     const double pageHeight = pageHeightAt(percent / 100.0, fontPoints);
 
-    // Columns: whole tables are as wide as the widest; broken where a page is full.
-    int widest = 0;
-    for (const tableSpan& table : tables)
-        widest = std::max(widest, table.columns);
-    const std::vector<double> used(columnPoints.begin(),
-                                   columnPoints.begin() + std::min<std::size_t>(widest, columnPoints.size()));
-    if (sum(used, 0, widest) > pageWidth) {
-        breakColumnsByBlocks(used, 1, pageWidth, plan.columnBreaks);
-        plan.repeatFirstColumn = true;
-    }
+    plan.repeatFirstColumn = tableColumnBreaks(columnPoints, tables, pageWidth, plan.columnBreaks);
 
     const int rowCount = static_cast<int>(rowPoints.size());
     plan.repeatFirstRow = tables.size() == 1 && tables.front().firstRow == 0 &&
@@ -279,11 +286,23 @@ pagePlan planEntityPages(const std::vector<double>& rowPoints, const std::vector
     for (const auto& [firstRow, lastRow] : merged)
         for (int row = std::max(firstRow, 0); row <= lastRow && row < static_cast<int>(reach.size()); ++row)
             reach[static_cast<std::size_t>(row)] = std::max(reach[static_cast<std::size_t>(row)], lastRow);
-    plan = packTables(rowPoints, columnPoints, tables, fontPoints, 100, reach);
-    for (int percent = 99; percent >= lowest; --percent) {
-        pagePlan smaller = packTables(rowPoints, columnPoints, tables, fontPoints, percent, reach);
-        if (smaller.pages < plan.pages)
-            plan = std::move(smaller);
+    // From the floor up: a larger scale is taken while it takes no more
+    // pages. A page holds no more rows than its height and no more
+    // columns than its width, so once the pages that the tables' rows
+    // need at least, times those their columns take, are more than the
+    // fewest found, no larger scale takes as few.
+    const double rows = sum(rowPoints, 0, std::min(tables.back().lastRow + 1, static_cast<int>(rowPoints.size())));
+    plan = packTables(rowPoints, columnPoints, tables, fontPoints, lowest, reach);
+    std::vector<int> columnBreaks;
+    for (int percent = lowest + 1; percent <= 100; ++percent) {
+        const double fewestRows = std::ceil(rows / pageHeightAt(percent / 100.0, fontPoints) - 1e-9);
+        columnBreaks.clear();
+        tableColumnBreaks(columnPoints, tables, pageWidthAt(percent / 100.0), columnBreaks);
+        if (fewestRows * static_cast<double>(columnBreaks.size() + 1) > static_cast<double>(plan.pages))
+            break;
+        pagePlan larger = packTables(rowPoints, columnPoints, tables, fontPoints, percent, reach);
+        if (larger.pages <= plan.pages)
+            plan = std::move(larger);
     }
     return plan;
 }

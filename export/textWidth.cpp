@@ -167,14 +167,11 @@ fontFace::~fontFace()
         FT_Done_FreeType(library);
 }
 
-double fontFace::advance(char32_t code)
+// An advance not read before.
+double fontFace::firstAdvance(char32_t code)
 {
-    if (code < basic.size()) {
-        float& known = basic[code];
-        if (known < 0)
-            known = static_cast<float>(readAdvance(code));
-        return known;
-    }
+    if (code < basic.size())
+        return basic[code] = static_cast<float>(readAdvance(code));
     const auto found = beyond.find(code);
     if (found != beyond.end())
         return found->second;

@@ -29,7 +29,12 @@ public:
     fontFace& operator=(const fontFace&) = delete;
     ~fontFace();
 
-    double advance(char32_t code);
+    double advance(char32_t code)
+    {
+        if (code < basic.size() && basic[code] >= 0)
+            return basic[code];
+        return firstAdvance(code);
+    }
 
     // The distance from one line to the next in a cell, in ems: the
     // font's ascent and descent.
@@ -41,6 +46,7 @@ public:
 
 private:
     fontFace() = default;
+    double firstAdvance(char32_t code);
     double readAdvance(char32_t code);
     FT_Face fallbackFor(char32_t code);
 

@@ -34,7 +34,7 @@ leadInfo leadOf(unsigned char lead)
 
 } // namespace
 
-decodedCharacter decodeAt(std::string_view text, std::size_t pos)
+decodedCharacter decodeSequenceAt(std::string_view text, std::size_t pos)
 {
     const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[pos + i]); };
     const leadInfo lead = leadOf(byte(0));

@@ -17,8 +17,20 @@ struct decodedCharacter {
     bool valid = true;  // false: code is U+FFFD standing for length bad bytes
 };
 
-// The character that starts at pos (pos < text.size()).
-decodedCharacter decodeAt(std::string_view text, std::size_t pos);
+// The character that starts at pos (pos < text.size()): a character of
+// two bytes, the commonest beyond ASCII (Latin letters with marks, Greek,
+// Cyrillic, Hebrew, Arabic), read here, any other by decodeSequenceAt.
+decodedCharacter decodeSequenceAt(std::string_view text, std::size_t pos);
+inline decodedCharacter decodeAt(std::string_view text, std::size_t pos)
+{
+    const auto lead = static_cast<unsigned char>(text[pos]);
+    if (lead >= 0xC2 && lead <= 0xDF && pos + 1 < text.size()) {
+        const auto next = static_cast<unsigned char>(text[pos + 1]);
+        if ((next & 0xC0) == 0x80)
+            return {static_cast<char32_t>(((lead & 0x1FU) << 6) | (next & 0x3FU)), 2, true};
+    }
+    return decodeSequenceAt(text, pos);
+}
 
 // The next character from pos, advancing pos past it.
 inline char32_t nextCodePoint(std::string_view text, std::size_t& pos)
