@@ -43,11 +43,20 @@ public:
         return true;
     }
 
+    bool resume(std::uint32_t sheet)
+    {
+        if (sheet >= added.size())
+            return false;
+        worksheet = added[sheet];
+        return true;
+    }
+
     bool sheet(const char* title, const char* header, std::uint8_t flags)
     {
         worksheet = workbook_add_worksheet(workbook, title);
         if (worksheet == nullptr)
             return false;
+        added.push_back(worksheet);
         worksheet_set_landscape(worksheet);
         worksheet_set_header(worksheet, header);
         if (flags & 2)
@@ -132,6 +141,7 @@ private:
 
     lxw_workbook* workbook;
     lxw_worksheet* worksheet = nullptr;
+    std::vector<lxw_worksheet*> added;
     // By cellStyle; the plain style in the writer's default format unless
     // a font was chosen.
     lxw_format* of[4] = {};

@@ -14,7 +14,7 @@ import time
 
 from openpyxl import Workbook
 
-MAGIC = b"ORVCELLS4\n"
+MAGIC = b"ORVCELLS5\n"
 
 # The fixed part of each record after its tag (a text follows 'T').
 PLACE = struct.Struct("=IHB")  # row, column, style
@@ -63,6 +63,10 @@ def read_dump(path):
             sheets.append((text(), rows))
             text()  # the page header
             at += 1  # flags
+        elif tag == b"R":
+            (sheet,) = count.unpack_from(data, at)
+            at += count.size
+            rows = sheets[sheet][1]
         elif tag == b"T":
             row, column, _ = PLACE.unpack_from(data, at)
             at += PLACE.size

@@ -3,7 +3,7 @@
 #include <cstdio>
 
 namespace {
-const char magic[] = "ORVCELLS4\n";
+const char magic[] = "ORVCELLS5\n";
 }
 
 std::size_t cellDumpReader::magicLength()

@@ -17,6 +17,7 @@ public:
     // The visitor has, each returning bool (false stops the walk):
     //   formats(bool chosen, const char* font, double size)
     //   sheet(const char* title, const char* header, std::uint8_t flags)
+    //   resume(std::uint32_t sheet)
     //   text(std::uint32_t row, std::uint16_t column, std::uint8_t style, const char* text)
     //   blank(std::uint32_t row, std::uint16_t column, std::uint8_t style)
     //   number(std::uint32_t row, std::uint16_t column, std::uint8_t style, double value)
@@ -53,6 +54,9 @@ public:
                 read = header != nullptr && valueAt(at, style) && visitor.sheet(title, header, style);
                 break;
             }
+            case 'R':
+                read = valueAt(at, row) && visitor.resume(row);
+                break;
             case 'T': {
                 const char* text = nullptr;
                 read = valueAt(at, row) && valueAt(at, column) && valueAt(at, style) &&

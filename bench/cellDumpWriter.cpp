@@ -5,7 +5,7 @@
 #include "export/exportOptions.h"
 
 namespace {
-const char magic[] = "ORVCELLS4\n";
+const char magic[] = "ORVCELLS5\n";
 }
 
 cellDumpWriter::cellDumpWriter(const std::string& path) : file(std::fopen(path.c_str(), "wb"))
@@ -58,6 +58,12 @@ void cellDumpWriter::sheet(const std::string& title, const std::string& header, 
     string(header.c_str(), header.size());
     put(static_cast<std::uint8_t>((summary ? 1 : 0) | (rightToLeft ? 2 : 0)));
     ++sheets;
+}
+
+void cellDumpWriter::resume(std::size_t sheet)
+{
+    bytes("R", 1);
+    put(static_cast<std::uint32_t>(sheet));
 }
 
 void cellDumpWriter::text(std::int64_t row, std::int64_t column, const char* value, cellStyle style)

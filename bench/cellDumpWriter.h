@@ -12,12 +12,14 @@
 // (libxlsxwriter, openpyxl) read back, so that they write exactly what the
 // export writes.
 //
-// Layout, native byte order: the magic line "ORVCELLS4\n", then records
+// Layout, native byte order: the magic line "ORVCELLS5\n", then records
 //   'F' u8 chosen, name, f64 size          the formats: in that font when chosen,
 //                                          else in the writer's default
 //   'S' title, header, u8 flags            a new sheet: its stored title, page
 //                                          header; flags: 1 the summary, 2 right
 //                                          to left
+//   'R' u32 sheet                          the records after it are for the
+//                                          sheet added at that place (from 0)
 //   'T' u32 row, u16 column, u8 style,     a text cell; style: a cellStyle
 //       text
 //   'B' u32 row, u16 column, u8 style      a blank cell
@@ -43,6 +45,7 @@ public:
 
     void formats(const exportFont* chosen) override;
     void sheet(const std::string& title, const std::string& header, bool rightToLeft, bool summary) override;
+    void resume(std::size_t sheet) override;
     void text(std::int64_t row, std::int64_t column, const char* value, cellStyle style) override;
     void blank(std::int64_t row, std::int64_t column, cellStyle style) override;
     void number(std::int64_t row, std::int64_t column, double value, cellStyle style) override;

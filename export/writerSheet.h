@@ -28,13 +28,17 @@ enum class cellStyle : std::uint8_t { plain, number, table, header };
 // height and range of column widths; and each sheet's print layout with
 // its margins and footer once it is written. formats is told once, before
 // any sheet: the chosen font of every format, or null for the writer's
-// default format. A benchmark writes what it is told into a file, to write
+// default format. The calls after a sheet is added are for that sheet,
+// until another is added or an earlier one resumed (the summary, written
+// beside the entities' sheets): resume gives its place among the sheets
+// added, from 0. A benchmark writes what it is told into a file, to write
 // the same workbook with the writer alone; an export tells none.
 class cellSink {
 public:
     virtual ~cellSink() = default;
     virtual void formats(const exportFont* chosen) = 0;
     virtual void sheet(const std::string& title, const std::string& header, bool rightToLeft, bool summary) = 0;
+    virtual void resume(std::size_t sheet) = 0;
     virtual void text(std::int64_t row, std::int64_t column, const char* text, cellStyle style) = 0;
     virtual void blank(std::int64_t row, std::int64_t column, cellStyle style) = 0;
     virtual void number(std::int64_t row, std::int64_t column, double value, cellStyle style) = 0;

@@ -780,8 +780,11 @@ coreResult xlsxWorkbook::save()
     const bool anySheet = sheet != nullptr;
     if (anySheet)
         sheet->finish();
-    if (summary != nullptr && summary != sheet)
+    if (summary != nullptr && summary != sheet) {
+        if (formats.sink != nullptr)
+            formats.sink->resume(summaryPlace);
         summary->finish();
+    }
     std::uint64_t partBytes = 0;
     for (const auto& added : sheets)
         partBytes += added->partBytesBound();

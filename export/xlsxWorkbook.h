@@ -229,6 +229,7 @@ private:
     coreResult failed;
     writerSheet* sheet = nullptr;
     writerSheet* summary = nullptr; // open until the save
+    std::size_t summaryPlace = 0;    // among the sheets
     int summaryDays = 0;
     int summaryHours = 0;
     bool summaryHeaded = false;

@@ -158,6 +158,7 @@ coreError xlsxWorkbook::beginSummary(const timeTable& table, const weekBuilder& 
     // page beside the names.
     setSummaryColumns(names, layout.maxHours);
     summary = sheet;
+    summaryPlace = sheets.size() - 1;
     summaryDays = layout.maxDays;
     summaryHours = layout.maxHours;
     summaryHeaded = false;
@@ -169,13 +170,21 @@ coreError xlsxWorkbook::summaryRow(const std::string& name, const scheduleGrid& 
     if (summary == nullptr)
         return coreError::writerFailed;
     const summaryLayout layout{summaryDays, summaryHours};
+    // A sink is told which sheet the rows are for while another is open.
+    const bool aside = formats.sink != nullptr && sheet != summary;
+    if (aside)
+        formats.sink->resume(summaryPlace);
+    coreError written = coreError::none;
     if (!summaryHeaded) {
         scheduleGrid headers;
         blankRows(headers, layout, 2);
         writeSummaryHeaders(headers, layout, grid);
-        if (const coreError written = writeRows(*summary, headers, 2, nullptr); written != coreError::none)
-            return written;
+        written = writeRows(*summary, headers, 2, nullptr);
         summaryHeaded = true;
     }
-    return writeEntityRow(*summary, layout, name, grid, textCell);
+    if (written == coreError::none)
+        written = writeEntityRow(*summary, layout, name, grid, textCell);
+    if (aside)
+        formats.sink->resume(sheets.size() - 1);
+    return written;
 }

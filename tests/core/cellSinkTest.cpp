@@ -87,38 +87,41 @@ public:
         added.header = header;
         added.rightToLeft = rightToLeft;
         added.summary = summary;
+        current = sheets.size() - 1;
     }
+    void resume(std::size_t sheet) override { current = sheet; }
     void text(std::int64_t row, std::int64_t column, const char* value, cellStyle) override
     {
-        sheets.back().values[at(row, column)] = value;
+        sheets.at(current).values[at(row, column)] = value;
     }
-    void blank(std::int64_t row, std::int64_t column, cellStyle) override { sheets.back().blanks.insert(at(row, column)); }
+    void blank(std::int64_t row, std::int64_t column, cellStyle) override { sheets.at(current).blanks.insert(at(row, column)); }
     void number(std::int64_t row, std::int64_t column, double value, cellStyle) override
     {
         char digits[32];
         std::snprintf(digits, sizeof digits, "%g", value);
-        sheets.back().values[at(row, column)] = digits;
-        sheets.back().numbers.insert(at(row, column));
+        sheets.at(current).values[at(row, column)] = digits;
+        sheets.at(current).numbers.insert(at(row, column));
     }
     void merge(std::int64_t firstRow, std::int64_t lastRow, std::int64_t column, cellStyle) override
     {
-        sheets.back().merged.push_back(reference(firstRow, column) + ":" + reference(lastRow, column));
+        sheets.at(current).merged.push_back(reference(firstRow, column) + ":" + reference(lastRow, column));
     }
-    void rowHeight(std::int64_t row, double points) override { sheets.back().heights[static_cast<int>(row) + 1] = points; }
+    void rowHeight(std::int64_t row, double points) override { sheets.at(current).heights[static_cast<int>(row) + 1] = points; }
     void columnWidth(std::int64_t first, std::int64_t last, double width) override
     {
         for (std::int64_t column = first; column <= last; ++column)
-            sheets.back().widths[static_cast<int>(column) + 1] = width;
+            sheets.at(current).widths[static_cast<int>(column) + 1] = width;
     }
     void pages(const pagePlan& plan, double, double, const std::string& footer) override
     {
-        sheets.back().plan = plan;
-        sheets.back().footer = footer;
+        sheets.at(current).plan = plan;
+        sheets.at(current).footer = footer;
     }
 
     int formatsTold = 0;
     std::optional<exportFont> font;
     std::vector<toldSheet> sheets;
+    std::size_t current = 0; // the sheet the calls are for
 
 private:
     static place at(std::int64_t row, std::int64_t column)

@@ -15,6 +15,7 @@
 #include "export/xlsxWorkbook.h"
 #include "model/timeTable.h"
 #include "testSupport.h"
+#include "views/scheduleGrid.h"
 #include "views/week.h"
 
 namespace {
