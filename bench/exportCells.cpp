@@ -130,10 +130,11 @@ public:
             figure("Max days between lessons", stats.maxDaysBetween, stats.maxDaysSet);
         // The figures print with the last table.
         if (!tables.empty()) {
+            tables.back().figuresRow = tables.back().lastRow + 1;
             tables.back().lastRow = static_cast<int>(held.size()) - 1;
             tables.back().columns = std::max(tables.back().columns, 3);
         } else {
-            tables.push_back({0, static_cast<int>(held.size()) - 1, 3});
+            tables.push_back({0, static_cast<int>(held.size()) - 1, 3, 0});
         }
     }
 
@@ -145,6 +146,8 @@ public:
                 const double text = static_cast<std::size_t>(c) < textPoints.size() ? textPoints[c] : 0;
                 widths.push_back(columnWidthFor(std::min(pixelRoom(text), pixelRoomWithin(c == 0 ? rooms.names : rooms.hours))));
             }
+            out.widths(widths);
+            out.pages(planSummaryPages(rowPoints, printedWidths(widths), dayHours, defaultFontPoints).plan);
         } else {
             while (!held.empty() && held.back().empty())
                 held.pop_back();
@@ -154,10 +157,11 @@ public:
             for (const tableSpan& table : tables)
                 tableColumns = std::max(tableColumns, table.columns);
             const entitySizes sizes = layOutEntitySheet(measure, held, tableColumns);
+            // The export's plan, with its copies of day rows written as rows.
+            const pagePlan plan = planEntitySheet(measure, held, sizes, tables);
             std::size_t used = 0;
-            for (std::size_t r = 0; r < held.size(); ++r) {
+            const auto writeRow = [&](std::size_t r) {
                 const double height = sizes.lines[r] > 0 ? measure.rowPoints(sizes.lines[r]) : 0;
-                rowPoints.push_back(height > 0 ? height : defaultRowPoints);
                 std::vector<std::pair<std::string, std::uint8_t>> cells;
                 for (const heldText& cell : held[r]) {
                     cells.emplace_back(cell.text, cell.style);
@@ -168,14 +172,18 @@ public:
                 out.beginRow(static_cast<std::uint32_t>(cells.size()), height);
                 for (const auto& [text, style] : cells)
                     out.cell(text, style);
+            };
+            auto copy = plan.dayRowCopies.begin();
+            for (std::size_t r = 0; r < held.size(); ++r) {
+                for (; copy != plan.dayRowCopies.end() && copy->before == static_cast<int>(r); ++copy)
+                    writeRow(static_cast<std::size_t>(copy->dayRow));
+                writeRow(r);
             }
             for (std::size_t c = 0; c < used; ++c)
                 widths.push_back(columnWidthFor(c < sizes.room.size() ? sizes.room[c] : sizes.room.back()));
+            out.widths(widths);
+            out.pages(withCopiesWritten(plan));
         }
-        out.widths(widths);
-        const std::vector<double> printed = printedWidths(widths);
-        out.pages(dayHours > 0 ? planSummaryPages(rowPoints, printed, dayHours, defaultFontPoints).plan
-                               : planEntityPages(rowPoints, printed, tables, defaultFontPoints));
         held.clear();
         textPoints.clear();
         rowPoints.clear();
