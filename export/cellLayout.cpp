@@ -397,6 +397,31 @@ entitySizes layOutEntitySheet(const cellMeasure& m, heldTexts& rows, int columns
     return sizes;
 }
 
+pagePlan planEntitySheet(const cellMeasure& m, const heldTexts& rows, const entitySizes& sizes,
+                         const std::vector<tableSpan>& tables)
+{
+    std::vector<double> heights(rows.size(), defaultRowPoints);
+    std::vector<rowRange> merged;
+    std::size_t used = 0;
+    for (std::size_t row = 0; row < rows.size(); ++row) {
+        if (row < sizes.lines.size() && sizes.lines[row] > 0)
+            heights[row] = m.rowPoints(sizes.lines[row]);
+        std::size_t column = 0;
+        for (const heldText& cell : rows[row]) {
+            const bool inTable = cell.role == textRole::table || cell.role == textRole::header;
+            if (inTable || cell.isNumber || !cell.text.empty())
+                used = std::max(used, column + 1);
+            if (cell.rows > 1)
+                merged.emplace_back(static_cast<int>(row), static_cast<int>(row) + cell.rows - 1);
+            column += cell.role == textRole::label ? std::max<std::size_t>(sizes.figureColumn, 1) : 1;
+        }
+    }
+    std::vector<double> widths(used, 0.0);
+    for (std::size_t column = 0; column < used && !sizes.room.empty(); ++column)
+        widths[column] = columnWidthFor(column < sizes.room.size() ? sizes.room[column] : sizes.room.back());
+    return planEntityPages(heights, printedWidths(widths), tables, m.fontPoints(), merged);
+}
+
 summaryRooms summaryColumnRooms(double namesPoints, int hours, double fontPoints)
 {
     summaryRooms rooms;

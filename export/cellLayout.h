@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "export/pageLayout.h"
 #include "model/coreResult.h"
 
 class fontFace;
@@ -132,6 +133,14 @@ struct entitySizes {
 // The figures' labels size no column. Each table's text measured is
 // marked asIs when it can go into a workbook as it is.
 entitySizes layOutEntitySheet(const cellMeasure& measure, heldTexts& rows, int columns);
+
+// How an entity's sheet so laid out prints (planEntityPages), its tables
+// given: each row as tall as its lines (a row without a cell as a row of
+// its own height), each column as wide as its room up to the last column
+// that holds a cell (a blank of a table too, not the empty cells a label
+// runs on over), its merged cells kept on a page.
+pagePlan planEntitySheet(const cellMeasure& measure, const heldTexts& rows, const entitySizes& sizes,
+                         const std::vector<tableSpan>& tables);
 
 // The summary's columns: the points of text its names column holds (as
 // wide as the widest name, namesPoints, up to a quarter of the page at the

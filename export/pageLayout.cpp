@@ -225,7 +225,6 @@ pagePlan packTables(const std::vector<double>& rowPoints, const std::vector<doub
     const int rowCount = static_cast<int>(rowPoints.size());
     plan.repeatFirstRow = tables.size() == 1 && tables.front().firstRow == 0 &&
                           sum(rowPoints, 0, tables.front().lastRow + 1) > pageHeight;
-    const double repeated = plan.repeatFirstRow ? rowPoints[0] : 0;
     long long rowPages = 1;
     double onPage = 0; // points on the current page
     int end = 0;       // the row after the last one placed
@@ -249,14 +248,30 @@ pagePlan packTables(const std::vector<double>& rowPoints, const std::vector<doub
         if (onPage + height <= pageHeight) {
             onPage += height;
         } else {
+            // Every page after the table's first begins with its day row:
+            // the print titles of a sheet of one table, else a copy.
+            const bool copies = !plan.repeatFirstRow && tables.size() > 1 && first == table.firstRow;
+            const double repeated = plan.repeatFirstRow || copies ? rowPoints[static_cast<std::size_t>(first)] : 0;
             std::vector<double> pieces;
             std::vector<int> starts;
             keptTogether(rowPoints, first, last, reach, pageHeight - repeated, pieces, starts);
             std::vector<int> breaks;
             onPage = balancedBreaks(pieces, 0, static_cast<int>(pieces.size()), pageHeight - onPage,
                                     pageHeight - repeated, breaks);
-            for (int piece : breaks)
-                plan.rowBreaks.push_back(starts[static_cast<std::size_t>(piece)]);
+            const int ownEnd = table.figuresRow >= 0 ? std::clamp(table.figuresRow, first, last) : last;
+            int merges = first; // the last row merged with a row before the break
+            int row = first;
+            for (int piece : breaks) {
+                const int at = starts[static_cast<std::size_t>(piece)];
+                for (; row < at; ++row)
+                    merges = std::max(merges, reach[static_cast<std::size_t>(row)]);
+                plan.rowBreaks.push_back(at);
+                if (copies && at < ownEnd && merges < at)
+                    plan.dayRowCopies.push_back({at, first});
+            }
+            // The last page holds its day row too.
+            if (!breaks.empty())
+                onPage += repeated;
             rowPages += static_cast<long long>(breaks.size());
         }
         end = last;
@@ -266,6 +281,20 @@ pagePlan packTables(const std::vector<double>& rowPoints, const std::vector<doub
 }
 
 } // namespace
+
+pagePlan withCopiesWritten(pagePlan plan)
+{
+    // A break moves down by the copies above it; a copy's own break stands
+    // before the copy, which takes the row of the one it goes on with.
+    std::size_t copies = 0;
+    for (int& at : plan.rowBreaks) {
+        while (copies < plan.dayRowCopies.size() && plan.dayRowCopies[copies].before < at)
+            ++copies;
+        at += static_cast<int>(copies);
+    }
+    plan.dayRowCopies.clear();
+    return plan;
+}
 
 pagePlan planEntityPages(const std::vector<double>& rowPoints, const std::vector<double>& columnPoints,
                          const std::vector<tableSpan>& tables, double fontPoints, const std::vector<rowRange>& merged)

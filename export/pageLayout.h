@@ -59,17 +59,32 @@ std::vector<double> printedWidths(const std::vector<double>& widths);
 double columnShareAt(int columns, double headerPoints, double fontPoints);
 double headerColumnLimit(double fontPoints);
 
-// The rows of one table of a sheet (from 0, inclusive) and how many
-// columns it has from column A.
+// The rows of one table of a sheet (from 0, inclusive), its first row its
+// day row, and how many columns it has from column A; figuresRow is the
+// first of its last rows that are not the table's own but print with it (a
+// teacher's figures), -1 when it has none.
 struct tableSpan {
     int firstRow = 0;
     int lastRow = 0;
     int columns = 0;
+    int figuresRow = -1;
+};
+
+// A table's day row printed again at the top of a page that goes on with
+// the table, as a copy of the row written into the sheet just above the
+// row the page goes on with (before, a row break); dayRow is the table's
+// first row.
+struct dayRowCopy {
+    int before = 0;
+    int dayRow = 0;
+
+    bool operator==(const dayRowCopy&) const = default;
 };
 
 // How a sheet prints: fitted to one page, or at a scale with page breaks
 // before the given rows and columns (from 0), its first row or column
-// printed again on every page; and how many pages that takes.
+// printed again on every page, or copies of day rows at some breaks; and
+// how many pages that takes.
 struct pagePlan {
     bool onePage = false;
     int scale = 100;
@@ -77,10 +92,25 @@ struct pagePlan {
     std::vector<int> columnBreaks;
     bool repeatFirstRow = false;
     bool repeatFirstColumn = false;
+    std::vector<dayRowCopy> dayRowCopies; // in the order of their rows
     long long pages = 1;
 
     bool operator==(const pagePlan&) const = default;
 };
+
+// The plan of a sheet that prints on one page at 100 %.
+inline pagePlan onePagePlan()
+{
+    pagePlan plan;
+    plan.onePage = true;
+    return plan;
+}
+
+// The plan of the sheet as written with its day rows' copies in it: each
+// copy a row of its own just above the row its page goes on with, the page
+// breaking before the copy, and every row after a copy one row further
+// down; no copies are left to write.
+pagePlan withCopiesWritten(pagePlan plan);
 
 // An entity's sheet of rows and columns of those sizes, holding those
 // tables (a teacher's figures counted with the last). It prints on one page
@@ -91,9 +121,14 @@ struct pagePlan {
 // goes over as many as it needs, its rows spread evenly over them, so that
 // no page holds a lone row while the one before is full; a table wider
 // than a page is broken between columns, its header column printed on
-// every page. The day names (the first row) print again on every page
-// only in a sheet of one table, where every page after the first goes on
-// with it. The rows of each merged cell (first and last, from 0) go on one
+// every page. A page that goes on with a table begins with the table's
+// day row again: in a sheet of one table, which every page after the
+// first goes on with, its first row printed on every page; in a sheet of
+// more tables a copy of the day row (dayRowCopies), which the page makes
+// room for. A page that begins a table begins with its own day row and
+// gets no copy, nor does one that begins with the figures after a table's
+// own rows, or inside a merged cell, which a row written into it would
+// cut. The rows of each merged cell (first and last, from 0) go on one
 // page together, unless they are taller than a page.
 using rowRange = std::pair<int, int>;
 pagePlan planEntityPages(const std::vector<double>& rowPoints, const std::vector<double>& columnPoints,

@@ -136,7 +136,6 @@ void writerSheet::endRow()
                                   static_cast<lxw_col_t>(merge->column), "", formats.of(merge->style));
             if (formats.sink != nullptr)
                 formats.sink->merge(merge->firstRow, merge->lastRow, merge->column, merge->style);
-            mergedRows.emplace_back(static_cast<int>(merge->firstRow), static_cast<int>(merge->lastRow));
         }
         merge = merges.erase(merge);
     }
@@ -150,28 +149,6 @@ void writerSheet::endRow()
     } else {
         rowPoints.push_back(defaultRowPoints);
     }
-}
-
-void writerSheet::beginTable(int columns)
-{
-    tables.push_back({static_cast<int>(row + 1), static_cast<int>(row), columns});
-}
-
-void writerSheet::endTable()
-{
-    if (tables.empty())
-        return;
-    tables.back().lastRow = static_cast<int>(row);
-    if (tables.back().lastRow < tables.back().firstRow)
-        tables.pop_back();
-}
-
-void writerSheet::extendTable(int columns)
-{
-    if (tables.empty())
-        return;
-    tables.back().lastRow = static_cast<int>(row);
-    tables.back().columns = std::max(tables.back().columns, columns);
 }
 
 void writerSheet::finish()
@@ -197,13 +174,10 @@ void writerSheet::finish()
         widths[at] = columnWidthFor(roomOf(static_cast<std::int64_t>(at)));
     setWidths();
     textPoints.clear();
-    const std::vector<double> printed = printedWidths(widths);
-    setUpPages(dayHours > 0 ? planSummaryPages(rowPoints, printed, dayHours, formats.fontPoints).plan
-                            : planEntityPages(rowPoints, printed, tables, formats.fontPoints, mergedRows));
+    setUpPages(dayHours > 0 ? planSummaryPages(rowPoints, printedWidths(widths), dayHours, formats.fontPoints).plan
+                            : entityPlan);
     rowPoints.clear();
-    tables.clear();
     merges.clear();
-    mergedRows.clear();
 }
 
 // The given columns one by one, the others after them in one range.

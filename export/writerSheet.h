@@ -101,8 +101,7 @@ public:
     // A cell of more than one row is merged with the cells of its column in
     // the rows below it (which the caller writes empty) once the last of
     // them is written; the rows' heights are given (layOutEntitySheet
-    // shares its lines among them), and they print on one page together
-    // unless they are taller than a page (planEntityPages).
+    // shares its lines among them).
 
     // Stores a number cell at the next column, likewise.
     coreError addNumber(double value, cellStyle style);
@@ -118,12 +117,10 @@ public:
     // The open row is as tall as that, its texts laid out by the workbook.
     void setRowHeight(double points) { givenHeight = points; }
 
-    // The rows written next, up to endTable, make a table of that many
-    // columns; extendTable adds the rows written since to the last table,
-    // which then has at least that many columns.
-    void beginTable(int columns);
-    void endTable();
-    void extendTable(int columns);
+    // An entity's sheet prints by that plan of its rows as written
+    // (planEntitySheet, withCopiesWritten); one never given one prints at
+    // 100 % on one page.
+    void setPagePlan(pagePlan plan) { entityPlan = std::move(plan); }
 
     // The sheet is a summary with a names column and days of `hours`
     // columns, and prints by days (planSummaryPages).
@@ -134,9 +131,8 @@ public:
     void endRow();
 
     // Gives the columns their widths and the sheet its page set-up (an
-    // entity's sheet fitted to one page or laid out by tables, the summary
-    // by days); the workbook calls it once the sheet is written, before the
-    // next sheet or the save.
+    // entity's sheet by its plan, the summary by days); the workbook calls
+    // it once the sheet is written, before the next sheet or the save.
     void finish();
 
     // Called by the workbook when it is saved or released.
@@ -183,7 +179,7 @@ private:
     std::vector<double> textPoints; // by column, the widest text written at its room
     std::uint64_t bytesBound;
     std::vector<double> rowPoints;
-    std::vector<tableSpan> tables;
+    pagePlan entityPlan = onePagePlan();
     int dayHours = 0; // 0: an entity's sheet
     int lineLimit;
     std::string title;
@@ -196,6 +192,4 @@ private:
         cellStyle style;
     };
     std::vector<downMerge> merges;
-    // The rows of the merged cells written, from first to last.
-    std::vector<rowRange> mergedRows;
 };

@@ -681,10 +681,11 @@ coreError xlsxWorkbook::writeFigures(const teacherStats& stats)
         figure(_(maxDaysLabel), stats.maxDaysBetween, stats.maxDaysSet);
     // The figures print with the last table.
     if (!heldTables.empty()) {
+        heldTables.back().figuresRow = heldTables.back().lastRow + 1;
         heldTables.back().lastRow = static_cast<int>(heldRows.size()) - 1;
         heldTables.back().columns = std::max(heldTables.back().columns, 3);
     } else {
-        heldTables.push_back({0, static_cast<int>(heldRows.size()) - 1, 3});
+        heldTables.push_back({0, static_cast<int>(heldRows.size()) - 1, 3, 0});
     }
     return coreError::none;
 }
@@ -723,11 +724,12 @@ coreError xlsxWorkbook::endSheet()
         columns = std::max(columns, table.columns);
     const entitySizes sizes = layOutEntitySheet(*measure, heldRows, columns);
     sheet->setColumnRoom(sizes.room, sizes.room.back());
-    std::size_t table = 0;
-    for (std::size_t row = 0; row < heldRows.size(); ++row) {
-        const int at = static_cast<int>(row);
-        if (table < heldTables.size() && heldTables[table].firstRow == at)
-            sheet->beginTable(heldTables[table].columns);
+    // The pages are planned before the rows are written: a page that goes
+    // on with a table of a sheet of several tables begins with a copy of
+    // the table's day row, written as a row of its own above the row the
+    // page goes on with.
+    const pagePlan plan = planEntitySheet(*measure, heldRows, sizes, heldTables);
+    const auto writeRow = [&](std::size_t row, bool copy) {
         sheet->beginRow();
         if (sizes.lines[row] > 0)
             sheet->setRowHeight(measure->rowPoints(sizes.lines[row]));
@@ -739,7 +741,7 @@ coreError xlsxWorkbook::endSheet()
             } else {
                 textCell.value = cell.text;
                 textCell.style = style;
-                textCell.rows = cell.rows;
+                textCell.rows = copy ? 1 : cell.rows;
                 textCell.asIs = cell.asIs;
                 added = sheet->addCell(textCell);
             }
@@ -751,11 +753,18 @@ coreError xlsxWorkbook::endSheet()
                     return skipped;
         }
         sheet->endRow();
-        if (table < heldTables.size() && heldTables[table].lastRow == at) {
-            sheet->endTable();
-            ++table;
-        }
+        return coreError::none;
+    };
+    auto copy = plan.dayRowCopies.begin();
+    for (std::size_t row = 0; row < heldRows.size(); ++row) {
+        for (; copy != plan.dayRowCopies.end() && copy->before == static_cast<int>(row); ++copy)
+            if (const coreError written = writeRow(static_cast<std::size_t>(copy->dayRow), true);
+                written != coreError::none)
+                return written;
+        if (const coreError written = writeRow(row, false); written != coreError::none)
+            return written;
     }
+    sheet->setPagePlan(withCopiesWritten(plan));
     heldRows.clear();
     heldTables.clear();
     return coreError::none;

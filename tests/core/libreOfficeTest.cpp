@@ -185,11 +185,13 @@ INSTANTIATE_TEST_SUITE_P(fet, libreOfficeTest,
                              return name;
                          });
 
-// One printed page: the size of its smallest text, its header and all its
-// text, blanks left out (tests/tools/printedPages.py).
+// One printed page: the size of its smallest text, its header, the texts
+// of its top row of cells and all its text, blanks left out
+// (tests/tools/printedPages.py).
 struct printedPage {
     double smallest = 0;
     std::string header;
+    std::string topRow;
     std::string text;
 };
 
@@ -204,12 +206,13 @@ std::vector<printedPage> readPrintedPages(const std::string& pdf)
         const std::string line = read.out.substr(start, end - start);
         const std::size_t first = line.find('\t');
         const std::size_t second = line.find('\t', first + 1);
-        if (first == std::string::npos || second == std::string::npos) {
+        const std::size_t third = line.find('\t', second + 1);
+        if (first == std::string::npos || second == std::string::npos || third == std::string::npos) {
             ADD_FAILURE() << "not a page: " << line;
             break;
         }
         pages.push_back({std::stod(line.substr(0, first)), line.substr(first + 1, second - first - 1),
-                         line.substr(second + 1)});
+                         line.substr(second + 1, third - second - 1), line.substr(third + 1)});
     }
     return pages;
 }
@@ -232,21 +235,51 @@ std::size_t plannedPages(const pageDump& page)
     return (page.rowBreaks.size() + 1) * (page.colBreaks.size() + 1);
 }
 
-class libreOfficePrintTest : public ::testing::TestWithParam<const char*> {};
+// Whether a row of the sheet (from 0) is a row of a table: its first cell
+// is bordered.
+bool inTable(const sheetDump& sheet, int row)
+{
+    const cellDump* first = sheet.cellAt(row + 1, 1);
+    return first != nullptr && !first->borders.empty() && first->borders.front() == "thin";
+}
+
+// The texts of a row of the sheet (from 0), blanks left out.
+std::string rowText(const sheetDump& sheet, int row)
+{
+    std::string text;
+    for (const cellDump& cell : sheet.cells)
+        if (cell.row == row + 1)
+            text += withoutBlanks(cell.value);
+    return text;
+}
+
+// A school to print, an export of it, whether one of its sheets has a
+// table that goes on over pages, and whether its pages are compared with
+// LibreOffice's own layout of its sheets.
+struct printCase {
+    const char* fixture;
+    const char* kind;
+    bool goesOn;
+    bool compared;
+};
+
+class libreOfficePrintTest : public ::testing::TestWithParam<printCase> {};
 
 // A real school with its data file, printed by LibreOffice as a school
 // prints it: every page's text at 8 points or more, every page headed with
 // its sheet's name and numbered within its sheet, each sheet on exactly
 // the pages the workbook plans for it (LibreOffice adds no page of its
 // own, so nothing outgrows a page), every text of a sheet's cells on its
-// pages, and no more pages than LibreOffice's own layout takes by much.
+// pages, every page that goes on with a table beginning with its day
+// names, and, where compared, no more pages than LibreOffice's own layout
+// takes by much.
 TEST_P(libreOfficePrintTest, printsEverySheetAtTheFloorOnThePagesItPlans)
 {
-    auto table = loadFixture("structure/Khartoum-2010-02-13/Khartoum-2010-02-13_teachers.xml");
+    auto table = loadFixture(GetParam().fixture);
     ASSERT_TRUE(table);
     tempFolder folder;
     const std::string workbook = folder.file("book.xlsx");
-    const std::string kind = GetParam();
+    const std::string kind = GetParam().kind;
     coreResult saved;
     std::vector<std::string> names;
     if (kind == "teachers") {
@@ -276,11 +309,26 @@ TEST_P(libreOfficePrintTest, printsEverySheetAtTheFloorOnThePagesItPlans)
 
     std::size_t at = 0;
     std::size_t multiPage = 0;
+    std::size_t goingOn = 0;
     for (std::size_t sheet = 0; sheet < dump->sheets.size(); ++sheet) {
         const sheetDump& dumped = dump->sheets[sheet];
         const std::string name = withoutBlanks(sheet == 0 ? dumped.title : names[sheet - 1]);
         const std::size_t count = plannedPages(dumped.page);
         multiPage += sheet > 0 && count > 1;
+        // A page that goes on with a table (its first row and the last of
+        // the page before are both the table's) begins with the table's
+        // day names: the print titles of a sheet of one table, or a copy.
+        for (std::size_t page = 1; sheet > 0 && dumped.page.colBreaks.empty() && page < count; ++page) {
+            const int first = dumped.page.rowBreaks[page - 1];
+            if (first == 0 || !inTable(dumped, first - 1) || !inTable(dumped, first))
+                continue;
+            ++goingOn;
+            int dayRow = first - 1;
+            while (dayRow > 0 && inTable(dumped, dayRow - 1))
+                --dayRow;
+            EXPECT_EQ(pages[at + page].topRow, rowText(dumped, dayRow))
+                << "page " << page + 1 << " of " << name << " goes on with the table from row " << dayRow + 1;
+        }
         std::string text;
         for (std::size_t page = at; page < at + count; ++page) {
             const printedPage& printed = pages[page];
@@ -300,6 +348,15 @@ TEST_P(libreOfficePrintTest, printsEverySheetAtTheFloorOnThePagesItPlans)
         }
         at += count;
     }
+    EXPECT_EQ(goingOn > 0, GetParam().goesOn) << goingOn << " pages go on with a table";
+    // The school's years hold too much for a page at 8 points; the summary
+    // needs a page per day at least.
+    if (kind == "students") {
+        EXPECT_GT(multiPage, 0u) << "no year or group needs more than a page";
+    }
+    EXPECT_GE(plannedPages(dump->sheets.front().page), 5u);
+    if (!GetParam().compared)
+        return;
     // Against LibreOffice's own layout of the same sheets (the same widths,
     // scale and column breaks, its own row heights and row breaks), at
     // most a fifth more pages, the room that keeping tables whole takes;
@@ -331,16 +388,25 @@ TEST_P(libreOfficePrintTest, printsEverySheetAtTheFloorOnThePagesItPlans)
                 << names[sheet - 1] << " fits one page at " << smallest << " points";
         }
     }
-
-    // The school's years hold too much for a page at 8 points; the summary
-    // needs a page per day at least.
-    if (kind == "students") {
-        EXPECT_GT(multiPage, 0u) << "no year or group needs more than a page";
-    }
-    EXPECT_GE(plannedPages(dump->sheets.front().page), 5u);
 }
 
-INSTANTIATE_TEST_SUITE_P(khartoum, libreOfficePrintTest, ::testing::Values("teachers", "students", "rooms"),
-                         [](const auto& info) { return std::string(info.param); });
+// Khartoum's tables fit a page each; the Corfu exams' days of fourteen
+// hours make tables of teachers and students sets taller than a page. The
+// exams are not compared with LibreOffice's own layout: their summary of
+// twenty days does not fit one page even at LibreOffice's smallest scale,
+// and keeping their tables whole takes more than a fifth more pages.
+constexpr const char* khartoum = "structure/Khartoum-2010-02-13/Khartoum-2010-02-13_teachers.xml";
+constexpr const char* corfuExams = "structure/THE-2008-2009-exams-sep/THE-2008-2009-exams-sep_teachers.xml";
+INSTANTIATE_TEST_SUITE_P(
+    fet, libreOfficePrintTest,
+    ::testing::Values(printCase{khartoum, "teachers", false, true}, printCase{khartoum, "students", false, true},
+                      printCase{khartoum, "rooms", false, true}, printCase{corfuExams, "teachers", true, false},
+                      printCase{corfuExams, "students", true, false}),
+    [](const auto& info) {
+        std::string name = info.param.fixture;
+        name = name.substr(name.find('/') + 1);
+        name = name.substr(0, name.find_first_of("-_")) + "_" + info.param.kind;
+        return name;
+    });
 
 } // namespace

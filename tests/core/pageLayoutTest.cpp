@@ -215,6 +215,140 @@ TEST(pageLayoutTest, aTallTablesRowsSpreadEvenlyWithoutALoneRow)
         EXPECT_GE(rowsOnPage(plan, page, static_cast<int>(rows.size())), 2) << "no lone row on page " << page + 1;
 }
 
+// A sheet of several tables, one of them taller than a page: each page
+// that goes on with a table begins with a copy of the table's day row,
+// written into the sheet as a row of its own above the row the page goes
+// on with; a page that begins a table, the figures after it or the inside
+// of a merged cell gets none. Every page of the sheet as written, copies
+// included, holds its rows, and the tall table takes the fewest pages
+// that its rows and copies need.
+TEST(pageLayoutTest, aPageGoingOnWithATableOfSeveralBeginsWithItsDayRow)
+{
+    struct sheetCase {
+        const char* what;
+        std::vector<int> tableRows; // each table's rows, its day row first
+        double dayPoints;
+        double rowPoints;
+        double font;
+        int figures;     // rows of figures under the last table, after an empty row
+        int mergedSpan;  // rows of one merged cell in the tall table, from its second row; 0: none
+    };
+    const sheetCase cases[] = {
+        {"two tables, the second tall", {9, 80}, 18, 30, 11, 0, 0},
+        {"two tables, the first tall, in 14 points", {70, 9}, 40, 36, 14, 0, 0},
+        {"three tables, the middle one tall", {7, 60, 7}, 25, 32, 11, 0, 0},
+        {"three tables, the last tall, with figures", {7, 7, 90}, 20, 24, 11, 4, 0},
+        {"three tables in 6 points, at 100 %", {7, 120, 7}, 12, 14, 6, 0, 0},
+        {"two tables, a merged cell taller than a page", {9, 80}, 18, 30, 11, 0, 40},
+    };
+    for (const sheetCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<double> rows;
+        std::vector<tableSpan> tables;
+        std::vector<rowRange> merged;
+        int tall = 0;
+        for (std::size_t at = 0; at < c.tableRows.size(); ++at) {
+            if (at > 0)
+                rows.insert(rows.end(), 2, defaultRowPoints);
+            const int first = static_cast<int>(rows.size());
+            rows.push_back(c.dayPoints);
+            rows.insert(rows.end(), static_cast<std::size_t>(c.tableRows[at] - 1), c.rowPoints);
+            tables.push_back({first, static_cast<int>(rows.size()) - 1, 6});
+            if (c.tableRows[at] > c.tableRows[static_cast<std::size_t>(tall)])
+                tall = static_cast<int>(at);
+        }
+        if (c.figures > 0) {
+            tables.back().figuresRow = tables.back().lastRow + 1;
+            rows.push_back(defaultRowPoints);
+            rows.insert(rows.end(), static_cast<std::size_t>(c.figures), defaultRowPoints);
+            tables.back().lastRow = static_cast<int>(rows.size()) - 1;
+        }
+        const tableSpan& big = tables[static_cast<std::size_t>(tall)];
+        if (c.mergedSpan > 0)
+            merged.emplace_back(big.firstRow + 1, big.firstRow + c.mergedSpan);
+        const std::vector<double> columns = sizes(6, 100);
+        const pagePlan plan = planEntityPages(rows, columns, tables, c.font, merged);
+        ASSERT_FALSE(plan.onePage);
+        EXPECT_FALSE(plan.repeatFirstRow) << "print titles would stand above every table";
+        EXPECT_GE(plan.scale, floorPercent(c.font));
+        EXPECT_TRUE(plan.columnBreaks.empty());
+        ASSERT_FALSE(plan.dayRowCopies.empty()) << "the tall table goes on over pages";
+
+        // The table that holds a row, and whether the row is one of its own
+        // after its day row (not an empty row between tables, nor a figure).
+        const auto tableOf = [&](int row) -> const tableSpan* {
+            for (const tableSpan& table : tables)
+                if (table.firstRow <= row && row <= table.lastRow)
+                    return &table;
+            return nullptr;
+        };
+        const auto goesOn = [&](int row) {
+            const tableSpan* table = tableOf(row);
+            return table != nullptr && row > table->firstRow && (table->figuresRow < 0 || row < table->figuresRow);
+        };
+        const auto cutsMerge = [&](int row) {
+            return std::any_of(merged.begin(), merged.end(), [row](const rowRange& m) { return m.first < row && row <= m.second; });
+        };
+
+        // The sheet as written: each copy just above the row it is for.
+        std::vector<double> written;
+        std::vector<int> source;   // the row each written row shows
+        std::vector<bool> isCopy;
+        std::size_t next = 0;
+        for (int row = 0; row < static_cast<int>(rows.size()); ++row) {
+            for (; next < plan.dayRowCopies.size() && plan.dayRowCopies[next].before == row; ++next) {
+                const dayRowCopy& copy = plan.dayRowCopies[next];
+                written.push_back(rows[static_cast<std::size_t>(copy.dayRow)]);
+                source.push_back(copy.dayRow);
+                isCopy.push_back(true);
+            }
+            written.push_back(rows[static_cast<std::size_t>(row)]);
+            source.push_back(row);
+            isCopy.push_back(false);
+        }
+        ASSERT_EQ(next, plan.dayRowCopies.size()) << "every copy stands before a row of the sheet, in order";
+        ASSERT_EQ(written.size(), rows.size() + plan.dayRowCopies.size());
+
+        const pagePlan laidOut = withCopiesWritten(plan);
+        EXPECT_TRUE(laidOut.dayRowCopies.empty());
+        ASSERT_EQ(laidOut.rowBreaks.size(), plan.rowBreaks.size());
+        EXPECT_EQ(laidOut.pages, static_cast<long long>(laidOut.rowBreaks.size()) + 1);
+        EXPECT_EQ(laidOut.pages, plan.pages);
+        const double page = pageHeightAt(plan.scale / 100.0, c.font);
+        int bigPages = 0;
+        int copiesSeen = 0;
+        bool firstPage = true;
+        for (const auto& [from, to] : stretches(laidOut.rowBreaks, 0, static_cast<int>(written.size()))) {
+            ASSERT_LT(from, to) << "no empty page";
+            EXPECT_LE(sum(written, from, to), page) << "the page from written row " << from;
+            const int shown = source[static_cast<std::size_t>(from)];
+            bigPages += shown >= big.firstRow && shown <= big.lastRow;
+            for (int row = from + 1; row < to; ++row)
+                EXPECT_FALSE(isCopy[static_cast<std::size_t>(row)]) << "a copy only at the top of a page";
+            if (isCopy[static_cast<std::size_t>(from)]) {
+                ++copiesSeen;
+                ASSERT_LT(from + 1, to) << "a copy is followed by the row it is for";
+                const int after = source[static_cast<std::size_t>(from + 1)];
+                EXPECT_TRUE(goesOn(after)) << "a copy only where the page goes on with its table, not at " << after;
+                EXPECT_EQ(tableOf(after)->firstRow, shown) << "the copy is of that table's day row";
+                EXPECT_FALSE(cutsMerge(after));
+            } else if (!firstPage) {
+                EXPECT_TRUE(!goesOn(shown) || cutsMerge(shown))
+                    << "the page from row " << shown << " goes on with its table without its day row";
+            }
+            firstPage = false;
+        }
+        EXPECT_EQ(copiesSeen, static_cast<int>(plan.dayRowCopies.size()));
+        // One page fewer could not hold the tall table with a copy on each
+        // of its pages after the first (it starts a page of its own).
+        const double bigHeight = sum(rows, big.firstRow, big.lastRow + 1);
+        if (c.mergedSpan == 0 && c.figures == 0) {
+            EXPECT_EQ(bigPages, static_cast<int>(plan.dayRowCopies.size()) + 1);
+            EXPECT_GT(bigHeight + (bigPages - 2) * c.dayPoints, (bigPages - 1) * page) << bigPages << " pages";
+        }
+    }
+}
+
 // The week layout's double and triple lessons are merged cells: a page
 // never breaks inside one that fits a page, while the table's rows still
 // go over the fewest pages and each page's rows stay within it; a merged

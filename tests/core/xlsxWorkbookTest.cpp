@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 
 #include <filesystem>
@@ -293,6 +294,90 @@ TEST(xlsxWorkbookTest, sheetsPrintLandscapeWithTheirNameAndPageNumbers)
         EXPECT_EQ(entity.fitToHeight, 1);
         EXPECT_EQ(entity.freeze, "");
         EXPECT_EQ(entity.titleRows, "");
+    }
+}
+
+// A sheet of three tables whose middle one is taller than a page, in the
+// default font and in a larger one: each page that goes on with that table
+// begins with a copy of its day row, a row of its own with the same texts,
+// bold and bordered like the day row and as tall, written just where the
+// page breaks; a page that begins a table begins with its own day row and
+// no copy. Less the copies, the sheet holds the rows written, and each
+// page's footer counts the pages with them.
+TEST(xlsxWorkbookTest, aTableGoingOnOverPagesBeginsEachPageWithItsDayRow)
+{
+    for (const fontCase& font : {fontCases[0], fontCases[1]}) {
+        SCOPED_TRACE(font.label);
+        tempFolder folder;
+        xlsxWorkbook book(folder.file("book.xlsx"), {}, font.chosen);
+        ASSERT_TRUE(book.addSheet("Ann"));
+        const std::string dayNames = "hour\\day|Mon|Tue|Wed";
+        std::vector<std::string> small{dayNames, "1|a|b|c", "2|d||f"};
+        std::vector<std::string> tall{dayNames};
+        for (int hour = 1; hour <= 60; ++hour)
+            tall.push_back(std::to_string(hour) + "|Maths\nRoom " + std::to_string(hour) + "\nGroup A||Music\nHall");
+        ASSERT_EQ(book.writeGrid(gridOf(small)), coreError::none);
+        ASSERT_TRUE(book.addEmptyRows());
+        ASSERT_EQ(book.writeGrid(gridOf(tall)), coreError::none);
+        ASSERT_TRUE(book.addEmptyRows());
+        ASSERT_EQ(book.writeGrid(gridOf(small)), coreError::none);
+        auto dump = savedAndRead(book, folder);
+        ASSERT_TRUE(dump);
+        const sheetDump& sheet = dump->sheets.front();
+        EXPECT_EQ(sheet.page.titleRows, "") << "no print titles: they would stand above every table";
+        EXPECT_TRUE(sheet.merged.empty());
+        const std::vector<int>& breaks = sheet.page.rowBreaks;
+        ASSERT_GE(breaks.size(), 3u) << "the tall table goes over pages";
+
+        textRows written = tableRows(small);
+        written += textRows{{}, {}};
+        written += tableRows(tall);
+        written += textRows{{}, {}};
+        written += tableRows(small);
+        const textRows shown = sheet.rows();
+        const std::vector<std::string> dayRow = tableRows({dayNames}).front();
+        const int tallDayRow = static_cast<int>(small.size()) + 2 + 1; // from 1
+        textRows withoutCopies;
+        int copies = 0;
+        for (int row = 0; row < static_cast<int>(shown.size()); ++row) {
+            const bool atBreak = std::find(breaks.begin(), breaks.end(), row) != breaks.end();
+            const std::vector<std::string> empty;
+            const std::vector<std::string>& above = row > 0 ? shown[static_cast<std::size_t>(row) - 1] : empty;
+            const std::vector<std::string>& here = shown[static_cast<std::size_t>(row)];
+            if (!atBreak) {
+                withoutCopies.push_back(here);
+                continue;
+            }
+            // A page goes on with a table where the page before ends in one of its rows.
+            const bool goesOn = !above.empty();
+            if (!goesOn) {
+                EXPECT_TRUE(here.empty() || here == dayRow) << "row " << row + 1 << " begins a page between tables";
+                withoutCopies.push_back(here);
+                continue;
+            }
+            ++copies;
+            EXPECT_EQ(here, dayRow) << "the page from row " << row + 1 << " goes on with the table";
+            ASSERT_LT(static_cast<std::size_t>(row) + 1, shown.size());
+            EXPECT_NE(shown[static_cast<std::size_t>(row) + 1], dayRow) << "one copy, before the row the page goes on with";
+            for (int col = 1; col <= static_cast<int>(dayRow.size()); ++col) {
+                const cellDump* copy = sheet.cellAt(row + 1, col);
+                const cellDump* original = sheet.cellAt(tallDayRow, col);
+                ASSERT_NE(copy, nullptr) << row + 1 << "," << col;
+                ASSERT_NE(original, nullptr);
+                EXPECT_TRUE(copy->bold);
+                EXPECT_EQ(copy->borders, (std::vector<std::string>(4, "thin")));
+                EXPECT_EQ(copy->fontName, original->fontName);
+                EXPECT_EQ(copy->fontSize, original->fontSize);
+                EXPECT_EQ(copy->horizontal, original->horizontal);
+            }
+            ASSERT_TRUE(sheet.heights.count(row + 1) && sheet.heights.count(tallDayRow));
+            EXPECT_DOUBLE_EQ(sheet.heights.at(row + 1), sheet.heights.at(tallDayRow)) << "as tall as the day row";
+        }
+        EXPECT_GE(copies, 2);
+        EXPECT_EQ(trimmed(withoutCopies), trimmed(written)) << "the rows written, in order, besides the copies";
+        // The first and the third table begin with their own day rows only.
+        EXPECT_EQ(std::count(shown.begin(), shown.end(), dayRow), 3 + copies);
+        EXPECT_EQ(sheet.page.footer, "&P / " + std::to_string(breaks.size() + 1)) << "the footer counts the pages";
     }
 }
 
