@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 #include <utility>
 
 #include "export/pageLayout.h"
@@ -72,29 +71,13 @@ double cellMeasure::advance(char32_t code, bool bold) const
 
 double cellMeasure::textPoints(std::string_view utf8, bool bold) const
 {
-    int lines = 1;
-    return lineWidths(utf8, bold, lines, std::numeric_limits<double>::infinity());
-}
-
-// The points of the widest line, and the number of lines, unwrapped; a
-// result past `most` as soon as a line is wider than that.
-double cellMeasure::lineWidths(std::string_view utf8, bool bold, int& lines, double most) const
-{
     double widest = 0;
     double line = 0;
-    lines = 1;
-    for (std::size_t pos = 0; pos < utf8.size() && line <= most;) {
+    for (std::size_t pos = 0; pos < utf8.size();) {
         const auto byte = static_cast<unsigned char>(utf8[pos]);
-        if (const double plain = inWord[bold][byte]; plain >= 0) {
-            line += plain;
-            ++pos;
-        } else if (byte == '\n') {
+        if (byte == '\n') {
             widest = std::max(widest, line);
             line = 0;
-            ++lines;
-            ++pos;
-        } else if (byte < 0x80) {
-            line += ascii[bold][byte];
             ++pos;
         } else {
             line += advance(nextCodePoint(utf8, pos), bold);

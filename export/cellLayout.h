@@ -68,7 +68,6 @@ public:
 private:
     cellMeasure(std::shared_ptr<fontFace> regular, std::shared_ptr<fontFace> bold, double points);
     double advance(char32_t code, bool bold) const;
-    double lineWidths(std::string_view utf8, bool bold, int& lines, double most) const;
 
     std::shared_ptr<fontFace> faces[2];
     double size = defaultFontPoints;
