@@ -45,17 +45,11 @@ void hour::keepExtras(nameList& furtherStudents, nameList& furtherRooms)
     extras->realRooms.assign(furtherRooms.begin(), furtherRooms.end());
 }
 
-const std::string& hour::tags() const
-{
-    static const std::string none;
-    return extras ? extras->tags : none;
-}
-
-void hour::setTags(std::string names)
+void hour::setTags(std::span<const nameRef> names)
 {
     if (names.empty() && !extras)
         return;
     if (!extras)
         extras = std::make_unique<hourExtras>();
-    extras->tags = std::move(names);
+    extras->tags.assign(names.begin(), names.end());
 }

@@ -15,7 +15,7 @@
 struct hourExtras {
     std::vector<nameRef> moreStudents;
     std::vector<nameRef> realRooms;
-    std::string tags;
+    std::vector<nameRef> tags;
 };
 
 // One hour of a teacher's day. The references point into the timetable's
@@ -27,7 +27,8 @@ struct hourExtras {
 // the hour names and realRooms() the real rooms of a virtual one, each once
 // and none equal to room. Both lists live in extras, which stays null while
 // they are empty, so that the common hour stays small. So do the activity
-// tags the hour names, as FET lists them in a cell: "A, B" for two.
+// tags the hour names: the timetable's tags, in file order, the empty
+// names left out (FET's cell lists them as "A, B").
 //
 // Team-taught lessons repeat the same Activity id in each of their teachers'
 // hours. activity is the id as a number, equal for equal ids and different
@@ -56,9 +57,14 @@ public:
     {
         return extras ? std::span<const nameRef>(extras->realRooms) : std::span<const nameRef>();
     }
-    // The activity's tags, "" when it has none.
-    const std::string& tags() const;
-    void setTags(std::string names);
+    // The activity's tags, none when it has none.
+    std::span<const nameRef> tags() const
+    {
+        return extras ? std::span<const nameRef>(extras->tags) : std::span<const nameRef>();
+    }
+    // Keeps the tags gathered for this hour; extras stays null when there
+    // are none.
+    void setTags(std::span<const nameRef> names);
 
     // Keeps the further students sets and real rooms gathered for this
     // hour: each once, in order, none equal to students or room; extras

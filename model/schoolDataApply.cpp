@@ -12,11 +12,11 @@ void addLessonsWithoutTeacher(timeTable& table, schoolData& data)
     const timeTableWriter into(table);
     std::vector<nameRef> furtherStudents;
     std::vector<nameRef> furtherRooms;
+    std::vector<nameRef> tags;
     into.lessonsWithoutTeacher().reserve(data.lessonsWithoutTeacher.size());
     for (placedLessonWithoutTeacher& lesson : data.lessonsWithoutTeacher) {
         lessonWithoutTeacher& placed = into.lessonsWithoutTeacher().emplace_back(
-            lessonWithoutTeacher{lesson.day, lesson.hour, lesson.duration, hour(data.hours[lesson.hour]),
-                                 std::move(lesson.tags)});
+            lessonWithoutTeacher{lesson.day, lesson.hour, lesson.duration, hour(data.hours[lesson.hour])});
         hour& slot = placed.slot;
         slot.activity = lesson.activity;
         furtherStudents.clear();
@@ -36,11 +36,11 @@ void addLessonsWithoutTeacher(timeTable& table, schoolData& data)
             furtherRooms.push_back(into.rooms().findOrAdd(name));
         slot.keepExtras(furtherStudents, furtherRooms);
         // The activity's tags, as a teachers file's hour names them.
-        std::string tags;
-        for (const std::string& tag : placed.tags)
+        tags.clear();
+        for (const std::string& tag : lesson.tags)
             if (!tag.empty())
-                tags += (tags.empty() ? "" : ", ") + tag;
-        slot.setTags(std::move(tags));
+                tags.push_back(into.tags().findOrAdd(tag));
+        slot.setTags(tags);
     }
 }
 

@@ -68,17 +68,18 @@ const char* nameOf(const pugi::xml_node& node)
 using nameList = std::vector<nameRef>;
 
 // What the loader keeps from hour to hour: the name look-ups, the numbers
-// of activity ids, and the lists an hour's further sets and real rooms are
-// gathered in before they are kept, reused so that the common hour, which
-// has none, costs no allocation.
+// of activity ids, and the lists an hour's further sets, real rooms and
+// tags are gathered in before they are kept, reused so that the common
+// hour, which has none, costs no allocation.
 struct hourReferences {
     nameLookup subjects;
     nameLookup students;
     nameLookup rooms;
+    nameLookup tagNames;
     activityNumbers& activities;
     nameList moreStudents;
     nameList realRooms;
-    std::string tags;
+    nameList tags;
 };
 
 // Which of the names an hour reads an element's name is.
@@ -103,8 +104,8 @@ hourChild hourChildNamed(std::string_view element)
 
 // The hour's content in one pass over its children, from its first child
 // on, instead of one search per name: the first Subject, Room and
-// Activity, every Students and every Real_Room, and the names of every
-// Activity_Tag, joined by ", " in file order. The name is looked at first:
+// Activity, every Students and every Real_Room, and every Activity_Tag
+// with a name, in file order. The name is looked at first:
 // only a matching name needs the check that the node is an element (a
 // processing instruction can carry the same name).
 void readHourContent(const pugi::xml_node& firstChild, hour& slot, hourReferences& lookups)
@@ -137,10 +138,8 @@ void readHourContent(const pugi::xml_node& firstChild, hour& slot, hourReference
             activitySeen = true;
             slot.activity = lookups.activities.of(child.attribute("id").value());
         } else if (kind == hourChild::tag) {
-            const char* tag = nameOf(child);
-            if (*tag != '\0' && !lookups.tags.empty())
-                lookups.tags += ", ";
-            lookups.tags += tag;
+            if (const char* tag = nameOf(child); *tag != '\0')
+                lookups.tags.push_back(lookups.tagNames.findOrAdd(tag));
         }
     }
     // After the whole hour: a Room may follow its Real_Rooms in a hand-made file.
@@ -157,7 +156,8 @@ void readHourContent(const pugi::xml_node& firstChild, hour& slot, hourReference
 void timeTable::loadTeachers(const pugi::xml_document& document)
 {
     pugi::xml_node root = document.child("Teachers_Timetable");
-    hourReferences lookups{nameLookup(m_subjects), nameLookup(m_students), nameLookup(m_rooms), m_activityIds, {}, {}, {}};
+    hourReferences lookups{nameLookup(m_subjects), nameLookup(m_students), nameLookup(m_rooms), nameLookup(m_tags),
+                           m_activityIds, {}, {}, {}};
     std::size_t hoursOfLastDay = 0;
     for (pugi::xml_node t = root.first_child(); t; t = t.next_sibling()) {
         const std::size_t known = m_teachers.count();

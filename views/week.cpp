@@ -320,8 +320,7 @@ struct weekAccess {
         lesson.activity = slot.activity;
         lesson.subject = slot.subject;
         lesson.room = slot.room;
-        if (!slot.tags().empty())
-            lesson.tags = &slot.tags();
+        lesson.tags = slot.tags();
         lesson.forPart = forPart;
         week::lessonParts part{into.setNames.size(), 0, into.teacherNames.size(), 0};
         const std::size_t setCount = slot.students == nullptr ? 0 : 1 + slot.moreStudents().size();
