@@ -18,20 +18,20 @@ void addLessonsWithoutTeacher(timeTable& table, schoolData& data)
         lessonWithoutTeacher& placed = into.lessonsWithoutTeacher().emplace_back(
             lessonWithoutTeacher{lesson.day, lesson.hour, lesson.duration, hour(data.hours[lesson.hour])});
         hour& slot = placed.slot;
-        slot.activity = lesson.activity;
+        slot.setActivity(lesson.activity);
         furtherStudents.clear();
         furtherRooms.clear();
         for (const std::string& name : lesson.students) {
             nameRef set = into.students().findOrAdd(name);
-            if (slot.students == nullptr)
-                slot.students = set;
+            if (!slot.students())
+                slot.setStudents(set);
             else
                 furtherStudents.push_back(set);
         }
         if (lesson.subject)
-            slot.subject = into.subjects().findOrAdd(*lesson.subject);
+            slot.setSubject(into.subjects().findOrAdd(*lesson.subject));
         if (lesson.room)
-            slot.room = into.rooms().findOrAdd(*lesson.room);
+            slot.setRoom(into.rooms().findOrAdd(*lesson.room));
         for (const std::string& name : lesson.realRooms)
             furtherRooms.push_back(into.rooms().findOrAdd(name));
         slot.keepExtras(furtherStudents, furtherRooms);

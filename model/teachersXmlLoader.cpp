@@ -33,7 +33,7 @@ public:
     {
         seen.reserve(expectedNames);
         for (const auto& entry : names)
-            seen.emplace(entry.second->name, entry.second);
+            seen.emplace(entry.second->name(), entry.second);
     }
 
     object* findOrAdd(const char* name)
@@ -49,7 +49,7 @@ private:
     object* add(std::string_view key)
     {
         object* added = names.findOrAdd(std::string(key));
-        seen.emplace(added->name, added);
+        seen.emplace(added->name(), added);
         return added;
     }
 
@@ -122,21 +122,21 @@ void readHourContent(const pugi::xml_node& firstChild, hour& slot, hourReference
             continue;
         if (kind == hourChild::students) {
             nameRef set = lookups.students.findOrAdd(nameOf(child));
-            if (slot.students == nullptr)
-                slot.students = set;
-            else if (set != slot.students)
+            if (!slot.students())
+                slot.setStudents(set);
+            else if (set != slot.students())
                 lookups.moreStudents.push_back(set);
         } else if (kind == hourChild::subject && !subjectSeen) {
             subjectSeen = true;
-            slot.subject = lookups.subjects.findOrAdd(nameOf(child));
+            slot.setSubject(lookups.subjects.findOrAdd(nameOf(child)));
         } else if (kind == hourChild::room && !roomSeen) {
             roomSeen = true;
-            slot.room = lookups.rooms.findOrAdd(nameOf(child));
+            slot.setRoom(lookups.rooms.findOrAdd(nameOf(child)));
         } else if (kind == hourChild::realRoom) {
             lookups.realRooms.push_back(lookups.rooms.findOrAdd(nameOf(child)));
         } else if (kind == hourChild::activity && !activitySeen) {
             activitySeen = true;
-            slot.activity = lookups.activities.of(child.attribute("id").value());
+            slot.setActivity(lookups.activities.of(child.attribute("id").value()));
         } else if (kind == hourChild::tag) {
             if (const char* tag = nameOf(child); *tag != '\0')
                 lookups.tags.push_back(lookups.tagNames.findOrAdd(tag));
@@ -168,13 +168,13 @@ void timeTable::loadTeachers(const pugi::xml_document& document)
             teacherDay* day = current->addDay(nameOf(d));
             // Days have as many hours as the day before, as a rule: the list
             // takes them in one allocation instead of growing hour by hour.
-            day->hours.reserve(hoursOfLastDay);
+            day->reserveHours(hoursOfLastDay);
             for (pugi::xml_node h = d.first_child(); h; h = h.next_sibling()) {
                 hour* slot = day->addHour(nameOf(h));
                 if (const pugi::xml_node content = h.first_child()) // a free hour has none
                     readHourContent(content, *slot, lookups);
             }
-            hoursOfLastDay = day->hours.count();
+            hoursOfLastDay = day->hours().count();
         }
     }
     // Once all elements are read: a teacher's elements may be spread over

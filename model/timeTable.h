@@ -19,7 +19,7 @@ class xml_document;
 
 // One loaded teachers timetable. It owns its teachers (and through them
 // their days and hours) and the shared students sets, subjects, rooms and
-// activity tags the hours point to. The loaders of model/ fill it, through
+// activity tags the hours refer to. The loaders of model/ fill it, through
 // timeTableWriter; everything else reads it through the const accessors
 // below, which show what it holds as const.
 class timeTable {

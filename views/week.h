@@ -56,7 +56,7 @@ inline void appendTags(const weekLesson& lesson, std::string& text)
     for (nameRef tag : lesson.tags) {
         if (!first)
             text += ", ";
-        text += tag->name;
+        text += tag.name();
         first = false;
     }
 }
@@ -74,14 +74,14 @@ inline const std::string* subjectPart(const weekLesson& lesson, fieldSet fields,
         if (!tagged)
             return nullptr;
         if (lesson.tags.size() == 1)
-            return &lesson.tags.front()->name;
+            return &lesson.tags.front().name();
         scratch.clear();
         weekParts::appendTags(lesson, scratch);
         return &scratch;
     }
     if (!tagged)
-        return &lesson.subject->name;
-    scratch = lesson.subject->name;
+        return &lesson.subject.name();
+    scratch = lesson.subject.name();
     if (!scratch.empty())
         scratch += ' ';
     weekParts::appendTags(lesson, scratch);
@@ -90,14 +90,25 @@ inline const std::string* subjectPart(const weekLesson& lesson, fieldSet fields,
 
 namespace weekParts {
 
+// The name of a part's set, subject or room, or of its teacher.
+inline const std::string& nameOf(nameRef name)
+{
+    return name.name();
+}
+template <class Owner>
+const std::string& nameOf(const Owner* owner)
+{
+    return owner->name();
+}
+
 // Calls visit(place, name) for each name of a part, where place is the
 // part's own when it is the first name; advances it past the part.
 template <class Names, class Visit>
 void visitPart(const Names& names, namePlace& next, Visit& visit)
 {
     bool first = true;
-    for (const auto* name : names) {
-        visit(first ? next : namePlace::inPart, name->name);
+    for (const auto name : names) {
+        visit(first ? next : namePlace::inPart, nameOf(name));
         first = false;
     }
     if (!first)

@@ -63,7 +63,7 @@ std::vector<std::string> tagNames(const hour& slot)
 {
     std::vector<std::string> names;
     for (nameRef tag : slot.tags())
-        names.push_back(tag->name);
+        names.push_back(tag.name());
     return names;
 }
 
@@ -73,15 +73,15 @@ TEST(weekLayoutTest, theLoaderKeepsAnActivitysTagsAndNoExtrasForAnHourWithout)
     ASSERT_TRUE(table);
     const teacher* ann = table->findTeacher("Ann");
     ASSERT_NE(ann, nullptr);
-    const auto& monday = ann->days.front()->hours;
+    const auto& monday = ann->days().front()->hours();
     EXPECT_EQ(tagNames(*monday.front()), std::vector<std::string>{"Choir"});
     EXPECT_EQ(tagNames(**std::next(monday.begin(), 2)), (std::vector<std::string>{"T1", "T2"})) << "in file order";
     EXPECT_EQ(table->tags().count(), 3u) << "each tag once, shared by the hours that name it";
     EXPECT_EQ(monday.front()->tags().front(), table->tags().find("Choir"));
     EXPECT_EQ((*std::next(monday.begin()))->tags().front(), monday.front()->tags().front());
-    const hour* art = (*std::next(ann->days.begin()))->hours.front();
+    const hour* art = (*std::next(ann->days().begin()))->hours().front();
     EXPECT_TRUE(art->tags().empty());
-    EXPECT_EQ(art->extras, nullptr) << "an hour with one set, one room and no tag stays small";
+    EXPECT_FALSE(art->hasExtras()) << "an hour with one set, one room and no tag stays small";
 }
 
 // In the week layout each sheet is one table: the subject with its tag,
