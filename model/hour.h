@@ -4,7 +4,7 @@
 #include <memory>
 #include <span>
 #include <string>
-#include <utility>
+#include <string_view>
 #include <vector>
 
 #include "model/namedObjects.h"
@@ -41,7 +41,7 @@ class hour {
 public:
     static constexpr std::uint64_t noActivity = 0; // activityNumbers::none
 
-    explicit hour(std::string hourName) : m_name(std::move(hourName)) {}
+    explicit hour(std::string_view hourName) : m_name(hourName) {}
 
     const std::string& name() const { return m_name; }
     nameRef students() const { return m_students; }

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <string>
+#include <string_view>
 
 #include "model/fetListPtr.h"
 #include "model/hour.h"
@@ -18,7 +19,7 @@ public:
 
     // For the loaders of model/ that fill a day, and for tests that build
     // one by hand.
-    hour* addHour(std::string hourName);
+    hour* addHour(std::string_view hourName);
     void reserveHours(std::size_t count) { m_hours.reserve(count); }
 
 private:

@@ -3,6 +3,7 @@
 #include <pugixml.hpp>
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string_view>
@@ -59,10 +60,25 @@ private:
     std::unordered_map<std::string_view, object*> seen;
 };
 
+// The value of the node's first attribute of that name, "" when there is
+// none. FET writes the one attribute of each element it reads first, which
+// is looked at before the search through all of them. (An absent
+// attribute's name is "".)
+template <std::size_t size>
+const char* attributeOf(const pugi::xml_node& node, const char (&name)[size])
+{
+    const pugi::xml_attribute first = node.first_attribute();
+    const char* firstName = first.name();
+    std::size_t at = 0;
+    while (at < size && firstName[at] == name[at])
+        ++at;
+    return at == size ? first.value() : node.attribute(name).value();
+}
+
 // The value of the name attribute, "" when there is none.
 const char* nameOf(const pugi::xml_node& node)
 {
-    return node.attribute("name").value();
+    return attributeOf(node, "name");
 }
 
 using nameList = std::vector<nameRef>;
@@ -136,7 +152,7 @@ void readHourContent(const pugi::xml_node& firstChild, hour& slot, hourReference
             lookups.realRooms.push_back(lookups.rooms.findOrAdd(nameOf(child)));
         } else if (kind == hourChild::activity && !activitySeen) {
             activitySeen = true;
-            slot.setActivity(lookups.activities.of(child.attribute("id").value()));
+            slot.setActivity(lookups.activities.of(attributeOf(child, "id")));
         } else if (kind == hourChild::tag) {
             if (const char* tag = nameOf(child); *tag != '\0')
                 lookups.tags.push_back(lookups.tagNames.findOrAdd(tag));
