@@ -172,10 +172,10 @@ int loadStep(const std::string& path)
     std::size_t hours = 0;
     std::size_t busy = 0;
     for (const auto& [name, owner] : table->teachers())
-        for (const teacherDay* day : owner->days)
-            for (const hour* slot : day->hours) {
+        for (const teacherDay* day : owner->days())
+            for (const hour* slot : day->hours()) {
                 ++hours;
-                busy += slot->students != nullptr;
+                busy += slot->students() != nullptr;
             }
     print("teachers", static_cast<double>(table->teachers().count()));
     print("students", static_cast<double>(table->students().count()));

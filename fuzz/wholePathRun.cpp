@@ -44,8 +44,8 @@ bool teaches(const timeTable& table, const teacher& owner, pageView view, nameRe
     const auto match = [&](nameRef named) {
         found = found || std::find(sharing.begin(), sharing.end(), named) != sharing.end();
     };
-    for (const teacherDay* day : owner.days) {
-        for (const hour* slot : day->hours) {
+    for (const teacherDay* day : owner.days()) {
+        for (const hour* slot : day->hours()) {
             if (view == pageView::students)
                 slot->forEachStudentsSet(match);
             else
@@ -62,7 +62,7 @@ bool gridFits(const timeTable& table, pageView view, const std::string& name)
 {
     if (view == pageView::teachers) {
         const teacher* owner = table.findTeacher(name);
-        return gridShapeFits(owner->maxHoursPerDay + 1LL, owner->dayCount + 1LL);
+        return gridShapeFits(owner->maxHoursPerDay() + 1LL, owner->dayCount() + 1LL);
     }
     // With the school's week every students set's and room's week spans it.
     if (table.school())
@@ -72,8 +72,8 @@ bool gridFits(const timeTable& table, pageView view, const std::string& name)
     long long hours = 0;
     for (const auto& [teacherName, owner] : table.teachers()) {
         if (teaches(table, *owner, view, entity)) {
-            days = std::max<long long>(days, owner->dayCount);
-            hours = std::max<long long>(hours, owner->maxHoursPerDay);
+            days = std::max<long long>(days, owner->dayCount());
+            hours = std::max<long long>(hours, owner->maxHoursPerDay());
         }
     }
     return gridShapeFits(hours + 1, days + 1);
@@ -116,9 +116,9 @@ void checkPages(const timeTable& table, const fetMapPtr<T>& names, pageView view
 int busyHours(const teacher& owner)
 {
     int busy = 0;
-    for (const teacherDay* day : owner.days)
-        for (const hour* slot : day->hours)
-            busy += slot->students != nullptr;
+    for (const teacherDay* day : owner.days())
+        for (const hour* slot : day->hours())
+            busy += slot->students() != nullptr;
     return busy;
 }
 
@@ -149,14 +149,15 @@ void checkStatistics(const timeTable& table, wholePathReport& report)
         const int busy = busyHours(*owner);
         if (stats.totalHours != busy)
             report.faults.push_back("total hours differ from the busy hours");
-        if (stats.holeHours < 0 || stats.holeHours > static_cast<long long>(owner->maxHoursPerDay) * owner->dayCount)
+        if (stats.holeHours < 0 ||
+            stats.holeHours > static_cast<long long>(owner->maxHoursPerDay()) * owner->dayCount())
             report.faults.push_back("hole hours out of range");
         if (holeTextSum(stats.holeText) != stats.holeHours)
             report.faults.push_back("hole text does not add up to the hole hours");
         const bool noMin = stats.minDaysBetween < 0;
         const bool noMax = stats.maxDaysBetween < 0;
         if (noMin != noMax || (!noMin && (stats.minDaysBetween < 1 || stats.minDaysBetween > stats.maxDaysBetween ||
-                                          stats.maxDaysBetween >= static_cast<long long>(owner->dayCount))))
+                                          stats.maxDaysBetween >= static_cast<long long>(owner->dayCount()))))
             report.faults.push_back("day distances out of range");
     }
 }

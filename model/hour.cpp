@@ -35,27 +35,21 @@ void hour::keepExtras(nameList& furtherStudents, nameList& furtherRooms)
 {
     if (furtherStudents.empty() && furtherRooms.empty())
         return;
-    keepFirstOfEach(furtherStudents, students);
-    keepFirstOfEach(furtherRooms, room);
+    keepFirstOfEach(furtherStudents, m_students);
+    keepFirstOfEach(furtherRooms, m_room);
     if (furtherStudents.empty() && furtherRooms.empty())
         return;
-    if (!extras)
-        extras = std::make_unique<hourExtras>();
-    extras->moreStudents.assign(furtherStudents.begin(), furtherStudents.end());
-    extras->realRooms.assign(furtherRooms.begin(), furtherRooms.end());
+    if (!m_extras)
+        m_extras = std::make_unique<hourExtras>();
+    m_extras->moreStudents.assign(furtherStudents.begin(), furtherStudents.end());
+    m_extras->realRooms.assign(furtherRooms.begin(), furtherRooms.end());
 }
 
-const std::string& hour::tags() const
+void hour::setTags(std::span<const nameRef> names)
 {
-    static const std::string none;
-    return extras ? extras->tags : none;
-}
-
-void hour::setTags(std::string names)
-{
-    if (names.empty() && !extras)
+    if (names.empty() && !m_extras)
         return;
-    if (!extras)
-        extras = std::make_unique<hourExtras>();
-    extras->tags = std::move(names);
+    if (!m_extras)
+        m_extras = std::make_unique<hourExtras>();
+    m_extras->tags.assign(names.begin(), names.end());
 }

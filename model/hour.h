@@ -4,7 +4,7 @@
 #include <memory>
 #include <span>
 #include <string>
-#include <utility>
+#include <string_view>
 #include <vector>
 
 #include "model/namedObjects.h"
@@ -15,22 +15,24 @@
 struct hourExtras {
     std::vector<nameRef> moreStudents;
     std::vector<nameRef> realRooms;
-    std::string tags;
+    std::vector<nameRef> tags;
 };
 
-// One hour of a teacher's day. The references point into the timetable's
-// name maps and own nothing; a null students set means a free hour.
+// One hour of a teacher's day. The references name the timetable's
+// objects and own nothing; a null students set means a free hour.
 //
 // A lesson may be taught to several students sets at once and, in a virtual
-// room, held in several real rooms: students is the first set the hour names
-// and moreStudents() the others, in file order, each once; room is the room
-// the hour names and realRooms() the real rooms of a virtual one, each once
-// and none equal to room. Both lists live in extras, which stays null while
-// they are empty, so that the common hour stays small. So do the activity
-// tags the hour names, as FET lists them in a cell: "A, B" for two.
+// room, held in several real rooms: students() is the first set the hour
+// names and moreStudents() the others, in file order, each once; room() is
+// the room the hour names and realRooms() the real rooms of a virtual one,
+// each once and none equal to room(). Both lists live in a block of their
+// own, which stays absent while they are empty, so that the common hour
+// stays small. So do the activity tags the hour names: the timetable's
+// tags, in file order, the empty names left out (FET's cell lists them as
+// "A, B").
 //
 // Team-taught lessons repeat the same Activity id in each of their teachers'
-// hours. activity is the id as a number, equal for equal ids and different
+// hours. activity() is the id as a number, equal for equal ids and different
 // for different ones (see activityNumbers in the loader); it is noActivity
 // when the hour names no activity or an empty id. A number rather than the
 // id's text is a choice for memory: eight bytes in every hour, where a
@@ -39,40 +41,37 @@ class hour {
 public:
     static constexpr std::uint64_t noActivity = 0; // activityNumbers::none
 
-    explicit hour(std::string hourName) : name(std::move(hourName)) {}
+    explicit hour(std::string_view hourName) : m_name(hourName) {}
 
-    std::string name;
-    nameRef students = nullptr;
-    nameRef subject = nullptr;
-    nameRef room = nullptr;
-    std::uint64_t activity = noActivity;
-    std::unique_ptr<hourExtras> extras;
+    const std::string& name() const { return m_name; }
+    nameRef students() const { return m_students; }
+    nameRef subject() const { return m_subject; }
+    nameRef room() const { return m_room; }
+    std::uint64_t activity() const { return m_activity; }
 
     std::span<const nameRef> moreStudents() const
     {
-        return extras ? std::span<const nameRef>(extras->moreStudents) : std::span<const nameRef>();
+        return m_extras ? std::span<const nameRef>(m_extras->moreStudents) : std::span<const nameRef>();
     }
     std::span<const nameRef> realRooms() const
     {
-        return extras ? std::span<const nameRef>(extras->realRooms) : std::span<const nameRef>();
+        return m_extras ? std::span<const nameRef>(m_extras->realRooms) : std::span<const nameRef>();
     }
-    // The activity's tags, "" when it has none.
-    const std::string& tags() const;
-    void setTags(std::string names);
-
-    // Keeps the further students sets and real rooms gathered for this
-    // hour: each once, in order, none equal to students or room; extras
-    // stays null when none is left. The lists are used as scratch, so that
-    // a caller can gather every hour's in the same two.
-    void keepExtras(std::vector<nameRef>& furtherStudents, std::vector<nameRef>& furtherRooms);
+    // The activity's tags, none when it has none.
+    std::span<const nameRef> tags() const
+    {
+        return m_extras ? std::span<const nameRef>(m_extras->tags) : std::span<const nameRef>();
+    }
+    // Whether the hour holds the block of further sets, real rooms and tags.
+    bool hasExtras() const { return m_extras != nullptr; }
 
     // Calls visit with each students set the hour names, the first one first.
     template <class Visit>
     void forEachStudentsSet(Visit visit) const
     {
-        if (students == nullptr)
+        if (!m_students)
             return;
-        visit(students);
+        visit(m_students);
         for (nameRef set : moreStudents())
             visit(set);
     }
@@ -81,9 +80,33 @@ public:
     template <class Visit>
     void forEachRoom(Visit visit) const
     {
-        if (room != nullptr)
-            visit(room);
+        if (m_room)
+            visit(m_room);
         for (nameRef real : realRooms())
             visit(real);
     }
+
+    // For the loaders of model/ that fill an hour, and for tests that build
+    // one by hand.
+    void setStudents(nameRef set) { m_students = set; }
+    void setSubject(nameRef name) { m_subject = name; }
+    void setRoom(nameRef name) { m_room = name; }
+    void setActivity(std::uint64_t number) { m_activity = number; }
+
+    // Keeps the further students sets and real rooms gathered for this
+    // hour: each once, in order, none equal to students or room; the block
+    // stays absent when none is left. The lists are used as scratch, so
+    // that a caller can gather every hour's in the same two.
+    void keepExtras(std::vector<nameRef>& furtherStudents, std::vector<nameRef>& furtherRooms);
+    // Keeps the tags gathered for this hour; the block stays absent when
+    // there are none.
+    void setTags(std::span<const nameRef> names);
+
+private:
+    std::string m_name;
+    nameRef m_students;
+    nameRef m_subject;
+    nameRef m_room;
+    std::uint64_t m_activity = noActivity;
+    std::unique_ptr<hourExtras> m_extras;
 };

@@ -12,35 +12,35 @@ void addLessonsWithoutTeacher(timeTable& table, schoolData& data)
     const timeTableWriter into(table);
     std::vector<nameRef> furtherStudents;
     std::vector<nameRef> furtherRooms;
+    std::vector<nameRef> tags;
     into.lessonsWithoutTeacher().reserve(data.lessonsWithoutTeacher.size());
     for (placedLessonWithoutTeacher& lesson : data.lessonsWithoutTeacher) {
         lessonWithoutTeacher& placed = into.lessonsWithoutTeacher().emplace_back(
-            lessonWithoutTeacher{lesson.day, lesson.hour, lesson.duration, hour(data.hours[lesson.hour]),
-                                 std::move(lesson.tags)});
+            lessonWithoutTeacher{lesson.day, lesson.hour, lesson.duration, hour(data.hours[lesson.hour])});
         hour& slot = placed.slot;
-        slot.activity = lesson.activity;
+        slot.setActivity(lesson.activity);
         furtherStudents.clear();
         furtherRooms.clear();
         for (const std::string& name : lesson.students) {
             nameRef set = into.students().findOrAdd(name);
-            if (slot.students == nullptr)
-                slot.students = set;
+            if (!slot.students())
+                slot.setStudents(set);
             else
                 furtherStudents.push_back(set);
         }
         if (lesson.subject)
-            slot.subject = into.subjects().findOrAdd(*lesson.subject);
+            slot.setSubject(into.subjects().findOrAdd(*lesson.subject));
         if (lesson.room)
-            slot.room = into.rooms().findOrAdd(*lesson.room);
+            slot.setRoom(into.rooms().findOrAdd(*lesson.room));
         for (const std::string& name : lesson.realRooms)
             furtherRooms.push_back(into.rooms().findOrAdd(name));
         slot.keepExtras(furtherStudents, furtherRooms);
         // The activity's tags, as a teachers file's hour names them.
-        std::string tags;
-        for (const std::string& tag : placed.tags)
+        tags.clear();
+        for (const std::string& tag : lesson.tags)
             if (!tag.empty())
-                tags += (tags.empty() ? "" : ", ") + tag;
-        slot.setTags(std::move(tags));
+                tags.push_back(into.tags().findOrAdd(tag));
+        slot.setTags(tags);
     }
 }
 

@@ -31,38 +31,38 @@ bool listed(const std::vector<std::string>& names, const std::string& name)
 std::string weekDifference(const teacher& owner, const schoolData& data)
 {
     std::size_t dayAt = 0;
-    for (const teacherDay* day : owner.days) {
-        if (dayAt >= data.days.size() || day->name != data.days[dayAt]) {
-            if (!listed(data.days, day->name))
+    for (const teacherDay* day : owner.days()) {
+        if (dayAt >= data.days.size() || day->name() != data.days[dayAt]) {
+            if (!listed(data.days, day->name()))
                 // Translators: %1$s is the name of a day in the teachers file, %2$s a teacher's name.
                 return filledText(_("day %1$s of teacher %2$s is not in the data file's Days_List"),
-                                  {day->name, owner.name});
+                                  {day->name(), owner.name()});
             if (dayAt >= data.days.size())
                 // Translators: %s is a teacher's name.
-                return filledText(_("teacher %s has more days than the data file's Days_List"), {owner.name});
+                return filledText(_("teacher %s has more days than the data file's Days_List"), {owner.name()});
             // Translators: %1$s is the number of the day in the teacher's week (1 for the first), %2$s
             // the teacher's name, %3$s the day's name there, %4$s the name of the data file's day of
             // that number.
             return filledText(_("day %1$s of teacher %2$s is %3$s where the data file's is %4$s"),
-                              {ordinal(dayAt), owner.name, day->name, data.days[dayAt]});
+                              {ordinal(dayAt), owner.name(), day->name(), data.days[dayAt]});
         }
         std::size_t hourAt = 0;
-        for (const hour* slot : day->hours) {
-            if (hourAt >= data.hours.size() || slot->name != data.hours[hourAt]) {
-                if (!listed(data.hours, slot->name))
+        for (const hour* slot : day->hours()) {
+            if (hourAt >= data.hours.size() || slot->name() != data.hours[hourAt]) {
+                if (!listed(data.hours, slot->name()))
                     // Translators: %1$s is the name of an hour in the teachers file, %2$s a teacher's
                     // name, %3$s the name of the day.
                     return filledText(_("hour %1$s of teacher %2$s on %3$s is not in the data file's Hours_List"),
-                                      {slot->name, owner.name, day->name});
+                                      {slot->name(), owner.name(), day->name()});
                 if (hourAt >= data.hours.size())
                     // Translators: %1$s is a teacher's name, %2$s the name of a day.
                     return filledText(_("teacher %1$s has more hours on %2$s than the data file's Hours_List"),
-                                      {owner.name, day->name});
+                                      {owner.name(), day->name()});
                 // Translators: %1$s is the number of the hour in the teacher's day (1 for the first),
                 // %2$s the teacher's name, %3$s the name of the day, %4$s the hour's name there, %5$s
                 // the name of the data file's hour of that number.
                 return filledText(_("hour %1$s of teacher %2$s on %3$s is %4$s where the data file's is %5$s"),
-                                  {ordinal(hourAt), owner.name, day->name, slot->name, data.hours[hourAt]});
+                                  {ordinal(hourAt), owner.name(), day->name(), slot->name(), data.hours[hourAt]});
             }
             ++hourAt;
         }
@@ -95,18 +95,18 @@ std::string lessonText(const timeTable& table, std::uint64_t activity, const std
 // Whether a teachers file's hour is a lesson: it has an Activity id or a students set.
 bool isLesson(const hour& slot)
 {
-    return slot.activity != hour::noActivity || slot.students != nullptr;
+    return slot.activity() != hour::noActivity || slot.students() != nullptr;
 }
 
 // The teachers file's hour at a day and hour, or null.
 const hour* hourAt(const teacher& owner, std::size_t day, std::size_t hourPosition)
 {
-    if (day >= owner.days.count())
+    if (day >= owner.days().count())
         return nullptr;
-    const teacherDay& teacherDay = **(owner.days.begin() + static_cast<std::ptrdiff_t>(day));
-    if (hourPosition >= teacherDay.hours.count())
+    const teacherDay& teacherDay = **(owner.days().begin() + static_cast<std::ptrdiff_t>(day));
+    if (hourPosition >= teacherDay.hours().count())
         return nullptr;
-    return *(teacherDay.hours.begin() + static_cast<std::ptrdiff_t>(hourPosition));
+    return *(teacherDay.hours().begin() + static_cast<std::ptrdiff_t>(hourPosition));
 }
 
 // The data file's lessons with a teacher, by activity (its ids are
@@ -119,7 +119,7 @@ public:
     {
         std::unordered_map<std::string_view, std::size_t> teacherPositions;
         for (std::size_t at = 0; at < table.teachersInFileOrder().size(); ++at)
-            teacherPositions.emplace(table.teachersInFileOrder()[at]->name, at);
+            teacherPositions.emplace(table.teachersInFileOrder()[at]->name(), at);
         namePositions.reserve(data.lessonTeacherNames.size());
         for (const std::string& name : data.lessonTeacherNames) {
             const auto at = teacherPositions.find(name);
@@ -185,7 +185,7 @@ std::optional<std::uint32_t> firstHourMissing(const teacher* owner, const placed
 {
     for (std::uint32_t at = 0; at < lesson.duration; ++at) {
         const hour* slot = owner == nullptr ? nullptr : hourAt(*owner, lesson.day, lesson.hour + at);
-        if (slot == nullptr || slot->activity != lesson.activity)
+        if (slot == nullptr || slot->activity() != lesson.activity)
             return lesson.hour + at;
     }
     return std::nullopt;
@@ -210,16 +210,17 @@ coreResult checkSchoolData(const timeTable& table, const schoolData& data)
     for (std::size_t position = 0; position < table.teachersInFileOrder().size(); ++position) {
         const teacher& owner = *table.teachersInFileOrder()[position];
         std::uint32_t dayAt = 0;
-        for (const teacherDay* day : owner.days) {
+        for (const teacherDay* day : owner.days()) {
             std::uint32_t hourPosition = 0;
-            for (const hour* slot : day->hours) {
+            for (const hour* slot : day->hours()) {
                 if (isLesson(*slot)) {
-                    const std::optional<std::size_t> lesson = lessons.lessonOf(slot->activity);
+                    const std::optional<std::size_t> lesson = lessons.lessonOf(slot->activity());
                     const placedActivity* placed = lesson ? &data.lessons[*lesson] : nullptr;
                     const std::optional<std::size_t> pair = lesson ? lessons.pairOf(*lesson, position) : std::nullopt;
                     if (!pair || placed->day != dayAt || hourPosition < placed->hour ||
                         hourPosition - placed->hour >= placed->duration)
-                        return differs(lessonText(table, slot->activity, owner.name, data, dayAt, hourPosition, true));
+                        return differs(
+                            lessonText(table, slot->activity(), owner.name(), data, dayAt, hourPosition, true));
                     ++lessons.found[*pair];
                 }
                 ++hourPosition;

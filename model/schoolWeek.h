@@ -84,13 +84,11 @@ inline void sortAndUnique(std::vector<weekSlot>& times)
 // A lesson that has no teacher, once, at its place in the school's week:
 // from hour firstHour of day day (both from 0, as in weekSlot) for
 // duration hours. Its slot holds its students sets, subject, room, real
-// rooms and activity, and the school's name of its first hour; tags are
-// the names of its activity tags. A week that shows it places it once for
-// each of its hours.
+// rooms, activity and tags, and the school's name of its first hour. A
+// week that shows it places it once for each of its hours.
 struct lessonWithoutTeacher {
     std::uint32_t day = 0;
     std::uint32_t firstHour = 0;
     std::uint32_t duration = 1;
     hour slot;
-    std::vector<std::string> tags;
 };

@@ -9,20 +9,20 @@ teacher::~teacher() = default;
 teacherDay* teacher::addDay(std::string dayName)
 {
     teacherDay* created = new teacherDay(std::move(dayName));
-    days.append(created);
+    m_days.append(created);
     return created;
 }
 
 void teacher::updateDerivedFields()
 {
-    dayCount = static_cast<std::uint32_t>(days.count());
-    maxHoursPerDay = 0;
-    longestDay = nullptr;
-    for (teacherDay* day : days) {
-        auto hours = static_cast<std::uint32_t>(day->hours.count());
-        if (hours > maxHoursPerDay) {
-            maxHoursPerDay = hours;
-            longestDay = day;
+    m_dayCount = static_cast<std::uint32_t>(m_days.count());
+    m_maxHoursPerDay = 0;
+    m_longestDay = nullptr;
+    for (const teacherDay* day : m_days) {
+        auto hours = static_cast<std::uint32_t>(day->hours().count());
+        if (hours > m_maxHoursPerDay) {
+            m_maxHoursPerDay = hours;
+            m_longestDay = day;
         }
     }
 }

@@ -2,11 +2,11 @@
 
 #include <utility>
 
-teacherDay::teacherDay(std::string dayName) : name(std::move(dayName)) {}
+teacherDay::teacherDay(std::string dayName) : m_name(std::move(dayName)) {}
 
-hour* teacherDay::addHour(std::string hourName)
+hour* teacherDay::addHour(std::string_view hourName)
 {
-    hour* created = new hour(std::move(hourName));
-    hours.append(created);
+    hour* created = new hour(hourName);
+    m_hours.append(created);
     return created;
 }

@@ -3,6 +3,7 @@
 #include <pugixml.hpp>
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string_view>
@@ -33,7 +34,7 @@ public:
     {
         seen.reserve(expectedNames);
         for (const auto& entry : names)
-            seen.emplace(entry.second->name, entry.second);
+            seen.emplace(entry.second->name(), entry.second);
     }
 
     object* findOrAdd(const char* name)
@@ -49,7 +50,7 @@ private:
     object* add(std::string_view key)
     {
         object* added = names.findOrAdd(std::string(key));
-        seen.emplace(added->name, added);
+        seen.emplace(added->name(), added);
         return added;
     }
 
@@ -59,26 +60,42 @@ private:
     std::unordered_map<std::string_view, object*> seen;
 };
 
+// The value of the node's first attribute of that name, "" when there is
+// none. FET writes the one attribute of each element it reads first, which
+// is looked at before the search through all of them. (An absent
+// attribute's name is "".)
+template <std::size_t size>
+const char* attributeOf(const pugi::xml_node& node, const char (&name)[size])
+{
+    const pugi::xml_attribute first = node.first_attribute();
+    const char* firstName = first.name();
+    std::size_t at = 0;
+    while (at < size && firstName[at] == name[at])
+        ++at;
+    return at == size ? first.value() : node.attribute(name).value();
+}
+
 // The value of the name attribute, "" when there is none.
 const char* nameOf(const pugi::xml_node& node)
 {
-    return node.attribute("name").value();
+    return attributeOf(node, "name");
 }
 
 using nameList = std::vector<nameRef>;
 
 // What the loader keeps from hour to hour: the name look-ups, the numbers
-// of activity ids, and the lists an hour's further sets and real rooms are
-// gathered in before they are kept, reused so that the common hour, which
-// has none, costs no allocation.
+// of activity ids, and the lists an hour's further sets, real rooms and
+// tags are gathered in before they are kept, reused so that the common
+// hour, which has none, costs no allocation.
 struct hourReferences {
     nameLookup subjects;
     nameLookup students;
     nameLookup rooms;
+    nameLookup tagNames;
     activityNumbers& activities;
     nameList moreStudents;
     nameList realRooms;
-    std::string tags;
+    nameList tags;
 };
 
 // Which of the names an hour reads an element's name is.
@@ -103,8 +120,8 @@ hourChild hourChildNamed(std::string_view element)
 
 // The hour's content in one pass over its children, from its first child
 // on, instead of one search per name: the first Subject, Room and
-// Activity, every Students and every Real_Room, and the names of every
-// Activity_Tag, joined by ", " in file order. The name is looked at first:
+// Activity, every Students and every Real_Room, and every Activity_Tag
+// with a name, in file order. The name is looked at first:
 // only a matching name needs the check that the node is an element (a
 // processing instruction can carry the same name).
 void readHourContent(const pugi::xml_node& firstChild, hour& slot, hourReferences& lookups)
@@ -121,26 +138,24 @@ void readHourContent(const pugi::xml_node& firstChild, hour& slot, hourReference
             continue;
         if (kind == hourChild::students) {
             nameRef set = lookups.students.findOrAdd(nameOf(child));
-            if (slot.students == nullptr)
-                slot.students = set;
-            else if (set != slot.students)
+            if (!slot.students())
+                slot.setStudents(set);
+            else if (set != slot.students())
                 lookups.moreStudents.push_back(set);
         } else if (kind == hourChild::subject && !subjectSeen) {
             subjectSeen = true;
-            slot.subject = lookups.subjects.findOrAdd(nameOf(child));
+            slot.setSubject(lookups.subjects.findOrAdd(nameOf(child)));
         } else if (kind == hourChild::room && !roomSeen) {
             roomSeen = true;
-            slot.room = lookups.rooms.findOrAdd(nameOf(child));
+            slot.setRoom(lookups.rooms.findOrAdd(nameOf(child)));
         } else if (kind == hourChild::realRoom) {
             lookups.realRooms.push_back(lookups.rooms.findOrAdd(nameOf(child)));
         } else if (kind == hourChild::activity && !activitySeen) {
             activitySeen = true;
-            slot.activity = lookups.activities.of(child.attribute("id").value());
+            slot.setActivity(lookups.activities.of(attributeOf(child, "id")));
         } else if (kind == hourChild::tag) {
-            const char* tag = nameOf(child);
-            if (*tag != '\0' && !lookups.tags.empty())
-                lookups.tags += ", ";
-            lookups.tags += tag;
+            if (const char* tag = nameOf(child); *tag != '\0')
+                lookups.tags.push_back(lookups.tagNames.findOrAdd(tag));
         }
     }
     // After the whole hour: a Room may follow its Real_Rooms in a hand-made file.
@@ -157,7 +172,8 @@ void readHourContent(const pugi::xml_node& firstChild, hour& slot, hourReference
 void timeTable::loadTeachers(const pugi::xml_document& document)
 {
     pugi::xml_node root = document.child("Teachers_Timetable");
-    hourReferences lookups{nameLookup(m_subjects), nameLookup(m_students), nameLookup(m_rooms), m_activityIds, {}, {}, {}};
+    hourReferences lookups{nameLookup(m_subjects), nameLookup(m_students), nameLookup(m_rooms), nameLookup(m_tags),
+                           m_activityIds, {}, {}, {}};
     std::size_t hoursOfLastDay = 0;
     for (pugi::xml_node t = root.first_child(); t; t = t.next_sibling()) {
         const std::size_t known = m_teachers.count();
@@ -168,13 +184,13 @@ void timeTable::loadTeachers(const pugi::xml_document& document)
             teacherDay* day = current->addDay(nameOf(d));
             // Days have as many hours as the day before, as a rule: the list
             // takes them in one allocation instead of growing hour by hour.
-            day->hours.reserve(hoursOfLastDay);
+            day->reserveHours(hoursOfLastDay);
             for (pugi::xml_node h = d.first_child(); h; h = h.next_sibling()) {
                 hour* slot = day->addHour(nameOf(h));
                 if (const pugi::xml_node content = h.first_child()) // a free hour has none
                     readHourContent(content, *slot, lookups);
             }
-            hoursOfLastDay = day->hours.count();
+            hoursOfLastDay = day->hours().count();
         }
     }
     // Once all elements are read: a teacher's elements may be spread over

@@ -18,8 +18,8 @@ class xml_document;
 }
 
 // One loaded teachers timetable. It owns its teachers (and through them
-// their days and hours) and the shared students sets, subjects and rooms
-// the hours point to. The loaders of model/ fill it, through
+// their days and hours) and the shared students sets, subjects, rooms and
+// activity tags the hours refer to. The loaders of model/ fill it, through
 // timeTableWriter; everything else reads it through the const accessors
 // below, which show what it holds as const.
 class timeTable {
@@ -40,6 +40,7 @@ public:
     const fetMapPtr<namedObjects<std::string>>& students() const { return m_students; }
     const fetMapPtr<namedObjects<std::string>>& subjects() const { return m_subjects; }
     const fetMapPtr<namedObjects<std::string>>& rooms() const { return m_rooms; }
+    const fetMapPtr<namedObjects<std::string>>& tags() const { return m_tags; }
 
     // The students sets that hours name whose lessons stand in the week of
     // a set: with a school structure, those that share a member with it;
@@ -76,6 +77,7 @@ private:
     fetMapPtr<namedObjects<std::string>> m_students{true};
     fetMapPtr<namedObjects<std::string>> m_subjects{true};
     fetMapPtr<namedObjects<std::string>> m_rooms{true};
+    fetMapPtr<namedObjects<std::string>> m_tags{true};
     std::optional<schoolStructure> m_structure;
     std::unordered_map<nameRef, schoolStructure::setId> m_structureIds;
     std::vector<std::vector<nameRef>> m_namedHolders;
@@ -95,6 +97,7 @@ public:
     fetMapPtr<namedObjects<std::string>>& students() const { return table.m_students; }
     fetMapPtr<namedObjects<std::string>>& subjects() const { return table.m_subjects; }
     fetMapPtr<namedObjects<std::string>>& rooms() const { return table.m_rooms; }
+    fetMapPtr<namedObjects<std::string>>& tags() const { return table.m_tags; }
     std::optional<schoolStructure>& structure() const { return table.m_structure; }
     std::unordered_map<nameRef, schoolStructure::setId>& structureIds() const { return table.m_structureIds; }
     std::vector<std::vector<nameRef>>& namedHolders() const { return table.m_namedHolders; }

@@ -95,10 +95,10 @@ fetStatisticsRow schoolTeacherRow(const schoolWeek& school, const std::string& n
     std::vector<weekSlot> busy;
     if (owner != nullptr) {
         std::uint64_t day = 0;
-        for (const teacherDay* teacherDay : owner->days) {
+        for (const teacherDay* teacherDay : owner->days()) {
             std::uint64_t at = 0;
-            for (const hour* slot : teacherDay->hours) {
-                if (slot->activity != hour::noActivity)
+            for (const hour* slot : teacherDay->hours()) {
+                if (slot->activity() != hour::noActivity)
                     busy.push_back(school.slot(day, at));
                 ++at;
             }
@@ -111,12 +111,12 @@ fetStatisticsRow schoolTeacherRow(const schoolWeek& school, const std::string& n
 
 fetStatisticsRow plainTeacherRow(const teacher& owner)
 {
-    rowCounter counter(owner.name);
+    rowCounter counter(owner.name());
     std::vector<hourMark> hours;
-    for (const teacherDay* day : owner.days) {
+    for (const teacherDay* day : owner.days()) {
         hours.clear();
-        for (const hour* slot : day->hours)
-            hours.push_back(slot->activity != hour::noActivity ? hourMark::busy : hourMark::free);
+        for (const hour* slot : day->hours())
+            hours.push_back(slot->activity() != hour::noActivity ? hourMark::busy : hourMark::free);
         counter.addDay(hours);
     }
     return counter.take();
@@ -133,9 +133,9 @@ std::unordered_map<nameRef, std::vector<weekSlot>> lessonTimes(const timeTable& 
     };
     for (const auto& [name, owner] : table.teachers()) {
         std::uint64_t day = 0;
-        for (const teacherDay* teacherDay : owner->days) {
+        for (const teacherDay* teacherDay : owner->days()) {
             std::uint64_t at = 0;
-            for (const hour* slot : teacherDay->hours)
+            for (const hour* slot : teacherDay->hours())
                 add(*slot, school.slot(day, at++));
             ++day;
         }
@@ -177,7 +177,7 @@ fetStatisticsTable fetTeacherStatistics(const timeTable& table)
         return statistics;
     }
     for (const teacher* owner : table.teachersInFileOrder()) {
-        statistics.hoursPerDay = std::max(statistics.hoursPerDay, static_cast<int>(owner->maxHoursPerDay));
+        statistics.hoursPerDay = std::max(statistics.hoursPerDay, static_cast<int>(owner->maxHoursPerDay()));
         statistics.rows.push_back(plainTeacherRow(*owner));
     }
     return statistics;

@@ -33,8 +33,8 @@ std::unordered_map<nameRef, setDays> daysOfEachSet(const teacher& owner)
 {
     std::unordered_map<nameRef, setDays> days;
     int dayPosition = 1;
-    for (const teacherDay* day : owner.days) {
-        for (const hour* slot : day->hours) {
+    for (const teacherDay* day : owner.days()) {
+        for (const hour* slot : day->hours()) {
             slot->forEachStudentsSet([&days, dayPosition](nameRef set) {
                 std::vector<int>& positions = days[set].positions;
                 if (positions.empty() || positions.back() != dayPosition)
@@ -78,22 +78,22 @@ void computeTeacherStats(const teacher& owner, teacherStats& stats, const school
     auto days = daysOfEachSet(owner);
     int dayPosition = 1;
     std::vector<int> gaps; // the holes since the day's last busy hour
-    for (const teacherDay* day : owner.days) {
+    for (const teacherDay* day : owner.days()) {
         bool busyBefore = false;
         int run = 0; // free hours since the last busy hour or break
         gaps.clear();
         int hourPosition = 1;
-        for (const hour* slot : day->hours) {
-            if (slot->students) {
+        for (const hour* slot : day->hours()) {
+            if (slot->students()) {
                 // A lesson counts once for each of its sets, in their order.
                 slot->forEachStudentsSet([&days, dayPosition, &stats](nameRef students) {
                     setDays& set = days[students];
                     while (set.positions[set.current] < dayPosition)
                         ++set.current;
                     const std::size_t at = set.current;
-                    noteDistance(at > 0 ? dayPosition - set.positions[at - 1] : -1, students->name, stats);
+                    noteDistance(at > 0 ? dayPosition - set.positions[at - 1] : -1, students.name(), stats);
                     noteDistance(at + 1 < set.positions.size() ? set.positions[at + 1] - dayPosition : -1,
-                                 students->name, stats);
+                                 students.name(), stats);
                 });
                 if (busyBefore) {
                     if (run > 0)

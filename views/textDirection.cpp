@@ -18,6 +18,6 @@ bool hasRightToLeftDays(const timeTable& table)
 {
     if (table.teachers().empty())
         return false;
-    const teacherDay* firstDay = table.teachers().begin()->second->days.front();
-    return firstDay && isRightToLeftText(firstDay->name);
+    const teacherDay* firstDay = table.teachers().begin()->second->days().front();
+    return firstDay && isRightToLeftText(firstDay->name());
 }

@@ -201,8 +201,8 @@ void weekBuilder::index(const std::vector<nameRef>* only)
                 hours.header = owner;
                 hours.headerOrder = order;
             }
-            hours.days = std::max(hours.days, owner->dayCount);
-            hours.hoursPerDay = std::max(hours.hoursPerDay, owner->maxHoursPerDay);
+            hours.days = std::max(hours.days, owner->dayCount());
+            hours.hoursPerDay = std::max(hours.hoursPerDay, owner->maxHoursPerDay());
         };
         if (kind == weekKind::rooms)
             slot.forEachRoom(keep);
@@ -213,9 +213,9 @@ void weekBuilder::index(const std::vector<nameRef>* only)
     for (const auto& entry : table.teachers()) {
         const teacher& owner = *entry.second;
         int col = 1;
-        for (const teacherDay* day : owner.days) {
+        for (const teacherDay* day : owner.days()) {
             int row = 1;
-            for (const hour* slot : day->hours)
+            for (const hour* slot : day->hours())
                 add(*slot, &owner, col, row++, 1, order);
             ++col;
         }
@@ -235,9 +235,9 @@ bool weekBuilder::span(nameRef entity, long long& days, long long& hours) const
     if (entity == nullptr || (onlyFor != nullptr && entity != onlyFor))
         return false;
     if (kind == weekKind::teachers) {
-        const auto& owner = *static_cast<const teacher*>(entity);
-        days = owner.dayCount;
-        hours = owner.maxHoursPerDay;
+        const teacher& owner = teacher::of(entity);
+        days = owner.dayCount();
+        hours = owner.maxHoursPerDay();
         return true;
     }
     std::vector<const namedHours*> lists;
@@ -272,7 +272,7 @@ bool weekBuilder::build(nameRef entity, week& into) const
     if (entity == nullptr || (onlyFor != nullptr && entity != onlyFor))
         return false;
     if (kind == weekKind::teachers)
-        return buildTeacher(*static_cast<const teacher*>(entity), into);
+        return buildTeacher(teacher::of(entity), into);
     return buildShared(entity, into);
 }
 
@@ -298,18 +298,18 @@ struct weekAccess {
     static void namesFrom(week& into, const teacher& header)
     {
         std::size_t at = 0;
-        for (const teacherDay* day : header.days) {
+        for (const teacherDay* day : header.days()) {
             if (at >= into.dayNames.size())
                 break;
-            into.dayNames[at++] = &day->name;
+            into.dayNames[at++] = &day->name();
         }
-        if (header.longestDay == nullptr)
+        if (header.longestDay() == nullptr)
             return;
         at = 0;
-        for (const hour* slot : header.longestDay->hours) {
+        for (const hour* slot : header.longestDay()->hours()) {
             if (at >= into.hourNames.size())
                 break;
-            into.hourNames[at++] = &slot->name;
+            into.hourNames[at++] = &slot->name();
         }
     }
 
@@ -317,14 +317,13 @@ struct weekAccess {
     static void addLesson(week& into, const hour& slot, std::span<const teacher* const> owners, bool forPart)
     {
         weekLesson lesson;
-        lesson.activity = slot.activity;
-        lesson.subject = slot.subject;
-        lesson.room = slot.room;
-        if (!slot.tags().empty())
-            lesson.tags = &slot.tags();
+        lesson.activity = slot.activity();
+        lesson.subject = slot.subject();
+        lesson.room = slot.room();
+        lesson.tags = slot.tags();
         lesson.forPart = forPart;
         week::lessonParts part{into.setNames.size(), 0, into.teacherNames.size(), 0};
-        const std::size_t setCount = slot.students == nullptr ? 0 : 1 + slot.moreStudents().size();
+        const std::size_t setCount = slot.students() == nullptr ? 0 : 1 + slot.moreStudents().size();
         const auto listed = setCount > 1 ? into.listedSets.find(&slot) : into.listedSets.end();
         if (listed != into.listedSets.end()) {
             part.sets = listed->second;
@@ -378,17 +377,17 @@ struct weekAccess {
 
 bool weekBuilder::buildTeacher(const teacher& owner, week& into) const
 {
-    if (!gridShapeFits(owner.maxHoursPerDay + 1LL, owner.dayCount + 1LL))
+    if (!gridShapeFits(owner.maxHoursPerDay() + 1LL, owner.dayCount() + 1LL))
         return false;
-    weekAccess::reshape(into, static_cast<int>(owner.dayCount), static_cast<int>(owner.maxHoursPerDay));
+    weekAccess::reshape(into, static_cast<int>(owner.dayCount()), static_cast<int>(owner.maxHoursPerDay()));
     weekAccess::namesFrom(into, owner);
     const teacher* const owners[] = {&owner};
     int day = 0;
-    for (const teacherDay* teacherDay : owner.days) {
+    for (const teacherDay* teacherDay : owner.days()) {
         int hourOfDay = 0;
-        for (const hour* slot : teacherDay->hours) {
+        for (const hour* slot : teacherDay->hours()) {
             // An hour without a students set is free, whatever else it names.
-            if (slot->students) {
+            if (slot->students()) {
                 week::place& at = into.places[into.index(day, hourOfDay)];
                 at.first = static_cast<std::uint32_t>(into.lessons.size());
                 at.count = 1;
@@ -467,7 +466,9 @@ bool weekBuilder::buildShared(nameRef entity, week& into) const
     const wholeSetRule parts(table, kind, entity, sets);
     std::vector<const placed*> byActivity;
     std::vector<const teacher*> owners;
-    const auto earlierActivity = [](const placed* a, const placed* b) { return a->parts->activity < b->parts->activity; };
+    const auto earlierActivity = [](const placed* a, const placed* b) {
+        return a->parts->activity() < b->parts->activity();
+    };
     for (std::size_t first = 0; first < hours.size();) {
         std::size_t last = first + 1;
         while (last < hours.size() && hours[last].row == hours[first].row && hours[last].col == hours[first].col)
@@ -490,7 +491,7 @@ bool weekBuilder::buildShared(nameRef entity, week& into) const
         for (std::size_t one = first; one < last; ++one) {
             const placed& slot = hours[one];
             owners.clear();
-            if (slot.parts->activity == hour::noActivity) {
+            if (slot.parts->activity() == hour::noActivity) {
                 owners.push_back(slot.owner);
             } else {
                 const auto [from, to] = std::equal_range(byActivity.begin(), byActivity.end(), &slot, earlierActivity);

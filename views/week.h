@@ -28,15 +28,15 @@ inline constexpr const char* notAvailableText = N_("Not available");
 
 // One lesson at one time of a week, its parts as the timetable's names.
 // sets is empty for a lesson without students, teachers for one without a
-// teacher; subject and room are null when the lesson has none, tags when
-// its activity has no tag (else "A, B" as the hour keeps them).
+// teacher; subject and room are null when the lesson has none, tags empty
+// when its activity has no tag.
 struct weekLesson {
     std::uint64_t activity = 0; // hour::noActivity when it names none
     std::span<const nameRef> sets;
     nameRef subject = nullptr;
     std::span<const teacher* const> teachers;
     nameRef room = nullptr;
-    const std::string* tags = nullptr;
+    std::span<const nameRef> tags;
     // In a year's or a group's week, a lesson for a part of it: its sets
     // are named whatever fields are shown.
     bool forPart = false;
@@ -47,25 +47,59 @@ struct weekLesson {
 // further name of the same part (a lesson's sets, its teachers).
 enum class namePlace { firstOfLesson, firstOfPart, inPart };
 
+namespace weekParts {
+
+// Appends the lesson's tags to text as FET lists them in a cell: "A, B".
+inline void appendTags(const weekLesson& lesson, std::string& text)
+{
+    bool first = true;
+    for (nameRef tag : lesson.tags) {
+        if (!first)
+            text += ", ";
+        text += tag.name();
+        first = false;
+    }
+}
+
+} // namespace weekParts
+
 // The subject part of a lesson as the fields select it: the subject, its
 // tags after a blank when the tag is selected too ("Hora B Anglès-Tecno",
 // as FET shows them), the tags alone without the subject; null when the
 // part is not there. scratch holds a joined text.
 inline const std::string* subjectPart(const weekLesson& lesson, fieldSet fields, std::string& scratch)
 {
-    const bool tagged = (fields & fieldTag) && lesson.tags != nullptr;
-    if (!(fields & fieldSubject) || lesson.subject == nullptr)
-        return tagged ? lesson.tags : nullptr;
+    const bool tagged = (fields & fieldTag) && !lesson.tags.empty();
+    if (!(fields & fieldSubject) || lesson.subject == nullptr) {
+        if (!tagged)
+            return nullptr;
+        if (lesson.tags.size() == 1)
+            return &lesson.tags.front().name();
+        scratch.clear();
+        weekParts::appendTags(lesson, scratch);
+        return &scratch;
+    }
     if (!tagged)
-        return &lesson.subject->name;
-    scratch = lesson.subject->name;
+        return &lesson.subject.name();
+    scratch = lesson.subject.name();
     if (!scratch.empty())
         scratch += ' ';
-    scratch += *lesson.tags;
+    weekParts::appendTags(lesson, scratch);
     return &scratch;
 }
 
 namespace weekParts {
+
+// The name of a part's set, subject or room, or of its teacher.
+inline const std::string& nameOf(nameRef name)
+{
+    return name.name();
+}
+template <class Owner>
+const std::string& nameOf(const Owner* owner)
+{
+    return owner->name();
+}
 
 // Calls visit(place, name) for each name of a part, where place is the
 // part's own when it is the first name; advances it past the part.
@@ -73,8 +107,8 @@ template <class Names, class Visit>
 void visitPart(const Names& names, namePlace& next, Visit& visit)
 {
     bool first = true;
-    for (const auto* name : names) {
-        visit(first ? next : namePlace::inPart, name->name);
+    for (const auto name : names) {
+        visit(first ? next : namePlace::inPart, nameOf(name));
         first = false;
     }
     if (!first)

@@ -56,7 +56,7 @@ const badInputCase badInputCases[] = {
     {"utf16LittleEndianWithoutBom", [] { return utf16WithoutBom(false); }, true,
      [](const timeTable& t) {
          EXPECT_EQ(teacherNameOf(t), "Zo\xC3\xAB");
-         EXPECT_EQ(t.teachers().begin()->second->days.front()->name, "\xCE\x94\xCE\xB5\xCF\x85");
+         EXPECT_EQ(t.teachers().begin()->second->days().front()->name(), "\xCE\x94\xCE\xB5\xCF\x85");
          EXPECT_NE(t.students().find("5\xCE\xB1"), nullptr);
      },
      allSave},
@@ -80,7 +80,7 @@ const badInputCase badInputCases[] = {
     {"100000TeachersWithoutDays", [] { return teachersWithoutDays(100000); }, true,
      [](const timeTable& t) {
          EXPECT_EQ(t.teachers().count(), 100000u);
-         EXPECT_EQ(t.findTeacher("T99999")->dayCount, 0u);
+         EXPECT_EQ(t.findTeacher("T99999")->dayCount(), 0u);
      },
      exportResults{coreError::tooManySheets, coreError::nothingToExport, coreError::nothingToExport}},
     {"nesting100000LevelsInsideAnHour", [] { return nestedInsideAnHour(100000); }, true,
@@ -93,14 +93,14 @@ const badInputCase badInputCases[] = {
     {"nesting100000LevelsFromTheRoot", [] { return nestedFromTheRoot(100000); }, true,
      [](const timeTable& t) {
          EXPECT_EQ(teacherNameOf(t), "n0");
-         EXPECT_EQ(t.teachers().begin()->second->maxHoursPerDay, 1u);
+         EXPECT_EQ(t.teachers().begin()->second->maxHoursPerDay(), 1u);
          EXPECT_EQ(t.students().count() + t.rooms().count(), 0u);
      },
      exportResults{coreError::none, coreError::nothingToExport, coreError::nothingToExport}},
     // Weeks whose grids would need billions of cells are neither shown nor
     // exported (inputs the fuzz target's sanitizers stopped at).
     {"weekOf46400DaysBy46400Hours", [] { return readFile(fixturePath("regressions/huge_teacher_week.xml")); }, true,
-     [](const timeTable& t) { EXPECT_EQ(t.findTeacher("A")->dayCount, 46401u); }, allFail(coreError::weekTooLarge), 3},
+     [](const timeTable& t) { EXPECT_EQ(t.findTeacher("A")->dayCount(), 46401u); }, allFail(coreError::weekTooLarge), 3},
     {"sharedWeekOf46400DaysBy46400Hours", [] { return readFile(fixturePath("regressions/huge_shared_week.xml")); },
      true, [](const timeTable& t) { EXPECT_EQ(t.students().count(), 1u); },
      // Each teacher's week is small, but their summary is wider than a sheet.

@@ -50,9 +50,9 @@ std::string cellText(const hour& slot, const teacher& owner, fieldSet fields, st
     const teacher* const owners[] = {&owner};
     weekLesson lesson;
     lesson.sets = sets;
-    lesson.subject = slot.subject;
+    lesson.subject = slot.subject();
     lesson.teachers = owners;
-    lesson.room = slot.room;
+    lesson.room = slot.room();
     appendLessonText(text, lesson, fields);
     return text;
 }
@@ -72,11 +72,11 @@ TEST_P(cellTextTest, joinsPresentPartsInFixedOrder)
     timeTable table;
     teacher* owner = timeTableWriter(table).teachers().findOrAdd("Ann");
     hour* slot = owner->addDay("Mon")->addHour("1");
-    slot->subject = timeTableWriter(table).subjects().findOrAdd("Math");
+    slot->setSubject(timeTableWriter(table).subjects().findOrAdd("Math"));
     if (c.withStudents)
-        slot->students = timeTableWriter(table).students().findOrAdd("5a");
+        slot->setStudents(timeTableWriter(table).students().findOrAdd("5a"));
     if (c.withRoom)
-        slot->room = timeTableWriter(table).rooms().findOrAdd("R1");
+        slot->setRoom(timeTableWriter(table).rooms().findOrAdd("R1"));
     EXPECT_EQ(cellText(*slot, *owner, c.fields, "kept"), std::string("kept") + c.expected) << "appended as is, with no separator before it";
 }
 
@@ -96,11 +96,13 @@ TEST(gridTest, cellTextKeepsTheSeparatorsOfEmptyNames)
     timeTable table;
     teacher* owner = timeTableWriter(table).teachers().findOrAdd("Gialli");
     hour* slot = owner->addDay("Mon")->addHour("1");
-    slot->subject = timeTableWriter(table).subjects().findOrAdd("");
+    slot->setSubject(timeTableWriter(table).subjects().findOrAdd(""));
     EXPECT_EQ(cellText(*slot, *owner, fieldSubject | fieldTeacher), " / Gialli");
-    slot->students = timeTableWriter(table).students().findOrAdd("");
-    slot->extras = std::make_unique<hourExtras>(hourExtras{{timeTableWriter(table).students().findOrAdd("5b")}, {}, {}});
-    slot->room = timeTableWriter(table).rooms().findOrAdd("");
+    slot->setStudents(timeTableWriter(table).students().findOrAdd(""));
+    std::vector<nameRef> furtherStudents{timeTableWriter(table).students().findOrAdd("5b")};
+    std::vector<nameRef> noRooms;
+    slot->keepExtras(furtherStudents, noRooms);
+    slot->setRoom(timeTableWriter(table).rooms().findOrAdd(""));
     EXPECT_EQ(cellText(*slot, *owner, fieldStudents | fieldSubject | fieldTeacher | fieldRooms), ", 5b /  / Gialli / ");
     EXPECT_EQ(cellText(*slot, *owner, fieldSubject | fieldRooms), " / ");
 }

@@ -27,7 +27,7 @@ nameList namesOf(std::span<const nameRef> objects)
 {
     nameList names;
     for (nameRef object : objects)
-        names.push_back(object->name);
+        names.push_back(object.name());
     return names;
 }
 
@@ -35,8 +35,8 @@ const hour& hourAt(const timeTable& table, const std::string& teacherName, std::
 {
     const teacher* owner = table.findTeacher(teacherName);
     EXPECT_NE(owner, nullptr) << teacherName;
-    const teacherDay* found = *(owner->days.begin() + static_cast<std::ptrdiff_t>(day));
-    return **(found->hours.begin() + static_cast<std::ptrdiff_t>(position));
+    const teacherDay* found = *(owner->days().begin() + static_cast<std::ptrdiff_t>(day));
+    return **(found->hours().begin() + static_cast<std::ptrdiff_t>(position));
 }
 
 struct hourCase {
@@ -57,16 +57,16 @@ TEST_P(lessonHourTest, readsEverySetTheIdAndTheRealRooms)
     const hourCase& c = GetParam();
     const hour& slot = hourAt(*table, c.teacherName, c.day, c.position);
     nameList sets;
-    slot.forEachStudentsSet([&sets](nameRef set) { sets.push_back(set->name); });
+    slot.forEachStudentsSet([&sets](nameRef set) { sets.push_back(set.name()); });
     EXPECT_EQ(sets, c.sets);
     slot.forEachStudentsSet([&table](nameRef set) {
-        EXPECT_EQ(table->students().find(set->name), set) << "shared with the students map";
+        EXPECT_EQ(table->students().find(set.name()), set) << "shared with the students map";
     });
     EXPECT_EQ(namesOf(slot.realRooms()), c.realRooms);
     for (nameRef real : slot.realRooms())
-        EXPECT_EQ(table->rooms().find(real->name), real);
-    EXPECT_EQ(slot.activity == hour::noActivity, std::string(c.activityId).empty());
-    EXPECT_EQ(slot.extras != nullptr, c.sets.size() > 1 || !c.realRooms.empty())
+        EXPECT_EQ(table->rooms().find(real.name()), real);
+    EXPECT_EQ(slot.activity() == hour::noActivity, std::string(c.activityId).empty());
+    EXPECT_EQ(slot.hasExtras(), c.sets.size() > 1 || !c.realRooms.empty())
         << "only an hour with further sets or real rooms holds the extras";
 }
 
@@ -122,9 +122,9 @@ TEST(lessonsTest, activitiesAreEqualExactlyWhenTheirIdsAre)
         const idPair& p = pairs[n];
         const hour& first = hourAt(*table, std::to_string(n) + "a", 0, 0);
         const hour& second = hourAt(*table, std::to_string(n) + "b", 0, 0);
-        EXPECT_EQ(first.activity == second.activity && first.activity != hour::noActivity, p.same)
+        EXPECT_EQ(first.activity() == second.activity() && first.activity() != hour::noActivity, p.same)
             << "'" << p.first << "' and '" << p.second << "'";
-        EXPECT_EQ(first.activity == hour::noActivity, *p.first == '\0') << p.first;
+        EXPECT_EQ(first.activity() == hour::noActivity, *p.first == '\0') << p.first;
     }
 }
 
@@ -148,7 +148,7 @@ TEST(lessonsTest, longListsOfOneHourKeepTheFirstOfEachName)
     ASSERT_TRUE(table);
     const hour& slot = hourAt(*table, "Ann", 0, 0);
     nameList found;
-    slot.forEachStudentsSet([&found](nameRef set) { found.push_back(set->name); });
+    slot.forEachStudentsSet([&found](nameRef set) { found.push_back(set.name()); });
     EXPECT_EQ(found, sets);
     EXPECT_EQ(namesOf(slot.realRooms()), rooms) << "r0 is the Room";
     EXPECT_EQ(table->students().count(), 40u);

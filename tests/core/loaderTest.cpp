@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -18,26 +19,31 @@ using names = std::vector<std::string>;
 std::vector<std::string> dayNames(const teacher& t)
 {
     std::vector<std::string> result;
-    for (const teacherDay* d : t.days)
-        result.push_back(d->name);
+    for (const teacherDay* d : t.days())
+        result.push_back(d->name());
     return result;
 }
 
 std::vector<std::string> hourNames(const teacherDay& d)
 {
     std::vector<std::string> result;
-    for (const hour* h : d.hours)
-        result.push_back(h->name);
+    for (const hour* h : d.hours())
+        result.push_back(h->name());
     return result;
 }
 
 const hour* hourAt(const teacher& t, size_t day, size_t position)
 {
-    auto d = t.days.begin();
+    auto d = t.days().begin();
     std::advance(d, day);
-    auto h = (*d)->hours.begin();
+    auto h = (*d)->hours().begin();
     std::advance(h, position);
     return *h;
+}
+
+std::vector<nameRef> refsOf(std::span<const nameRef> refs)
+{
+    return {refs.begin(), refs.end()};
 }
 
 TEST(loaderTest, unreadableFilesFailWithTheirCause)
@@ -113,20 +119,20 @@ TEST(loaderTest, textAndCdataAreChildrenWithoutNames)
     EXPECT_EQ(teacherNames(*table), (names{"", "Ann"}));
     const teacher* unnamed = table->findTeacher("");
     ASSERT_NE(unnamed, nullptr);
-    EXPECT_EQ(unnamed->dayCount, 0u);
-    EXPECT_EQ(unnamed->longestDay, nullptr);
+    EXPECT_EQ(unnamed->dayCount(), 0u);
+    EXPECT_EQ(unnamed->longestDay(), nullptr);
 
     const teacher* ann = table->findTeacher("Ann");
     ASSERT_NE(ann, nullptr);
     EXPECT_EQ(dayNames(*ann), (names{"", "Mon"}));
-    EXPECT_EQ(ann->dayCount, 2u);
-    EXPECT_EQ(ann->maxHoursPerDay, 4u);
-    ASSERT_NE(ann->longestDay, nullptr);
-    EXPECT_EQ(ann->longestDay->name, "Mon");
-    EXPECT_EQ(hourNames(*ann->longestDay), (names{"1", "", "3", ""}));
-    EXPECT_NE(hourAt(*ann, 1, 0)->students, nullptr);
+    EXPECT_EQ(ann->dayCount(), 2u);
+    EXPECT_EQ(ann->maxHoursPerDay(), 4u);
+    ASSERT_NE(ann->longestDay(), nullptr);
+    EXPECT_EQ(ann->longestDay()->name(), "Mon");
+    EXPECT_EQ(hourNames(*ann->longestDay()), (names{"1", "", "3", ""}));
+    EXPECT_NE(hourAt(*ann, 1, 0)->students(), nullptr);
     for (size_t h : {1u, 2u, 3u})
-        EXPECT_EQ(hourAt(*ann, 1, h)->students, nullptr) << h;
+        EXPECT_EQ(hourAt(*ann, 1, h)->students(), nullptr) << h;
 }
 
 TEST(loaderTest, aSecondElementOfATeacherContinuesIt)
@@ -136,12 +142,12 @@ TEST(loaderTest, aSecondElementOfATeacherContinuesIt)
     EXPECT_EQ(teacherNames(*table), (names{"Ann", "Bob"}));
     const teacher* ann = table->findTeacher("Ann");
     EXPECT_EQ(dayNames(*ann), (names{"Mon", "Tue", "Tue"}));
-    EXPECT_EQ(ann->dayCount, 3u);
-    EXPECT_EQ(ann->maxHoursPerDay, 2u);
-    EXPECT_EQ(ann->longestDay, *std::next(ann->days.begin()));
-    EXPECT_EQ(hourNames(*ann->longestDay), (names{"1", "1"}));
-    EXPECT_EQ(hourAt(*ann, 0, 0)->students, hourAt(*ann, 1, 0)->students) << "one shared object per name";
-    EXPECT_EQ(table->findTeacher("Bob")->maxHoursPerDay, 1u);
+    EXPECT_EQ(ann->dayCount(), 3u);
+    EXPECT_EQ(ann->maxHoursPerDay(), 2u);
+    EXPECT_EQ(ann->longestDay(), *std::next(ann->days().begin()));
+    EXPECT_EQ(hourNames(*ann->longestDay()), (names{"1", "1"}));
+    EXPECT_EQ(hourAt(*ann, 0, 0)->students(), hourAt(*ann, 1, 0)->students()) << "one shared object per name";
+    EXPECT_EQ(table->findTeacher("Bob")->maxHoursPerDay(), 1u);
 }
 
 TEST(loaderTest, namesAreExactBytes)
@@ -151,8 +157,8 @@ TEST(loaderTest, namesAreExactBytes)
     EXPECT_EQ(teacherNames(*table), (names{"10", "9", "B", "a", "b", "b ", "\xC3\x89lodie"}));
     EXPECT_EQ(studentsNames(*table), (names{"5A", "5a", "5a "}));
     EXPECT_EQ(roomNames(*table), (names{"R1", "R1 ", "r1"}));
-    EXPECT_EQ(hourAt(*table->findTeacher("b"), 0, 0)->room, hourAt(*table->findTeacher("10"), 0, 0)->room);
-    EXPECT_EQ(hourAt(*table->findTeacher("b"), 0, 0)->room, table->rooms().find("R1"));
+    EXPECT_EQ(hourAt(*table->findTeacher("b"), 0, 0)->room(), hourAt(*table->findTeacher("10"), 0, 0)->room());
+    EXPECT_EQ(hourAt(*table->findTeacher("b"), 0, 0)->room(), table->rooms().find("R1"));
 }
 
 TEST(loaderTest, theNameAttributeIsFoundWhereverItStands)
@@ -163,14 +169,14 @@ TEST(loaderTest, theNameAttributeIsFoundWhereverItStands)
     const teacher* ann = table->findTeacher("Ann");
     ASSERT_NE(ann, nullptr);
     EXPECT_EQ(dayNames(*ann), (names{"Monday"}));
-    EXPECT_EQ(hourNames(*ann->days.front()), (names{"1", "2", ""}));
+    EXPECT_EQ(hourNames(*ann->days().front()), (names{"1", "2", ""}));
     const hour* first = hourAt(*ann, 0, 0);
-    ASSERT_NE(first->subject, nullptr);
-    EXPECT_EQ(first->subject->name, "Math");
-    ASSERT_NE(first->students, nullptr);
-    EXPECT_EQ(first->students->name, "5a");
-    ASSERT_NE(first->room, nullptr);
-    EXPECT_EQ(first->room->name, "") << "a Room without name is the room named \"\"";
+    ASSERT_NE(first->subject(), nullptr);
+    EXPECT_EQ(first->subject().name(), "Math");
+    ASSERT_NE(first->students(), nullptr);
+    EXPECT_EQ(first->students().name(), "5a");
+    ASSERT_NE(first->room(), nullptr);
+    EXPECT_EQ(first->room().name(), "") << "a Room without name is the room named \"\"";
 }
 
 TEST(loaderTest, theFirstSubjectAndRoomAndEveryStudentsSetAreRead)
@@ -186,17 +192,17 @@ TEST(loaderTest, theFirstSubjectAndRoomAndEveryStudentsSetAreRead)
     EXPECT_EQ(subjects, (names{"", "Math"}));
 
     const teacher* ann = table->findTeacher("Ann");
-    EXPECT_EQ(hourAt(*ann, 0, 0)->students, table->students().find("")) << "a nameless Students is busy";
-    EXPECT_EQ(hourAt(*ann, 0, 1)->students, nullptr);
-    EXPECT_EQ(hourAt(*ann, 0, 1)->room, table->rooms().find("R1"));
-    EXPECT_EQ(hourAt(*ann, 0, 2)->students->name, "5a");
-    ASSERT_NE(hourAt(*ann, 0, 2)->extras, nullptr);
-    EXPECT_EQ(hourAt(*ann, 0, 2)->extras->moreStudents, (std::vector<nameRef>{table->students().find("5b")}));
-    EXPECT_EQ(hourAt(*ann, 0, 2)->subject->name, "");
-    EXPECT_EQ(hourAt(*ann, 0, 2)->room->name, "R2");
+    EXPECT_EQ(hourAt(*ann, 0, 0)->students(), table->students().find("")) << "a nameless Students is busy";
+    EXPECT_EQ(hourAt(*ann, 0, 1)->students(), nullptr);
+    EXPECT_EQ(hourAt(*ann, 0, 1)->room(), table->rooms().find("R1"));
+    EXPECT_EQ(hourAt(*ann, 0, 2)->students().name(), "5a");
+    ASSERT_TRUE(hourAt(*ann, 0, 2)->hasExtras());
+    EXPECT_EQ(refsOf(hourAt(*ann, 0, 2)->moreStudents()), (std::vector<nameRef>{table->students().find("5b")}));
+    EXPECT_EQ(hourAt(*ann, 0, 2)->subject().name(), "");
+    EXPECT_EQ(hourAt(*ann, 0, 2)->room().name(), "R2");
     const teacher* unnamed = table->findTeacher("");
     EXPECT_EQ(dayNames(*unnamed), (names{""}));
-    EXPECT_EQ(hourAt(*unnamed, 0, 0)->name, "");
+    EXPECT_EQ(hourAt(*unnamed, 0, 0)->name(), "");
 }
 
 TEST(loaderTest, encodingsComeOutAsUtf8)
@@ -206,7 +212,7 @@ TEST(loaderTest, encodingsComeOutAsUtf8)
     EXPECT_EQ(teacherNames(*latin), (names{"Jos\xC3\xA9"}));
     EXPECT_EQ(studentsNames(*latin), (names{"1\xC2\xBA A"}));
     EXPECT_EQ(latin->subjects().begin()->first, "Espa\xC3\xB1ol");
-    EXPECT_EQ(hourAt(*latin->findTeacher("Jos\xC3\xA9"), 0, 0)->name, "1\xC2\xAA");
+    EXPECT_EQ(hourAt(*latin->findTeacher("Jos\xC3\xA9"), 0, 0)->name(), "1\xC2\xAA");
 
     auto wide = loadFixture("loader/utf16_bom.xml");
     ASSERT_TRUE(wide);
@@ -222,23 +228,23 @@ TEST(loaderTest, readsOnlyWhatFetWritesForTheHours)
     const teacher* ann = table->findTeacher("Ann");
     ASSERT_NE(ann, nullptr);
     EXPECT_EQ(dayNames(*ann), (names{"Monday", "Tuesday"}));
-    EXPECT_EQ(ann->maxHoursPerDay, 3u);
-    EXPECT_EQ(ann->longestDay->name, "Monday");
+    EXPECT_EQ(ann->maxHoursPerDay(), 3u);
+    EXPECT_EQ(ann->longestDay()->name(), "Monday");
     const hour* first = hourAt(*ann, 0, 0);
-    EXPECT_EQ(first->students->name, "10A");
-    ASSERT_NE(first->extras, nullptr);
-    EXPECT_EQ(first->extras->moreStudents, (std::vector<nameRef>{table->students().find("10B")}));
-    EXPECT_EQ(first->subject->name, "Physics");
-    EXPECT_EQ(first->room->name, "Science block");
-    EXPECT_EQ(first->extras->realRooms,
+    EXPECT_EQ(first->students().name(), "10A");
+    ASSERT_TRUE(first->hasExtras());
+    EXPECT_EQ(refsOf(first->moreStudents()), (std::vector<nameRef>{table->students().find("10B")}));
+    EXPECT_EQ(first->subject().name(), "Physics");
+    EXPECT_EQ(first->room().name(), "Science block");
+    EXPECT_EQ(refsOf(first->realRooms()),
               (std::vector<nameRef>{table->rooms().find("Lab 1"), table->rooms().find("Lab 2")}));
-    EXPECT_NE(first->activity, hour::noActivity);
-    EXPECT_EQ(hourAt(*ann, 0, 1)->students, nullptr);
-    EXPECT_EQ(hourAt(*ann, 0, 1)->activity, hour::noActivity);
-    EXPECT_EQ(hourAt(*ann, 0, 1)->extras, nullptr);
-    EXPECT_EQ(hourAt(*ann, 0, 2)->subject->name, "Physics & Maths");
-    EXPECT_EQ(hourAt(*ann, 0, 2)->room->name, "R<1>");
-    EXPECT_EQ(hourAt(*ann, 1, 0)->room, first->room);
+    EXPECT_NE(first->activity(), hour::noActivity);
+    EXPECT_EQ(hourAt(*ann, 0, 1)->students(), nullptr);
+    EXPECT_EQ(hourAt(*ann, 0, 1)->activity(), hour::noActivity);
+    EXPECT_FALSE(hourAt(*ann, 0, 1)->hasExtras());
+    EXPECT_EQ(hourAt(*ann, 0, 2)->subject().name(), "Physics & Maths");
+    EXPECT_EQ(hourAt(*ann, 0, 2)->room().name(), "R<1>");
+    EXPECT_EQ(hourAt(*ann, 1, 0)->room(), first->room());
     EXPECT_EQ(studentsNames(*table), (names{"10A", "10B"}));
     EXPECT_EQ(roomNames(*table), (names{"Lab 1", "Lab 2", "R<1>", "Science block"}));
 }
@@ -263,13 +269,13 @@ TEST_P(fetFixtureTest, loadsEveryTeacherWithItsWeek)
     EXPECT_EQ(table->rooms().count(), f.rooms);
     unsigned maxHours = 0;
     for (const auto& [name, t] : table->teachers()) {
-        EXPECT_EQ(t->name, name);
-        EXPECT_EQ(t->dayCount, t->days.count());
-        maxHours = std::max(maxHours, t->maxHoursPerDay);
-        for (const teacherDay* d : t->days)
-            for (const hour* h : d->hours) {
-                if (h->students) {
-                    EXPECT_EQ(table->students().find(h->students->name), h->students);
+        EXPECT_EQ(t->name(), name);
+        EXPECT_EQ(t->dayCount(), t->days().count());
+        maxHours = std::max(maxHours, t->maxHoursPerDay());
+        for (const teacherDay* d : t->days())
+            for (const hour* h : d->hours()) {
+                if (h->students()) {
+                    EXPECT_EQ(table->students().find(h->students().name()), h->students());
                 }
             }
     }

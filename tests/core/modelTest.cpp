@@ -84,7 +84,7 @@ TEST(fetMapPtrTest, findOrAddSharesOneObjectPerNameAndFindAddsNothing)
     EXPECT_EQ(map.findOrAdd("R1"), room);
     EXPECT_NE(map.findOrAdd("r1"), room);
     EXPECT_NE(map.findOrAdd("R1 "), room);
-    EXPECT_EQ(room->name, "R1");
+    EXPECT_EQ(room->name(), "R1");
     EXPECT_EQ(map.find("R1"), room);
     EXPECT_EQ(map.find("missing"), nullptr);
     EXPECT_EQ(map.count(), 3u);
@@ -111,9 +111,9 @@ TEST_P(derivedFieldsTest, followTheDays)
         days.push_back(day);
     }
     t.updateDerivedFields();
-    EXPECT_EQ(t.dayCount, c.hoursPerDay.size());
-    EXPECT_EQ(t.maxHoursPerDay, c.maxHours);
-    EXPECT_EQ(t.longestDay, c.longestIndex < 0 ? nullptr : days[static_cast<size_t>(c.longestIndex)]);
+    EXPECT_EQ(t.dayCount(), c.hoursPerDay.size());
+    EXPECT_EQ(t.maxHoursPerDay(), c.maxHours);
+    EXPECT_EQ(t.longestDay(), c.longestIndex < 0 ? nullptr : days[static_cast<size_t>(c.longestIndex)]);
 }
 
 INSTANTIATE_TEST_SUITE_P(model, derivedFieldsTest,
@@ -126,20 +126,20 @@ INSTANTIATE_TEST_SUITE_P(model, derivedFieldsTest,
 TEST(teacherTest, newTeacherAndDayAndHourStartEmpty)
 {
     teacher t("Ann");
-    EXPECT_EQ(t.name, "Ann");
-    EXPECT_EQ(t.dayCount, 0u);
-    EXPECT_EQ(t.maxHoursPerDay, 0u);
-    EXPECT_EQ(t.longestDay, nullptr);
+    EXPECT_EQ(t.name(), "Ann");
+    EXPECT_EQ(t.dayCount(), 0u);
+    EXPECT_EQ(t.maxHoursPerDay(), 0u);
+    EXPECT_EQ(t.longestDay(), nullptr);
     teacherDay* day = t.addDay("Mon");
-    EXPECT_EQ(day->name, "Mon");
-    EXPECT_EQ(t.days.count(), 1u);
-    EXPECT_EQ(t.dayCount, 0u) << "derived fields change only on update";
+    EXPECT_EQ(day->name(), "Mon");
+    EXPECT_EQ(t.days().count(), 1u);
+    EXPECT_EQ(t.dayCount(), 0u) << "derived fields change only on update";
     hour* h = day->addHour("1");
-    EXPECT_EQ(h->name, "1");
-    EXPECT_EQ(h->students, nullptr);
-    EXPECT_EQ(h->subject, nullptr);
-    EXPECT_EQ(h->room, nullptr);
-    EXPECT_EQ(day->hours.front(), h);
+    EXPECT_EQ(h->name(), "1");
+    EXPECT_EQ(h->students(), nullptr);
+    EXPECT_EQ(h->subject(), nullptr);
+    EXPECT_EQ(h->room(), nullptr);
+    EXPECT_EQ(day->hours().front(), h);
 }
 
 TEST(timeTableTest, startsEmpty)
@@ -168,7 +168,7 @@ TEST(timeTableTest, nonOwningTeacherListLeavesTeachersInPlace)
             borrowed.append(entry.second);
     }
     ASSERT_NE(table.findTeacher("Ann"), nullptr);
-    EXPECT_EQ(table.findTeacher("Ann")->days.front()->hours.front()->name, "1");
+    EXPECT_EQ(table.findTeacher("Ann")->days().front()->hours().front()->name(), "1");
 }
 
 // A timetable read through const, as everything above the loaders reads
@@ -180,12 +180,14 @@ static_assert(shows<decltype(std::declval<readTable>().findTeacher("")), const t
 static_assert(shows<decltype(std::declval<readTable>().teachers().find("")), const teacher*>);
 static_assert(shows<decltype((*std::declval<readTable>().teachers().begin()).second), const teacher*>);
 static_assert(shows<decltype(std::declval<readTable>().teachersInFileOrder().front()), const teacher* const&>);
-static_assert(shows<decltype(std::declval<readTable>().students().find("")), nameRef>);
-static_assert(shows<decltype(*std::declval<const teacher&>().days.begin()), const teacherDay*>);
-static_assert(shows<decltype(std::declval<const teacher&>().days.front()), const teacherDay*>);
-static_assert(shows<decltype(std::declval<const teacher&>().longestDay), const teacherDay*>);
-static_assert(shows<decltype(*std::declval<const teacherDay&>().hours.begin()), const hour*>);
-static_assert(shows<decltype(std::declval<const hour&>().students), nameRef>);
+static_assert(shows<decltype(std::declval<readTable>().students().find("")), const namedObjects<std::string>*>);
+static_assert(shows<decltype(*std::declval<const teacher&>().days().begin()), const teacherDay*>);
+static_assert(shows<decltype(std::declval<const teacher&>().days().front()), const teacherDay*>);
+static_assert(shows<decltype(std::declval<const teacher&>().longestDay()), const teacherDay*>);
+static_assert(shows<decltype(*std::declval<const teacherDay&>().hours().begin()), const hour*>);
+static_assert(shows<decltype(std::declval<const hour&>().students()), nameRef>);
+// A reference to a name is one pointer, copied by value.
+static_assert(std::is_trivially_copyable_v<nameRef> && sizeof(nameRef) == sizeof(void*));
 
 TEST(timeTableTest, aWriterFillsWhatTheConstAccessorsShow)
 {
@@ -193,14 +195,14 @@ TEST(timeTableTest, aWriterFillsWhatTheConstAccessorsShow)
     const timeTableWriter into(table);
     teacher* ann = into.teachers().findOrAdd("Ann");
     hour* slot = ann->addDay("Mon")->addHour("1");
-    slot->students = into.students().findOrAdd("5a");
+    slot->setStudents(into.students().findOrAdd("5a"));
     ann->updateDerivedFields();
     const timeTable& read = table;
     ASSERT_EQ(read.teachers().count(), 1u);
     EXPECT_EQ((*read.teachers().begin()).first, "Ann");
     EXPECT_EQ(read.teachers().begin()->second, ann);
-    EXPECT_EQ(read.teachers().find("Ann")->longestDay->hours.front(), slot);
-    EXPECT_EQ(read.students().find("5a"), slot->students);
+    EXPECT_EQ(read.teachers().find("Ann")->longestDay()->hours().front(), slot);
+    EXPECT_EQ(read.students().find("5a"), slot->students());
     EXPECT_EQ(read.students().find("5b"), nullptr);
 }
 

@@ -110,7 +110,7 @@ TEST(statsTest, distancesLookOnlyAtOtherDaysWithTheSameSet)
 bool dayHas(const teacherDay& day, nameRef studentsSet)
 {
     bool found = false;
-    for (const hour* slot : day.hours)
+    for (const hour* slot : day.hours())
         slot->forEachStudentsSet([&found, studentsSet](nameRef set) {
             found = found || set == studentsSet;
         });
@@ -123,7 +123,7 @@ int daysSincePrevious(const teacher& owner, nameRef studentsSet, int dayPosition
 {
     int position = 1;
     int nearest = -1;
-    for (const teacherDay* day : owner.days) {
+    for (const teacherDay* day : owner.days()) {
         if (position >= dayPosition)
             break;
         if (dayHas(*day, studentsSet))
@@ -136,7 +136,7 @@ int daysSincePrevious(const teacher& owner, nameRef studentsSet, int dayPosition
 int daysUntilNext(const teacher& owner, nameRef studentsSet, int dayPosition)
 {
     int position = 1;
-    for (const teacherDay* day : owner.days) {
+    for (const teacherDay* day : owner.days()) {
         if (position > dayPosition && dayHas(*day, studentsSet))
             return position - dayPosition;
         ++position;
@@ -150,11 +150,11 @@ teacherStats plainStats(const teacher& owner)
 {
     teacherStats stats;
     int dayPosition = 1;
-    for (const teacherDay* day : owner.days) {
+    for (const teacherDay* day : owner.days()) {
         int lastBusy = 0;
         int hourPosition = 1;
-        for (const hour* slot : day->hours) {
-            if (slot->students) {
+        for (const hour* slot : day->hours()) {
+            if (slot->students()) {
                 slot->forEachStudentsSet([&](nameRef set) {
                     for (const int distance :
                          {daysSincePrevious(owner, set, dayPosition), daysUntilNext(owner, set, dayPosition)}) {
@@ -162,11 +162,11 @@ teacherStats plainStats(const teacher& owner)
                             continue;
                         if (stats.minDaysBetween < 0 || distance < stats.minDaysBetween) {
                             stats.minDaysBetween = distance;
-                            stats.minDaysSet = set->name;
+                            stats.minDaysSet = set.name();
                         }
                         if (stats.maxDaysBetween < 0 || distance > stats.maxDaysBetween) {
                             stats.maxDaysBetween = distance;
-                            stats.maxDaysSet = set->name;
+                            stats.maxDaysSet = set.name();
                         }
                     }
                 });

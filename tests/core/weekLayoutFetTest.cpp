@@ -150,16 +150,16 @@ std::map<std::string, std::string> virtualRoomLines(const timeTable& table)
 {
     std::map<std::string, std::string> lines;
     const auto note = [&lines](const hour& slot) {
-        if (slot.realRooms().empty() || slot.room == nullptr)
+        if (slot.realRooms().empty() || slot.room() == nullptr)
             return;
         std::string line;
-        for (const auto* real : slot.realRooms())
-            line += (line.empty() ? "" : ", ") + real->name;
-        lines[normalized({line}).front()] = slot.room->name;
+        for (const nameRef real : slot.realRooms())
+            line += (line.empty() ? "" : ", ") + real.name();
+        lines[normalized({line}).front()] = slot.room().name();
     };
     for (const auto& entry : table.teachers())
-        for (const teacherDay* day : entry.second->days)
-            for (const hour* slot : day->hours)
+        for (const teacherDay* day : entry.second->days())
+            for (const hour* slot : day->hours())
                 note(*slot);
     for (const lessonWithoutTeacher& lesson : table.lessonsWithoutTeacher())
         note(lesson.slot);
@@ -234,8 +234,8 @@ TEST_P(weekLayoutFetTest, everyCellIsFetsWithItsDoubleLessonsMerged)
                 // alone, and names the group or year an automatic subgroup
                 // stands for: the week of that set leaves it out.
                 // (Once: a room may have the set's name.)
-                if (const auto own = std::find(fetLines.begin(), fetLines.end(), set->name);
-                    kind == weekKind::students && set->name != name && own != fetLines.end())
+                if (const auto own = std::find(fetLines.begin(), fetLines.end(), set.name());
+                    kind == weekKind::students && set.name() != name && own != fetLines.end())
                     fetLines.erase(own);
                 const auto here = inGrid ? shownWeek.lessonsAt(static_cast<int>(day), static_cast<int>(hourAt))
                                          : std::span<const weekLesson>();
@@ -244,7 +244,7 @@ TEST_P(weekLayoutFetTest, everyCellIsFetsWithItsDoubleLessonsMerged)
                 if (kind == weekKind::rooms) {
                     for (const weekLesson& lesson : here)
                         if (lesson.room != nullptr && lesson.room != set)
-                            fetLines.push_back(lesson.room->name);
+                            fetLines.push_back(lesson.room.name());
                     std::sort(fetLines.begin(), fetLines.end());
                 }
                 if (mine == fetLines && rows == cell.rows)

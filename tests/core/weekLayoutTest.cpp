@@ -2,6 +2,7 @@
 
 #include <iterator>
 #include <string>
+#include <vector>
 
 #include "export/exportSheets.h"
 #include "model/timeTable.h"
@@ -58,18 +59,29 @@ std::optional<workbookDump> exported(const timeTable& table, exporter kind, fiel
     return readWorkbook(path);
 }
 
+std::vector<std::string> tagNames(const hour& slot)
+{
+    std::vector<std::string> names;
+    for (nameRef tag : slot.tags())
+        names.push_back(tag.name());
+    return names;
+}
+
 TEST(weekLayoutTest, theLoaderKeepsAnActivitysTagsAndNoExtrasForAnHourWithout)
 {
     const auto table = loadXmlText(doubleLessonXml);
     ASSERT_TRUE(table);
     const teacher* ann = table->findTeacher("Ann");
     ASSERT_NE(ann, nullptr);
-    const auto& monday = ann->days.front()->hours;
-    EXPECT_EQ(monday.front()->tags(), "Choir");
-    EXPECT_EQ((*std::next(monday.begin(), 2))->tags(), "T1, T2") << "two tags as FET lists them in a cell";
-    const hour* art = (*std::next(ann->days.begin()))->hours.front();
-    EXPECT_EQ(art->tags(), "");
-    EXPECT_EQ(art->extras, nullptr) << "an hour with one set, one room and no tag stays small";
+    const auto& monday = ann->days().front()->hours();
+    EXPECT_EQ(tagNames(*monday.front()), std::vector<std::string>{"Choir"});
+    EXPECT_EQ(tagNames(**std::next(monday.begin(), 2)), (std::vector<std::string>{"T1", "T2"})) << "in file order";
+    EXPECT_EQ(table->tags().count(), 3u) << "each tag once, shared by the hours that name it";
+    EXPECT_EQ(monday.front()->tags().front(), table->tags().find("Choir"));
+    EXPECT_EQ((*std::next(monday.begin()))->tags().front(), monday.front()->tags().front());
+    const hour* art = (*std::next(ann->days().begin()))->hours().front();
+    EXPECT_TRUE(art->tags().empty());
+    EXPECT_FALSE(art->hasExtras()) << "an hour with one set, one room and no tag stays small";
 }
 
 // In the week layout each sheet is one table: the subject with its tag,
