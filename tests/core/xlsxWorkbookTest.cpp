@@ -146,6 +146,46 @@ TEST(xlsxWorkbookTest, everyTextIsStoredAsTextWhateverItLooksLike)
     EXPECT_NE(part->find("<t>_x005F_x0041_</t>"), std::string::npos) << "kept literally through the escape";
 }
 
+// A table's text is read once, measured and checked together: text the
+// workbook cannot hold is repaired alike in an entity's sheet, laid out
+// whole, and in the summary, written as it goes.
+TEST(xlsxWorkbookTest, tableTextsAreRepairedInBothKindsOfSheet)
+{
+    const std::string fffd = "\xEF\xBF\xBD";
+    const struct {
+        std::string text;
+        std::string stored;
+    } cases[] = {
+        {"Jos\xE9", "Jos" + fffd},                                   // a byte that starts no character
+        {std::string("a\0b", 3), "a" + fffd + "b"},                   // NUL
+        {"a\xEF\xBF\xBE", "a" + fffd},                                // U+FFFE
+        {"a\xEF\xBF\xBF b", "a" + fffd + " b"},                        // U+FFFF
+        {"\xE2\x82", fffd},                                           // cut short
+        {"x\xED\xA0\x80", "x" + fffd + fffd + fffd},                  // a surrogate
+        {"\xC3\xA9t\xC3\xA9 \xD8\xB9\xD9\x84\xD9\x8A", "\xC3\xA9t\xC3\xA9 \xD8\xB9\xD9\x84\xD9\x8A"}, // valid, kept
+        {"\xF0\x9F\x98\x80 \xE2\x82\xAC", "\xF0\x9F\x98\x80 \xE2\x82\xAC"},
+    };
+    for (const sheetKind kind : {sheetKind::entity, sheetKind::summary}) {
+        tempFolder folder;
+        xlsxWorkbook book = bookIn(folder);
+        ASSERT_TRUE(book.addSheet("Texts", kind));
+        scheduleGrid grid;
+        grid.rows = 2;
+        grid.cols = static_cast<int>(std::size(cases));
+        grid.cells.assign(std::size(cases), "day");
+        for (const auto& entry : cases)
+            grid.cells.push_back(entry.text);
+        ASSERT_EQ(book.writeGrid(grid), coreError::none);
+        auto dump = savedAndRead(book, folder);
+        ASSERT_TRUE(dump);
+        const sheetDump& sheet = dump->sheets.front();
+        ASSERT_EQ(sheet.cells.size(), 2 * std::size(cases));
+        for (std::size_t at = 0; at < std::size(cases); ++at)
+            EXPECT_EQ(sheet.cells[std::size(cases) + at].value, cases[at].stored)
+                << (kind == sheetKind::summary ? "summary, " : "entity, ") << "case " << at;
+    }
+}
+
 TEST(xlsxWorkbookTest, cellTextUpToTheExcelLimit)
 {
     struct lengthCase {
