@@ -12,8 +12,7 @@ namespace {
 
 // LibreOffice sets a cell's lines at the font's ascent and descent (11
 // points for Carlito 11) and gives a row 2.8 points more; a row gets that
-// and a little more, for Excel's lines, which it draws in whole pixels.
-constexpr double excelLineFactor = 1.0;
+// and a little more.
 constexpr double rowMargin = 3.5;
 
 // A column of stored width w shows w digits of the default font and five
@@ -198,19 +197,19 @@ double cellMeasure::linePoints() const
 
 double cellMeasure::rowPoints(int lines) const
 {
-    const double height = lines * linePoints() * excelLineFactor + rowMargin;
+    const double height = lines * linePoints() + rowMargin;
     return std::min(height, maxRowPoints);
 }
 
 double cellMeasure::oneLinePoints() const
 {
-    return linePoints() * excelLineFactor + rowMargin;
+    return linePoints() + rowMargin;
 }
 
 int cellMeasure::mostLines() const
 {
     int lines = 1;
-    while (lines * linePoints() * excelLineFactor + rowMargin <= maxRowPoints)
+    while (lines * linePoints() + rowMargin <= maxRowPoints)
         ++lines;
     return std::max(1, lines - 1);
 }
