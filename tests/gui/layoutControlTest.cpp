@@ -83,6 +83,9 @@ private slots:
         dlg = new COrvalisDlg(*dialogs);
         dlg->show();
         QVERIFY(QTest::qWaitForWindowExposed(dlg));
+        // Keys reach the window's shortcuts only once it is active.
+        dlg->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(dlg));
         dlg->setXmlFilePath(fixturePath(khartoum));
         QVERIFY(dlg->currentTimeTable());
         QVERIFY(dialogs->messages.isEmpty());
