@@ -6,6 +6,7 @@
 
 #include "export/pageLayout.h"
 #include "export/textWidth.h"
+#include "export/utf8Text.h"
 #include "views/utf8Decode.h"
 
 namespace {
@@ -150,13 +151,13 @@ cellExtent cellMeasure::measure(std::string_view utf8, bool bold, double width) 
         char32_t code = static_cast<unsigned char>(utf8[pos]);
         if (code < 0x80) {
             ++pos;
+            asIs = asIs && code != 0; // the one ASCII character XML refuses
         } else {
             const decodedCharacter found = decodeAt(utf8, pos);
             pos += static_cast<std::size_t>(found.length);
             code = found.code;
-            asIs = asIs && found.valid && code != 0xFFFE && code != 0xFFFF;
+            asIs = asIs && found.valid && allowedInXml(code);
         }
-        asIs = asIs && code != 0;
         if (code == U'\n') {
             widestLine = std::max(widestLine, line);
             line = 0;

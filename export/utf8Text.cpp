@@ -2,15 +2,6 @@
 
 #include <cctype>
 
-namespace {
-
-bool allowedInXml(char32_t code)
-{
-    return code != 0 && code != 0xFFFE && code != 0xFFFF;
-}
-
-} // namespace
-
 void appendUtf8(std::string& text, char32_t code)
 {
     if (code < 0x80) {

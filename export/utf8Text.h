@@ -26,6 +26,13 @@ std::u32string decodeUtf8(std::string_view text);
 // Appends the UTF-8 form of one code point.
 void appendUtf8(std::string& text, char32_t code);
 
+// Whether an XML document may hold the character: all but U+0000, U+FFFE
+// and U+FFFF, the others that XML 1.0 refuses being escaped by the writer.
+inline bool allowedInXml(char32_t code)
+{
+    return code != 0 && code != 0xFFFE && code != 0xFFFF;
+}
+
 // The C0 and C1 control characters and DEL.
 inline bool isControlCharacter(char32_t code)
 {

@@ -145,8 +145,9 @@ void writerSheet::endRow()
         worksheet_set_row(worksheet, static_cast<lxw_row_t>(row), height, nullptr);
         if (formats.sink != nullptr)
             formats.sink->rowHeight(row, height);
-        rowPoints.push_back(height);
-    } else {
+        if (dayHours > 0)
+            rowPoints.push_back(height);
+    } else if (dayHours > 0) {
         rowPoints.push_back(defaultRowPoints);
     }
 }
@@ -156,28 +157,30 @@ void writerSheet::finish()
     if (worksheet == nullptr)
         return;
     endRow();
+    merges.clear();
+    // An entity's columns are those the workbook laid out, its pages
+    // planned before its rows were written.
+    if (dayHours == 0) {
+        setWidths();
+        setUpPages(entityPlan);
+        return;
+    }
     // The summary's columns are as wide as their widest text, within the
     // room they were given: a row's lines, counted in that room, stay what
-    // they are. An entity's columns are those the workbook laid out.
-    if (dayHours > 0) {
-        for (std::int64_t at = 0; at < usedColumns; ++at) {
-            const double text = static_cast<std::size_t>(at) < textPoints.size() ? textPoints[static_cast<std::size_t>(at)] : 0;
-            const double room = roomOf(at);
-            const double fitted = std::min(pixelRoom(text), pixelRoomWithin(room));
-            if (static_cast<std::size_t>(at) >= columnRoom.size())
-                columnRoom.resize(static_cast<std::size_t>(at) + 1, otherRoom);
-            columnRoom[static_cast<std::size_t>(at)] = fitted;
-        }
-    }
+    // they are.
     std::vector<double> widths(static_cast<std::size_t>(usedColumns), 0.0);
-    for (std::size_t at = 0; at < widths.size(); ++at)
-        widths[at] = columnWidthFor(roomOf(static_cast<std::int64_t>(at)));
+    for (std::int64_t at = 0; at < usedColumns; ++at) {
+        const double text = static_cast<std::size_t>(at) < textPoints.size() ? textPoints[static_cast<std::size_t>(at)] : 0;
+        const double fitted = std::min(pixelRoom(text), pixelRoomWithin(roomOf(at)));
+        if (static_cast<std::size_t>(at) >= columnRoom.size())
+            columnRoom.resize(static_cast<std::size_t>(at) + 1, otherRoom);
+        columnRoom[static_cast<std::size_t>(at)] = fitted;
+        widths[static_cast<std::size_t>(at)] = columnWidthFor(fitted);
+    }
     setWidths();
     textPoints.clear();
-    setUpPages(dayHours > 0 ? planSummaryPages(rowPoints, printedWidths(widths), dayHours, formats.fontPoints).plan
-                            : entityPlan);
+    setUpPages(planSummaryPages(rowPoints, printedWidths(widths), dayHours, formats.fontPoints).plan);
     rowPoints.clear();
-    merges.clear();
 }
 
 // The given columns one by one, the others after them in one range.

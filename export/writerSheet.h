@@ -178,7 +178,7 @@ private:
     double otherRoom = 0;
     std::vector<double> textPoints; // by column, the widest text written at its room
     std::uint64_t bytesBound;
-    std::vector<double> rowPoints;
+    std::vector<double> rowPoints; // the summary's rows' heights, for its pages
     pagePlan entityPlan = onePagePlan();
     int dayHours = 0; // 0: an entity's sheet
     int lineLimit;
